@@ -1,0 +1,161 @@
+#include "core/global.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/ini/ini.h"
+#include "platform/text/text.h"
+
+namespace core {
+namespace {
+
+TPluginWords pluginWords{"WmsLink.ini", "WMSLog/"};
+THostLink* hostLink = nullptr;
+TApplication* applicationAtLoad = nullptr;
+
+}  // namespace
+
+void SetPluginWords(const TPluginWords& words) { pluginWords = words; }
+const TPluginWords& PluginWords() { return pluginWords; }
+
+THostLink* HostLink() { return hostLink; }
+
+void CreateHostLink() {
+    if (!hostLink) hostLink = new THostLink();
+}
+
+void FreeHostLink() {
+    delete hostLink;
+    hostLink = nullptr;
+}
+
+HostDatabase& Database() {
+    if (!hostLink || !hostLink->Database)
+        throw std::logic_error("WMS 接口插件尚未初始化：客户端须先调用 Init，再调用插件的操作。");
+    return *hostLink->Database;
+}
+
+void LibraryAttach(const TPluginWords& words) {
+    SetPluginWords(words);
+    CreateHostLink();
+    applicationAtLoad = forms::CurrentApplication();
+}
+
+void LibraryDetach() {
+    FreeHostLink();
+    forms::SetApplication(applicationAtLoad);
+}
+
+char HexDigit(int value) { return "0123456789ABCDEF"[value & 0x0F]; }
+
+void HexCharValue(std::string& ch) {
+    if (ch.size() != 1) return;
+    char c = ch[0];
+    if (c >= 'a' && c <= 'f')
+        ch = text::IntToStr(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+        ch = text::IntToStr(c - 'A' + 10);
+}
+
+int HexToInt(const std::string& hex) {
+    int result = 0;
+    for (char c : hex) {
+        int value = 0;
+        if (c >= '0' && c <= '9') {
+            value = c - '0';
+        } else {
+            std::string ch(1, c);
+            HexCharValue(ch);
+            if (ch.size() == 2) value = std::stoi(ch);
+        }
+        result = result * 16 + value;
+    }
+    return result;
+}
+
+std::string UrlEncode(const std::string& text) {
+    constexpr size_t kMaxEncoded = 99999;  // the encoded text and its terminating zero fill 100,000 bytes
+    std::string out;
+    out.reserve(std::min(text.size() * 3, kMaxEncoded));
+    for (unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            out += static_cast<char>(c);
+        } else if (c == ' ' || (c >= '\t' && c <= '\r')) {
+            out += '+';
+        } else {
+            out += '%';
+            out += HexDigit(c >> 4);
+            out += HexDigit(c & 0x0F);
+        }
+        if (out.size() > kMaxEncoded) throw std::length_error("UrlEncode: 编码后的文本超过 99999 个字符");
+    }
+    return out;
+}
+
+std::string UrlDecode(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%') {
+            std::string hex = text.substr(i + 1, 2);
+            i += hex.size();
+            int value = hex.empty() ? 0 : HexToInt(hex);
+            if (value != 0) out += static_cast<char>(value);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void WriteDebugLog(const std::string& line) {
+    try {
+        std::filesystem::path folder = forms::ExeFolder() + pluginWords.LogFolder;
+        std::filesystem::create_directories(folder);
+        std::string day = text::FormatDateTime("yyyy-mm-dd", text::Now());
+        std::ofstream file(folder / (day + ".Log"), std::ios::binary | std::ios::app);
+        if (!file) return;
+        file << text::FormatDateTime("hh:nn:ss:zzz", text::Now()) << ':' << line << "\r\n";
+    } catch (const std::exception&) {
+        // A read-only program folder or a full disk: the operation goes on without its log line.
+    }
+}
+
+std::string QueryScalar(const std::string& sql) {
+    if (text::Trim(sql).empty()) return "";
+    try {
+        TQuery query(sql);
+        TDataSet& ds = query.DataSet();
+        return ds.Eof() ? std::string() : ds.FieldByName("value").AsString();
+    } catch (const std::exception& e) {
+        WriteDebugLog(std::string("数据库操作异常：") + e.what() + " SQL=" + sql);
+        return "";
+    }
+}
+
+std::string GetCfgValue(const std::string& key) {
+    TQuery query("select CfgValue from G_Cfg_Sys where CfgKey=" + QuotedStr(key));
+    TDataSet& ds = query.DataSet();
+    return ds.IsEmpty() ? std::string() : ds.FieldByName("CfgValue").AsString();
+}
+
+bool LoadDebugFlag() {
+    ini::TIniFile file(forms::ExeFolder() + pluginWords.IniName);
+    return file.ReadString("Default", "IsDebug", "0") == "1";
+}
+
+std::string QuotedStr(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out + "'";
+}
+
+}  // namespace core

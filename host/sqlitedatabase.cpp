@@ -1,0 +1,197 @@
+#include "host/sqlitedatabase.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "host/schema.h"
+#include "platform/text/text.h"
+
+namespace host {
+namespace {
+
+using data::EDatabaseError;
+using data::TValue;
+
+[[noreturn]] void Fail(sqlite3* db, const std::string& sql) {
+    throw EDatabaseError(text::FromUtf8(sqlite3_errmsg(db)) + " SQL=" + sql);
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char*& tail, const std::string& sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, tail, -1, &stmt_, &tail) != SQLITE_OK) Fail(db, sql);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+bool AllBlank(const char* s) {
+    for (; *s; ++s)
+        if (static_cast<unsigned char>(*s) > ' ') return false;
+    return true;
+}
+
+void Bind(sqlite3_stmt* stmt, const data::TParameters& params, const std::string& sql) {
+    for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i) {
+        const char* name = sqlite3_bind_parameter_name(stmt, i);
+        if (!name || name[0] != ':') continue;
+        const data::TParameter* p = params.FindParam(name + 1);
+        if (!p) throw EDatabaseError(std::string("Parameter '") + (name + 1) + "' has no value. SQL=" + sql);
+        std::string value = text::Trim(p->Value);
+        if (p->IsNull) {
+            sqlite3_bind_null(stmt, i);
+        } else if (p->DataType == data::TParamType::String) {
+            std::string utf8 = text::ToUtf8(p->Value);
+            sqlite3_bind_text(stmt, i, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        } else if (value.empty()) {
+            sqlite3_bind_null(stmt, i);
+        } else {
+            char* end = nullptr;
+            errno = 0;
+            if (p->DataType == data::TParamType::Integer) {
+                long long v = std::strtoll(value.c_str(), &end, 10);
+                if (*end != '\0' || errno != 0)
+                    throw EDatabaseError("'" + p->Value + "' is not a valid integer for parameter '" + p->Name + "'");
+                sqlite3_bind_int64(stmt, i, v);
+            } else {
+                double v = std::strtod(value.c_str(), &end);
+                if (*end != '\0' || errno != 0)
+                    throw EDatabaseError("'" + p->Value + "' is not a valid number for parameter '" + p->Name + "'");
+                sqlite3_bind_double(stmt, i, v);
+            }
+        }
+    }
+}
+
+TValue ColumnValue(sqlite3_stmt* stmt, int col) {
+    switch (sqlite3_column_type(stmt, col)) {
+        case SQLITE_INTEGER:
+            return TValue::Int(sqlite3_column_int64(stmt, col));
+        case SQLITE_FLOAT:
+            return TValue::Float(sqlite3_column_double(stmt, col));
+        case SQLITE_NULL:
+            return TValue::Null();
+        default: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+            return TValue::Text(text::FromUtf8(std::string(p ? p : "", sqlite3_column_bytes(stmt, col))));
+        }
+    }
+}
+
+}  // namespace
+
+TSqliteDatabase::TSqliteDatabase(const std::string& fileName) {
+    if (sqlite3_open(fileName.c_str(), &db_) != SQLITE_OK) {
+        std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        throw EDatabaseError("Cannot open " + fileName + ": " + message);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+}
+
+TSqliteDatabase::~TSqliteDatabase() {
+    open_.clear();
+    sqlite3_close(db_);
+}
+
+void TSqliteDatabase::CreateSchema() {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, SchemaSql(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "";
+        sqlite3_free(error);
+        throw EDatabaseError("Cannot create the client schema: " + message);
+    }
+}
+
+void TSqliteDatabase::Execute(const std::string& sql) { Run(sql, nullptr); }
+
+void TSqliteDatabase::Run(const std::string& sql, const TParameters* params) {
+    if (!FailOn.empty() && sql.find(FailOn) != std::string::npos)
+        throw EDatabaseError("Statement refused by the test. SQL=" + sql);
+    std::string utf8 = text::ToUtf8(sql);
+    const char* tail = utf8.c_str();
+    while (tail && !AllBlank(tail)) {
+        Statement stmt(db_, tail, sql);
+        if (!stmt.get()) continue;
+        if (params) Bind(stmt.get(), *params, sql);
+        int rc;
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) Fail(db_, sql);
+    }
+}
+
+std::unique_ptr<TDataSet> TSqliteDatabase::Query(const std::string& sql) {
+    if (!FailOn.empty() && sql.find(FailOn) != std::string::npos)
+        throw EDatabaseError("Statement refused by the test. SQL=" + sql);
+    std::string utf8 = text::ToUtf8(sql);
+    const char* tail = utf8.c_str();
+    Statement stmt(db_, tail, sql);
+    if (!stmt.get()) throw EDatabaseError("Empty statement. SQL=" + sql);
+    std::vector<std::string> names;
+    int columns = sqlite3_column_count(stmt.get());
+    for (int c = 0; c < columns; ++c) names.push_back(text::FromUtf8(sqlite3_column_name(stmt.get(), c)));
+    std::vector<std::vector<TValue>> rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        std::vector<TValue> row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) row.push_back(ColumnValue(stmt.get(), c));
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) Fail(db_, sql);
+    return std::make_unique<TDataSet>(std::move(names), std::move(rows));
+}
+
+void TSqliteDatabase::Reserved1() { throw std::logic_error("HostDatabase slot 1 is not for plug-ins"); }
+void TSqliteDatabase::Reserved2() { throw std::logic_error("HostDatabase slot 2 is not for plug-ins"); }
+void TSqliteDatabase::Reserved7() { throw std::logic_error("HostDatabase slot 7 is not for plug-ins"); }
+void TSqliteDatabase::Reserved8() { throw std::logic_error("HostDatabase slot 8 is not for plug-ins"); }
+
+THandle TSqliteDatabase::OpenQuery(const std::string& sql, std::int32_t, std::int32_t) {
+    statements_.push_back(sql);
+    auto dataSet = Query(sql);
+    THandle handle = nextHandle_++;
+    open_.emplace(handle, std::move(dataSet));
+    ++opened_;
+    return handle;
+}
+
+TExecInfo TSqliteDatabase::ExecSQL(const std::string& sql, TParameters* params, std::int32_t) {
+    statements_.push_back(sql);
+    Run(sql, params);
+    TExecInfo info;
+    info.Reply = "1";
+    return info;
+}
+
+THandle TSqliteDatabase::OpenPagedQuery(const std::string& command, std::int32_t) {
+    commands_.Record(command);
+    throw EDatabaseError("GetPageData is not available in this client: " + command);
+}
+
+TExecInfo TSqliteDatabase::CallHostFunction(const std::string& command, std::int32_t) {
+    TExecInfo info;
+    info.Reply = commands_.Record(command);
+    return info;
+}
+
+TDataSet* TSqliteDatabase::GetDataSet(THandle handle) {
+    auto it = open_.find(handle);
+    if (it == open_.end()) throw EDatabaseError("Unknown result set handle " + text::IntToStr(handle));
+    return it->second.get();
+}
+
+void TSqliteDatabase::CloseQuery(THandle handle) {
+    if (open_.erase(handle) == 0) throw EDatabaseError("Result set handle closed twice or never opened");
+}
+
+}  // namespace host

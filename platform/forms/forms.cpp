@@ -1,0 +1,218 @@
+#include "platform/forms/forms.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <unistd.h>
+
+#include <climits>
+
+#include "platform/forms/listview.h"
+#include "platform/text/text.h"
+
+namespace forms {
+
+QString ToQString(const std::string& ansi) { return QString::fromStdString(text::ToUtf8(ansi)); }
+
+std::string FromQString(const QString& s) { return text::FromUtf8(s.toStdString()); }
+
+namespace {
+
+std::string SelfExeName() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+std::string BaseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The module's own application object, in place until a client hands over its own.
+TApplication* OwnApplication() {
+    static TGuiApplication app(SelfExeName());
+    return &app;
+}
+
+TApplication* current = nullptr;
+
+}  // namespace
+
+TApplication* Application() { return current ? current : OwnApplication(); }
+
+void SetApplication(TApplication* app) { current = app; }
+
+TApplication* CurrentApplication() { return current; }
+
+std::string ExeFolder() {
+    std::string exe = Application()->ExeName();
+    size_t slash = exe.find_last_of('/');
+    return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
+}
+
+TForm::TForm(QWidget* owner) : QDialog(owner) {}
+
+void TForm::SetModalResult(int result) {
+    modalResult_ = result;
+    if (result != mrNone && isVisible()) done(result);
+}
+
+int TForm::ShowModal() { return Application()->ShowModal(*this); }
+
+void SetButtonModalResult(QAbstractButton* button, TForm* form, int result) {
+    QObject::connect(button, &QAbstractButton::clicked, form, [form, result] { form->SetModalResult(result); });
+}
+
+// ---- GUI ----
+
+TGuiApplication::TGuiApplication(std::string exeName) : exeName_(std::move(exeName)) {}
+
+int TGuiApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
+    QMessageBox box;
+    box.setWindowTitle(ToQString(caption));
+    box.setText(ToQString(text));
+    switch (flags & 0xF0) {
+        case MB_ICONERROR:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MB_ICONQUESTION:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MB_ICONWARNING:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MB_ICONINFORMATION:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
+    }
+    switch (flags & 0x0F) {
+        case MB_OKCANCEL:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case MB_YESNO:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
+        case MB_YESNOCANCEL:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        default:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+    }
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return IDYES;
+        case QMessageBox::No:
+            return IDNO;
+        case QMessageBox::Cancel:
+            return IDCANCEL;
+        default:
+            return IDOK;
+    }
+}
+
+void TGuiApplication::ShowMessage(const std::string& text) {
+    QMessageBox::information(nullptr, QString::fromStdString(BaseName(exeName_)), ToQString(text));
+}
+
+void TGuiApplication::ShowException(const std::exception& error) {
+    QMessageBox::critical(nullptr, QString::fromStdString(BaseName(exeName_)), ToQString(error.what()));
+}
+
+int TGuiApplication::ShowModal(TForm& form) {
+    form.BeginModal();
+    int result = form.exec();
+    return form.ModalResult() != mrNone ? form.ModalResult() : result;
+}
+
+// ---- console ----
+
+namespace {
+
+// "[caption] text", a line break inside the text continuing on the next line, indented two spaces.
+std::string BoxLine(const std::string& caption, const std::string& text) {
+    std::string line = "[" + text::ToUtf8(caption) + "] ";
+    for (char c : text::ToUtf8(text)) {
+        if (c == '\r') continue;
+        line += c;
+        if (c == '\n') line += "  ";
+    }
+    return line;
+}
+
+int DefaultAnswer(int flags) {
+    int buttons = flags & 0x0F;
+    return (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) ? IDYES : IDOK;
+}
+
+}  // namespace
+
+TConsoleApplication::TConsoleApplication(std::string exeName, std::function<void(const std::string&)> print)
+    : exeName_(std::move(exeName)), print_(std::move(print)) {}
+
+int TConsoleApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
+    print_(BoxLine(caption, text));
+    return DefaultAnswer(flags);
+}
+
+void TConsoleApplication::ShowMessage(const std::string& text) { print_(BoxLine(BaseName(exeName_), text)); }
+
+void TConsoleApplication::ShowException(const std::exception& error) { print_(BoxLine("Error", error.what())); }
+
+int TConsoleApplication::ShowModal(TForm& form) {
+    form.BeginModal();
+    for (const auto& line : DescribeForm(form)) print_(line);
+    return mrClose;
+}
+
+std::vector<std::string> DescribeForm(TForm& form) {
+    std::vector<std::string> lines;
+    lines.push_back("dialog: " + text::ToUtf8(form.Caption()));
+    for (QObject* child : form.findChildren<QObject*>()) {
+        if (auto* values = qobject_cast<TValueListEditor*>(child)) {
+            for (int i = 0; i < values->RowCount(); ++i)
+                lines.push_back("  " + text::ToUtf8(values->Key(i)) + ": " + text::ToUtf8(values->Value(i)));
+        } else if (auto* list = qobject_cast<TListView*>(child)) {
+            std::string header = "  ";
+            for (int c = 0; c < list->ColumnCount(); ++c)
+                header += (c ? " | " : "") + text::ToUtf8(list->ColumnCaption(c));
+            lines.push_back(header);
+            for (int i = 0; i < list->Count(); ++i) {
+                const TListItem& item = list->Item(i);
+                std::string row = "  " + std::string(list->CheckBoxes() ? (item.Checked ? "[x] " : "[ ] ") : "") +
+                                  text::ToUtf8(item.Caption);
+                for (const auto& sub : item.SubItems) row += " | " + text::ToUtf8(sub);
+                lines.push_back(row);
+            }
+        }
+    }
+    return lines;
+}
+
+// ---- recording ----
+
+int TRecordingApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
+    boxes.push_back({text, caption, flags, "box"});
+    if (answers.empty()) return DefaultAnswer(flags);
+    int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+}
+
+void TRecordingApplication::ShowMessage(const std::string& text) { boxes.push_back({text, "", 0, "message"}); }
+
+void TRecordingApplication::ShowException(const std::exception& error) {
+    boxes.push_back({error.what(), "", 0, "error"});
+}
+
+int TRecordingApplication::ShowModal(TForm& form) {
+    ++modalRuns;
+    form.BeginModal();
+    int result = onModal ? onModal(form) : mrCancel;
+    return result != mrNone ? result : form.ModalResult();
+}
+
+}  // namespace forms

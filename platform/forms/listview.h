@@ -1,0 +1,66 @@
+#pragma once
+// The list controls the forms lean on: a report-style list view whose items have a caption and sub-items
+// (sub-items beyond the columns are kept), and a key/value list.
+
+#include <QTreeWidget>
+#include <string>
+#include <vector>
+
+namespace forms {
+
+class TListItem {
+public:
+    std::string Caption;
+    std::vector<std::string> SubItems;
+    bool Checked = false;
+    void* Data = nullptr;
+};
+
+class TListView : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TListView(QWidget* parent = nullptr);
+
+    void AddColumn(const std::string& caption, int width);
+    int ColumnCount() const { return static_cast<int>(columns_.size()); }
+    const std::string& ColumnCaption(int i) const { return columns_.at(i); }
+
+    void SetCheckBoxes(bool on);
+    bool CheckBoxes() const { return checkBoxes_; }
+
+    TListItem& AddItem();
+    void Clear();
+    int Count() const { return static_cast<int>(items_.size()); }
+    TListItem& Item(int i) { return items_.at(i); }
+    const TListItem& Item(int i) const { return items_.at(i); }
+    // The selected row, or -1.
+    int ItemIndex() const;
+    void SetItemIndex(int i);
+
+    // Shows the items as they stand (captions, sub-items, check marks) and reads check marks back.
+    void Refresh();
+    void ReadChecks();
+
+private:
+    std::vector<std::string> columns_;
+    std::vector<TListItem> items_;
+    bool checkBoxes_ = false;
+};
+
+class TValueListEditor : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TValueListEditor(QWidget* parent = nullptr, int keyColumnWidth = 80);
+
+    void AddRow(const std::string& key, const std::string& value);
+    void SetValue(int row, const std::string& value);
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    const std::string& Key(int row) const { return rows_.at(row).first; }
+    const std::string& Value(int row) const { return rows_.at(row).second; }
+    void Clear();
+
+private:
+    std::vector<std::pair<std::string, std::string>> rows_;
+};
+
+}  // namespace forms

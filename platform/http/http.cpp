@@ -1,0 +1,137 @@
+#include "platform/http/http.h"
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <memory>
+
+namespace http {
+namespace {
+
+// libcurl wants one global initialisation before the first handle; it counts calls, so the pairing with the
+// cleanup at unload is safe beside other users of the library in the same process.
+class Global {
+public:
+    Global() : code_(curl_global_init(CURL_GLOBAL_DEFAULT)) {}
+    ~Global() {
+        if (code_ == CURLE_OK) curl_global_cleanup();
+    }
+    CURLcode Code() const { return code_; }
+
+private:
+    CURLcode code_;
+};
+
+void EnsureGlobal() {
+    static Global global;
+    if (global.Code() != CURLE_OK) throw HttpError(curl_easy_strerror(global.Code()));
+}
+
+struct SlistFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using Slist = std::unique_ptr<curl_slist, SlistFree>;
+
+void Append(Slist& list, const std::string& line) {
+    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+    if (!grown) throw HttpError(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
+    list.release();
+    list.reset(grown);
+}
+
+// An empty setting sends no header: "Name:" in libcurl's list also removes the one libcurl would add.
+std::string HeaderLine(const std::string& name, const std::string& value) {
+    return value.empty() ? name + ":" : name + ": " + value;
+}
+
+// "Name:" here means an empty value, which libcurl's list spells "Name;".
+std::string ExtraHeaderLine(const std::string& line) {
+    std::size_t colon = line.find(':');
+    if (colon == std::string::npos) return line;
+    std::size_t v = line.find_first_not_of(" \t", colon + 1);
+    if (v == std::string::npos) return line.substr(0, colon) + ";";
+    return line;
+}
+
+struct Exchange {
+    std::string body;
+    std::string statusLine;
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    static_cast<Exchange*>(user)->body.append(data, size * count);
+    return size * count;
+}
+
+// The status line of the last response (after any interim one) is the error text of an HTTP error status.
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    std::size_t n = size * count;
+    if (n >= 5 && std::memcmp(data, "HTTP/", 5) == 0) {
+        std::string line(data, n);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+        static_cast<Exchange*>(user)->statusLine = line;
+    }
+    return n;
+}
+
+}  // namespace
+
+Client::Client(Options options) : options_(std::move(options)), curl_(nullptr) {
+    EnsureGlobal();
+    curl_ = curl_easy_init();
+    if (!curl_) throw HttpError(curl_easy_strerror(CURLE_FAILED_INIT));
+}
+
+Client::~Client() { curl_easy_cleanup(curl_); }
+
+std::string Client::Post(const std::string& url, const std::string& body) {
+    CURL* curl = curl_;
+    Exchange exchange;
+    char error[CURL_ERROR_SIZE];
+    error[0] = '\0';
+
+    Slist headers;
+    Append(headers, HeaderLine("Accept", options_.accept));
+    Append(headers, HeaderLine("Content-Type", options_.contentType));
+    // Without this libcurl waits for "100 Continue" before sending larger bodies.
+    Append(headers, "Expect:");
+    for (const std::string& line : options_.extraHeaders) Append(headers, ExtraHeaderLine(line));
+
+    // Whole seconds, at least one: libcurl's inactivity check counts in seconds.
+    long lowSpeedTime = options_.readTimeoutMs > 0 ? (options_.readTimeoutMs + 999) / 1000 : 0;
+
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    if (!options_.userAgent.empty()) curl_easy_setopt(curl, CURLOPT_USERAGENT, options_.userAgent.c_str());
+    // An empty proxy overrides http_proxy and friends from the environment.
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    // Cookies live in this handle only.
+    curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, lowSpeedTime);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
+
+    CURLcode code = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    if (code != CURLE_OK) throw HttpError(error[0] ? error : curl_easy_strerror(code));
+
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 400)
+        throw HttpError(exchange.statusLine.empty() ? "HTTP " + std::to_string(status) : exchange.statusLine);
+    return std::move(exchange.body);
+}
+
+}  // namespace http

@@ -1,0 +1,46 @@
+#pragma once
+// One HTTP exchange on libcurl. A client is made for one post and freed after it, so nothing (cookies,
+// connection) carries over from one post to the next.
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace http {
+
+struct Options {
+    long connectTimeoutMs = 60000;
+    // An inactivity limit: the exchange fails when no byte moves for this long (rounded up to whole
+    // seconds), however long the whole exchange takes.
+    long readTimeoutMs = 60000;
+    std::string accept = "text/html, */*";
+    std::string userAgent = "Mozilla/3.0 (compatible; Indy Library)";
+    std::string contentType = "application/x-www-form-urlencoded";
+    // Further request headers, one "Name: value" line each; "Name:" sends the header with an empty value.
+    std::vector<std::string> extraHeaders;
+};
+
+// The message is the library's error text, or the status line as received for an HTTP error status
+// ("HTTP/1.1 500 Internal Server Error").
+class HttpError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Client {
+public:
+    explicit Client(Options options);
+    ~Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    // POSTs the body bytes exactly as given and returns the reply body as received. Redirects are not
+    // followed: a 3xx reply returns its own body. Throws HttpError on any failure and on a status >= 400.
+    std::string Post(const std::string& url, const std::string& body);
+
+private:
+    Options options_;
+    void* curl_;  // CURL*, kept out of the header
+};
+
+}  // namespace http

@@ -1,0 +1,368 @@
+#include "platform/text/text.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace text {
+namespace {
+
+constexpr const char* kSystemCodePage = "GB18030";
+
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    std::string Run(std::string_view in, Invalid invalid) {
+        std::string out;
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+            out.assign(in);
+            return out;
+        }
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        out.reserve(in.size() * 3 / 2 + 8);
+        char* src = const_cast<char*>(in.data());
+        size_t srcLeft = in.size();
+        char buf[4096];
+        while (srcLeft > 0) {
+            char* dst = buf;
+            size_t dstLeft = sizeof buf;
+            size_t rc = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+            out.append(buf, dst - buf);
+            if (rc != static_cast<size_t>(-1)) continue;
+            if (errno == E2BIG) continue;
+            // EILSEQ or EINVAL: step over one byte, write its stand-in and go on with the next.
+            if (invalid == Invalid::Keep)
+                out.push_back(*src);
+            else
+                out.push_back('?');
+            ++src;
+            --srcLeft;
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        }
+        char* dst = buf;
+        size_t dstLeft = sizeof buf;
+        iconv(cd_, nullptr, nullptr, &dst, &dstLeft);
+        out.append(buf, dst - buf);
+        return out;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+bool IsAscii(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string ToUtf8(std::string_view ansi, Invalid invalid) {
+    if (IsAscii(ansi)) return std::string(ansi);
+    thread_local Converter conv("UTF-8", kSystemCodePage);
+    return conv.Run(ansi, invalid);
+}
+
+std::string FromUtf8(std::string_view utf8, Invalid invalid) {
+    if (IsAscii(utf8)) return std::string(utf8);
+    thread_local Converter conv(kSystemCodePage, "UTF-8");
+    return conv.Run(utf8, invalid);
+}
+
+bool IsValidUtf8(std::string_view s) {
+    size_t i = 0, n = s.size();
+    while (i < n) {
+        unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len;
+        unsigned min;
+        unsigned cp;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2, min = 0x80, cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3, min = 0x800, cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4, min = 0x10000, cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > n) return false;
+        for (size_t k = 1; k < len; ++k) {
+            unsigned char t = s[i + k];
+            if ((t & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += len;
+    }
+    return true;
+}
+
+std::size_t CharLength(std::string_view s, std::size_t pos) {
+    auto at = [&](size_t i) -> unsigned { return static_cast<unsigned char>(s[i]); };
+    if (pos >= s.size()) return 0;
+    unsigned lead = at(pos);
+    if (lead < 0x81 || lead > 0xFE || pos + 1 >= s.size()) return 1;
+    unsigned second = at(pos + 1);
+    if (second >= 0x30 && second <= 0x39) {
+        if (pos + 3 < s.size() && at(pos + 2) >= 0x81 && at(pos + 2) <= 0xFE && at(pos + 3) >= 0x30 &&
+            at(pos + 3) <= 0x39)
+            return 4;
+        return 1;
+    }
+    if (second >= 0x40 && second <= 0xFE && second != 0x7F) return 2;
+    return 1;
+}
+
+std::string CutBytes(std::string_view s, std::size_t n) {
+    size_t pos = 0;
+    while (pos < s.size()) {
+        size_t len = CharLength(s, pos);
+        if (pos + len > n) break;
+        pos += len;
+    }
+    return std::string(s.substr(0, pos));
+}
+
+std::size_t FindText(std::string_view hay, std::string_view needle, std::size_t from) {
+    if (needle.empty()) return from <= hay.size() ? from : std::string_view::npos;
+    size_t pos = 0;
+    while (pos < from && pos < hay.size()) pos += CharLength(hay, pos);
+    while (pos + needle.size() <= hay.size()) {
+        if (hay.compare(pos, needle.size(), needle) == 0) return pos;
+        pos += CharLength(hay, pos);
+    }
+    return std::string_view::npos;
+}
+
+std::string Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    return std::string(s.substr(b, e - b));
+}
+
+namespace {
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+// Case changes touch single-byte characters only, never the bytes of a double-byte one.
+std::string LowerCase(std::string_view s) {
+    std::string r(s);
+    for (size_t i = 0; i < r.size();) {
+        size_t len = CharLength(r, i);
+        if (len == 1) r[i] = Lower(r[i]);
+        i += len;
+    }
+    return r;
+}
+
+std::string UpperCase(std::string_view s) {
+    std::string r(s);
+    for (size_t i = 0; i < r.size();) {
+        size_t len = CharLength(r, i);
+        if (len == 1) r[i] = Upper(r[i]);
+        i += len;
+    }
+    return r;
+}
+
+std::string IntToStr(long long value) { return std::to_string(value); }
+
+std::string FloatToStr(double value) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    char buf[40];
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, value);
+        if (std::strtod(buf, nullptr) == value) break;
+    }
+    // %g may choose an exponent; write plain digits as a person reads an amount.
+    if (std::strchr(buf, 'e') != nullptr && std::fabs(value) < 1e15 && std::fabs(value) >= 1e-5) {
+        for (int decimals = 0; decimals <= 20; ++decimals) {
+            std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+            if (std::strtod(buf, nullptr) == value) break;
+        }
+    }
+    return buf;
+}
+
+std::string FormatFixed(double value, int decimals) {
+    // Work on the decimal digits of the shortest text, so 0.125 rounds to 0.13 as a reader expects.
+    std::string digits = FloatToStr(std::fabs(value));
+    if (digits.find_first_not_of("0123456789.") != std::string::npos) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+        return buf;
+    }
+    size_t dot = digits.find('.');
+    std::string intPart = dot == std::string::npos ? digits : digits.substr(0, dot);
+    std::string frac = dot == std::string::npos ? "" : digits.substr(dot + 1);
+    bool roundUp = frac.size() > static_cast<size_t>(decimals) && frac[decimals] >= '5';
+    frac.resize(decimals, '0');
+    std::string all = intPart + frac;
+    if (roundUp) {
+        int i = static_cast<int>(all.size()) - 1;
+        while (i >= 0 && all[i] == '9') all[i--] = '0';
+        if (i < 0)
+            all.insert(all.begin(), '1');
+        else
+            ++all[i];
+    }
+    std::string result = all.substr(0, all.size() - decimals);
+    if (decimals > 0) result += "." + all.substr(all.size() - decimals);
+    bool zero = all.find_first_not_of('0') == std::string::npos;
+    if (value < 0 && !zero) result.insert(result.begin(), '-');
+    return result;
+}
+
+namespace {
+constexpr double kSecondsPerDay = 86400.0;
+// 1899-12-30 to 1970-01-01 in days.
+constexpr double kUnixEpochDays = 25569.0;
+
+long long DaysFromCivil(int y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+void CivilFromDays(long long z, int& y, unsigned& m, unsigned& d) {
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    y = static_cast<int>(yoe + era * 400);
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y += m <= 2;
+}
+}  // namespace
+
+TDateTime Now() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count();
+    time_t secs = static_cast<time_t>(ms / 1000);
+    struct tm local {};
+    localtime_r(&secs, &local);
+    double days = static_cast<double>(DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
+    double dayFraction = (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + (ms % 1000) / 1000.0) /
+                         kSecondsPerDay;
+    return days + kUnixEpochDays + dayFraction;
+}
+
+bool TryParseDateTime(std::string_view iso, TDateTime& out) {
+    std::string s(Trim(iso));
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, consumed = 0;
+    if (std::sscanf(s.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &consumed) != 3 || consumed != 10) return false;
+    double fraction = 0;
+    std::string rest = s.substr(10);
+    if (!rest.empty()) {
+        if (rest[0] != ' ' && rest[0] != 'T') return false;
+        int n = 0;
+        int fields = std::sscanf(rest.c_str() + 1, "%2d:%2d%n:%2d%n", &h, &mi, &n, &sec, &n);
+        if (fields < 2) return false;
+        std::string tail = rest.substr(1 + n);
+        if (!tail.empty()) {
+            if (fields < 3 || tail[0] != '.' || tail.size() < 2 ||
+                tail.find_first_not_of("0123456789", 1) != std::string::npos)
+                return false;
+            fraction = std::strtod(("0" + tail).c_str(), nullptr);
+        }
+    }
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59) return false;
+    int cy;
+    unsigned cm, cd;
+    long long days = DaysFromCivil(y, mo, d);
+    CivilFromDays(days, cy, cm, cd);
+    if (cy != y || static_cast<int>(cm) != mo || static_cast<int>(cd) != d) return false;
+    out = static_cast<double>(days) + kUnixEpochDays + (h * 3600.0 + mi * 60.0 + sec + fraction) / kSecondsPerDay;
+    return true;
+}
+
+std::string FormatDateTime(std::string_view format, TDateTime value) {
+    double wholeDays = std::floor(value);
+    long long ms = std::llround((value - wholeDays) * kSecondsPerDay * 1000.0);
+    long long days = static_cast<long long>(wholeDays) - static_cast<long long>(kUnixEpochDays);
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        ++days;
+    }
+    int y;
+    unsigned m, d;
+    CivilFromDays(days, y, m, d);
+    int hh = static_cast<int>(ms / 3600000), nn = static_cast<int>(ms / 60000 % 60),
+        ss = static_cast<int>(ms / 1000 % 60), zzz = static_cast<int>(ms % 1000);
+    std::string out;
+    char buf[16];
+    bool afterHour = false;
+    for (size_t i = 0; i < format.size();) {
+        auto starts = [&](std::string_view t) { return SameText(format.substr(i, t.size()), t); };
+        if (starts("yyyy")) {
+            std::snprintf(buf, sizeof buf, "%04d", y);
+            i += 4;
+        } else if (starts("yy")) {
+            std::snprintf(buf, sizeof buf, "%02d", y % 100);
+            i += 2;
+        } else if (starts("mm")) {
+            std::snprintf(buf, sizeof buf, "%02d", afterHour ? nn : static_cast<int>(m));
+            afterHour = false;
+            i += 2;
+        } else if (starts("dd")) {
+            std::snprintf(buf, sizeof buf, "%02u", d);
+            i += 2;
+        } else if (starts("hh")) {
+            std::snprintf(buf, sizeof buf, "%02d", hh);
+            afterHour = true;
+            i += 2;
+        } else if (starts("nn")) {
+            std::snprintf(buf, sizeof buf, "%02d", nn);
+            afterHour = false;
+            i += 2;
+        } else if (starts("ss")) {
+            std::snprintf(buf, sizeof buf, "%02d", ss);
+            i += 2;
+        } else if (starts("zzz")) {
+            std::snprintf(buf, sizeof buf, "%03d", zzz);
+            i += 3;
+        } else {
+            buf[0] = format[i];
+            buf[1] = '\0';
+            ++i;
+        }
+        out += buf;
+    }
+    return out;
+}
+
+}  // namespace text

@@ -1,0 +1,57 @@
+#pragma once
+// The system's texts are byte strings in the Chinese code page, held in its GB18030 form (byte for byte code
+// page 936 wherever 936 has the character). These helpers convert them to and from UTF-8 and work on them
+// byte-wise without cutting a character apart.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace text {
+
+// What a conversion does with a byte sequence that is not valid in the source encoding.
+enum class Invalid { Replace, Keep };
+
+// System texts to UTF-8 and back. Never throws; an invalid or cut sequence becomes "?" (or passes through
+// unchanged with Invalid::Keep) and the conversion goes on with the next byte.
+std::string ToUtf8(std::string_view ansi, Invalid invalid = Invalid::Replace);
+std::string FromUtf8(std::string_view utf8, Invalid invalid = Invalid::Replace);
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(std::string_view bytes);
+
+// Length in bytes (1, 2 or 4) of the system-text character that starts at pos; 1 for a byte that starts none.
+std::size_t CharLength(std::string_view ansi, std::size_t pos);
+
+// The first n bytes, shortened so that no character is split.
+std::string CutBytes(std::string_view ansi, std::size_t n);
+
+// Byte-wise search that only matches at character boundaries.
+std::size_t FindText(std::string_view haystack, std::string_view needle, std::size_t from = 0);
+
+// Leading and trailing blanks and control characters (bytes up to 0x20) removed.
+std::string Trim(std::string_view s);
+
+// Equality ignoring the letter case of ASCII letters.
+bool SameText(std::string_view a, std::string_view b);
+std::string LowerCase(std::string_view s);
+std::string UpperCase(std::string_view s);
+
+std::string IntToStr(long long value);
+
+// Text of a double in its shortest form that reads back to the same value ("12.5", "3").
+std::string FloatToStr(double value);
+
+// "0.00"-style formatting: rounds half away from zero on the value's shortest decimal text.
+std::string FormatFixed(double value, int decimals);
+
+// Date-times are days since 1899-12-30 with the time as the fraction, in local time.
+using TDateTime = double;
+TDateTime Now();
+// Parses "YYYY-MM-DD", "YYYY-MM-DD hh:mm", "YYYY-MM-DD hh:mm:ss" (a "T" may stand for the blank, fractions of a
+// second are allowed); returns false when the text is none of these.
+bool TryParseDateTime(std::string_view iso, TDateTime& out);
+// Formats with the letters yyyy, yy, mm, dd, hh, nn, ss, zzz (mm after hh means minutes as well).
+std::string FormatDateTime(std::string_view format, TDateTime value);
+
+}  // namespace text

@@ -1,0 +1,62 @@
+#pragma once
+// The SF plug-in object.
+
+#include <string>
+#include <vector>
+
+#include "core/details.h"
+#include "core/global.h"
+
+namespace sf {
+
+class TWMSImpl final : public core::TPluginObject {
+public:
+    TWMSImpl();
+    ~TWMSImpl();
+
+    void Init(TApplication* application, HostDatabase* database, std::int32_t reserved, HostSession* session,
+              HostServices* services) override;
+    forms::TForm* ShowSettings() override;
+    bool SubmitStockIn(std::int32_t stockInId) override;
+    bool CancelStockIn(std::int32_t stockInId) override;
+    void QueryStockInStatus(std::int32_t stockInId) override;
+    bool CheckStockInAudit(std::int32_t stockInId) override;
+    bool SubmitTrade(std::int32_t tradeId) override;
+    bool CancelTrade(std::int32_t tradeId) override;
+    void QueryTradeStatus(std::string tradeIds) override;
+    bool DeliverTrade(std::int32_t tradeId) override;
+    void TrackTradeStatus(std::int32_t tradeId) override;
+    bool SubmitStockOut(std::int32_t stockOutId) override;
+    void QueryStockOutStatus(std::int32_t stockOutId) override;
+    bool CheckStockOutAudit(std::int32_t stockOutId) override;
+    bool CancelStockOut(std::int32_t stockOutId) override;
+
+    void ClearStockInDetails() { StockInDetails.clear(); }
+    void ClearStockOutDetails() { StockOutDetails.clear(); }
+    void ClearWaybillSteps() { WaybillSteps.clear(); }
+
+    HostDatabase* Database = nullptr;
+
+    std::string WMSSFURL;
+    std::string WMSSFUSERNAME;
+    std::string WMSSFPASSWORD;
+    std::string WMSSFWAREHOUSEID;
+    std::string WMSSFCUSTOMERID;
+    std::string WMSSFCUSTID;
+
+    // Stock-in query result.
+    std::string StockInORDERNO, StockInWMSNO, StockInSTATUS;
+    std::vector<core::TStockInDetails> StockInDetails;
+    // Stock-out query result.
+    std::string StockOutORDERNO, StockOutWMSNO, StockOutSTATUS;
+    std::vector<core::TStockOutDetails> StockOutDetails;
+    // Order track result.
+    std::string order_id, waybill_no;
+    std::vector<core::TOrderWaybillNoDetails> WaybillSteps;
+
+private:
+    // Opens the bill's row; false (after the debug switch is read) when the id has none.
+    bool BillExists(const char* table, const char* idColumn, std::int32_t id);
+};
+
+}  // namespace sf

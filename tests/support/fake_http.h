@@ -1,0 +1,71 @@
+#pragma once
+// A recording HTTP service on 127.0.0.1 for the tests: it keeps every request as received and answers from
+// a script. The fake provider services are built on it.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fake {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+struct Request {
+    std::string method;
+    std::string target;   // the request target as sent, query included, not decoded
+    std::string path;     // the target's path, percent-decoded
+    std::string version;  // "HTTP/1.1"
+    Fields headers;       // names as sent; ordered by name (letter case ignored), repeats in the order sent
+    std::string body;     // the bytes exactly
+
+    // Value of the first header of that name (letter case ignored); "" when there is none.
+    std::string Header(const std::string& name) const;
+    bool HasHeader(const std::string& name) const;
+};
+
+struct Answer {
+    int status = 200;
+    std::string body;
+    std::string contentType = "text/xml;charset=UTF-8";
+    int delayMs = 0;  // waited before the answer is written
+    Fields headers;   // further reply headers (Set-Cookie, Location, ...)
+};
+
+class HttpService {
+public:
+    using Handler = std::function<Answer(const Request&)>;
+
+    // Listens on a port chosen by the system until destroyed; answers GET, POST, PUT, PATCH, DELETE, OPTIONS
+    // on every path.
+    HttpService();
+    ~HttpService();
+    HttpService(const HttpService&) = delete;
+    HttpService& operator=(const HttpService&) = delete;
+
+    int Port() const;
+    std::string Url(const std::string& path = "/") const;
+
+    // Each request takes the next queued answer; when the queue is empty the handler answers, and without a
+    // handler the default answer (200, empty body, until changed).
+    void Push(Answer answer);
+    void SetHandler(Handler handler);
+    void SetDefault(Answer answer);
+
+    std::vector<Request> Requests() const;
+    void ClearRequests();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// A loopback port that refuses connections: bound for the life of the process, never listening.
+int ClosedPort();
+
+// Splits a form body at "&" and each field at its first "=", keeping the order and the raw (still encoded)
+// values; a field without "=" has an empty value.
+Fields ParseForm(const std::string& body);
+
+}  // namespace fake
