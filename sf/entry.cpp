@@ -13,7 +13,7 @@ void CreateSysInfo() {
     if (!folder.empty()) folder.pop_back();
     SysInfo->ExeFolder = folder;
     SysInfo->WMSImpl = new TWMSImpl();
-    SysInfo->WMSAPI = new core::TWMSAPI();
+    SysInfo->WMSAPI = new core::TWMSAPI(core::TPostStyle::SF);
 }
 
 void FreeSysInfo() {

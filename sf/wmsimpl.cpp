@@ -55,22 +55,4 @@ bool TWMSImpl::BillExists(const char* table, const char* idColumn, std::int32_t 
     return !bill->IsEmpty();
 }
 
-bool TWMSImpl::SubmitStockIn(std::int32_t id) { return BillExists("G_Stock_StockIN", "StockINID", id) && false; }
-bool TWMSImpl::CancelStockIn(std::int32_t id) { return BillExists("G_Stock_StockIN", "StockINID", id) && false; }
-void TWMSImpl::QueryStockInStatus(std::int32_t id) { BillExists("G_Stock_StockIN", "StockINID", id); }
-bool TWMSImpl::CheckStockInAudit(std::int32_t id) {
-    return BillExists("G_Stock_StockIN", "StockINID", id) && false;
-}
-bool TWMSImpl::SubmitTrade(std::int32_t id) { return BillExists("G_Trade_TradeList", "TradeID", id) && false; }
-bool TWMSImpl::CancelTrade(std::int32_t id) { return BillExists("G_Trade_TradeList", "TradeID", id) && false; }
-void TWMSImpl::QueryTradeStatus(std::string) { EnsureDebugFlag(); }
-bool TWMSImpl::DeliverTrade(std::int32_t id) { return BillExists("G_Trade_TradeList", "TradeID", id) && false; }
-void TWMSImpl::TrackTradeStatus(std::int32_t id) { BillExists("G_Trade_TradeList", "TradeID", id); }
-bool TWMSImpl::SubmitStockOut(std::int32_t id) { return BillExists("G_Stock_StockOut", "StockOutID", id) && false; }
-void TWMSImpl::QueryStockOutStatus(std::int32_t id) { BillExists("G_Stock_StockOut", "StockOutID", id); }
-bool TWMSImpl::CheckStockOutAudit(std::int32_t id) {
-    return BillExists("G_Stock_StockOut", "StockOutID", id) && false;
-}
-bool TWMSImpl::CancelStockOut(std::int32_t id) { return BillExists("G_Stock_StockOut", "StockOutID", id) && false; }
-
 }  // namespace sf

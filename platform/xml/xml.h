@@ -1,0 +1,58 @@
+#pragma once
+// Request documents and strict reply loading on pugixml.
+
+#include <pugixml.hpp>
+
+#include <string>
+
+namespace xml {
+
+// An element of a request document. Elements hold child elements or one text, never attributes.
+class Element {
+public:
+    // Names are ASCII. The value is a system text (code page 936); it is stored as UTF-8. An empty value
+    // adds no text, so the element is written "<name/>".
+    Element AddChild(const std::string& name);
+    Element AddChild(const std::string& name, const std::string& ansiValue);
+
+    pugi::xml_node Node() const { return node_; }
+
+private:
+    friend class Document;
+    explicit Element(pugi::xml_node node) : node_(node) {}
+    pugi::xml_node node_;
+};
+
+class Document {
+public:
+    explicit Document(const std::string& rootName);
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    Element Root();
+
+    // UTF-8: "<?xml version="1.0" encoding="UTF-8"?>", CR LF, the elements without added white space, CR LF.
+    std::string Text() const;
+
+private:
+    pugi::xml_document doc_;
+};
+
+// Loads a reply, refusing what a validating parser refuses and pugixml alone would take: bytes that are
+// not UTF-8, a declared encoding other than UTF-8, a declaration anywhere but at the very start, control
+// characters, text beside the root element, and anything but exactly one root element. Comments, processing
+// instructions and the declaration are kept; white space between elements is not. On failure the
+// document is left empty.
+bool LoadReply(const std::string& utf8, pugi::xml_document& doc);
+
+// The document's text written again without added white space (the declaration too, when it has one), UTF-8.
+// Markup characters in texts come out escaped ("&amp;"); character references come out as the characters.
+std::string WriteRaw(const pugi::xml_document& doc);
+
+// True when the node's name is the text exactly, letter case included.
+bool NodeNameIs(const pugi::xml_node& node, const char* name);
+
+// The text held directly by an element (its text and CDATA children joined), as a system text.
+std::string AnsiText(const pugi::xml_node& node);
+
+}  // namespace xml

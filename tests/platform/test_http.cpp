@@ -1,0 +1,233 @@
+#include "platform/http/http.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/fake_http.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+http::Options Quick() {
+    http::Options options;
+    options.connectTimeoutMs = 5000;
+    options.readTimeoutMs = 5000;
+    return options;
+}
+
+std::string Post(const std::string& url, const std::string& body, http::Options options = Quick()) {
+    http::Client client(std::move(options));
+    return client.Post(url, body);
+}
+
+// The message of the HttpError the post throws; nullopt when it throws none.
+std::optional<std::string> PostError(const std::string& url, http::Options options = Quick()) {
+    try {
+        Post(url, "a=1", std::move(options));
+    } catch (const http::HttpError& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
+long long MsSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// Sets (or with nullptr unsets) environment variables for one test and puts the old values back.
+class ScopedEnv {
+public:
+    ScopedEnv(std::vector<std::pair<std::string, const char*>> vars) {
+        for (auto& [name, value] : vars) {
+            const char* old = getenv(name.c_str());
+            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            Set(name, value);
+        }
+    }
+    ~ScopedEnv() {
+        for (auto& [name, value] : saved_) Set(name, value ? value->c_str() : nullptr);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    static void Set(const std::string& name, const char* value) {
+        if (value)
+            setenv(name.c_str(), value, 1);
+        else
+            unsetenv(name.c_str());
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(HttpPost, SendsTheBodyBytesAndTheHeadersExactly) {
+    fake::HttpService service;
+    // Every byte value, NUL and high bytes included; large enough that libcurl would ask for 100-continue.
+    std::string body;
+    for (int i = 0; i < 70000; ++i) body.push_back(static_cast<char>(i % 256));
+    body += "&xml=%3C%E4%B8%AD%3E";
+
+    Post(service.Url("/wms/api?x=1"), body);
+
+    std::vector<fake::Request> requests = service.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const fake::Request& r = requests[0];
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.target, "/wms/api?x=1");
+    EXPECT_EQ(r.version, "HTTP/1.1");
+    EXPECT_TRUE(r.body == body) << "body differs, " << r.body.size() << " bytes received of " << body.size();
+    EXPECT_EQ(r.Header("Content-Length"), std::to_string(body.size()));
+    EXPECT_EQ(r.Header("Accept"), "text/html, */*");
+    EXPECT_EQ(r.Header("User-Agent"), "Mozilla/3.0 (compatible; Indy Library)");
+    EXPECT_EQ(r.Header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_FALSE(r.HasHeader("Expect"));
+    EXPECT_FALSE(r.HasHeader("Transfer-Encoding"));
+    EXPECT_FALSE(r.HasHeader("Cookie"));
+}
+
+TEST(HttpPost, SendsExtraHeadersAndAnEmptyBody) {
+    fake::HttpService service;
+    http::Options options = Quick();
+    options.extraHeaders = {"X-Msg-Type: putSOData", "X-Empty:"};
+
+    Post(service.Url(), "", options);
+
+    std::vector<fake::Request> requests = service.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Header("X-Msg-Type"), "putSOData");
+    EXPECT_TRUE(requests[0].HasHeader("X-Empty"));
+    EXPECT_EQ(requests[0].Header("X-Empty"), "");
+    EXPECT_EQ(requests[0].Header("Content-Length"), "0");
+    EXPECT_EQ(requests[0].body, "");
+}
+
+TEST(HttpPost, ReturnsTheReplyBytesAsReceived) {
+    fake::HttpService service;
+    const std::string reply("\x00\xFF<r>\xE4\xB8\xAD</r>\r\n", 13);
+    service.Push({200, reply, "text/xml"});
+
+    EXPECT_TRUE(Post(service.Url(), "a=1") == reply);
+}
+
+TEST(HttpPost, IgnoresProxiesFromTheEnvironment) {
+    fake::HttpService service;
+    // Any use of this proxy fails: nothing listens there.
+    const std::string proxy = "http://127.0.0.1:" + std::to_string(fake::ClosedPort());
+    ScopedEnv env({{"http_proxy", proxy.c_str()},
+                   {"HTTP_PROXY", proxy.c_str()},
+                   {"all_proxy", proxy.c_str()},
+                   {"ALL_PROXY", proxy.c_str()},
+                   {"no_proxy", nullptr},
+                   {"NO_PROXY", nullptr}});
+
+    EXPECT_EQ(Post(service.Url("/p"), "a=1"), "");
+
+    std::vector<fake::Request> requests = service.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].target, "/p");
+    EXPECT_FALSE(requests[0].HasHeader("Proxy-Connection"));
+}
+
+TEST(HttpPost, DoesNotFollowARedirect) {
+    fake::HttpService service;
+    service.Push({302, "moved", "text/html", 0, {{"Location", service.Url("/elsewhere")}}});
+    service.SetDefault({200, "followed", "text/html"});
+
+    EXPECT_EQ(Post(service.Url("/first"), "a=1"), "moved");
+    std::vector<fake::Request> requests = service.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/first");
+}
+
+TEST(HttpPost, AnErrorStatusThrowsTheStatusLine) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {400, "HTTP/1.1 400 Bad Request"},
+        {404, "HTTP/1.1 404 Not Found"},
+        {500, "HTTP/1.1 500 Internal Server Error"},
+        {503, "HTTP/1.1 503 Service Unavailable"},
+    };
+    for (const auto& [status, line] : cases) {
+        SCOPED_TRACE(status);
+        fake::HttpService service;
+        service.Push({status, "<html>error page</html>", "text/html"});
+        EXPECT_EQ(PostError(service.Url()), line);
+    }
+}
+
+TEST(HttpPost, AClosedPortFailsAtOnceWithTheLibraryText) {
+    const int port = fake::ClosedPort();
+    Clock::time_point start = Clock::now();
+    std::optional<std::string> error = PostError("http://127.0.0.1:" + std::to_string(port) + "/");
+    EXPECT_LT(MsSince(start), 2000);
+    ASSERT_TRUE(error.has_value());
+    // The detailed text names the address, not just the kind of failure.
+    EXPECT_NE(error->find(std::to_string(port)), std::string::npos) << *error;
+}
+
+TEST(HttpPost, ReadTimeOutIsAnInactivityLimit) {
+    fake::HttpService service;
+    http::Options options = Quick();
+    options.readTimeoutMs = 1000;
+
+    service.Push({200, "late", "text/xml", 600});
+    EXPECT_EQ(Post(service.Url(), "a=1", options), "late");
+
+    service.Push({200, "too late", "text/xml", 4000});
+    Clock::time_point start = Clock::now();
+    std::optional<std::string> error = PostError(service.Url(), options);
+    long long elapsed = MsSince(start);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_FALSE(error->empty());
+    EXPECT_GE(elapsed, 900);
+    EXPECT_LT(elapsed, 3500);
+}
+
+TEST(HttpPost, NoCookieCarriesOverToTheNextClient) {
+    fake::HttpService service;
+    const fake::Answer withCookie{200, "one", "text/html", 0, {{"Set-Cookie", "sid=abc; Path=/"}}};
+
+    service.Push(withCookie);
+    Post(service.Url(), "a=1");
+    Post(service.Url(), "a=2");
+
+    // Within one client the cookie is accepted and sent back: the reply above does set one.
+    service.Push(withCookie);
+    {
+        http::Client client(Quick());
+        client.Post(service.Url(), "b=1");
+        client.Post(service.Url(), "b=2");
+    }
+
+    std::vector<fake::Request> requests = service.Requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_FALSE(requests[1].HasHeader("Cookie")) << requests[1].Header("Cookie");
+    EXPECT_EQ(requests[3].Header("Cookie"), "sid=abc");
+}
+
+TEST(FakeHttpService, AnswersFromTheQueueThenTheHandlerThenTheDefault) {
+    fake::HttpService service;
+    service.SetDefault({201, "default", "text/plain"});
+    EXPECT_EQ(Post(service.Url(), "x"), "default");
+
+    service.Push({200, "queued", "text/plain"});
+    service.SetHandler([](const fake::Request& r) { return fake::Answer{200, "handled " + r.body, "text/plain"}; });
+    EXPECT_EQ(Post(service.Url(), "1"), "queued");
+    EXPECT_EQ(Post(service.Url(), "2"), "handled 2");
+    EXPECT_EQ(service.Requests().size(), 3u);
+}
+
+TEST(FakeHttpService, ParseFormKeepsOrderAndRawValues) {
+    const fake::Fields expected = {
+        {"mothed", "putSOData"}, {"username", "%E5%BC%A0+a"}, {"flag", ""}, {"xml", "%3Cr%3E%3D"}, {"empty", ""}};
+    EXPECT_EQ(fake::ParseForm("mothed=putSOData&username=%E5%BC%A0+a&flag&xml=%3Cr%3E%3D&empty="), expected);
+    EXPECT_TRUE(fake::ParseForm("").empty());
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "platform/xml/xml.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+TEST(XmlDocument, TextIsTheDeclarationAndTheRawTreeInUtf8) {
+    xml::Document doc("putSOData");
+    xml::Element header = doc.Root().AddChild("data").AddChild("wmsSOHeaders");
+    header.AddChild("orderNo", "SO-001");
+    // A system text; the emoji is beyond code page 936 and still arrives.
+    header.AddChild("receiver", "张三😀");
+    header.AddChild("remark", "");
+    header.AddChild("note", "a&b<c>d\"e'");
+    header.AddChild("detailsItem").AddChild("skuNo", "X1");
+
+    EXPECT_EQ(doc.Text(), kDeclaration +
+                              "\r\n<putSOData><data><wmsSOHeaders><orderNo>SO-001</orderNo>"
+                              "<receiver>\xE5\xBC\xA0\xE4\xB8\x89\xF0\x9F\x98\x80</receiver><remark/>"
+                              "<note>a&amp;b&lt;c&gt;d\"e'</note><detailsItem><skuNo>X1</skuNo></detailsItem>"
+                              "</wmsSOHeaders></data></putSOData>\r\n");
+}
+
+TEST(XmlDocument, TextLoadsBackAsAReply) {
+    xml::Document doc("queryData");
+    doc.Root().AddChild("data").AddChild("ordernos").AddChild("orderno", "单号&1");
+
+    pugi::xml_document reply;
+    ASSERT_TRUE(xml::LoadReply(doc.Text(), reply));
+    pugi::xml_node orderno = reply.child("queryData").child("data").child("ordernos").child("orderno");
+    EXPECT_EQ(xml::AnsiText(orderno), "单号&1");
+}
+
+TEST(XmlReply, LoadsOnlyWhatAValidatingParserTakes) {
+    struct Case {
+        const char* what;
+        std::string reply;
+        bool loads;
+    };
+    const std::vector<Case> cases = {
+        {"declared UTF-8", kDeclaration + "\r\n<Response><returnFlag>1</returnFlag></Response>\r\n", true},
+        {"lower-case utf-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?><r/>", true},
+        {"declaration without encoding", "<?xml version=\"1.0\"?><r/>", true},
+        {"no declaration", "<r><a>\xE4\xB8\xAD</a></r>", true},
+        {"byte order mark", "\xEF\xBB\xBF" + kDeclaration + "<r/>", true},
+        {"comment and blank lines after the root", "<r/>\r\n<!-- end -->\r\n\r\n", true},
+        {"two roots", "<r/><s/>", false},
+        {"text after the root", "<r/>trailing", false},
+        {"text before the root", "leading<r/>", false},
+        {"CDATA after the root", "<r/><![CDATA[x]]>", false},
+        {"invalid UTF-8", "<r>\xD5\xC5\xC8\xFD</r>", false},
+        {"declared GBK", "<?xml version=\"1.0\" encoding=\"GBK\"?><r/>", false},
+        {"declaration after a blank", " " + kDeclaration + "<r/>", false},
+        {"declaration after the root", "<r/>" + kDeclaration, false},
+        {"control character", "<r>a\x01" "b</r>", false},
+        {"NUL byte", std::string("<r>a\0b</r>", 9), false},
+        {"HTML page", "<html><head><title>Error</title></head><body><p>Busy<br></body></html>", false},
+        {"unclosed root", "<r><a>1</a>", false},
+        {"declaration only", kDeclaration, false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pugi::xml_document doc;
+        doc.append_child("stale");
+        EXPECT_EQ(xml::LoadReply(c.reply, doc), c.loads);
+        // A refused reply leaves nothing behind.
+        if (!c.loads) EXPECT_FALSE(doc.first_child());
+    }
+}
+
+TEST(XmlReply, WriteRawKeepsEscapesAndTheDeclarationAndDropsLayout) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(xml::LoadReply(kDeclaration +
+                                   "\r\n<Response>\r\n  <returnFlag>0</returnFlag>\r\n"
+                                   "  <returnDesc>A &amp; B &lt;x&gt; &#20013;</returnDesc>\r\n</Response>\r\n",
+                               doc));
+    EXPECT_EQ(xml::WriteRaw(doc), kDeclaration +
+                                      "<Response><returnFlag>0</returnFlag>"
+                                      "<returnDesc>A &amp; B &lt;x&gt; \xE4\xB8\xAD</returnDesc></Response>");
+
+    ASSERT_TRUE(xml::LoadReply("<r>1</r>", doc));
+    EXPECT_EQ(xml::WriteRaw(doc), "<r>1</r>");
+}
+
+TEST(XmlReply, NodeNameIsExactAndAnsiTextConverts) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(xml::LoadReply("<r><Status>x</Status><name>\xE5\xBC\xA0<![CDATA[&1]]></name></r>", doc));
+    pugi::xml_node status = doc.document_element().first_child();
+    EXPECT_TRUE(xml::NodeNameIs(status, "Status"));
+    EXPECT_FALSE(xml::NodeNameIs(status, "status"));
+    EXPECT_FALSE(xml::NodeNameIs(status, "Statu"));
+    EXPECT_FALSE(xml::NodeNameIs(status, "Status "));
+    EXPECT_EQ(xml::AnsiText(status.next_sibling()), "张&1");
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "tests/support/plugin_host.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/text/text.h"
+
+namespace support {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "wmstest-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string BinPath(const std::string& file) { return std::string(WMS_BIN_DIR) + "/" + file; }
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+PluginHost::PluginHost(const std::string& pluginName) : name_(pluginName) {
+    db_ = std::make_unique<host::TSqliteDatabase>(dir_.Path() + "/shop.db");
+    db_->CreateSchema();
+    app_ = std::make_unique<forms::TRecordingApplication>(dir_.Path() + "/Zembrin");
+    session_.SessionText = "SESSION-1";
+    Reload();
+}
+
+PluginHost::~PluginHost() { Unload(); }
+
+void PluginHost::Reload() {
+    Unload();
+    library_ = std::make_unique<host::TPluginLibrary>(BinPath(name_ + ".so"));
+    plugin_ = library_->QueryInterFace();
+    if (!plugin_) throw std::runtime_error(name_ + " gave no plug-in object");
+}
+
+void PluginHost::Init() { plugin_->Init(app_.get(), db_.get(), 0, &session_, &services_); }
+
+void PluginHost::Unload() {
+    library_.reset();
+    plugin_ = nullptr;
+}
+
+void PluginHost::SetCfg(const std::string& key, const std::string& value) {
+    db_->Execute("delete from G_Cfg_Sys where CfgKey=" + std::string("'") + key + "';insert into G_Cfg_Sys(CfgKey,CfgValue) values('" +
+                 key + "','" + value + "')");
+}
+
+std::string PluginHost::Scalar(const std::string& sql) {
+    THandle h = db_->OpenQuery(sql, 0, 0);
+    TDataSet* ds = db_->GetDataSet(h);
+    std::string value = ds->IsEmpty() || ds->FieldCount() == 0 ? std::string() : ds->Fields(0).AsString();
+    db_->CloseQuery(h);
+    return value;
+}
+
+int PluginHost::Count(const std::string& sql) {
+    THandle h = db_->OpenQuery(sql, 0, 0);
+    int n = db_->GetDataSet(h)->RecordCount();
+    db_->CloseQuery(h);
+    return n;
+}
+
+std::vector<std::string> PluginHost::BoxTexts() const {
+    std::vector<std::string> out;
+    for (const auto& box : app_->boxes) out.push_back("[" + box.caption + "] " + box.text);
+    return out;
+}
+
+std::string PluginHost::LogText(const std::string& logFolder) const {
+    std::string day = text::FormatDateTime("yyyy-mm-dd", text::Now());
+    return ReadFile(dir_.Path() + "/WMSLog/" + logFolder + "/" + day + ".Log");
+}
+
+void PluginHost::WriteIni(const std::string& content) const { WriteFile(dir_.Path() + "/" + name_ + ".ini", content); }
+
+}  // namespace support
