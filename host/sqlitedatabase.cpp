@@ -104,7 +104,10 @@ TSqliteDatabase::~TSqliteDatabase() {
 
 void TSqliteDatabase::CreateSchema() {
     char* error = nullptr;
-    if (sqlite3_exec(db_, SchemaSql(), nullptr, nullptr, &error) != SQLITE_OK) {
+    // One transaction: one write to disk instead of one per table.
+    std::string script = std::string("BEGIN;\n") + SchemaSql() + "\nCOMMIT;";
+    if (sqlite3_exec(db_, script.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         std::string message = error ? error : "";
         sqlite3_free(error);
         throw EDatabaseError("Cannot create the client schema: " + message);

@@ -1,15 +1,133 @@
+// Stock-in bills: advance shipping notice to and cancel at the SF warehouse service.
+
+#include "platform/text/text.h"
+#include "sf/protocol.h"
 #include "sf/wmsimpl.h"
 
 namespace sf {
+namespace {
+
+std::string Field(const TDataSet& ds, const char* name) { return ds.FieldByName(name).AsString(); }
+
+const char* AsnType(const std::string& type) {
+    if (type == "1") return "CM";
+    if (type == "2") return "RT";
+    return "QT";
+}
+
+// The purchase order's receive date when it holds a real one, otherwise the bill's date.
+std::string ExpectedArrival(const TDataSet& bill) {
+    data::TField rcvDate = bill.FieldByName("RcvDate");
+    bool useRcvDate = !rcvDate.IsNull() && rcvDate.AsString() > "1900-01-01";
+    text::TDateTime time = useRcvDate ? rcvDate.AsDateTime() : bill.FieldByName("regDate").AsDateTime();
+    return text::FormatDateTime("yyyy-mm-dd hh:nn:ss", time);
+}
+
+std::string BuildAsnXml(const TWMSImpl& impl, const TDataSet& bill, TDataSet& lines, const std::string& type) {
+    TRequestDocument doc("putASNData", "wmsASNHeaders");
+    doc.Add("ASNTYPE", AsnType(type));
+    // The owner of the last line: the lines were checked to have one owner.
+    doc.AddIfSet("CUSTOMERID", Field(lines, "CustomerID"));
+    doc.Add("WAREHOUSEID", Field(bill, "WareHouseID"));
+    doc.Add("ASNCREATIONTIME", Field(bill, "regDate"));
+    doc.Add("EXPECTEDARRIVETIME1", ExpectedArrival(bill));
+    doc.Add("ASNREFERENCE1", Field(bill, "BillID"));
+    doc.Add("ASNREFERENCE2", Field(bill, "StockINID"));
+    doc.Add("CARRIERID", Field(bill, "LogisticID"));
+    doc.AddIfSet("NOTES", Field(bill, "Remark"));
+    doc.AddIfSet("SUPPLIERID", Field(bill, "CustomerID"));
+    doc.AddIfSet("SUPPLIER_CITY", Field(bill, "City"));
+    doc.AddIfSet("SUPPLIER_PROVINCE", Field(bill, "Province"));
+    doc.Add("SUPPLIER_COUNTRY", "中国");
+    doc.AddIfSet("SUPPLIER_ZIP", Field(bill, "Zip"));
+    doc.Add("h_EDI_01", Field(bill, "GoodsTotal"));
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+        xml::Element line = doc.AddLine();
+        line.AddChild("ASNLINENO", Field(lines, "RecNo"));
+        line.AddChild("CUSTOMERID", Field(lines, "CustomerID"));
+        line.AddChild("SKU", Field(lines, "SKU"));
+        line.AddChild("EXPECTEDQTY_EACH", Field(lines, "GoodsCount"));
+        line.AddChild("d_EDI_01", Field(lines, "Price"));
+    }
+    return doc.Text(impl, "入库单申请请求xml:");
+}
+
+bool SendStockIn(const TWMSImpl& impl, const TDataSet& bill, TDataSet& lines, const std::string& type) {
+    return Send(impl, SubmitStockInMessage(type), BuildAsnXml(impl, bill, lines, type), "入库单申请响应xml:",
+                "入库单申请失败, 错误码: ");
+}
+
+std::string BuildAsnCancelXml(const TWMSImpl& impl, const TDataSet& bill) {
+    TRequestDocument doc("cancelData", "ordernos");
+    doc.AddIfSet("ORDERNO", Field(bill, "BillID"));
+    doc.Add("WAREHOUSEID", Field(bill, "WareHouseID"));
+    doc.Add("CUSTOMERID", impl.WMSSFCUSTID);
+    return doc.Text(impl, "入库单取消请求xml: ");
+}
+
+bool SendStockInCancel(const TWMSImpl& impl, const TDataSet& bill, const std::string& type) {
+    return Send(impl, CancelStockInMessage(type), BuildAsnCancelXml(impl, bill), "入库单取消响应xml: ",
+                "入库单取消失败, 错误码: ");
+}
+
+}  // namespace
 
 bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
-    BillExists("G_Stock_StockIN", "StockINID", stockInId);
-    return false;
+    EnsureDebugFlag();
+    const std::string id = text::IntToStr(stockInId);
+    // Only a purchase receipt's OperationID names a purchase order; for other kinds it names another record.
+    core::TQuery billQuery(
+        "select a.bWmsPost, a.BillID, a.theCause, a.GoodsTotal, a.Remark, a.regDate, c.RcvDate, a.BillID, "
+        "a.StockINID, a.LogisticID, a.WareHouseID, b.CustomerID, b.City, b.Province, a.ProviderID, b.Zip "
+        "from G_Stock_StockIN a left outer join G_Wms_SF_Bas_Customer b "
+        "on a.ProviderID = b.CustomerID and b.Customer_Type = 'VE' "
+        "left outer join G_Purchase_Order c on a.OperationID = c.OrderID and a.theCause = " +
+        core::QuotedStr("采购入库") + " where a.StockINID=" + id);
+    TDataSet& bill = billQuery.DataSet();
+    if (bill.IsEmpty()) return false;
+    if (Field(bill, "bWmsPost") == "1") {
+        ShowHint("入库单号: " + Field(bill, "BillID") + "已提交到WMS系统,不能重复提交。");
+        return false;
+    }
+
+    core::TQuery lineQuery(
+        "select a.RecNo, a.GoodsID, a.GoodsCount, a.Price, b.SKU, b.CustomerID, b.Descr_C "
+        "from G_Stock_StockINDetail a left outer join G_Wms_SF_Bas_SKU b "
+        "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.BillID=" +
+        id);
+    TDataSet& lines = lineQuery.DataSet();
+    if (!lines.IsEmpty()) {
+        TLineCheck check = CheckLines(lines);
+        if (!check.MissingGoods.empty()) {
+            ShowHint("Zembrin以下商品编码: " + check.MissingGoods + "\r\n" +
+                     "未设置对应的顺丰WMS商品资料,请在“设置-仓储接口-商品列表中设置上传。“");
+            return false;
+        }
+        if (check.SeveralOwners) {
+            ShowHint("Zembrin入库单编号: " + Field(bill, "BillID") + "\r\n" +
+                     "存在不同货主ID的商品, 同一个单据只能审请同个货主ID的商品。");
+            return false;
+        }
+    }
+
+    bool accepted = SendStockIn(*this, bill, lines, StockInType(Field(bill, "theCause")));
+    if (accepted)
+        core::Database().ExecSQL("Update G_Stock_StockIN set bWmsPost = 1 Where StockINID=" + id, nullptr, 0);
+    return accepted;
 }
 
 bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
-    BillExists("G_Stock_StockIN", "StockINID", stockInId);
-    return false;
+    EnsureDebugFlag();
+    core::TQuery billQuery("select theCause, BillID, CurStatus, WareHouseID from G_Stock_StockIN where StockINID=" +
+                           text::IntToStr(stockInId));
+    TDataSet& bill = billQuery.DataSet();
+    if (bill.IsEmpty()) return false;
+    if (Field(bill, "CurStatus") == "1") {
+        ShowHint("单号: " + Field(bill, "BillID") + "在WMS系统中已收货，不能取消");
+        return false;
+    }
+    // Nothing is written back: the bill keeps its flag whatever the service answers.
+    return SendStockInCancel(*this, bill, StockInType(Field(bill, "theCause")));
 }
 
 }  // namespace sf

@@ -1,15 +1,163 @@
+// Stock-out bills: outgoing order to and cancel at the SF warehouse service.
+
+#include "platform/text/text.h"
+#include "sf/protocol.h"
 #include "sf/wmsimpl.h"
 
 namespace sf {
+namespace {
+
+// The consignee telephone of stock-outs that carry none of their own; a missing or blank setting gives
+// the built-in number.
+constexpr const char* kDefaultTelKey = "WMSSFDEFAULTTEL";
+constexpr const char* kDefaultTel = "13800000000";
+
+std::string Field(const TDataSet& ds, const char* name) { return ds.FieldByName(name).AsString(); }
+
+// "1" for a purchase return (the goods go back to the supplier), "2" for every other bill that is sent.
+std::string StockOutType(const std::string& theCause) { return theCause == "采购退货" ? "1" : "2"; }
+
+std::string DefaultConsigneeTel() {
+    std::string tel = core::GetCfgValue(kDefaultTelKey);
+    return text::Trim(tel).empty() ? kDefaultTel : tel;
+}
+
+void AddConsignee(TRequestDocument& doc, const TDataSet& bill, const std::string& type) {
+    if (type == "1") {
+        if (bill.FieldByName("CustomerID").AsInteger() != 0) doc.Add("CONSIGNEEID", Field(bill, "CustomerID"));
+        doc.AddIfSet("CONSIGNEENAME", Field(bill, "Descr_C"));
+        doc.AddIfSet("c_Address1", Field(bill, "Address1"));
+        doc.AddIfSet("c_TEL1", Field(bill, "Contact1_Tel1"));
+        if (bill.FieldByName("LogisticID").AsInteger() != 0) doc.Add("CARRIERID", Field(bill, "LogisticID"));
+        return;
+    }
+    doc.Add("CONSIGNEEID", "无");
+    doc.Add("CONSIGNEENAME", "无");
+    doc.Add("c_Address1", "无");
+    if (Field(bill, "theCause") == "调拨出库") {
+        // A transfer's telephone comes from the remark of its transfer bill.
+        std::string remark = core::QueryScalar("select OutRemark as value from G_Stock_StockDB where BillID=" +
+                                               core::QuotedStr(Field(bill, "OperationID")));
+        doc.Add("c_TEL1", text::CutBytes(remark, 12));
+        doc.Add("CARRIERID",
+                core::QueryScalar("select WMSlogisticsProviderCode as value from G_Wms_SF_LogisticInfo where "
+                                  "LogisticID=" +
+                                  core::QuotedStr(Field(bill, "LogisticID"))));
+    } else {
+        doc.Add("c_TEL1", DefaultConsigneeTel());
+        doc.Add("CARRIERID", "顺丰速运");
+    }
+}
+
+std::string BuildStockOutXml(const TWMSImpl& impl, const TDataSet& bill, TDataSet& lines, const std::string& type) {
+    TRequestDocument doc("putSOData", "wmsSOHeaders");
+    // The owner of the last line: the lines were checked to have one owner.
+    doc.AddIfSet("CUSTOMERID", Field(lines, "CustomerID"));
+    doc.Add("ORDERTYPE", type == "1" ? "TR" : "OT");
+    doc.Add("ORDERTIME", Field(bill, "sDate"));
+    doc.Add("SOREFERENCE1", Field(bill, "BillID"));
+    doc.Add("SOREFERENCE2", Field(bill, "StockOutID"));
+    doc.AddIfSet("NOTES", Field(bill, "Remark"));
+    doc.Add("WAREHOUSEID", Field(bill, "WareHouseID"));
+    AddConsignee(doc, bill, type);
+    doc.AddIfSet("c_CITY", Field(bill, "City"));
+    doc.AddIfSet("c_Contact", Field(bill, "Contact1"));
+    doc.AddIfSet("c_PROVINCE", Field(bill, "Province"));
+    doc.Add("SUPPLIER_COUNTRY", "中国");
+    doc.AddIfSet("c_ZIP", Field(bill, "Zip"));
+    doc.AddIfSet("c_TEL2", Field(bill, "Contact1_Tel2"));
+    doc.Add("h_EDI_01", Field(bill, "GoodsTotal"));
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+        xml::Element line = doc.AddLine();
+        line.AddChild("WAREHOUSEID", Field(bill, "WareHouseID"));
+        line.AddChild("ORDERLINENO", Field(lines, "RecID"));
+        line.AddChild("SKU", Field(lines, "SKU"));
+        line.AddChild("QTYORDERED_EACH", Field(lines, "GoodsCount"));
+        line.AddChild("d_EDI_01", Field(lines, "Price"));
+    }
+    return doc.Text(impl, "出库单申请请求xml: ");
+}
+
+bool SendStockOut(const TWMSImpl& impl, const TDataSet& bill, TDataSet& lines, const std::string& type) {
+    return Send(impl, SubmitStockOutMessage(type), BuildStockOutXml(impl, bill, lines, type), "出库单申请响应xml: ",
+                "出库单申请失败, 错误码: ");
+}
+
+std::string BuildStockOutCancelXml(const TWMSImpl& impl, TDataSet& bill) {
+    TRequestDocument doc("cancelData", "ordernos");
+    for (bill.First(); !bill.Eof(); bill.Next()) {
+        doc.Add("ORDERNO", Field(bill, "BillID"));
+        doc.Add("WAREHOUSEID", Field(bill, "WareHouseID"));
+        doc.Add("CUSTOMERID", impl.WMSSFCUSTID);
+    }
+    return doc.Text(impl, "出库单取消请求xml: ");
+}
+
+bool SendStockOutCancel(const TWMSImpl& impl, TDataSet& bill, const std::string& type) {
+    return Send(impl, CancelStockOutMessage(type), BuildStockOutCancelXml(impl, bill), "出库单取消响应xml: ",
+                "出库单取消失败, 错误码: ");
+}
+
+}  // namespace
 
 bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
-    BillExists("G_Stock_StockOut", "StockOutID", stockOutId);
-    return false;
+    EnsureDebugFlag();
+    const std::string id = text::IntToStr(stockOutId);
+    // Only a purchase return's OperationID names a purchase return; for other kinds it names another record.
+    core::TQuery billQuery(
+        "select a.bWmsPost, a.BillID, a.theCause, a.sDate, a.StockOutID, a.OperationID, a.Remark, a.WareHouseID, "
+        "a.GoodsTotal, b.CustomerID, b.Descr_C, b.City, b.Province, b.Address1, b.Zip, b.Contact1, "
+        "b.Contact1_Tel1, b.Contact1_Tel2, c.LogisticID from G_Stock_StockOut a "
+        "left outer join G_Purchase_Return c on a.OperationID = c.OrderID and a.theCause = " +
+        core::QuotedStr("采购退货") +
+        " left outer join G_Wms_SF_Bas_Customer b on b.CustomerID = c.ProviderID and b.Customer_Type = 'VE' "
+        "where a.StockOutID=" +
+        id);
+    TDataSet& bill = billQuery.DataSet();
+    if (bill.IsEmpty()) return false;
+    if (Field(bill, "bWmsPost") == "1") {
+        ShowHint("出库单号: " + Field(bill, "BillID") + "已提交到WMS系统,不能重复提交。");
+        return false;
+    }
+
+    core::TQuery lineQuery(
+        "select a.RecID, a.GoodsID, a.GoodsCount, a.Price, b.SKU, b.CustomerID "
+        "from G_Stock_StockOutDetail a left outer join G_Wms_SF_Bas_SKU b "
+        "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.BillID=" +
+        id);
+    TDataSet& lines = lineQuery.DataSet();
+    if (!lines.IsEmpty()) {
+        TLineCheck check = CheckLines(lines);
+        if (!check.MissingGoods.empty()) {
+            ShowHint("Zembrin以下商品编码: " + check.MissingGoods + "\r\n" +
+                     "未设置对应的顺丰WMS商品资料,请在“设置-仓储接口-商品列表中设置上传。“");
+            return false;
+        }
+        if (check.SeveralOwners) {
+            ShowHint("Zembrin出库单编号: " + Field(bill, "BillID") + "\r\n" +
+                     "存在不同货主ID的商品, 同一个单据只能审请同个货主ID的商品。");
+            return false;
+        }
+    }
+    // Sales stock-outs reach the warehouse as sales orders.
+    const std::string theCause = Field(bill, "theCause");
+    if (theCause == "销售出库") return false;
+
+    bool accepted = SendStockOut(*this, bill, lines, StockOutType(theCause));
+    if (accepted)
+        core::Database().ExecSQL("Update G_Stock_StockOut set bWmsPost = 1 Where StockOutID=" + id, nullptr, 0);
+    return accepted;
 }
 
 bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
-    BillExists("G_Stock_StockOut", "StockOutID", stockOutId);
-    return false;
+    EnsureDebugFlag();
+    core::TQuery billQuery("select theCause, BillID, WareHouseID from G_Stock_StockOut where StockOutID=" +
+                           text::IntToStr(stockOutId));
+    TDataSet& bill = billQuery.DataSet();
+    if (bill.IsEmpty()) return false;
+    const std::string theCause = Field(bill, "theCause");
+    if (theCause == "销售出库") return true;
+    return SendStockOutCancel(*this, bill, StockOutType(theCause));
 }
 
 }  // namespace sf

@@ -1,15 +1,139 @@
+// Sales orders: submit to and cancel at the SF warehouse service.
+
+#include "platform/text/text.h"
+#include "sf/protocol.h"
 #include "sf/wmsimpl.h"
 
 namespace sf {
+namespace {
+
+std::string Field(const TDataSet& ds, const char* name) { return ds.FieldByName(name).AsString(); }
+
+std::string OrderTime(const TDataSet& order) {
+    text::TDateTime time;
+    try {
+        time = order.FieldByName("RegTime").AsDateTime();
+    } catch (const data::EDatabaseError&) {
+        time = text::Now();
+    }
+    return text::FormatDateTime("yyyy-mm-dd hh:nn:ss", time);
+}
+
+std::string BuildTradeXml(const TWMSImpl& impl, const TDataSet& order, TDataSet& lines) {
+    TRequestDocument doc("putSOData", "wmsSOHeaders");
+    // Read afresh: the cargo owner may have changed in the settings window since Init.
+    doc.Add("CUSTOMERID", core::QueryScalar("select CfgValue as value from G_Cfg_Sys where CfgKey='WMSSFCUSTID'"));
+    doc.Add("ORDERTYPE", "SO");
+    doc.Add("ORDERTIME", OrderTime(order));
+    doc.Add("SOREFERENCE1", Field(order, "TradeNo"));
+    doc.Add("SOREFERENCE2", Field(order, "TradeID"));
+    doc.Add("SOREFERENCE3", Field(order, "ShopName"));
+    doc.AddIfSet("NOTES", Field(order, "CustomerRemark"));
+    doc.Add("WAREHOUSEID", Field(order, "WareHouseID"));
+    doc.AddIfSet("CONSIGNEEID", Field(order, "TradeNick"));
+    doc.AddIfSet("CONSIGNEENAME", Field(order, "SndTo"));
+    doc.AddIfSet("c_Address1", Field(order, "Adr"));
+    doc.AddIfSet("c_TEL1", Field(order, "Tel"));
+    doc.AddIfSet("CARRIERID", Field(order, "WMSlogisticsProviderCode"));
+    doc.AddIfSet("c_CITY", Field(order, "City"));
+    doc.AddIfSet("c_Contact", Field(order, "SndTo"));
+    doc.AddIfSet("c_PROVINCE", Field(order, "Province"));
+    doc.Add("SUPPLIER_COUNTRY", "中国");
+    doc.AddIfSet("c_ZIP", Field(order, "Zip"));
+    doc.AddIfSet("c_TEL2", Field(order, "Tel"));
+    doc.Add("h_EDI_01", Field(order, "Alltotal"));
+    doc.Add("USERDEFINE1", Field(order, "FavourableTotal"));
+    doc.Add("USERDEFINE2", Field(order, "Alltotal"));
+    doc.Add("USERDEFINE3", Field(order, "GoodsTotal"));
+    if (Field(order, "ChargeType") == "货到付款") doc.Add("h_EDI_07", "Y");
+
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+        xml::Element line = doc.AddLine();
+        line.AddChild("WAREHOUSEID", Field(order, "WareHouseID"));
+        line.AddChild("ORDERLINENO", Field(lines, "RecNO"));
+        line.AddChild("SKU", Field(lines, "SKU"));
+        line.AddChild("QTYORDERED_EACH", Field(lines, "GoodsCount"));
+        line.AddChild("d_EDI_01", Field(lines, "Price"));
+        line.AddChild("d_EDI_09", Field(lines, "TradeGoodsNo"));
+    }
+    return doc.Text(impl, "订单申请请求xml: ");
+}
+
+bool SendTrade(const TWMSImpl& impl, const TDataSet& order, TDataSet& lines) {
+    return Send(impl, message::SubmitTrade, BuildTradeXml(impl, order, lines), "订单申请响应xml: ",
+                "销售订单申请失败, 错误码: ");
+}
+
+std::string BuildTradeCancelXml(const TWMSImpl& impl, const TDataSet& order) {
+    TRequestDocument doc("cancelData", "ordernos");
+    doc.AddIfSet("ORDERNO", Field(order, "TradeNo"));
+    doc.Add("WAREHOUSEID", Field(order, "WareHouseID"));
+    doc.Add("CUSTOMERID", impl.WMSSFCUSTID);
+    return doc.Text(impl, "订单取消请求xml: ");
+}
+
+bool SendTradeCancel(const TWMSImpl& impl, const TDataSet& order) {
+    return Send(impl, message::CancelTrade, BuildTradeCancelXml(impl, order), "订单取消响应xml: ",
+                "销售单取消失败, 错误码: ");
+}
+
+}  // namespace
 
 bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
-    BillExists("G_Trade_TradeList", "TradeID", tradeId);
-    return false;
+    EnsureDebugFlag();
+    const std::string id = text::IntToStr(tradeId);
+    core::TQuery orderQuery(
+        "select a.bWmsPost, a.RegTime, a.TradeNO, a.TradeNick, a.TradeID, a.CustomerRemark, a.WareHouseID, "
+        "a.SndTo, a.LogisticID, a.CustomerID as CustID, a.Alltotal, a.FavourableTotal, a.GoodsTotal, c.ShopName, "
+        "a.City, a.Province, a.Adr, a.Zip, a.Tel, a.Town, a.ChargeType, d.WMSlogisticsProviderCode "
+        "from G_Trade_TradeList a left outer join G_cfg_ShopList c on a.ShopID = c.ShopID "
+        "left outer join G_Wms_SF_LogisticInfo d on a.LogisticID = d.LogisticID where a.TradeID=" +
+        id);
+    TDataSet& order = orderQuery.DataSet();
+    if (order.IsEmpty()) return false;
+    if (Field(order, "bWmsPost") == "1") {
+        ShowHint("订单号: " + Field(order, "TradeNO") + "已提交到WMS系统,不能重复提交。");
+        return false;
+    }
+
+    core::TQuery lineQuery(
+        "select a.RecNO, a.GoodsID, a.SellCount as GoodsCount, a.SellPrice as Price, a.TradeGoodsNo, b.SKU, "
+        "b.CustomerID, b.Descr_C from G_Trade_GoodsList a left outer join G_Wms_SF_Bas_SKU b "
+        "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.TradeID=" +
+        id);
+    TDataSet& lines = lineQuery.DataSet();
+    if (!lines.IsEmpty()) {
+        TLineCheck check = CheckLines(lines);
+        if (!check.MissingGoods.empty()) {
+            ShowHint("Zembrin以下商品: " + check.MissingGoods + "\r\n" +
+                     "未设置对应的顺丰WMS商品资料,请在“设置-仓储接口-商品列表中设置上传。“");
+            return false;
+        }
+        if (check.SeveralOwners) {
+            ShowHint("Zembrin订单编号: " + Field(order, "TradeNO") + "\r\n" +
+                     "存在不同货主ID的商品, 同一个单据只能申请同个货主ID的商品。");
+            return false;
+        }
+    }
+
+    bool accepted = SendTrade(*this, order, lines);
+    if (accepted) core::Database().ExecSQL("Update G_Trade_TradeList set bWmsPost = 1 Where TradeID=" + id, nullptr, 0);
+    return accepted;
 }
 
 bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
-    BillExists("G_Trade_TradeList", "TradeID", tradeId);
-    return false;
+    EnsureDebugFlag();
+    const std::string id = text::IntToStr(tradeId);
+    core::TQuery orderQuery("select TradeNo, WareHouseID from G_Trade_TradeList where TradeID=" + id);
+    TDataSet& order = orderQuery.DataSet();
+    if (order.IsEmpty()) return false;
+    // The flag is not tested: the cancel goes out whatever the client believes the service holds.
+    bool accepted = SendTradeCancel(*this, order);
+    if (accepted) {
+        core::Database().ExecSQL("Update G_Trade_TradeList set bWmsPost = 2 Where TradeID=" + id, nullptr, 0);
+        ShowHint("销售单" + Field(order, "TradeNo") + "取消成功");
+    }
+    return accepted;
 }
 
 }  // namespace sf

@@ -56,3 +56,25 @@ bool TWMSImpl::BillExists(const char* table, const char* idColumn, std::int32_t 
 }
 
 }  // namespace sf
+
+// ---- Shared by the submits of sales orders, stock-in and stock-out bills ----
+
+namespace sf {
+
+TLineCheck CheckLines(TDataSet& lines) {
+    TLineCheck check;
+    std::vector<std::string> owners;
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+        if (lines.FieldByName("SKU").AsString().empty())
+            check.MissingGoods += "," + lines.FieldByName("GoodsID").AsString();
+        std::string owner = lines.FieldByName("CustomerID").AsString();
+        bool known = false;
+        for (const auto& o : owners) known = known || text::SameText(o, owner);
+        if (!known) owners.push_back(owner);
+    }
+    if (!check.MissingGoods.empty()) check.MissingGoods.erase(0, 1);
+    check.SeveralOwners = owners.size() > 1;
+    return check;
+}
+
+}  // namespace sf

@@ -59,4 +59,15 @@ private:
     bool BillExists(const char* table, const char* idColumn, std::int32_t id);
 };
 
+// ---- Shared by the submits of sales orders, stock-in and stock-out bills (trade, stockin, stockout) ----
+
+// What a submit finds on its lines (fields GoodsID, SKU, CustomerID), walked from the first to the last row.
+struct TLineCheck {
+    std::string MissingGoods;    // the GoodsID of every line without SF goods code, joined with ","
+    bool SeveralOwners = false;  // goods owners differ (letter case ignored; an empty owner counts as one)
+};
+TLineCheck CheckLines(TDataSet& lines);
+
+// ---- end of the submit helpers ----
+
 }  // namespace sf

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
 namespace text {
 namespace {
@@ -70,15 +71,21 @@ bool IsAscii(std::string_view s) {
 
 }  // namespace
 
+// One converter per direction, shared under a lock. (A thread_local one would pin a plug-in in memory:
+// the loader cannot unload a library that has thread-local objects with destructors.)
 std::string ToUtf8(std::string_view ansi, Invalid invalid) {
     if (IsAscii(ansi)) return std::string(ansi);
-    thread_local Converter conv("UTF-8", kSystemCodePage);
+    static std::mutex lock;
+    static Converter conv("UTF-8", kSystemCodePage);
+    std::lock_guard<std::mutex> guard(lock);
     return conv.Run(ansi, invalid);
 }
 
 std::string FromUtf8(std::string_view utf8, Invalid invalid) {
     if (IsAscii(utf8)) return std::string(utf8);
-    thread_local Converter conv(kSystemCodePage, "UTF-8");
+    static std::mutex lock;
+    static Converter conv(kSystemCodePage, "UTF-8");
+    std::lock_guard<std::mutex> guard(lock);
     return conv.Run(utf8, invalid);
 }
 

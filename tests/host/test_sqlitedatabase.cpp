@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "host/sqlitedatabase.h"
+#include "tests/support/plugin_host.h"
+
+namespace {
+
+class SqliteDatabase : public ::testing::Test {
+protected:
+    SqliteDatabase() : db(dir.Path() + "/shop.db") {
+        db.CreateSchema();
+        db.Execute(
+            "insert into G_Cfg_Sys(CfgKey, CfgValue) values('WMSSFURL', 'http://x'), ('空', null);"
+            "insert into G_Trade_GoodsList(RecID, TradeID, SellCount, SellPrice) values(1, 7, 3.0, 12.5), "
+            "(2, 7, 0.1, null);");
+    }
+
+    // Runs a query and hands the open result set to the check, closing it after.
+    template <typename Check>
+    void Query(const std::string& sql, Check check) {
+        THandle h = db.OpenQuery(sql, 0, 0);
+        check(*db.GetDataSet(h));
+        db.CloseQuery(h);
+    }
+
+    support::TempDir dir;
+    host::TSqliteDatabase db;
+};
+
+TEST_F(SqliteDatabase, FieldsByNameIgnoringCaseWithNullsAndShortestReals) {
+    Query("select RecID, SellCount, SellPrice, 'a' as recid from G_Trade_GoodsList order by RecID", [](TDataSet& ds) {
+        EXPECT_EQ(ds.RecordCount(), 2);
+        EXPECT_EQ(ds.FieldByName("RECID").AsInteger(), 1);  // the first of two equal names wins
+        EXPECT_EQ(ds.FieldByName("sellcount").AsString(), "3");
+        EXPECT_EQ(ds.FieldByName("SellPrice").AsString(), "12.5");
+        ds.Next();
+        EXPECT_EQ(ds.FieldByName("SellCount").AsString(), "0.1");
+        EXPECT_TRUE(ds.FieldByName("SellPrice").IsNull());
+        EXPECT_EQ(ds.FieldByName("SellPrice").AsString(), "");
+        EXPECT_EQ(ds.FieldByName("SellPrice").AsFloat(), 0.0);
+        ds.Next();
+        EXPECT_TRUE(ds.Eof());
+        // After the last Next the fields still read the last row.
+        EXPECT_EQ(ds.FieldByName("RecID").AsInteger(), 2);
+        EXPECT_THROW(ds.FieldByName("Missing"), data::EDatabaseError);
+        ds.First();
+        EXPECT_EQ(ds.FieldByName("RecID").AsInteger(), 1);
+    });
+}
+
+TEST_F(SqliteDatabase, TextsComeBackInTheSystemCodePage) {
+    Query("select CfgKey from G_Cfg_Sys where CfgValue is null", [](TDataSet& ds) {
+        ASSERT_FALSE(ds.IsEmpty());
+        EXPECT_EQ(ds.FieldByName("CfgKey").AsString(), "空");
+    });
+    Query("select CfgValue from G_Cfg_Sys where CfgKey='none'", [](TDataSet& ds) {
+        EXPECT_TRUE(ds.IsEmpty());
+        EXPECT_TRUE(ds.Eof());
+    });
+}
+
+TEST_F(SqliteDatabase, DateTimesParseOrRaise) {
+    Query("select '2026-12-14 10:11:12' as d, 'soon' as bad", [](TDataSet& ds) {
+        EXPECT_EQ(text::FormatDateTime("yyyy-mm-dd hh:nn:ss", ds.FieldByName("d").AsDateTime()), "2026-12-14 10:11:12");
+        EXPECT_THROW(ds.FieldByName("bad").AsDateTime(), data::EDatabaseError);
+    });
+}
+
+TEST_F(SqliteDatabase, FailingStatementsRaiseAndOpenNoHandle) {
+    EXPECT_THROW(db.OpenQuery("select nothing from nowhere", 0, 0), data::EDatabaseError);
+    EXPECT_THROW(db.ExecSQL("update nowhere set a=1", nullptr, 0), data::EDatabaseError);
+    EXPECT_EQ(db.OpenHandles(), 0);
+    THandle h = db.OpenQuery("select 1 as value", 0, 0);
+    EXPECT_EQ(db.OpenHandles(), 1);
+    db.CloseQuery(h);
+    EXPECT_EQ(db.OpenHandles(), 0);
+    EXPECT_THROW(db.CloseQuery(h), data::EDatabaseError);  // each handle closes once
+}
+
+TEST_F(SqliteDatabase, NamedParametersBindByNameAndType) {
+    const std::string sql =
+        "insert into G_Trade_GoodsList(RecID, TradeID, GoodsID, SellCount, TradeGoodsNo) "
+        "values(:rec, :trade, :goods, :count, :no)";
+    TParameters params = TParameters::ParseSQL(sql);
+    ASSERT_EQ(params.Count(), 5);
+    // Set out of order: binding goes by name.
+    params.ParamByName("no").SetString("it's 中");
+    params.ParamByName("count").SetCurrency("2.5");
+    params.ParamByName("goods").SetInteger("");  // an empty number binds as NULL
+    params.ParamByName("trade").SetInteger(9);
+    params.ParamByName("rec").SetInteger(10);
+    db.ExecSQL(sql, &params, 0);
+    Query("select * from G_Trade_GoodsList where RecID=10", [](TDataSet& ds) {
+        EXPECT_EQ(ds.FieldByName("TradeID").AsInteger(), 9);
+        EXPECT_TRUE(ds.FieldByName("GoodsID").IsNull());
+        EXPECT_EQ(ds.FieldByName("SellCount").AsString(), "2.5");
+        EXPECT_EQ(ds.FieldByName("TradeGoodsNo").AsString(), "it's 中");
+    });
+
+    params.ParamByName("rec").SetInteger("eleven");
+    EXPECT_THROW(db.ExecSQL(sql, &params, 0), data::EDatabaseError);
+    EXPECT_THROW(params.ParamByName("nope"), data::EDatabaseError);
+    // Colons inside quoted texts are no parameters.
+    EXPECT_EQ(TParameters::ParseSQL("select ':a', \"b:c\" where x=:x and y=:X").Count(), 1);
+}
+
+TEST(HostCommands, ParsedRecordedAndAnswered) {
+    host::THostCommandRecorder recorder;
+    recorder.SetReply("WMSStockInCancel", "单据不存在");
+    EXPECT_EQ(recorder.Record("Fun(WMSStockInCancel,12,S[_DH_]1)"), "单据不存在");
+    EXPECT_EQ(recorder.Record("Fun(Other,1)"), "1");
+    ASSERT_EQ(recorder.Commands().size(), 2u);
+    EXPECT_EQ(recorder.Commands()[0].Name, "WMSStockInCancel");
+    EXPECT_EQ(recorder.Commands()[0].Args, (std::vector<std::string>{"12", "S[_DH_]1"}));
+}
+
+}  // namespace

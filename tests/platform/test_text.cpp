@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "platform/text/text.h"
+
+namespace {
+
+// "中" in code page 936 and in UTF-8; an emoji that code page 936 lacks, in UTF-8 and in GB18030.
+const std::string kZhongAnsi = "\xD6\xD0";
+const std::string kZhongUtf8 = "\xE4\xB8\xAD";
+const std::string kEmojiUtf8 = "\xF0\x9F\x98\x80";
+
+TEST(Text, ConvertsBothWaysAndKeepsCharactersOutsideTheCodePage) {
+    EXPECT_EQ(text::ToUtf8(kZhongAnsi + "ab"), kZhongUtf8 + "ab");
+    EXPECT_EQ(text::FromUtf8(kZhongUtf8 + "ab"), kZhongAnsi + "ab");
+    // A literal in the sources is a system text.
+    EXPECT_EQ(std::string("中"), kZhongAnsi);
+
+    std::string emoji = text::FromUtf8(kEmojiUtf8);
+    EXPECT_EQ(emoji.size(), 4u);
+    EXPECT_EQ(text::ToUtf8(emoji), kEmojiUtf8);
+}
+
+TEST(Text, InvalidAndCutSequencesNeverDropTheNextByte) {
+    struct Case {
+        std::string utf8, replaced, kept;
+    } cases[] = {
+        {"a\xFF" "b", "a?b", "a\xFF" "b"},
+        {"\xE4\xB8", "??", "\xE4\xB8"},  // cut at the end
+        {"\xE4\xB8" "x", "??x", "\xE4\xB8" "x"},
+        {"\xC0\xAF", "??", "\xC0\xAF"},  // overlong
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text::FromUtf8(c.utf8), c.replaced) << c.utf8;
+        EXPECT_EQ(text::FromUtf8(c.utf8, text::Invalid::Keep), c.kept) << c.utf8;
+    }
+    // A lead byte cut at the end of a system text.
+    EXPECT_EQ(text::ToUtf8("ab\xD6"), "ab?");
+    EXPECT_EQ(text::ToUtf8("\xD6 a"), "? a");  // a space is no trail byte
+}
+
+TEST(Text, ValidUtf8) {
+    EXPECT_TRUE(text::IsValidUtf8(kZhongUtf8 + kEmojiUtf8 + "x"));
+    EXPECT_FALSE(text::IsValidUtf8("\xE4\xB8"));
+    EXPECT_FALSE(text::IsValidUtf8("\xC0\xAF"));
+    EXPECT_FALSE(text::IsValidUtf8("\xED\xA0\x80"));  // a surrogate
+    EXPECT_FALSE(text::IsValidUtf8(kZhongAnsi));
+}
+
+TEST(Text, CutsAndSearchesNeverSplitACharacter) {
+    std::string s = "ab" + kZhongAnsi + text::FromUtf8(kEmojiUtf8) + "c";
+    EXPECT_EQ(text::CutBytes(s, 3), "ab");
+    EXPECT_EQ(text::CutBytes(s, 4), "ab" + kZhongAnsi);
+    EXPECT_EQ(text::CutBytes(s, 7), "ab" + kZhongAnsi);
+    EXPECT_EQ(text::CutBytes(s, 8), s.substr(0, 8));
+    EXPECT_EQ(text::CutBytes(s, 100), s);
+
+    // "岷" is B1 5B in code page 936: its trail byte is "[".
+    const std::string min = "\xE1\xBA";  // trail byte 0xBA is not ASCII
+    const std::string withBracket = "\xB1\x5B";
+    EXPECT_EQ(text::FindText(withBracket + "[x", "["), 2u);
+    EXPECT_EQ(text::FindText(withBracket, "["), std::string::npos);
+    EXPECT_EQ(text::FindText(min + "ab", "ab"), 2u);
+}
+
+TEST(Text, TrimAndCase) {
+    EXPECT_EQ(text::Trim(" \t\r\n a b \x01"), "a b");
+    EXPECT_EQ(text::Trim(""), "");
+    EXPECT_TRUE(text::SameText("WmsLinkSF", "wmslinksf"));
+    EXPECT_FALSE(text::SameText("a", "ab"));
+    // "徊" (BB 6C) has a lower-case letter as its trail byte; it stays as it is.
+    EXPECT_EQ(text::UpperCase("ab\xBB\x6C"), "AB\xBB\x6C");
+}
+
+TEST(Text, Numbers) {
+    struct Case {
+        double value;
+        const char* shortest;
+        const char* fixed2;
+    } cases[] = {
+        {12.5, "12.5", "12.50"}, {3.0, "3", "3.00"},     {0.125, "0.125", "0.13"}, {2.675, "2.675", "2.68"},
+        {-0.005, "-0.005", "-0.01"}, {0.1 + 0.2, "0.30000000000000004", "0.30"}, {9.995, "9.995", "10.00"},
+        {0, "0", "0.00"},        {1e20, "1e+20", "100000000000000000000.00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text::FloatToStr(c.value), c.shortest);
+        EXPECT_EQ(text::FormatFixed(c.value, 2), c.fixed2) << c.shortest;
+    }
+    EXPECT_EQ(text::FormatFixed(-0.001, 2), "0.00");
+}
+
+TEST(Text, DateTimes) {
+    text::TDateTime dt = 0;
+    ASSERT_TRUE(text::TryParseDateTime("2026-12-14 08:05:09", dt));
+    EXPECT_EQ(text::FormatDateTime("yyyy-mm-dd hh:nn:ss", dt), "2026-12-14 08:05:09");
+    EXPECT_EQ(text::FormatDateTime("yyyymmdd", dt), "20261214");
+    ASSERT_TRUE(text::TryParseDateTime("2026-12-14T08:05:09.250", dt));
+    EXPECT_EQ(text::FormatDateTime("hh:nn:ss:zzz", dt), "08:05:09:250");
+    ASSERT_TRUE(text::TryParseDateTime("1900-01-01", dt));
+    EXPECT_EQ(dt, 2.0);
+    for (const char* bad : {"", "2026-13-01", "2026-02-30", "14.12.2026", "2026-12-14 25:00", "2026-12-14x"})
+        EXPECT_FALSE(text::TryParseDateTime(bad, dt)) << bad;
+}
+
+}  // namespace
