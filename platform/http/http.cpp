@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -56,22 +57,55 @@ std::string ExtraHeaderLine(const std::string& line) {
 struct Exchange {
     std::string body;
     std::string statusLine;
+
+    // Inactivity limit: the clock starts once connected and restarts whenever a byte moves.
+    long idleLimitMs = 0;
+    bool connected = false;
+    bool timedOut = false;
+    curl_off_t down = 0, up = 0;
+    std::chrono::steady_clock::time_point lastActivity;
 };
 
+// The callbacks' data is cleared after each exchange; whatever libcurl still reports then goes nowhere.
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<Exchange*>(user)->body.append(data, size * count);
+    if (user) static_cast<Exchange*>(user)->body.append(data, size * count);
     return size * count;
 }
 
 // The status line of the last response (after any interim one) is the error text of an HTTP error status.
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     std::size_t n = size * count;
-    if (n >= 5 && std::memcmp(data, "HTTP/", 5) == 0) {
+    if (user && n >= 5 && std::memcmp(data, "HTTP/", 5) == 0) {
         std::string line(data, n);
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
         static_cast<Exchange*>(user)->statusLine = line;
     }
     return n;
+}
+
+int OnConnected(void* user, char*, char*, int, int) {
+    auto* exchange = static_cast<Exchange*>(user);
+    if (!exchange) return CURL_PREREQFUNC_OK;
+    exchange->connected = true;
+    exchange->lastActivity = std::chrono::steady_clock::now();
+    return CURL_PREREQFUNC_OK;
+}
+
+// libcurl's own low-speed check averages over a window of several seconds that still holds the bytes just
+// sent, so a silent server would be waited on for seconds beyond the limit; this counts idle time itself.
+int OnProgress(void* user, curl_off_t, curl_off_t downNow, curl_off_t, curl_off_t upNow) {
+    auto* exchange = static_cast<Exchange*>(user);
+    if (!exchange || !exchange->connected || exchange->idleLimitMs <= 0) return 0;
+    auto now = std::chrono::steady_clock::now();
+    if (downNow != exchange->down || upNow != exchange->up) {
+        exchange->down = downNow;
+        exchange->up = upNow;
+        exchange->lastActivity = now;
+        return 0;
+    }
+    if (now - exchange->lastActivity < std::chrono::milliseconds(exchange->idleLimitMs)) return 0;
+    exchange->timedOut = true;
+    return 1;
 }
 
 }  // namespace
@@ -97,8 +131,7 @@ std::string Client::Post(const std::string& url, const std::string& body) {
     Append(headers, "Expect:");
     for (const std::string& line : options_.extraHeaders) Append(headers, ExtraHeaderLine(line));
 
-    // Whole seconds, at least one: libcurl's inactivity check counts in seconds.
-    long lowSpeedTime = options_.readTimeoutMs > 0 ? (options_.readTimeoutMs + 999) / 1000 : 0;
+    exchange.idleLimitMs = options_.readTimeoutMs;
 
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -115,16 +148,28 @@ std::string Client::Post(const std::string& url, const std::string& body) {
     // Cookies live in this handle only.
     curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, lowSpeedTime);
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, OnConnected);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &exchange);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &exchange);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
 
     CURLcode code = curl_easy_perform(curl);
+    // Nothing in the handle may point at this call's locals once it returns.
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, nullptr);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, nullptr);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, nullptr);
+    if (exchange.timedOut)
+        throw HttpError("Operation timed out after " + std::to_string(options_.readTimeoutMs) +
+                        " milliseconds with no data transferred");
     if (code != CURLE_OK) throw HttpError(error[0] ? error : curl_easy_strerror(code));
 
     long status = 0;

@@ -10,8 +10,8 @@ namespace http {
 
 struct Options {
     long connectTimeoutMs = 60000;
-    // An inactivity limit: the exchange fails when no byte moves for this long (rounded up to whole
-    // seconds), however long the whole exchange takes.
+    // An inactivity limit once connected: the exchange fails when no byte moves for this long (checked about
+    // once a second), however long the whole exchange takes.
     long readTimeoutMs = 60000;
     std::string accept = "text/html, */*";
     std::string userAgent = "Mozilla/3.0 (compatible; Indy Library)";

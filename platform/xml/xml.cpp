@@ -71,7 +71,8 @@ Element Element::AddChild(const std::string& name) { return Element(node_.append
 
 Element Element::AddChild(const std::string& name, const std::string& ansiValue) {
     Element child = AddChild(name);
-    if (!ansiValue.empty()) child.node_.append_child(pugi::node_pcdata).set_value(text::ToUtf8(ansiValue).c_str());
+    if (!ansiValue.empty())
+        child.node_.append_child(pugi::node_pcdata).set_value(text::ToUtf8(ansiValue).c_str());
     return child;
 }
 

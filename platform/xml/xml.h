@@ -2,7 +2,6 @@
 // Request documents and strict reply loading on pugixml.
 
 #include <pugixml.hpp>
-
 #include <string>
 
 namespace xml {

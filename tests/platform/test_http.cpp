@@ -1,5 +1,3 @@
-#include "platform/http/http.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -9,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/http/http.h"
 #include "tests/support/fake_http.h"
 
 namespace {
@@ -69,9 +68,9 @@ private:
 
 TEST(HttpPost, SendsTheBodyBytesAndTheHeadersExactly) {
     fake::HttpService service;
-    // Every byte value, NUL and high bytes included; large enough that libcurl would ask for 100-continue.
+    // Every byte value, NUL and high bytes included; over 1 MB, where libcurl would ask for 100-continue.
     std::string body;
-    for (int i = 0; i < 70000; ++i) body.push_back(static_cast<char>(i % 256));
+    for (int i = 0; i < (1 << 20) + 1000; ++i) body.push_back(static_cast<char>(i % 256));
     body += "&xml=%3C%E4%B8%AD%3E";
 
     Post(service.Url("/wms/api?x=1"), body);
@@ -95,13 +94,14 @@ TEST(HttpPost, SendsTheBodyBytesAndTheHeadersExactly) {
 TEST(HttpPost, SendsExtraHeadersAndAnEmptyBody) {
     fake::HttpService service;
     http::Options options = Quick();
-    options.extraHeaders = {"X-Msg-Type: putSOData", "X-Empty:"};
+    options.extraHeaders = {"X-Msg-Type: putSOData", "X-Sign: a%2Bb==", "X-Empty:"};
 
     Post(service.Url(), "", options);
 
     std::vector<fake::Request> requests = service.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].Header("X-Msg-Type"), "putSOData");
+    EXPECT_EQ(requests[0].Header("X-Sign"), "a%2Bb==");
     EXPECT_TRUE(requests[0].HasHeader("X-Empty"));
     EXPECT_EQ(requests[0].Header("X-Empty"), "");
     EXPECT_EQ(requests[0].Header("Content-Length"), "0");
@@ -217,15 +217,20 @@ TEST(FakeHttpService, AnswersFromTheQueueThenTheHandlerThenTheDefault) {
     EXPECT_EQ(Post(service.Url(), "x"), "default");
 
     service.Push({200, "queued", "text/plain"});
-    service.SetHandler([](const fake::Request& r) { return fake::Answer{200, "handled " + r.body, "text/plain"}; });
+    service.SetHandler([](const fake::Request& r) {
+        return fake::Answer{200, "handled " + r.body, "text/plain"};
+    });
     EXPECT_EQ(Post(service.Url(), "1"), "queued");
     EXPECT_EQ(Post(service.Url(), "2"), "handled 2");
     EXPECT_EQ(service.Requests().size(), 3u);
 }
 
 TEST(FakeHttpService, ParseFormKeepsOrderAndRawValues) {
-    const fake::Fields expected = {
-        {"mothed", "putSOData"}, {"username", "%E5%BC%A0+a"}, {"flag", ""}, {"xml", "%3Cr%3E%3D"}, {"empty", ""}};
+    const fake::Fields expected = {{"mothed", "putSOData"},
+                                   {"username", "%E5%BC%A0+a"},
+                                   {"flag", ""},
+                                   {"xml", "%3Cr%3E%3D"},
+                                   {"empty", ""}};
     EXPECT_EQ(fake::ParseForm("mothed=putSOData&username=%E5%BC%A0+a&flag&xml=%3Cr%3E%3D&empty="), expected);
     EXPECT_TRUE(fake::ParseForm("").empty());
 }

@@ -1,9 +1,9 @@
-#include "platform/xml/xml.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/xml/xml.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST(XmlReply, LoadsOnlyWhatAValidatingParserTakes) {
         {"declared GBK", "<?xml version=\"1.0\" encoding=\"GBK\"?><r/>", false},
         {"declaration after a blank", " " + kDeclaration + "<r/>", false},
         {"declaration after the root", "<r/>" + kDeclaration, false},
-        {"control character", "<r>a\x01" "b</r>", false},
+        {"control character", "<r>a\001b</r>", false},
         {"NUL byte", std::string("<r>a\0b</r>", 9), false},
         {"HTML page", "<html><head><title>Error</title></head><body><p>Busy<br></body></html>", false},
         {"unclosed root", "<r><a>1</a>", false},
@@ -70,16 +70,18 @@ TEST(XmlReply, LoadsOnlyWhatAValidatingParserTakes) {
         doc.append_child("stale");
         EXPECT_EQ(xml::LoadReply(c.reply, doc), c.loads);
         // A refused reply leaves nothing behind.
-        if (!c.loads) EXPECT_FALSE(doc.first_child());
+        if (!c.loads) {
+            EXPECT_FALSE(doc.first_child());
+        }
     }
 }
 
 TEST(XmlReply, WriteRawKeepsEscapesAndTheDeclarationAndDropsLayout) {
     pugi::xml_document doc;
-    ASSERT_TRUE(xml::LoadReply(kDeclaration +
-                                   "\r\n<Response>\r\n  <returnFlag>0</returnFlag>\r\n"
-                                   "  <returnDesc>A &amp; B &lt;x&gt; &#20013;</returnDesc>\r\n</Response>\r\n",
-                               doc));
+    ASSERT_TRUE(xml::LoadReply(
+        kDeclaration + "\r\n<Response>\r\n  <returnFlag>0</returnFlag>\r\n"
+                       "  <returnDesc>A &amp; B &lt;x&gt; &#20013;</returnDesc>\r\n</Response>\r\n",
+        doc));
     EXPECT_EQ(xml::WriteRaw(doc), kDeclaration +
                                       "<Response><returnFlag>0</returnFlag>"
                                       "<returnDesc>A &amp; B &lt;x&gt; \xE4\xB8\xAD</returnDesc></Response>");

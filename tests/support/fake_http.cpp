@@ -13,19 +13,130 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <list>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/text/text.h"
 
 namespace fake {
+namespace {
+
+constexpr int kIoTimeoutMs = 5000;
+
+// httplib's server decodes percent escapes in header values and drops headers with an empty value, so the
+// service accepts the connections itself and hands each one to httplib through a stream that keeps every
+// byte httplib reads: the request as sent. One request per connection keeps that record simple.
+class RecordingStream final : public httplib::Stream {
+public:
+    explicit RecordingStream(int fd) : fd_(fd) {}
+
+    bool is_readable() const override { return Wait(POLLIN); }
+    bool is_writable() const override { return Wait(POLLOUT); }
+
+    ssize_t read(char* ptr, size_t size) override {
+        if (!Wait(POLLIN)) return -1;
+        ssize_t n;
+        do n = recv(fd_, ptr, size, 0);
+        while (n < 0 && errno == EINTR);
+        if (n > 0) raw_.append(ptr, static_cast<size_t>(n));
+        return n;
+    }
+
+    ssize_t write(const char* ptr, size_t size) override {
+        size_t done = 0;
+        while (done < size) {
+            if (!Wait(POLLOUT)) return -1;
+            ssize_t n = send(fd_, ptr + done, size - done, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return -1;
+            done += static_cast<size_t>(n);
+        }
+        return static_cast<ssize_t>(size);
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(getpeername, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { Address(getsockname, ip, port); }
+    socket_t socket() const override { return fd_; }
+
+    const std::string& Raw() const { return raw_; }
+
+private:
+    bool Wait(short events) const {
+        pollfd p{fd_, events, 0};
+        int rc;
+        do rc = poll(&p, 1, kIoTimeoutMs);
+        while (rc < 0 && errno == EINTR);
+        return rc > 0;
+    }
+
+    void Address(int (*get)(int, sockaddr*, socklen_t*), std::string& ip, int& port) const {
+        sockaddr_in addr{};
+        socklen_t len = sizeof addr;
+        if (get(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return;
+        char buf[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &addr.sin_addr, buf, sizeof buf);
+        ip = buf;
+        port = ntohs(addr.sin_port);
+    }
+
+    int fd_;
+    std::string raw_;
+};
+
+// The stream of the connection being served on this thread, for the route handler.
+thread_local RecordingStream* tStream = nullptr;
+
+class Engine final : public httplib::Server {
+public:
+    using httplib::Server::process_request;
+};
+
+std::string TrimBlanks(const std::string& s) {
+    std::size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos) return "";
+    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+// Request line and header lines of the raw request; returns the offset of the body.
+std::size_t ParseHead(const std::string& raw, Request& request) {
+    std::size_t headEnd = raw.find("\r\n\r\n");
+    if (headEnd == std::string::npos) return raw.size();
+    std::size_t pos = 0;
+    bool first = true;
+    while (pos < headEnd) {
+        std::size_t eol = raw.find("\r\n", pos);
+        std::string line = raw.substr(pos, eol - pos);
+        pos = eol + 2;
+        if (first) {
+            first = false;
+            std::size_t a = line.find(' ');
+            std::size_t b = line.rfind(' ');
+            if (a != std::string::npos && b > a) {
+                request.method = line.substr(0, a);
+                request.target = line.substr(a + 1, b - a - 1);
+                request.version = line.substr(b + 1);
+            }
+            continue;
+        }
+        std::size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        request.headers.emplace_back(line.substr(0, colon), TrimBlanks(line.substr(colon + 1)));
+    }
+    return headEnd + 4;
+}
+
+}  // namespace
 
 std::string Request::Header(const std::string& name) const {
     for (const auto& [n, v] : headers)
@@ -40,34 +151,77 @@ bool Request::HasHeader(const std::string& name) const {
 }
 
 struct HttpService::Impl {
-    httplib::Server server;
+    Engine engine;
+    int listenFd = -1;
     int port = 0;
-    std::thread thread;
+    std::thread acceptor;
+    std::list<std::thread> connections;  // touched by the acceptor only, joined after it
 
     mutable std::mutex mutex;
     std::condition_variable stopped;
     bool stopping = false;
+    std::set<int> openFds;
     std::vector<Request> requests;
     std::deque<Answer> queue;
     Handler handler;
     Answer defaultAnswer;
 
-    void Serve(const httplib::Request& in, httplib::Response& out);
+    void Accept();
+    void Serve(int fd);
+    void Respond(const httplib::Request& in, httplib::Response& out, const httplib::ContentReader* reader);
 };
 
-void HttpService::Impl::Serve(const httplib::Request& in, httplib::Response& out) {
-    Request request;
-    request.method = in.method;
-    request.target = in.target;
-    request.path = in.path;
-    request.version = in.version;
-    request.body = in.body;
-    for (const auto& [name, value] : in.headers) {
-        // The library files the peer's addresses among the headers.
-        if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT")
-            continue;
-        request.headers.emplace_back(name, value);
+void HttpService::Impl::Accept() {
+    while (true) {
+        int fd = accept(listenFd, nullptr, nullptr);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return;  // shut down
+        }
+        std::lock_guard lock(mutex);
+        if (stopping) {
+            close(fd);
+            return;
+        }
+        openFds.insert(fd);
+        connections.emplace_back([this, fd] { Serve(fd); });
     }
+}
+
+void HttpService::Impl::Serve(int fd) {
+    {
+        RecordingStream stream(fd);
+        tStream = &stream;
+        bool closed = false;
+        engine.process_request(stream, true, closed, {});
+        tStream = nullptr;
+    }
+    std::lock_guard lock(mutex);
+    openFds.erase(fd);
+    close(fd);
+}
+
+void HttpService::Impl::Respond(const httplib::Request& in, httplib::Response& out,
+                                const httplib::ContentReader* reader) {
+    std::string decoded;
+    if (reader) {
+        if (in.is_multipart_form_data())
+            (*reader)([](const httplib::MultipartFormData&) { return true; },
+                      [](const char*, size_t) { return true; });
+        else
+            (*reader)([&decoded](const char* data, size_t n) {
+                decoded.append(data, n);
+                return true;
+            });
+    }
+
+    Request request;
+    request.path = in.path;
+    const std::string& raw = tStream->Raw();
+    std::size_t bodyStart = ParseHead(raw, request);
+    // The body as sent, transfer coding taken off.
+    bool chunked = text::SameText(in.get_header_value("Transfer-Encoding"), "chunked");
+    request.body = reader && chunked ? decoded : raw.substr(std::min(bodyStart, raw.size()));
 
     Answer answer;
     Handler scripted;
@@ -102,29 +256,48 @@ void HttpService::Impl::Serve(const httplib::Request& in, httplib::Response& out
 
 HttpService::HttpService() : impl_(std::make_unique<Impl>()) {
     Impl* impl = impl_.get();
-    auto serve = [impl](const httplib::Request& in, httplib::Response& out) { impl->Serve(in, out); };
+    auto plain = [impl](const httplib::Request& in, httplib::Response& out) {
+        impl->Respond(in, out, nullptr);
+    };
+    // With a content reader the body bypasses httplib's form parsing, which refuses bodies over 8 KB.
+    auto reading = [impl](const httplib::Request& in, httplib::Response& out,
+                          const httplib::ContentReader& reader) { impl->Respond(in, out, &reader); };
     const std::string all = ".*";
-    impl->server.Get(all, serve);
-    impl->server.Post(all, serve);
-    impl->server.Put(all, serve);
-    impl->server.Patch(all, serve);
-    impl->server.Delete(all, serve);
-    impl->server.Options(all, serve);
-    impl->server.set_keep_alive_timeout(1);
-    impl->port = impl->server.bind_to_any_port("127.0.0.1");
-    if (impl->port <= 0) throw std::runtime_error("fake HTTP service: cannot bind a loopback port");
+    impl->engine.Get(all, plain);
+    impl->engine.Options(all, plain);
+    impl->engine.Post(all, reading);
+    impl->engine.Put(all, reading);
+    impl->engine.Patch(all, reading);
+    impl->engine.Delete(all, reading);
+
+    impl->listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (impl->listenFd < 0 || bind(impl->listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        listen(impl->listenFd, 64) != 0 ||
+        getsockname(impl->listenFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        if (impl->listenFd >= 0) close(impl->listenFd);
+        throw std::runtime_error("fake HTTP service: cannot listen on a loopback port");
+    }
+    impl->port = ntohs(addr.sin_port);
     // The socket already listens, so clients may connect before the thread runs.
-    impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
+    impl->acceptor = std::thread([impl] { impl->Accept(); });
 }
 
 HttpService::~HttpService() {
     {
         std::lock_guard lock(impl_->mutex);
         impl_->stopping = true;
+        // Wakes the acceptor and every connection waiting for bytes.
+        shutdown(impl_->listenFd, SHUT_RDWR);
+        for (int fd : impl_->openFds) shutdown(fd, SHUT_RDWR);
     }
     impl_->stopped.notify_all();
-    impl_->server.stop();
-    if (impl_->thread.joinable()) impl_->thread.join();
+    impl_->acceptor.join();
+    for (std::thread& t : impl_->connections) t.join();
+    close(impl_->listenFd);
 }
 
 int HttpService::Port() const { return impl_->port; }
@@ -162,12 +335,11 @@ namespace {
 
 class BoundSocket {
 public:
-    BoundSocket() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    BoundSocket() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
         if (fd_ < 0) throw std::runtime_error("ClosedPort: no socket");
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
         socklen_t len = sizeof addr;
         if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
             getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {

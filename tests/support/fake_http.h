@@ -17,8 +17,8 @@ struct Request {
     std::string target;   // the request target as sent, query included, not decoded
     std::string path;     // the target's path, percent-decoded
     std::string version;  // "HTTP/1.1"
-    Fields headers;       // names as sent; ordered by name (letter case ignored), repeats in the order sent
-    std::string body;     // the bytes exactly
+    Fields headers;       // in the order sent; names and values as sent, the blanks around a value cut off
+    std::string body;     // the bytes exactly (a chunked body joined)
 
     // Value of the first header of that name (letter case ignored); "" when there is none.
     std::string Header(const std::string& name) const;
@@ -26,11 +26,19 @@ struct Request {
 };
 
 struct Answer {
-    int status = 200;
+    Answer(int status = 200, std::string body = "", std::string contentType = "text/xml;charset=UTF-8",
+           int delayMs = 0, Fields headers = {})
+        : status(status),
+          body(std::move(body)),
+          contentType(std::move(contentType)),
+          delayMs(delayMs),
+          headers(std::move(headers)) {}
+
+    int status;
     std::string body;
-    std::string contentType = "text/xml;charset=UTF-8";
-    int delayMs = 0;  // waited before the answer is written
-    Fields headers;   // further reply headers (Set-Cookie, Location, ...)
+    std::string contentType;  // no Content-Type header when empty
+    int delayMs;              // waited before the answer is written
+    Fields headers;           // further reply headers (Set-Cookie, Location, ...)
 };
 
 class HttpService {
