@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTabWidget>
 #include <unistd.h>
 
 #include <climits>
@@ -168,6 +169,22 @@ int TConsoleApplication::ShowModal(TForm& form) {
     return mrClose;
 }
 
+namespace {
+
+// The tab page that holds a widget: its page control and index, or null outside pages.
+std::pair<QTabWidget*, int> PageOf(QWidget* widget, const QWidget* top) {
+    for (QWidget* w = widget; w && w != top; w = w->parentWidget()) {
+        QWidget* stack = w->parentWidget();
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack ? stack->parentWidget() : nullptr)) {
+            int index = tabs->indexOf(w);
+            if (index >= 0) return {tabs, index};
+        }
+    }
+    return {nullptr, -1};
+}
+
+}  // namespace
+
 std::vector<std::string> DescribeForm(TForm& form) {
     std::vector<std::string> lines;
     lines.push_back("dialog: " + text::ToUtf8(form.Caption()));
@@ -176,6 +193,12 @@ std::vector<std::string> DescribeForm(TForm& form) {
             for (int i = 0; i < values->RowCount(); ++i)
                 lines.push_back("  " + text::ToUtf8(values->Key(i)) + ": " + text::ToUtf8(values->Value(i)));
         } else if (auto* list = qobject_cast<TListView*>(child)) {
+            // A list on a page is introduced by the page's tab; a hidden page is not seen, so not printed.
+            auto [tabs, page] = PageOf(list, &form);
+            if (tabs) {
+                if (!tabs->isTabVisible(page)) continue;
+                lines.push_back("  page: " + tabs->tabText(page).toStdString());
+            }
             std::string header = "  ";
             for (int c = 0; c < list->ColumnCount(); ++c)
                 header += (c ? " | " : "") + text::ToUtf8(list->ColumnCaption(c));

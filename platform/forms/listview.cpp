@@ -1,16 +1,54 @@
 #include "platform/forms/listview.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "platform/forms/forms.h"
 
 namespace forms {
 
+namespace {
+
+// Draws each cell as usual, then its right and bottom rule: the grid of a report list. Rows are at least
+// minRowHeight high.
+class TGridDelegate final : public QStyledItemDelegate {
+public:
+    explicit TGridDelegate(QObject* parent, int minRowHeight = 0)
+        : QStyledItemDelegate(parent), minRowHeight_(minRowHeight) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), minRowHeight_));
+        return size;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        const QRect& r = option.rect;
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->restore();
+    }
+
+private:
+    int minRowHeight_;
+};
+
+}  // namespace
+
 TListView::TListView(QWidget* parent) : QTreeWidget(parent) {
     setRootIsDecorated(false);
     setColumnCount(0);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAllColumnsShowFocus(true);
+    setUniformRowHeights(true);
 }
 
 void TListView::AddColumn(const std::string& caption, int width) {
@@ -27,8 +65,27 @@ void TListView::SetCheckBoxes(bool on) {
     Refresh();
 }
 
+void TListView::SetGridLines(bool on) {
+    QAbstractItemDelegate* old = itemDelegate();
+    setItemDelegate(on ? static_cast<QAbstractItemDelegate*>(new TGridDelegate(this))
+                       : new QStyledItemDelegate(this));
+    if (old && old->parent() == this) old->deleteLater();
+}
+
+void TListView::SetMultiSelect(bool on) {
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
 TListItem& TListView::AddItem() {
     items_.emplace_back();
+    return items_.back();
+}
+
+TListItem& TListView::AddItem(const std::string& caption, std::vector<std::string> subItems) {
+    // Items added without a row yet are shown first, so rows and items keep one order.
+    if (topLevelItemCount() != Count()) Refresh();
+    items_.push_back({caption, std::move(subItems)});
+    ShowItem(items_.back());
     return items_.back();
 }
 
@@ -49,15 +106,17 @@ void TListView::SetItemIndex(int i) {
         setCurrentItem(nullptr);
 }
 
+void TListView::ShowItem(const TListItem& item) {
+    auto* row = new QTreeWidgetItem(this);
+    row->setText(0, ToQString(item.Caption));
+    for (size_t i = 0; i < item.SubItems.size() && static_cast<int>(i) + 1 < columnCount(); ++i)
+        row->setText(static_cast<int>(i) + 1, ToQString(item.SubItems[i]));
+    if (checkBoxes_) row->setCheckState(0, item.Checked ? Qt::Checked : Qt::Unchecked);
+}
+
 void TListView::Refresh() {
     QTreeWidget::clear();
-    for (const auto& item : items_) {
-        auto* row = new QTreeWidgetItem(this);
-        row->setText(0, ToQString(item.Caption));
-        for (size_t i = 0; i < item.SubItems.size() && static_cast<int>(i) + 1 < columnCount(); ++i)
-            row->setText(static_cast<int>(i) + 1, ToQString(item.SubItems[i]));
-        if (checkBoxes_) row->setCheckState(0, item.Checked ? Qt::Checked : Qt::Unchecked);
-    }
+    for (const auto& item : items_) ShowItem(item);
 }
 
 void TListView::ReadChecks() {
@@ -72,6 +131,11 @@ TValueListEditor::TValueListEditor(QWidget* parent, int keyColumnWidth) : QTreeW
     setHeaderHidden(true);
     setColumnWidth(0, keyColumnWidth);
     header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    header()->setStretchLastSection(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformRowHeights(true);
+    // Rows as high as those of a grid's default row.
+    setItemDelegate(new TGridDelegate(this, 18));
 }
 
 void TValueListEditor::AddRow(const std::string& key, const std::string& value) {

@@ -1,6 +1,6 @@
 #pragma once
 // The list controls the forms lean on: a report-style list view whose items have a caption and sub-items
-// (sub-items beyond the columns are kept), and a key/value list.
+// (sub-items beyond the columns are kept), and a key/value list. Both are read-only.
 
 #include <QTreeWidget>
 #include <string>
@@ -28,7 +28,14 @@ public:
     void SetCheckBoxes(bool on);
     bool CheckBoxes() const { return checkBoxes_; }
 
+    // Ruled lines between rows and columns; several rows selectable at once.
+    void SetGridLines(bool on);
+    void SetMultiSelect(bool on);
+
+    // An item that is filled afterwards and shown at the next Refresh.
     TListItem& AddItem();
+    // An item shown at once, unchecked.
+    TListItem& AddItem(const std::string& caption, std::vector<std::string> subItems);
     void Clear();
     int Count() const { return static_cast<int>(items_.size()); }
     TListItem& Item(int i) { return items_.at(i); }
@@ -42,17 +49,22 @@ public:
     void ReadChecks();
 
 private:
+    void ShowItem(const TListItem& item);
+
     std::vector<std::string> columns_;
     std::vector<TListItem> items_;
     bool checkBoxes_ = false;
 };
 
+// Two columns, key and value, without a title row: row 0 is the first key. The key column keeps its width,
+// the value column takes the rest.
 class TValueListEditor : public QTreeWidget {
     Q_OBJECT
 public:
     explicit TValueListEditor(QWidget* parent = nullptr, int keyColumnWidth = 80);
 
     void AddRow(const std::string& key, const std::string& value);
+    // Raises std::out_of_range for a row the list does not have.
     void SetValue(int row, const std::string& value);
     int RowCount() const { return static_cast<int>(rows_.size()); }
     const std::string& Key(int row) const { return rows_.at(row).first; }

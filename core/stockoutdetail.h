@@ -1,0 +1,44 @@
+#pragma once
+// The stock-out result dialog and each plug-in's layout of it. The EMS layout has two pages above the goods:
+// the status steps and the parcels.
+
+#include <vector>
+
+#include "core/details.h"
+#include "core/resultdialog.h"
+
+class QShowEvent;
+
+namespace core {
+
+class TForm_StockOutDetail : public TResultForm {
+    Q_OBJECT
+public:
+    explicit TForm_StockOutDetail(const TResultLayout& layout, QWidget* owner = nullptr);
+
+    // Every showing starts on the first page.
+    void FormShow();
+
+    // The pages of a layout that has them (null otherwise).
+    QWidget* ts1 = nullptr;
+    QWidget* ts2 = nullptr;
+    forms::TListView* lvStatus = nullptr;
+    forms::TListView* lvPackage = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+const TResultLayout& SFStockOutLayout();
+const TResultLayout& HTStockOutLayout();
+const TResultLayout& EMSStockOutLayout();
+const TResultLayout& TTXStockOutLayout();
+
+// The SF lines: SKU; DESCR_C, QTYSHIPPED_EACH, QTYORDERED_EACH.
+std::vector<TLine> StockOutLines(const std::vector<TStockOutDetails>& details);
+
+// Shows the dialog filled with content; freed when it closes. For the EMS layout content.pages holds the
+// status page, then the parcel page.
+void ShowStockOutDetail(const TResultLayout& layout, const TResultContent& content);
+
+}  // namespace core
