@@ -42,7 +42,11 @@ public:
     TQuery(HostDatabase& db, const std::string& sql) : db_(&db), handle_(db.OpenQuery(sql, 0, 0)) {}
     explicit TQuery(const std::string& sql) : TQuery(Database(), sql) {}
     ~TQuery() {
-        if (handle_) db_->CloseQuery(handle_);
+        // A close that fails has nothing left to lose; it must not end the program from a destructor.
+        try {
+            if (handle_) db_->CloseQuery(handle_);
+        } catch (...) {
+        }
     }
     TQuery(const TQuery&) = delete;
     TQuery& operator=(const TQuery&) = delete;

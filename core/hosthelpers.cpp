@@ -1,0 +1,78 @@
+#include "core/hosthelpers.h"
+
+#include <exception>
+
+#include "core/global.h"
+#include "platform/text/text.h"
+
+namespace core {
+
+int QueryRecordCount(const std::string& sql) {
+    if (text::Trim(sql).empty()) return 0;
+    int count = 0;
+    try {
+        TQuery query(sql);
+        count = query->RecordCount();
+    } catch (const std::exception& e) {
+        WriteDebugLog(std::string("数据库操作异常：") + e.what());
+    }
+    return count;
+}
+
+std::string ReplaceAll(std::string text, const std::string& search, const std::string& replacement) {
+    if (search.empty()) return text;
+    // Every search starts again at the beginning: the texts replaced here (line breaks, short host
+    // arguments) hold few occurrences.
+    for (size_t pos = text::FindText(text, search); pos != std::string::npos;
+         pos = text::FindText(text, search))
+        text.replace(pos, search.size(), replacement);
+    return text;
+}
+
+std::string EscapeFunArg(const std::string& text) {
+    return ReplaceAll(ReplaceAll(ReplaceAll(text, ",", "[_DH_]"), "(", "[_ZKH_]"), ")", "[_YKH_]");
+}
+
+namespace {
+
+bool IsMobileNumber(const std::string& item) {
+    if (!(item.size() == 11 || (item.size() == 12 && item[0] == '0'))) return false;
+    for (char c : item)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+std::string PickMobileNumber(const std::string& text, char delimiter) {
+    if (text::Trim(text).empty()) return "";
+    size_t start = 0;
+    for (size_t pos = 0;; pos += text::CharLength(text, pos)) {
+        if (pos >= text.size() || text[pos] == delimiter) {
+            std::string item = text.substr(start, pos - start);
+            if (IsMobileNumber(item)) return item;
+            if (pos >= text.size()) return "";
+            start = pos + 1;
+        }
+    }
+}
+
+bool IsDecimalNumber(const std::string& text) {
+    size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (start >= text.size()) return false;
+    for (size_t i = start; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
+std::string HostCommandText(const std::string& name, const std::string& id) {
+    const THostLink* link = HostLink();
+    std::string session = link && link->Session ? link->Session->SessionText : std::string();
+    return "Fun(" + name + "," + id + "," + EscapeFunArg(session) + ")";
+}
+
+std::string CallHostCommand(const std::string& name, const std::string& id) {
+    return Database().CallHostFunction(HostCommandText(name, id), 0).Reply;
+}
+
+}  // namespace core

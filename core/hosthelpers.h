@@ -1,0 +1,37 @@
+#pragma once
+// Small helpers the HT and EMS plug-ins share beside QueryScalar: counting rows, replacing texts, the host
+// command text and its escapes, and the mobile number of a telephone list.
+
+#include <string>
+
+#include "core/client.h"
+
+namespace core {
+
+// Rows of the statement's result; 0 for a blank statement (the database is not touched) and for a database
+// error, which is logged whatever the debug switch says.
+int QueryRecordCount(const std::string& sql);
+
+// Replaces the first occurrence again and again, each time searching from the start, so an occurrence that a
+// removal creates goes as well. A match never starts inside a double-byte character; an empty search text
+// matches nothing. The replacement must not contain the search text.
+std::string ReplaceAll(std::string text, const std::string& search, const std::string& replacement);
+
+// A text argument of a host command: "," "(" ")" written as "[_DH_]" "[_ZKH_]" "[_YKH_]".
+std::string EscapeFunArg(const std::string& text);
+
+// The first item between delimiters (blanks inside items kept) that is 11 digits, or 12 digits starting with
+// "0"; "" when none is.
+std::string PickMobileNumber(const std::string& text, char delimiter);
+
+// True for an optional minus sign followed by decimal digits only: a value that may be appended to a
+// statement.
+bool IsDecimalNumber(const std::string& text);
+
+// "Fun(" + name + "," + id + "," + the escaped session text of the host link + ")".
+std::string HostCommandText(const std::string& name, const std::string& id);
+
+// Runs the host command through the client; returns the client's reply ("1" is success).
+std::string CallHostCommand(const std::string& name, const std::string& id);
+
+}  // namespace core

@@ -1,0 +1,212 @@
+// Sales orders: the SyncSalesOrderInfo notice that submits an order ("ADD") and the one that cancels it.
+
+#include <string>
+
+#include "core/hosthelpers.h"
+#include "core/prompt.h"
+#include "ht/wmsimpl.h"
+#include "platform/text/text.h"
+#include "platform/xml/xml.h"
+
+namespace ht {
+namespace {
+
+std::string Field(TDataSet& ds, const char* name) { return ds.FieldByName(name).AsString(); }
+
+std::string WithoutLineBreaks(const std::string& s) {
+    return core::ReplaceAll(core::ReplaceAll(s, "\r", ""), "\n", "");
+}
+
+std::string Amount(TDataSet& ds, const char* name) {
+    return text::FormatFixed(ds.FieldByName(name).AsFloat(), 2);
+}
+
+// Regtime as "yyyy-MM-dd hh:mm:ss"; the current time when it is empty or not a date and time.
+std::string OrderTime(const std::string& regTime) {
+    text::TDateTime value = 0;
+    if (text::Trim(regTime).empty() || !text::TryParseDateTime(regTime, value)) value = text::Now();
+    return text::FormatDateTime("yyyy-mm-dd hh:nn:ss", value);
+}
+
+// Adds the element only when its value is not empty.
+void AddIfAny(xml::Element parent, const char* name, const std::string& value) {
+    if (!value.empty()) parent.AddChild(name, value);
+}
+
+}  // namespace
+
+std::string MapOrderSource(const std::string& shopId) {
+    std::string code = "OTHER";
+    // A shop id that is not a number (NULL, empty) has no row to read.
+    if (!core::IsDecimalNumber(shopId)) return code;
+    core::TQuery shop("select ShopType from g_cfg_shoplist where shopid=" + shopId);
+    if (!shop->IsEmpty()) {
+        static const struct {
+            const char* type;
+            const char* code;
+        } kSources[] = {
+            {"京东商城", "360BUY"}, {"淘宝网", "TAOBAO"},   {"天猫商城", "TAOBAO"},
+            {"拍拍网", "PAIPAI"},   {"当当网", "DANGDANG"}, {"Amazon", "AMAZON"},
+            {"一号店", "YHD"},      {"聚美优品", "JUMEI"},  {"唯品会", "VIP"},
+        };
+        const std::string type = shop->FieldByName("ShopType").AsString();
+        for (const auto& source : kSources) {
+            if (type == source.type) {
+                code = source.code;
+                break;
+            }
+        }
+    }
+    return code;
+}
+
+bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
+    EnsureDebugFlag();
+    const std::string id = text::IntToStr(tradeId);
+    core::TQuery order(
+        "select a.bWmsPost, a.tradeno, a.tradeid, a.shopid, a.Regtime, a.chargetype, a.GoodsTotal, "
+        "a.alltotal, "
+        "a.FavourableTotal, a.tradeno2, a.remark, a.bInvoice, a.InvoiceTitle, a.LogisticID, a.PostID, "
+        "b.name, "
+        "b.remark as LogisticCode, a.sndto, a.zip, a.tel, a.province, a.city, a.town, a.adr, "
+        "c.WMSlogisticsProviderCode from g_trade_tradelist a "
+        "left outer join g_cfg_logisticlist b on a.LogisticID = b.LogisticID "
+        "left outer join G_Wms_HT_LogisticInfo c on c.LogisticID = b.LogisticID where a.tradeid=" +
+        id);
+    TDataSet& row = order.DataSet();
+    if (row.IsEmpty()) {
+        core::ShowPrompt("订单异常，未找到该单号！ ");
+        return false;
+    }
+    if (Field(row, "bWmsPost") == "1") {
+        core::ShowPrompt("订单号: " + Field(row, "tradeno") + "已提交到WMS系统,不能重复提交。");
+        return false;
+    }
+    if (Field(row, "WMSlogisticsProviderCode").empty()) {
+        core::ShowPrompt("Zembrin承运商: " + Field(row, "name") + "\r\n" +
+                         "未匹配对应的WMS承运商,请在“设置-百世汇通仓储接口设置-承运商列表中匹配。“");
+        return false;
+    }
+
+    core::TQuery goods(
+        "select a.GoodsID, a.SellCount as GoodsCount, a.SellPrice as Price, b.skuCode, b.name, b.barCode "
+        "from G_Trade_GoodsList a left outer join G_Wms_HT_GoodsInfo b "
+        "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.TradeID=" +
+        id);
+    TDataSet& lines = goods.DataSet();
+    if (!lines.IsEmpty()) {
+        std::string missing;
+        for (lines.First(); !lines.Eof(); lines.Next()) {
+            if (!Field(lines, "skuCode").empty()) continue;
+            if (!missing.empty()) missing += ",";
+            missing += Field(lines, "GoodsID");
+        }
+        if (!missing.empty()) {
+            core::ShowPrompt(
+                "Zembrin以下商品: " + missing + "\r\n" +
+                "未设置对应的WMS商品资料,请在“设置-仓储设置-百世汇通仓储设置-商品列表中设置上传。“");
+            return false;
+        }
+    }
+
+    const bool sent = SendTrade(row, lines);
+    if (sent) Database->ExecSQL("Update G_Trade_TradeList set bWmsPost = 1 Where TradeID=" + id, nullptr, 0);
+    return sent;
+}
+
+bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
+    EnsureDebugFlag();
+    const std::string id = text::IntToStr(tradeId);
+    core::TQuery order("select TradeID, TradeNo from G_Trade_TradeList Where TradeID=" + id);
+    if (order->IsEmpty()) return false;
+    // bWmsPost is not consulted: an order never submitted is cancelled at the service all the same.
+    const bool sent = SendTradeCancel(order.DataSet());
+    if (sent) Database->ExecSQL("Update G_Trade_TradeList set bWmsPost = 2 Where TradeID=" + id, nullptr, 0);
+    return sent;
+}
+
+bool TWMSImpl::SendTrade(TDataSet& order, TDataSet& lines) {
+    return SendRequest(BuildTradeXml(order, lines), "SyncSalesOrderInfo", "asyn", Field(order, "tradeid"),
+                       {"订单申请响应xml:", "销售订单申请"});
+}
+
+bool TWMSImpl::SendTradeCancel(TDataSet& order) {
+    return SendRequest(BuildTradeCancelXml(order), "SyncSalesOrderInfo", "asyn", Field(order, "TradeID"),
+                       {"订单取消响应xml:", "订单取消接口"});
+}
+
+std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
+    xml::Document doc("SyncSalesOrderInfo");
+    xml::Element root = doc.Root();
+    root.AddChild("customerCode", WMSHTCUSTOMERID);
+    root.AddChild("warehouseCode", WMSHTWAREHOUSEID);
+    root.AddChild("orderCode", text::Trim(Field(order, "tradeno")));
+    root.AddChild("actionType", "ADD");
+    root.AddChild("extTradeId", Field(order, "tradeid"));
+    root.AddChild("orderType", "NORMAL");
+    root.AddChild("extOrderType", Field(order, "chargetype") == "货到付款" ? "COD" : "NORMAL");
+    const std::string shopId = Field(order, "shopid");
+    root.AddChild("orderSource", MapOrderSource(shopId));
+    root.AddChild("orderTime", OrderTime(Field(order, "Regtime")));
+    if (!Field(order, "GoodsTotal").empty()) root.AddChild("totalAmount", Amount(order, "GoodsTotal"));
+    if (!Field(order, "FavourableTotal").empty())
+        root.AddChild("discountAmount", Amount(order, "FavourableTotal"));
+    if (!Field(order, "alltotal").empty()) root.AddChild("actualAmount", Amount(order, "alltotal"));
+    const std::string mergedOrders = Field(order, "tradeno2");
+    root.AddChild("mergeOrderFlag",
+                  text::FindText(mergedOrders, ",") != std::string::npos ? "true" : "false");
+    AddIfAny(root, "mergeOrderCodes", text::Trim(mergedOrders));
+    AddIfAny(root, "invoiceFlag", text::Trim(Field(order, "bInvoice")));
+    AddIfAny(root, "invoiceTitle", text::Trim(Field(order, "InvoiceTitle")));
+    AddIfAny(root, "note", WithoutLineBreaks(text::Trim(Field(order, "remark"))));
+    // A shop id that is not a number is a shop without a row: no name to read.
+    const std::string shopName =
+        core::IsDecimalNumber(shopId)
+            ? core::QueryScalar("SELECT ShopName as value FROM G_Cfg_ShopList WHERE ShopID=" + shopId)
+            : std::string();
+    root.AddChild("sellerName", shopId + "-" + shopName);
+    AddIfAny(root, "logisticsProviderCode", Field(order, "WMSlogisticsProviderCode"));
+
+    xml::Element recipient = root.AddChild("recipient");
+    const std::string tel = Field(order, "tel");
+    std::string mobile = core::PickMobileNumber(tel, ' ');
+    if (mobile.empty()) mobile = core::PickMobileNumber(tel, ',');
+    AddIfAny(recipient, "name", text::Trim(Field(order, "sndto")));
+    AddIfAny(recipient, "postalCode", text::Trim(Field(order, "zip")));
+    AddIfAny(recipient, "phoneNumber", text::Trim(tel));
+    AddIfAny(recipient, "mobileNumber", text::Trim(mobile));
+    AddIfAny(recipient, "province", Field(order, "province"));
+    AddIfAny(recipient, "city", Field(order, "city"));
+    AddIfAny(recipient, "district", Field(order, "town"));
+    AddIfAny(recipient, "shippingAddress", WithoutLineBreaks(text::Trim(Field(order, "adr"))));
+
+    if (lines.RecordCount() > 0) {
+        xml::Element items = root.AddChild("items");
+        for (lines.First(); !lines.Eof(); lines.Next()) {
+            xml::Element item = items.AddChild("item");
+            item.AddChild("itemSkuCode", text::Trim(Field(lines, "barCode")));
+            item.AddChild("itemName", text::Trim(Field(lines, "name")));
+            item.AddChild("itemQuantity", Field(lines, "GoodsCount"));
+            item.AddChild("itemUnitPrice", Amount(lines, "Price"));
+        }
+    }
+
+    const std::string document = doc.Text();
+    DebugLog("订单申请请求xml: ", text::FromUtf8(document));
+    return document;
+}
+
+std::string TWMSImpl::BuildTradeCancelXml(TDataSet& order) {
+    xml::Document doc("SyncSalesOrderInfo");
+    xml::Element root = doc.Root();
+    root.AddChild("customerCode", WMSHTCUSTOMERID);
+    root.AddChild("warehouseCode", WMSHTWAREHOUSEID);
+    root.AddChild("orderCode", Field(order, "TradeNo"));
+    root.AddChild("actionType", "CANCEL");
+
+    const std::string document = doc.Text();
+    DebugLog("订单取消请求xml: ", text::FromUtf8(document));
+    return document;
+}
+
+}  // namespace ht

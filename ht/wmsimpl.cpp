@@ -1,0 +1,56 @@
+#include "ht/wmsimpl.h"
+
+#include "core/pluginentry.h"
+#include "core/signedrequest.h"
+#include "ht/wmsinfo.h"
+#include "platform/text/text.h"
+
+namespace ht {
+
+TWMSImpl::TWMSImpl() : WMSAPI(std::make_unique<core::TWMSAPI>(core::TPostStyle::HT)) {}
+TWMSImpl::~TWMSImpl() = default;
+
+void TWMSImpl::Init(TApplication* application, HostDatabase* database, std::int32_t reserved,
+                    HostSession* session, HostServices*) {
+    core::BindClient(application, database, reserved, session, nullptr);
+    Database = database;
+
+    WMSHTURL = core::GetCfgValue("WMSHTURL");
+    WMSHTPartnerId = core::GetCfgValue("WMSHTPartnerId");
+    WMSHTPartnerKey = core::GetCfgValue("WMSHTPartnerKey");
+    WMSHTWAREHOUSEID = core::GetCfgValue("WMSHTWAREHOUSEID");
+    WMSHTCUSTOMERID = core::GetCfgValue("WMSHTCUSTOMERID");
+}
+
+forms::TForm* TWMSImpl::ShowSettings() {
+    core::Database();  // the window reads the client's database
+    auto* form = new TfrmWMSHTInfo(nullptr);
+    form->pWmsApi = WMSAPI.get();
+    form->sServiceUrl = WMSHTURL;
+    form->sPartnerId = WMSHTPartnerId;
+    form->sPartnerKey = WMSHTPartnerKey;
+    form->sWarehouseCode = WMSHTWAREHOUSEID;
+    form->sCustomerCode = WMSHTCUSTOMERID;
+    try {
+        form->LoadSettings();
+    } catch (...) {
+        delete form;
+        throw;
+    }
+    return form;
+}
+
+bool TWMSImpl::BillExists(const char* table, const char* idColumn, std::int32_t id) {
+    core::TQuery bill(std::string("select * from ") + table + " where " + idColumn + "=" +
+                      text::IntToStr(id));
+    return !bill->IsEmpty();
+}
+
+bool TWMSImpl::SendRequest(const std::string& bizData, const char* serviceType, const char* msgType,
+                           const std::string& msgId, const core::THtReplyWords& words) {
+    const std::string body = core::BuildSignedRequest(WMSHTPartnerId, WMSHTPartnerKey, bizData, serviceType,
+                                                      msgType, msgId, "1.0", "");
+    return core::CheckHtReply(WMSAPI->Post(WMSHTURL, body), words, IsDebug);
+}
+
+}  // namespace ht

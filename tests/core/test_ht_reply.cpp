@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/htreply.h"
+#include "platform/text/text.h"
+
+namespace {
+
+TEST(TextBetween, TakesTheRunBetweenTheFirstOpenAndTheFirstCloseTag) {
+    struct Case {
+        std::string text, open, close, expected;
+    } cases[] = {
+        {"<flag>FAILURE</flag>", "<flag>", "</flag>", "FAILURE"},
+        {"<r><flag>A</flag><flag>B</flag></r>", "<flag>", "</flag>", "A"},
+        {"<flag></flag>", "<flag>", "</flag>", ""},
+        {"<flag>no end", "<flag>", "</flag>", ""},
+        {"</flag><flag>x", "<flag>", "</flag>", ""},  // the close tag comes first
+        {"<flag/>", "<flag>", "</flag>", ""},
+        // Without the open tag the run starts where that tag would have ended at the very beginning.
+        {"0123456789</flag>", "<flag>", "</flag>", "56789"},
+        {"<e>错误</e>", "<e>", "</e>", "错误"},
+        // 乼 is 0x81 0x74: its trail byte does not start the tag "t>".
+        {"乼>abct>", "t>", "t>", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(text::ToUtf8(c.text));
+        EXPECT_EQ(core::TextBetween(c.text, c.open, c.close), c.expected);
+    }
+}
+
+TEST(ReplyText, KeepsAMarkerReplyAndRewritesAnyOtherAsSystemText) {
+    const std::string marker = "<QXError>获取接口发生异常！";
+    EXPECT_EQ(core::ReplyText(marker), marker);
+    EXPECT_EQ(core::ReplyText(
+                  text::ToUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r>\r\n <a>库存</a>\r\n</r>")),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><a>库存</a></r>");
+    EXPECT_ANY_THROW(core::ReplyText("not xml"));
+    EXPECT_ANY_THROW(core::ReplyText(""));
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The HT reply check, seen through the sales-order submit and cancel: result, boxes and the order's flag.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/ht/ht_fixture.h"
+
+namespace {
+
+using fake::HtAnswer;
+using httest::HtClient;
+
+const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+class HtReply : public HtClient {};
+
+TEST_F(HtReply, TheReplyDecidesTheSubmit) {
+    struct Case {
+        const char* name;
+        std::function<void(fake::HtService&)> script;
+        bool accepted;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"success", [](fake::HtService& s) { s.Push(HtAnswer::Success); }, true, {}},
+        {"outer refusal shows the code only",
+         [](fake::HtService& s) { s.Push(HtAnswer::Failure, "E100", "库存不足"); },
+         false,
+         {"[提示] 销售订单申请失败, 错误信息: E100"}},
+        {"refusal inside bizData, percent-encoded",
+         [](fake::HtService& s) { s.Push(HtAnswer::BizFailureEncoded, "E200", "库存不足"); },
+         false,
+         {"[提示] 销售订单申请失败, 错误码: E200错误信息: 库存不足"}},
+        // Plain bizData is a system text by the time it is converted again: bytes that are not UTF-8 pass
+        // unchanged ("库存" is BF E2 B4 E6) and the refusal is found.
+        {"refusal inside bizData, plain Chinese",
+         [](fake::HtService& s) { s.Push(HtAnswer::BizFailureRaw, "E300", "库存"); },
+         false,
+         {"[提示] 销售订单申请失败, 错误码: E300错误信息: 库存"}},
+        {"a plus sign in the reply reads as a blank",
+         [](fake::HtService& s) { s.Push(HtAnswer::BizFailureRaw, "E301", "库存+不足"); },
+         false,
+         {"[提示] 销售订单申请失败, 错误码: E301错误信息: 库存 不足"}},
+        {"refusal inside bizData without a description",
+         [](fake::HtService& s) {
+             s.PushBody(
+                 kDeclaration +
+                 "<response><flag>SUCCESS</flag><bizData><r><flag>FAILURE</flag><errorCode>E400</errorCode>"
+                 "</r></bizData></response>");
+         },
+         false,
+         {"[提示] 销售订单申请失败, 错误码: E400错误信息: "}},
+        {"outer refusal whatever bizData holds",
+         [](fake::HtService& s) {
+             s.PushBody(
+                 kDeclaration +
+                 "<response><flag>FAILURE</flag><errorCode>E500</errorCode><bizData><r><flag>SUCCESS</flag>"
+                 "</r></bizData></response>");
+         },
+         false,
+         {"[提示] 销售订单申请失败, 错误信息: E500"}},
+        {"a flag holding FAILURE inside a longer word",
+         [](fake::HtService& s) {
+             s.PushBody("<response><flag>PARTIAL_FAILURES</flag><errorCode>E600</errorCode></response>");
+         },
+         false,
+         {"[提示] 销售订单申请失败, 错误信息: E600"}},
+        {"no flag at all",
+         [](fake::HtService& s) { s.PushBody("<response><result>ok</result></response>"); },
+         true,
+         {}},
+        {"success flag with a code inside bizData",
+         [](fake::HtService& s) {
+             s.PushBody(
+                 "<response><flag>SUCCESS</flag><bizData><r><errorCode>W1</errorCode></r></bizData></"
+                 "response>");
+         },
+         true,
+         {}},
+        {"not XML", [](fake::HtService& s) { s.Push(HtAnswer::NotXml); }, false, {}},
+        {"empty body", [](fake::HtService& s) { s.PushBody(""); }, false, {}},
+        {"two root elements", [](fake::HtService& s) { s.PushBody("<a/><flag>SUCCESS</flag>"); }, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        httest::SeedOrder(h);
+        h.App().boxes.clear();
+        service.Http().ClearRequests();
+        c.script(service);
+
+        EXPECT_EQ(h->SubmitTrade(1), c.accepted);
+
+        EXPECT_EQ(h.BoxTexts(), c.boxes);
+        EXPECT_EQ(Flag(), c.accepted ? "1" : "0");
+        ASSERT_EQ(service.Requests().size(), 1u);
+        EXPECT_TRUE(service.Requests()[0].signOk);
+        EXPECT_EQ(h.Db().OpenHandles(), 0);
+    }
+}
+
+TEST_F(HtReply, TheCancelHasItsOwnWords) {
+    struct Case {
+        HtAnswer answer;
+        std::string box;
+    } cases[] = {
+        {HtAnswer::Failure, "[提示] 订单取消接口失败, 错误信息: E9"},
+        {HtAnswer::BizFailureEncoded, "[提示] 订单取消接口失败, 错误码: E9错误信息: 已发货"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        h.Exec("update G_Trade_TradeList set bWmsPost=1");
+        h.App().boxes.clear();
+        service.Push(c.answer, "E9", "已发货");
+
+        EXPECT_FALSE(h->CancelTrade(1));
+
+        EXPECT_EQ(h.BoxTexts(), std::vector<std::string>{c.box});
+        EXPECT_EQ(Flag(), "1");
+    }
+}
+
+TEST_F(HtReply, AServiceThatCannotBeReachedGivesTheTransportMessage) {
+    h.SetCfg("WMSHTURL", "http://127.0.0.1:" + std::to_string(fake::ClosedPort()) + "/ht/api");
+    h.WriteIni("[Default]\r\nIsDebug=1\r\n");
+    h.Init();
+
+    EXPECT_FALSE(h->SubmitTrade(1));
+    EXPECT_FALSE(h->CancelTrade(1));
+
+    EXPECT_EQ(h.BoxTexts(),
+              (std::vector<std::string>{"[提示] 获取接口发生异常！", "[提示] 获取接口发生异常！"}));
+    EXPECT_EQ(Flag(), "0");
+    const std::string log = h.LogText("HTLog");
+    EXPECT_NE(log.find("订单申请响应xml:<QXError>获取接口发生异常！\r\n"), std::string::npos);
+    EXPECT_NE(log.find("订单取消响应xml:<QXError>获取接口发生异常！\r\n"), std::string::npos);
+}
+
+TEST_F(HtReply, ARequestWithAWrongSignIsRefusedByTheService) {
+    h.SetCfg("WMSHTPartnerKey", "not the key");
+    h.Init();
+    EXPECT_FALSE(h->SubmitTrade(1));
+    ASSERT_EQ(service.Requests().size(), 1u);
+    EXPECT_FALSE(service.Requests()[0].signOk);
+    EXPECT_EQ(h.BoxTexts(), std::vector<std::string>{"[提示] 销售订单申请失败, 错误信息: SIGN_ERROR"});
+}
+
+}  // namespace

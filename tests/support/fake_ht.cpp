@@ -1,0 +1,166 @@
+#include "tests/support/fake_ht.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+
+#include "platform/text/text.h"
+
+namespace fake {
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string XmlEscaped(const std::string& utf8) {
+    std::string out;
+    for (char c : utf8) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string PercentEncoded(const std::string& bytes) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+std::string Md5LowerHex(const std::string& bytes) {
+    QByteArray digest = QCryptographicHash::hash(
+        QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), QCryptographicHash::Md5);
+    return digest.toHex().toStdString();
+}
+
+constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+}  // namespace
+
+std::string HtRequest::Field(const std::string& name) const {
+    for (const auto& [n, v] : fields)
+        if (n == name) return v;
+    return "";
+}
+
+bool HtRequest::HasField(const std::string& name) const {
+    for (const auto& field : fields)
+        if (field.first == name) return true;
+    return false;
+}
+
+std::vector<std::string> HtRequest::FieldNames() const {
+    std::vector<std::string> names;
+    for (const auto& field : fields) names.push_back(field.first);
+    return names;
+}
+
+std::string FormDecode(const std::string& value) {
+    std::string out;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '+') {
+            out += ' ';
+        } else if (value[i] == '%' && i + 2 < value.size() && HexValue(value[i + 1]) >= 0 &&
+                   HexValue(value[i + 2]) >= 0) {
+            out += static_cast<char>(HexValue(value[i + 1]) * 16 + HexValue(value[i + 2]));
+            i += 2;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
+}
+
+HtRequest ReadHtRequest(const Request& request, const std::string& partnerKey) {
+    HtRequest read;
+    read.raw = request;
+    for (const auto& [name, value] : ParseForm(request.body))
+        read.fields.emplace_back(name, FormDecode(value));
+    read.bizData = read.Field("bizData");
+    // The service signs the values as it decoded them, in its own order, with the key it holds.
+    const std::string signText =
+        "partnerId=" + read.Field("partnerId") + "&bizData=" + read.bizData + "&partnerKey=" + partnerKey +
+        "&msgId=" + read.Field("msgId") + "&msgType=" + read.Field("msgType") +
+        "&serviceType=" + read.Field("serviceType") + "&serviceVersion=" + read.Field("serviceVersion") +
+        "&notifyUrl=" + read.Field("notifyUrl");
+    read.sign = Md5LowerHex(signText);
+    read.signOk = read.HasField("sign") && read.Field("sign") == read.sign;
+    return read;
+}
+
+std::string HtReply(HtAnswer answer, const std::string& errorCode, const std::string& errorDescription) {
+    const std::string code = XmlEscaped(text::ToUtf8(errorCode));
+    const std::string description = XmlEscaped(text::ToUtf8(errorDescription));
+    const std::string refusal = "<response><flag>FAILURE</flag><errorCode>" + code +
+                                "</errorCode><errorDescription>" + description +
+                                "</errorDescription></response>";
+    switch (answer) {
+        case HtAnswer::Success:
+            return std::string(kDeclaration) + "<response><flag>SUCCESS</flag></response>";
+        case HtAnswer::Failure:
+            return kDeclaration + refusal;
+        case HtAnswer::BizFailureEncoded:
+            return std::string(kDeclaration) + "<response><flag>SUCCESS</flag><bizData>" +
+                   PercentEncoded(refusal) + "</bizData></response>";
+        case HtAnswer::BizFailureRaw:
+            return std::string(kDeclaration) + "<response><flag>SUCCESS</flag><bizData>" + refusal +
+                   "</bizData></response>";
+        case HtAnswer::NotXml:
+            return "Service temporarily unavailable";
+    }
+    return "";
+}
+
+HtService::HtService(std::string partnerKey) : key_(std::move(partnerKey)) {
+    http_.SetHandler([this](const Request& request) { return Serve(request); });
+}
+
+void HtService::Push(HtAnswer answer, const std::string& errorCode, const std::string& errorDescription) {
+    PushBody(HtReply(answer, errorCode, errorDescription));
+}
+
+void HtService::PushBody(std::string body) {
+    std::lock_guard lock(mutex_);
+    script_.push_back(std::move(body));
+}
+
+Answer HtService::Serve(const Request& request) {
+    const HtRequest read = ReadHtRequest(request, key_);
+    if (!read.signOk) return Answer(200, HtReply(HtAnswer::Failure, "SIGN_ERROR", "sign check failed"));
+    std::lock_guard lock(mutex_);
+    if (script_.empty()) return Answer(200, HtReply(HtAnswer::Success));
+    Answer answer(200, std::move(script_.front()));
+    script_.pop_front();
+    return answer;
+}
+
+std::vector<HtRequest> HtService::Requests() const {
+    std::vector<HtRequest> read;
+    for (const Request& request : http_.Requests()) read.push_back(ReadHtRequest(request, key_));
+    return read;
+}
+
+}  // namespace fake

@@ -1,0 +1,74 @@
+#pragma once
+// A fake HT warehouse service: it reads the signed form body as the real service does, checks the sign with
+// the partner key it knows, records what it read and answers from a script. A demo or a test starts it with
+// `fake::HtService service("the key");` and sets WMSHTURL to service.Url(); it serves until destroyed.
+
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tests/support/fake_http.h"
+
+namespace fake {
+
+// One request as the HT service read it.
+struct HtRequest {
+    Request raw;
+    Fields fields;        // the body's fields in the order sent, values form-decoded
+    std::string bizData;  // the decoded business document, UTF-8 as sent
+    std::string sign;     // the sign the service computed: lower-case MD5 of the sign text with its key
+    bool signOk = false;  // the request's sign equals it
+
+    // The decoded value of the first field of that name; "" when there is none.
+    std::string Field(const std::string& name) const;
+    bool HasField(const std::string& name) const;
+    std::vector<std::string> FieldNames() const;
+};
+
+// What the service answers.
+enum class HtAnswer {
+    Success,            // <flag>SUCCESS</flag>
+    Failure,            // outer <flag>FAILURE</flag> with errorCode and errorDescription
+    BizFailureEncoded,  // outer SUCCESS; bizData holds the refusal document percent-encoded
+    BizFailureRaw,      // outer SUCCESS; bizData holds the refusal document as plain elements
+    NotXml,             // a plain-text body
+};
+
+class HtService {
+public:
+    explicit HtService(std::string partnerKey);
+
+    // The service address for WMSHTURL.
+    std::string Url() const { return http_.Url("/ht/api"); }
+
+    // The next answers, in order; once they run out every request with a good sign is accepted. A request
+    // whose sign does not match is refused (outer FAILURE "SIGN_ERROR") without taking a scripted answer.
+    // Code and description are system texts; they travel as UTF-8.
+    void Push(HtAnswer answer, const std::string& errorCode = "", const std::string& errorDescription = "");
+    // The next answer exactly as these bytes.
+    void PushBody(std::string body);
+
+    std::vector<HtRequest> Requests() const;
+    HttpService& Http() { return http_; }
+
+private:
+    Answer Serve(const Request& request);
+
+    std::string key_;
+    mutable std::mutex mutex_;
+    std::deque<std::string> script_;  // reply bodies
+    HttpService http_;                // last: it serves until destroyed, and it goes first
+};
+
+// The reply body of a scripted answer (UTF-8); code and description are system texts.
+std::string HtReply(HtAnswer answer, const std::string& errorCode = "",
+                    const std::string& errorDescription = "");
+
+// Form decoding of one value: "+" is a blank, "%XX" the byte XX.
+std::string FormDecode(const std::string& value);
+
+// What the service reads from a body: the decoded fields, bizData and the sign recomputed with the key.
+HtRequest ReadHtRequest(const Request& request, const std::string& partnerKey);
+
+}  // namespace fake
