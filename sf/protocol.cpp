@@ -1,8 +1,8 @@
 #include "sf/protocol.h"
 
 #include "core/global.h"
+#include "core/prompt.h"
 #include "core/wmsapi.h"
-#include "platform/forms/forms.h"
 #include "platform/text/text.h"
 #include "sf/sysinfo.h"
 #include "sf/wmsimpl.h"
@@ -110,7 +110,7 @@ bool ShowTransportFailure(const TReply& reply) {
     const std::string marker = core::kFailureMarker;
     std::size_t at = reply.Text.find(marker);
     if (at == std::string::npos) return false;
-    ShowHint(reply.Text.substr(at + marker.size()));
+    core::ShowPrompt(reply.Text.substr(at + marker.size()));
     return true;
 }
 
@@ -126,7 +126,8 @@ std::string TagText(const std::string& text, const std::string& tag) {
 bool CheckReply(const TReply& reply, const std::string& failureText) {
     if (ShowTransportFailure(reply)) return false;
     if (reply.Contains("<returnFlag>1</returnFlag>")) return true;
-    ShowHint(failureText + TagText(reply.Text, "returnCode") + " 错误描述: " + TagText(reply.Text, "returnDesc"));
+    core::ShowPrompt(failureText + TagText(reply.Text, "returnCode") +
+                     " 错误描述: " + TagText(reply.Text, "returnDesc"));
     return false;
 }
 
@@ -142,6 +143,35 @@ bool Send(const TWMSImpl& impl, const TMessage& message, const std::string& utf8
     }
 }
 
-void ShowHint(const std::string& text) { forms::Application()->MessageBox(text, "提示", forms::MB_OK); }
+}  // namespace sf
+
+// ---- Reading the replies of the status and track queries ----
+
+namespace sf {
+
+std::vector<pugi::xml_node> OrderNosChildren(const pugi::xml_document& reply) {
+    std::vector<pugi::xml_node> out;
+    for (pugi::xml_node ordernos : reply.document_element().children()) {
+        if (ordernos.type() != pugi::node_element || !NodeNameIs(ordernos, "ordernos")) continue;
+        for (pugi::xml_node child : ordernos.children())
+            if (child.type() == pugi::node_element) out.push_back(child);
+    }
+    return out;
+}
+
+pugi::xml_node FirstChild(const pugi::xml_node& element, const char* name) {
+    for (pugi::xml_node child : element.children())
+        if (child.type() == pugi::node_element && NodeNameIs(child, name)) return child;
+    return {};
+}
+
+bool ChildValue(const pugi::xml_node& element, const char* name, std::string& value) {
+    pugi::xml_node child = FirstChild(element, name);
+    if (!child) return false;
+    value = xml::AnsiText(child);
+    return true;
+}
 
 }  // namespace sf
+
+// ---- end of the query reply helpers ----

@@ -3,9 +3,9 @@
 // message codes, the request documents, and the reading and checking of the reply that every sender shares.
 
 #include <pugixml.hpp>
-
 #include <string>
 
+#include "core/prompt.h"
 #include "platform/xml/xml.h"
 
 namespace core {
@@ -111,10 +111,37 @@ std::string TagText(const std::string& text, const std::string& tag);
 bool Send(const TWMSImpl& impl, const TMessage& message, const std::string& utf8Document,
           const std::string& replyCaption, const std::string& failureText);
 
-// The modal "提示" box with an OK button.
-void ShowHint(const std::string& text);
+// The modal "提示" box with an OK button (the framework's prompt; kept for the query senders that call it).
+inline void ShowHint(const std::string& text) { core::ShowPrompt(text); }
 
 // True when the node's name is the text exactly, letter case included.
 inline bool NodeNameIs(const pugi::xml_node& node, const char* name) { return xml::NodeNameIs(node, name); }
 
 }  // namespace sf
+
+// ---- Reading the replies of the status and track queries (stockinquery, stockoutquery, tradequery) ----
+
+#include <vector>
+
+namespace data {
+class TDataSet;
+}
+
+namespace sf {
+
+// The child elements of every "ordernos" element directly under the reply's document element, in document
+// order.
+std::vector<pugi::xml_node> OrderNosChildren(const pugi::xml_document& reply);
+// The element's first child element of that name; empty when it has none.
+pugi::xml_node FirstChild(const pugi::xml_node& element, const char* name);
+// The text of the element's first child element of that name, in the system code page; false, with the
+// value left as it was, when there is no such child.
+bool ChildValue(const pugi::xml_node& element, const char* name, std::string& value);
+
+// The status query document of a sales order, from a row with the fields TradeNo and WMSWarehouseCode; the
+// stock-out query asks for a sales stock-out by its order with it.
+std::string BuildTradeQueryXml(const TWMSImpl& impl, const data::TDataSet& row);
+
+}  // namespace sf
+
+// ---- end of the query reply helpers ----

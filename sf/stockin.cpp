@@ -1,5 +1,6 @@
 // Stock-in bills: advance shipping notice to and cancel at the SF warehouse service.
 
+#include "core/prompt.h"
 #include "platform/text/text.h"
 #include "sf/protocol.h"
 #include "sf/wmsimpl.h"
@@ -23,7 +24,8 @@ std::string ExpectedArrival(const TDataSet& bill) {
     return text::FormatDateTime("yyyy-mm-dd hh:nn:ss", time);
 }
 
-std::string BuildAsnXml(const TWMSImpl& impl, const TDataSet& bill, TDataSet& lines, const std::string& type) {
+std::string BuildAsnXml(const TWMSImpl& impl, const TDataSet& bill, TDataSet& lines,
+                        const std::string& type) {
     TRequestDocument doc("putASNData", "wmsASNHeaders");
     doc.Add("ASNTYPE", AsnType(type));
     // The owner of the last line: the lines were checked to have one owner.
@@ -53,8 +55,8 @@ std::string BuildAsnXml(const TWMSImpl& impl, const TDataSet& bill, TDataSet& li
 }
 
 bool SendStockIn(const TWMSImpl& impl, const TDataSet& bill, TDataSet& lines, const std::string& type) {
-    return Send(impl, SubmitStockInMessage(type), BuildAsnXml(impl, bill, lines, type), "入库单申请响应xml:",
-                "入库单申请失败, 错误码: ");
+    return Send(impl, SubmitStockInMessage(type), BuildAsnXml(impl, bill, lines, type),
+                "入库单申请响应xml:", "入库单申请失败, 错误码: ");
 }
 
 std::string BuildAsnCancelXml(const TWMSImpl& impl, const TDataSet& bill) {
@@ -66,8 +68,8 @@ std::string BuildAsnCancelXml(const TWMSImpl& impl, const TDataSet& bill) {
 }
 
 bool SendStockInCancel(const TWMSImpl& impl, const TDataSet& bill, const std::string& type) {
-    return Send(impl, CancelStockInMessage(type), BuildAsnCancelXml(impl, bill), "入库单取消响应xml: ",
-                "入库单取消失败, 错误码: ");
+    return Send(impl, CancelStockInMessage(type), BuildAsnCancelXml(impl, bill),
+                "入库单取消响应xml: ", "入库单取消失败, 错误码: ");
 }
 
 }  // namespace
@@ -86,7 +88,7 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
     if (Field(bill, "bWmsPost") == "1") {
-        ShowHint("入库单号: " + Field(bill, "BillID") + "已提交到WMS系统,不能重复提交。");
+        core::ShowPrompt("入库单号: " + Field(bill, "BillID") + "已提交到WMS系统,不能重复提交。");
         return false;
     }
 
@@ -99,13 +101,13 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
     if (!lines.IsEmpty()) {
         TLineCheck check = CheckLines(lines);
         if (!check.MissingGoods.empty()) {
-            ShowHint("Zembrin以下商品编码: " + check.MissingGoods + "\r\n" +
-                     "未设置对应的顺丰WMS商品资料,请在“设置-仓储接口-商品列表中设置上传。“");
+            core::ShowPrompt("Zembrin以下商品编码: " + check.MissingGoods + "\r\n" +
+                             "未设置对应的顺丰WMS商品资料,请在“设置-仓储接口-商品列表中设置上传。“");
             return false;
         }
         if (check.SeveralOwners) {
-            ShowHint("Zembrin入库单编号: " + Field(bill, "BillID") + "\r\n" +
-                     "存在不同货主ID的商品, 同一个单据只能审请同个货主ID的商品。");
+            core::ShowPrompt("Zembrin入库单编号: " + Field(bill, "BillID") + "\r\n" +
+                             "存在不同货主ID的商品, 同一个单据只能审请同个货主ID的商品。");
             return false;
         }
     }
@@ -118,12 +120,13 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
 
 bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
     EnsureDebugFlag();
-    core::TQuery billQuery("select theCause, BillID, CurStatus, WareHouseID from G_Stock_StockIN where StockINID=" +
-                           text::IntToStr(stockInId));
+    core::TQuery billQuery(
+        "select theCause, BillID, CurStatus, WareHouseID from G_Stock_StockIN where StockINID=" +
+        text::IntToStr(stockInId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
     if (Field(bill, "CurStatus") == "1") {
-        ShowHint("单号: " + Field(bill, "BillID") + "在WMS系统中已收货，不能取消");
+        core::ShowPrompt("单号: " + Field(bill, "BillID") + "在WMS系统中已收货，不能取消");
         return false;
     }
     // Nothing is written back: the bill keeps its flag whatever the service answers.

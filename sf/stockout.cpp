@@ -1,5 +1,6 @@
 // Stock-out bills: outgoing order to and cancel at the SF warehouse service.
 
+#include "core/prompt.h"
 #include "platform/text/text.h"
 #include "sf/protocol.h"
 #include "sf/wmsimpl.h"
@@ -24,7 +25,8 @@ std::string DefaultConsigneeTel() {
 
 void AddConsignee(TRequestDocument& doc, const TDataSet& bill, const std::string& type) {
     if (type == "1") {
-        if (bill.FieldByName("CustomerID").AsInteger() != 0) doc.Add("CONSIGNEEID", Field(bill, "CustomerID"));
+        if (bill.FieldByName("CustomerID").AsInteger() != 0)
+            doc.Add("CONSIGNEEID", Field(bill, "CustomerID"));
         doc.AddIfSet("CONSIGNEENAME", Field(bill, "Descr_C"));
         doc.AddIfSet("c_Address1", Field(bill, "Address1"));
         doc.AddIfSet("c_TEL1", Field(bill, "Contact1_Tel1"));
@@ -35,21 +37,22 @@ void AddConsignee(TRequestDocument& doc, const TDataSet& bill, const std::string
     doc.Add("CONSIGNEENAME", "无");
     doc.Add("c_Address1", "无");
     if (Field(bill, "theCause") == "调拨出库") {
-        // A transfer's telephone comes from the remark of its transfer bill.
-        std::string remark = core::QueryScalar("select OutRemark as value from G_Stock_StockDB where BillID=" +
-                                               core::QuotedStr(Field(bill, "OperationID")));
-        doc.Add("c_TEL1", text::CutBytes(remark, 12));
-        doc.Add("CARRIERID",
-                core::QueryScalar("select WMSlogisticsProviderCode as value from G_Wms_SF_LogisticInfo where "
-                                  "LogisticID=" +
-                                  core::QuotedStr(Field(bill, "LogisticID"))));
+        // A transfer names its telephone in the remark of its transfer bill.
+        const std::string remarkSql = "select OutRemark as value from G_Stock_StockDB where BillID=" +
+                                      core::QuotedStr(Field(bill, "OperationID"));
+        const std::string carrierSql =
+            "select WMSlogisticsProviderCode as value from G_Wms_SF_LogisticInfo where LogisticID=" +
+            core::QuotedStr(Field(bill, "LogisticID"));
+        doc.Add("c_TEL1", text::CutBytes(core::QueryScalar(remarkSql), 12));
+        doc.Add("CARRIERID", core::QueryScalar(carrierSql));
     } else {
         doc.Add("c_TEL1", DefaultConsigneeTel());
         doc.Add("CARRIERID", "顺丰速运");
     }
 }
 
-std::string BuildStockOutXml(const TWMSImpl& impl, const TDataSet& bill, TDataSet& lines, const std::string& type) {
+std::string BuildStockOutXml(const TWMSImpl& impl, const TDataSet& bill, TDataSet& lines,
+                             const std::string& type) {
     TRequestDocument doc("putSOData", "wmsSOHeaders");
     // The owner of the last line: the lines were checked to have one owner.
     doc.AddIfSet("CUSTOMERID", Field(lines, "CustomerID"));
@@ -79,8 +82,8 @@ std::string BuildStockOutXml(const TWMSImpl& impl, const TDataSet& bill, TDataSe
 }
 
 bool SendStockOut(const TWMSImpl& impl, const TDataSet& bill, TDataSet& lines, const std::string& type) {
-    return Send(impl, SubmitStockOutMessage(type), BuildStockOutXml(impl, bill, lines, type), "出库单申请响应xml: ",
-                "出库单申请失败, 错误码: ");
+    return Send(impl, SubmitStockOutMessage(type), BuildStockOutXml(impl, bill, lines, type),
+                "出库单申请响应xml: ", "出库单申请失败, 错误码: ");
 }
 
 std::string BuildStockOutCancelXml(const TWMSImpl& impl, TDataSet& bill) {
@@ -94,8 +97,8 @@ std::string BuildStockOutCancelXml(const TWMSImpl& impl, TDataSet& bill) {
 }
 
 bool SendStockOutCancel(const TWMSImpl& impl, TDataSet& bill, const std::string& type) {
-    return Send(impl, CancelStockOutMessage(type), BuildStockOutCancelXml(impl, bill), "出库单取消响应xml: ",
-                "出库单取消失败, 错误码: ");
+    return Send(impl, CancelStockOutMessage(type), BuildStockOutCancelXml(impl, bill),
+                "出库单取消响应xml: ", "出库单取消失败, 错误码: ");
 }
 
 }  // namespace
@@ -105,7 +108,8 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     const std::string id = text::IntToStr(stockOutId);
     // Only a purchase return's OperationID names a purchase return; for other kinds it names another record.
     core::TQuery billQuery(
-        "select a.bWmsPost, a.BillID, a.theCause, a.sDate, a.StockOutID, a.OperationID, a.Remark, a.WareHouseID, "
+        "select a.bWmsPost, a.BillID, a.theCause, a.sDate, a.StockOutID, a.OperationID, a.Remark, "
+        "a.WareHouseID, "
         "a.GoodsTotal, b.CustomerID, b.Descr_C, b.City, b.Province, b.Address1, b.Zip, b.Contact1, "
         "b.Contact1_Tel1, b.Contact1_Tel2, c.LogisticID from G_Stock_StockOut a "
         "left outer join G_Purchase_Return c on a.OperationID = c.OrderID and a.theCause = " +
@@ -116,7 +120,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
     if (Field(bill, "bWmsPost") == "1") {
-        ShowHint("出库单号: " + Field(bill, "BillID") + "已提交到WMS系统,不能重复提交。");
+        core::ShowPrompt("出库单号: " + Field(bill, "BillID") + "已提交到WMS系统,不能重复提交。");
         return false;
     }
 
@@ -129,13 +133,13 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     if (!lines.IsEmpty()) {
         TLineCheck check = CheckLines(lines);
         if (!check.MissingGoods.empty()) {
-            ShowHint("Zembrin以下商品编码: " + check.MissingGoods + "\r\n" +
-                     "未设置对应的顺丰WMS商品资料,请在“设置-仓储接口-商品列表中设置上传。“");
+            core::ShowPrompt("Zembrin以下商品编码: " + check.MissingGoods + "\r\n" +
+                             "未设置对应的顺丰WMS商品资料,请在“设置-仓储接口-商品列表中设置上传。“");
             return false;
         }
         if (check.SeveralOwners) {
-            ShowHint("Zembrin出库单编号: " + Field(bill, "BillID") + "\r\n" +
-                     "存在不同货主ID的商品, 同一个单据只能审请同个货主ID的商品。");
+            core::ShowPrompt("Zembrin出库单编号: " + Field(bill, "BillID") + "\r\n" +
+                             "存在不同货主ID的商品, 同一个单据只能审请同个货主ID的商品。");
             return false;
         }
     }
@@ -145,7 +149,8 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
 
     bool accepted = SendStockOut(*this, bill, lines, StockOutType(theCause));
     if (accepted)
-        core::Database().ExecSQL("Update G_Stock_StockOut set bWmsPost = 1 Where StockOutID=" + id, nullptr, 0);
+        core::Database().ExecSQL("Update G_Stock_StockOut set bWmsPost = 1 Where StockOutID=" + id, nullptr,
+                                 0);
     return accepted;
 }
 

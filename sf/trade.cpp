@@ -1,5 +1,6 @@
 // Sales orders: submit to and cancel at the SF warehouse service.
 
+#include "core/prompt.h"
 #include "platform/text/text.h"
 #include "sf/protocol.h"
 #include "sf/wmsimpl.h"
@@ -22,7 +23,8 @@ std::string OrderTime(const TDataSet& order) {
 std::string BuildTradeXml(const TWMSImpl& impl, const TDataSet& order, TDataSet& lines) {
     TRequestDocument doc("putSOData", "wmsSOHeaders");
     // Read afresh: the cargo owner may have changed in the settings window since Init.
-    doc.Add("CUSTOMERID", core::QueryScalar("select CfgValue as value from G_Cfg_Sys where CfgKey='WMSSFCUSTID'"));
+    doc.Add("CUSTOMERID",
+            core::QueryScalar("select CfgValue as value from G_Cfg_Sys where CfgKey='WMSSFCUSTID'"));
     doc.Add("ORDERTYPE", "SO");
     doc.Add("ORDERTIME", OrderTime(order));
     doc.Add("SOREFERENCE1", Field(order, "TradeNo"));
@@ -60,8 +62,8 @@ std::string BuildTradeXml(const TWMSImpl& impl, const TDataSet& order, TDataSet&
 }
 
 bool SendTrade(const TWMSImpl& impl, const TDataSet& order, TDataSet& lines) {
-    return Send(impl, message::SubmitTrade, BuildTradeXml(impl, order, lines), "订单申请响应xml: ",
-                "销售订单申请失败, 错误码: ");
+    return Send(impl, message::SubmitTrade, BuildTradeXml(impl, order, lines),
+                "订单申请响应xml: ", "销售订单申请失败, 错误码: ");
 }
 
 std::string BuildTradeCancelXml(const TWMSImpl& impl, const TDataSet& order) {
@@ -73,8 +75,8 @@ std::string BuildTradeCancelXml(const TWMSImpl& impl, const TDataSet& order) {
 }
 
 bool SendTradeCancel(const TWMSImpl& impl, const TDataSet& order) {
-    return Send(impl, message::CancelTrade, BuildTradeCancelXml(impl, order), "订单取消响应xml: ",
-                "销售单取消失败, 错误码: ");
+    return Send(impl, message::CancelTrade, BuildTradeCancelXml(impl, order),
+                "订单取消响应xml: ", "销售单取消失败, 错误码: ");
 }
 
 }  // namespace
@@ -84,7 +86,8 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
     const std::string id = text::IntToStr(tradeId);
     core::TQuery orderQuery(
         "select a.bWmsPost, a.RegTime, a.TradeNO, a.TradeNick, a.TradeID, a.CustomerRemark, a.WareHouseID, "
-        "a.SndTo, a.LogisticID, a.CustomerID as CustID, a.Alltotal, a.FavourableTotal, a.GoodsTotal, c.ShopName, "
+        "a.SndTo, a.LogisticID, a.CustomerID as CustID, a.Alltotal, a.FavourableTotal, a.GoodsTotal, "
+        "c.ShopName, "
         "a.City, a.Province, a.Adr, a.Zip, a.Tel, a.Town, a.ChargeType, d.WMSlogisticsProviderCode "
         "from G_Trade_TradeList a left outer join G_cfg_ShopList c on a.ShopID = c.ShopID "
         "left outer join G_Wms_SF_LogisticInfo d on a.LogisticID = d.LogisticID where a.TradeID=" +
@@ -92,7 +95,7 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
     TDataSet& order = orderQuery.DataSet();
     if (order.IsEmpty()) return false;
     if (Field(order, "bWmsPost") == "1") {
-        ShowHint("订单号: " + Field(order, "TradeNO") + "已提交到WMS系统,不能重复提交。");
+        core::ShowPrompt("订单号: " + Field(order, "TradeNO") + "已提交到WMS系统,不能重复提交。");
         return false;
     }
 
@@ -105,19 +108,20 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
     if (!lines.IsEmpty()) {
         TLineCheck check = CheckLines(lines);
         if (!check.MissingGoods.empty()) {
-            ShowHint("Zembrin以下商品: " + check.MissingGoods + "\r\n" +
-                     "未设置对应的顺丰WMS商品资料,请在“设置-仓储接口-商品列表中设置上传。“");
+            core::ShowPrompt("Zembrin以下商品: " + check.MissingGoods + "\r\n" +
+                             "未设置对应的顺丰WMS商品资料,请在“设置-仓储接口-商品列表中设置上传。“");
             return false;
         }
         if (check.SeveralOwners) {
-            ShowHint("Zembrin订单编号: " + Field(order, "TradeNO") + "\r\n" +
-                     "存在不同货主ID的商品, 同一个单据只能申请同个货主ID的商品。");
+            core::ShowPrompt("Zembrin订单编号: " + Field(order, "TradeNO") + "\r\n" +
+                             "存在不同货主ID的商品, 同一个单据只能申请同个货主ID的商品。");
             return false;
         }
     }
 
     bool accepted = SendTrade(*this, order, lines);
-    if (accepted) core::Database().ExecSQL("Update G_Trade_TradeList set bWmsPost = 1 Where TradeID=" + id, nullptr, 0);
+    if (accepted)
+        core::Database().ExecSQL("Update G_Trade_TradeList set bWmsPost = 1 Where TradeID=" + id, nullptr, 0);
     return accepted;
 }
 
@@ -131,7 +135,7 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
     bool accepted = SendTradeCancel(*this, order);
     if (accepted) {
         core::Database().ExecSQL("Update G_Trade_TradeList set bWmsPost = 2 Where TradeID=" + id, nullptr, 0);
-        ShowHint("销售单" + Field(order, "TradeNo") + "取消成功");
+        core::ShowPrompt("销售单" + Field(order, "TradeNo") + "取消成功");
     }
     return accepted;
 }

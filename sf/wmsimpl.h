@@ -57,6 +57,12 @@ public:
 private:
     // Opens the bill's row; false (after the debug switch is read) when the id has none.
     bool BillExists(const char* table, const char* idColumn, std::int32_t id);
+
+    // ---- Query operations (stockinquery, stockoutquery, tradequery) ----
+    // False, after telling the user, when the stock bill's warehouse (fields WareHouseID, WMSWarehouseCode)
+    // has no SF warehouse code.
+    static bool WarehouseMapped(const TDataSet& bill);
+    // ---- end of the query operations ----
 };
 
 // ---- Shared by the submits of sales orders, stock-in and stock-out bills (trade, stockin, stockout) ----

@@ -60,8 +60,13 @@ void PluginHost::Unload() {
 }
 
 void PluginHost::SetCfg(const std::string& key, const std::string& value) {
-    db_->Execute("delete from G_Cfg_Sys where CfgKey=" + std::string("'") + key + "';insert into G_Cfg_Sys(CfgKey,CfgValue) values('" +
-                 key + "','" + value + "')");
+    auto quoted = [](const std::string& t) {
+        std::string out = "'";
+        for (char c : t) out += c == '\'' ? std::string("''") : std::string(1, c);
+        return out + "'";
+    };
+    db_->Execute("delete from G_Cfg_Sys where CfgKey=" + quoted(key) + ";insert into G_Cfg_Sys(CfgKey,CfgValue) values(" +
+                 quoted(key) + "," + quoted(value) + ")");
 }
 
 std::string PluginHost::Scalar(const std::string& sql) {

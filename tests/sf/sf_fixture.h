@@ -1,0 +1,83 @@
+#pragma once
+// A client with the SF plug-in loaded, its six settings pointing at the fake SF service, and helpers for
+// the rows the submits read. Every test ends with every result set closed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/text/text.h"
+#include "tests/support/fake_sf.h"
+#include "tests/support/plugin_host.h"
+
+namespace sftest {
+
+// The settings every test starts with; the user name and the password hold Chinese characters, so the body
+// shows which of them goes as UTF-8 and which in the code page.
+inline constexpr const char* kUser = "顺丰仓";
+inline constexpr const char* kPassword = "密码x1";
+inline constexpr const char* kWarehouse = "WH-01";
+inline constexpr const char* kCustomer = "KH 01";
+inline constexpr const char* kCargoOwner = "OWNER1";
+
+class SfTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Settings(sf.Url());
+        h.Init();
+    }
+    void TearDown() override { EXPECT_EQ(h.Db().OpenHandles(), 0); }
+
+    void Settings(const std::string& url, const std::string& password = kPassword) {
+        h.SetCfg("WMSSFURL", url);
+        h.SetCfg("WMSSFUSERNAME", kUser);
+        h.SetCfg("WMSSFPASSWORD", password);
+        h.SetCfg("WMSSFWAREHOUSEID", kWarehouse);
+        h.SetCfg("WMSSFCUSTOMERID", kCustomer);
+        h.SetCfg("WMSSFCUSTID", kCargoOwner);
+    }
+
+    // Before the first operation: the switch is read once.
+    void DebugOn() { h.WriteIni("[Default]\r\nIsDebug=1\r\n"); }
+
+    // A goods record kept for SF; its SKU is GoodsID followed by SpecID.
+    void AddSku(int goodsId, int specId, const std::string& owner) {
+        std::string sku = text::IntToStr(goodsId) + text::IntToStr(specId);
+        h.Exec("insert into G_Wms_SF_Bas_SKU(SKU, CustomerID, Descr_C, GoodsID, SpecID) values('" + sku +
+               "', " + (owner.empty() ? std::string("null") : "'" + owner + "'") + ", '商品" + sku + "', " +
+               text::IntToStr(goodsId) + ", " + text::IntToStr(specId) + ")");
+    }
+
+    // A supplier uploaded to SF.
+    void AddSupplier(int customerId, const std::string& type = "VE") {
+        h.Exec(
+            "insert into G_Wms_SF_Bas_Customer(CustomerID, Customer_Type, Descr_C, Address1, City, Province, "
+            "Zip, Contact1, Contact1_Tel1, Contact1_Tel2) values(" +
+            text::IntToStr(customerId) + ", '" + type +
+            "', '华南供应商', '深圳市南山区1号', '深圳', '广东', '518000', '李四', '0755-1234', "
+            "'13900000001')");
+    }
+
+    // The statements that write (anything but a select), in order.
+    std::vector<std::string> Writes() {
+        std::vector<std::string> out;
+        for (const auto& sql : h.Db().Statements())
+            if (!text::SameText(text::Trim(sql).substr(0, 6), "select")) out.push_back(sql);
+        return out;
+    }
+
+    bool Ran(const std::string& part) {
+        for (const auto& sql : h.Db().Statements())
+            if (sql.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    fake::SfService sf;
+    support::PluginHost h{"WmsLinkSF"};
+};
+
+inline std::string Box(const std::string& text) { return "[提示] " + text; }
+using Boxes = std::vector<std::string>;
+
+}  // namespace sftest
