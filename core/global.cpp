@@ -59,19 +59,19 @@ void HexCharValue(std::string& ch) {
         ch = text::IntToStr(c - 'A' + 10);
 }
 
+namespace {
+// A digit's value, a hex letter's 10 to 15, any other character 0.
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 0;
+}
+}  // namespace
+
 int HexToInt(const std::string& hex) {
     int result = 0;
-    for (char c : hex) {
-        int value = 0;
-        if (c >= '0' && c <= '9') {
-            value = c - '0';
-        } else {
-            std::string ch(1, c);
-            HexCharValue(ch);
-            if (ch.size() == 2) value = std::stoi(ch);
-        }
-        result = result * 16 + value;
-    }
+    for (char c : hex) result = result * 16 + HexValue(c);
     return result;
 }
 
@@ -102,9 +102,9 @@ std::string UrlDecode(const std::string& text) {
         if (c == '+') {
             out += ' ';
         } else if (c == '%') {
-            std::string hex = text.substr(i + 1, 2);
-            i += hex.size();
-            int value = hex.empty() ? 0 : HexToInt(hex);
+            // Up to two characters make the number; a value of 0 appends nothing.
+            int value = 0;
+            for (size_t k = 0; k < 2 && i + 1 < text.size(); ++k) value = value * 16 + HexValue(text[++i]);
             if (value != 0) out += static_cast<char>(value);
         } else {
             out += c;

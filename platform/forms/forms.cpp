@@ -185,29 +185,34 @@ std::pair<QTabWidget*, int> PageOf(QWidget* widget, const QWidget* top) {
 
 }  // namespace
 
+// The form may come from another module (a plug-in has its own copy of these classes), so its lists are
+// found by class name and read through Qt's own QTreeWidget interface: what the user sees.
 std::vector<std::string> DescribeForm(TForm& form) {
+    auto utf8 = [](const QString& s) { return s.toStdString(); };
     std::vector<std::string> lines;
-    lines.push_back("dialog: " + text::ToUtf8(form.Caption()));
-    for (QObject* child : form.findChildren<QObject*>()) {
-        if (auto* values = qobject_cast<TValueListEditor*>(child)) {
-            for (int i = 0; i < values->RowCount(); ++i)
-                lines.push_back("  " + text::ToUtf8(values->Key(i)) + ": " + text::ToUtf8(values->Value(i)));
-        } else if (auto* list = qobject_cast<TListView*>(child)) {
+    lines.push_back("dialog: " + utf8(form.windowTitle()));
+    for (QTreeWidget* tree : form.findChildren<QTreeWidget*>()) {
+        if (tree->inherits("forms::TValueListEditor")) {
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* row = tree->topLevelItem(i);
+                lines.push_back("  " + utf8(row->text(0)) + ": " + utf8(row->text(1)));
+            }
+        } else if (tree->inherits("forms::TListView")) {
             // A list on a page is introduced by the page's tab; a hidden page is not seen, so not printed.
-            auto [tabs, page] = PageOf(list, &form);
+            auto [tabs, page] = PageOf(tree, &form);
             if (tabs) {
                 if (!tabs->isTabVisible(page)) continue;
-                lines.push_back("  page: " + tabs->tabText(page).toStdString());
+                lines.push_back("  page: " + utf8(tabs->tabText(page)));
             }
             std::string header = "  ";
-            for (int c = 0; c < list->ColumnCount(); ++c)
-                header += (c ? " | " : "") + text::ToUtf8(list->ColumnCaption(c));
+            for (int c = 0; c < tree->columnCount(); ++c) header += (c ? " | " : "") + utf8(tree->headerItem()->text(c));
             lines.push_back(header);
-            for (int i = 0; i < list->Count(); ++i) {
-                const TListItem& item = list->Item(i);
-                std::string row = "  " + std::string(list->CheckBoxes() ? (item.Checked ? "[x] " : "[ ] ") : "") +
-                                  text::ToUtf8(item.Caption);
-                for (const auto& sub : item.SubItems) row += " | " + text::ToUtf8(sub);
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = tree->topLevelItem(i);
+                QVariant check = item->data(0, Qt::CheckStateRole);
+                std::string row = "  ";
+                if (check.isValid()) row += check.toInt() == Qt::Checked ? "[x] " : "[ ] ";
+                for (int c = 0; c < tree->columnCount(); ++c) row += (c ? " | " : "") + utf8(item->text(c));
                 lines.push_back(row);
             }
         }

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -18,21 +19,37 @@ constexpr const char* kSystemCodePage = "GB18030";
 
 class Converter {
 public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    enum class Source { Utf8, System };
+
+    Converter(const char* to, const char* from, Source source) : cd_(iconv_open(to, from)), source_(source) {}
     ~Converter() {
         if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
+    // ASCII is the same bytes on both sides, so runs of it are copied and only the other runs go through
+    // iconv. A byte below 0x80 at a character boundary is a one-byte character in both encodings.
     std::string Run(std::string_view in, Invalid invalid) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::string(in);
         std::string out;
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-            out.assign(in);
-            return out;
+        out.reserve(in.size() + in.size() / 2 + 8);
+        size_t pos = 0;
+        while (pos < in.size()) {
+            size_t start = pos;
+            while (pos < in.size() && static_cast<unsigned char>(in[pos]) < 0x80) ++pos;
+            out.append(in.data() + start, pos - start);
+            start = pos;
+            while (pos < in.size() && static_cast<unsigned char>(in[pos]) >= 0x80)
+                pos += source_ == Source::Utf8 ? 1 : CharLength(in, pos);
+            if (pos > start) Convert(in.substr(start, pos - start), invalid, out);
         }
+        return out;
+    }
+
+private:
+    void Convert(std::string_view in, Invalid invalid, std::string& out) {
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        out.reserve(in.size() * 3 / 2 + 8);
         char* src = const_cast<char*>(in.data());
         size_t srcLeft = in.size();
         char buf[4096];
@@ -41,13 +58,9 @@ public:
             size_t dstLeft = sizeof buf;
             size_t rc = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
             out.append(buf, dst - buf);
-            if (rc != static_cast<size_t>(-1)) continue;
-            if (errno == E2BIG) continue;
+            if (rc != static_cast<size_t>(-1) || errno == E2BIG) continue;
             // EILSEQ or EINVAL: step over one byte, write its stand-in and go on with the next.
-            if (invalid == Invalid::Keep)
-                out.push_back(*src);
-            else
-                out.push_back('?');
+            out.push_back(invalid == Invalid::Keep ? *src : '?');
             ++src;
             --srcLeft;
             iconv(cd_, nullptr, nullptr, nullptr, nullptr);
@@ -56,11 +69,10 @@ public:
         size_t dstLeft = sizeof buf;
         iconv(cd_, nullptr, nullptr, &dst, &dstLeft);
         out.append(buf, dst - buf);
-        return out;
     }
 
-private:
     iconv_t cd_;
+    Source source_;
 };
 
 bool IsAscii(std::string_view s) {
@@ -76,7 +88,7 @@ bool IsAscii(std::string_view s) {
 std::string ToUtf8(std::string_view ansi, Invalid invalid) {
     if (IsAscii(ansi)) return std::string(ansi);
     static std::mutex lock;
-    static Converter conv("UTF-8", kSystemCodePage);
+    static Converter conv("UTF-8", kSystemCodePage, Converter::Source::System);
     std::lock_guard<std::mutex> guard(lock);
     return conv.Run(ansi, invalid);
 }
@@ -84,7 +96,7 @@ std::string ToUtf8(std::string_view ansi, Invalid invalid) {
 std::string FromUtf8(std::string_view utf8, Invalid invalid) {
     if (IsAscii(utf8)) return std::string(utf8);
     static std::mutex lock;
-    static Converter conv(kSystemCodePage, "UTF-8");
+    static Converter conv(kSystemCodePage, "UTF-8", Converter::Source::Utf8);
     std::lock_guard<std::mutex> guard(lock);
     return conv.Run(utf8, invalid);
 }
@@ -203,19 +215,14 @@ std::string IntToStr(long long value) { return std::to_string(value); }
 std::string FloatToStr(double value) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-    char buf[40];
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-        if (std::strtod(buf, nullptr) == value) break;
-    }
-    // %g may choose an exponent; write plain digits as a person reads an amount.
-    if (std::strchr(buf, 'e') != nullptr && std::fabs(value) < 1e15 && std::fabs(value) >= 1e-5) {
-        for (int decimals = 0; decimals <= 20; ++decimals) {
-            std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-            if (std::strtod(buf, nullptr) == value) break;
-        }
-    }
-    return buf;
+    // The shortest text that reads back to the same value; plain digits as a person reads an amount, an
+    // exponent only for very large or very small values.
+    char buf[64];
+    double magnitude = std::fabs(value);
+    bool plain = value == 0 || (magnitude >= 1e-5 && magnitude < 1e15);
+    auto result = plain ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed)
+                        : std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, result.ptr);
 }
 
 std::string FormatFixed(double value, int decimals) {

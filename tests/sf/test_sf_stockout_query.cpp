@@ -1,0 +1,310 @@
+// Stock-out bills at the SF warehouse: QueryStockOutStatus and CheckStockOutAudit against the fake SF
+// service.
+
+#include <gtest/gtest.h>
+
+#include "sf_query_fixture.h"
+
+namespace sftest {
+namespace {
+
+using fake::Fields;
+using fake::StockOrderInfo;
+using fake::StockOutItem;
+
+class SfStockOutQuery : public SfQueryTest {
+protected:
+    void SetUp() override {
+        SfQueryTest::SetUp();
+        MapWarehouse(3, "SZ01");
+    }
+};
+
+const std::string kNotShipped = "顺丰WMS系统中出库单还未出库";
+
+TEST_F(SfStockOutQuery, ShowsTheStateAndLinesOfTheBill) {
+    AddStockOut(1, "采购退货", 3);
+    sf.Push(
+        fake::SfStatus({StockOrderInfo("C1", "10", "W100",
+                                       {StockOutItem("110", "红茶", "6", "5"),
+                                        {{"SKU", "120"}, {"DESCR_C", "绿茶"}, {"QTYORDERED_EACH", "2"}}})}));
+    h->QueryStockOutStatus(1);
+
+    fake::SfRequest r = sf.Last();
+    EXPECT_EQ(r.method, "queryStatus");
+    EXPECT_EQ(r.messageId, "104REQ");
+    EXPECT_EQ(r.stdNo, "QUERY");
+    EXPECT_STREQ(r.Root().name(), "queryData");
+    EXPECT_STREQ(r.Header().name(), "ordernos");
+    EXPECT_EQ(r.HeaderFields(),
+              (Fields{{"ORDERNO", "C1"}, {"WAREHOUSEID", "SZ01"}, {"CUSTOMERID", kCargoOwner}}));
+
+    EXPECT_TRUE(h.App().boxes.empty());
+    ASSERT_EQ(dialogs.size(), 1u);
+    const ShownDialog& d = dialogs[0];
+    EXPECT_EQ(d.caption, "采购退货查询");
+    EXPECT_EQ(d.values, (Rows{{"WMS出库单号", "W100"}, {"Zembrin出库单号", "C1"}, {"出库单状态", "已出库"}}));
+    EXPECT_EQ(d.columns, (std::vector<std::string>{"商品编码", "商品名称", "实际发运数量", "预期数量"}));
+    // Shipped before ordered; a missing shipped quantity reads "0".
+    EXPECT_EQ(d.rows, (Rows{{"110", "红茶", "5", "6"}, {"120", "绿茶", "0", "2"}}));
+}
+
+TEST_F(SfStockOutQuery, KindChoosesDocumentMessageIdAndCaption) {
+    AddTrade(70, "T70", 3);
+    struct Case {
+        const char* theCause;
+        int operationId;
+        const char* messageId;
+        const char* caption;
+        Fields header;
+        const char* auditMessageId;  // nullptr: the audit asks nothing
+    };
+    const std::string owner = kCargoOwner;
+    const std::vector<Case> cases = {
+        {"采购退货",
+         0,
+         "104REQ",
+         "采购退货查询",
+         {{"ORDERNO", "C1"}, {"WAREHOUSEID", "SZ01"}, {"CUSTOMERID", owner}},
+         "104REQ"},
+        {"调拨出库",
+         0,
+         "107QTQ",
+         "其它出库查询",
+         {{"ORDERNO", "C2"}, {"WAREHOUSEID", "SZ01"}, {"CUSTOMERID", owner}},
+         "107QTQ"},
+        {"采购退货 ",
+         0,
+         "107QTQ",
+         "其它出库查询",
+         {{"ORDERNO", "C3"}, {"WAREHOUSEID", "SZ01"}, {"CUSTOMERID", owner}},
+         "107QTQ"},
+        // A sales stock-out is asked for by its sales order's number.
+        {"销售出库",
+         70,
+         "106Q",
+         "销售出库查询",
+         {{"ORDERNO", "T70"}, {"WAREHOUSEID", "SZ01"}, {"CUSTOMERID", owner}},
+         nullptr},
+        {"销售出库",
+         71,
+         "106Q",
+         "销售出库查询",
+         {{"ORDERNO", ""}, {"WAREHOUSEID", "SZ01"}, {"CUSTOMERID", owner}},
+         nullptr},
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.theCause + std::string(" ") + text::IntToStr(c.operationId));
+        AddStockOut(++id, c.theCause, 3, c.operationId);
+        NextCase();
+        h->QueryStockOutStatus(id);
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0].caption, c.caption);
+        EXPECT_EQ(sf.Last().messageId, c.messageId);
+        EXPECT_EQ(sf.Last().HeaderFields(), c.header);
+
+        if (c.auditMessageId) sf.Push(fake::SfStatus({StockOrderInfo("C", "10", "W")}));
+        EXPECT_TRUE(h->CheckStockOutAudit(id));
+        EXPECT_EQ(Sent(), c.auditMessageId ? 2u : 1u);
+        if (!c.auditMessageId) continue;
+        EXPECT_EQ(sf.Last().messageId, c.auditMessageId);
+        EXPECT_EQ(
+            sf.Last().HeaderFields(),
+            (Fields{{"ORDERNO", "C" + text::IntToStr(id)}, {"WAREHOUSEID", "SZ01"}, {"CUSTOMERID", owner}}));
+    }
+}
+
+TEST_F(SfStockOutQuery, BillWithoutNumberStillSendsOrderNo) {
+    AddStockOut(1, "采购退货", 3);
+    h.Exec("update G_Stock_StockOut set BillID='' where StockOutID=1");
+    h->QueryStockOutStatus(1);
+    EXPECT_EQ(sf.Last().HeaderFields(),
+              (Fields{{"ORDERNO", ""}, {"WAREHOUSEID", "SZ01"}, {"CUSTOMERID", kCargoOwner}}));
+}
+
+TEST_F(SfStockOutQuery, StateWords) {
+    struct Case {
+        const char* name;
+        std::vector<fake::OrderInfo> reply;
+        const char* word;
+    };
+    const std::vector<Case> cases = {
+        {"00", {StockOrderInfo("C1", "00", "W1")}, "未出库"},
+        {"10", {StockOrderInfo("C1", "10", "W1")}, "已出库"},
+        {"88", {StockOrderInfo("C1", "88", "W1")}, "已冻结"},
+        {"20", {StockOrderInfo("C1", "20", "W1")}, "已取消"},
+        {"empty", {StockOrderInfo("C1", "", "W1")}, "已取消"},
+        {"088", {StockOrderInfo("C1", "088", "W1")}, "已取消"},
+        {"missing", {{{{"ORDERNO", "C1"}, {"WMSNO", "W1"}}, std::nullopt}}, "已取消"},
+    };
+    AddStockOut(1, "采购退货", 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextCase();
+        sf.Push(fake::SfStatus(c.reply));
+        h->QueryStockOutStatus(1);
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(Values(dialogs[0]), (std::vector<std::string>{"W1", "C1", c.word}));
+    }
+}
+
+TEST_F(SfStockOutQuery, WalkOfTheReply) {
+    const Fields a = StockOutItem("A", "甲", "1", "1");
+    const Fields b = StockOutItem("B", "乙", "2", "0");
+    auto without = [](Fields item, const std::string& name) {
+        std::erase_if(item, [&](const auto& field) { return field.first == name; });
+        return item;
+    };
+    struct Case {
+        const char* name;
+        fake::Answer reply;
+        std::vector<std::string> values;
+        Rows rows;
+    };
+    const std::vector<Case> cases = {
+        {"an item without goods code ends the walk",
+         fake::SfStatus({StockOrderInfo("C1", "10", "W1", {a, without(b, "SKU"), b})}),
+         {"W1", "C1", "已出库"},
+         {{"A", "甲", "1", "1"}}},
+        {"so does one without description",
+         fake::SfStatus({StockOrderInfo("C1", "10", "W1", {a, without(b, "DESCR_C")})}),
+         {"W1", "C1", "已出库"},
+         {{"A", "甲", "1", "1"}}},
+        {"and one without ordered quantity, also for the orderinfo after it",
+         fake::SfStatus({StockOrderInfo("C1", "00", "W1", {without(a, "QTYORDERED_EACH")}),
+                         StockOrderInfo("C2", "10", "W2", {b})}),
+         {"W1", "C1", "未出库"},
+         {}},
+        {"two orderinfo: the later texts win where given, the items of both are listed",
+         fake::SfStatus(
+             {StockOrderInfo("C1", "00", "W1", {a}), {{{"STATUS", "88"}}, std::vector<Fields>{b}}}),
+         {"W1", "C1", "已冻结"},
+         {{"A", "甲", "1", "1"}, {"B", "乙", "0", "2"}}},
+        {"no ordernos", fake::SfSuccess(), {"", "", "已取消"}, {}},
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddStockOut(++id, "采购退货", 3);
+        NextCase();
+        sf.Push(c.reply);
+        h->QueryStockOutStatus(id);
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(Values(dialogs[0]), c.values);
+        EXPECT_EQ(dialogs[0].rows, c.rows);
+        EXPECT_TRUE(h.App().boxes.empty());
+    }
+}
+
+// Each query starts from nothing: a reply that leaves a value out shows it empty, not the last bill's.
+TEST_F(SfStockOutQuery, NothingOfTheLastBillLeaksIntoTheNext) {
+    AddStockOut(1, "采购退货", 3);
+    AddStockOut(2, "采购退货", 3);
+    sf.Push(fake::SfStatus({StockOrderInfo("C1", "10", "W1", {StockOutItem("A", "甲", "1", "1")})}));
+    sf.Push(fake::SfStatus({{{{"ORDERNO", "C2"}}, std::nullopt}}));
+    h->QueryStockOutStatus(1);
+    h->QueryStockOutStatus(2);
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(Values(dialogs[1]), (std::vector<std::string>{"", "C2", "已取消"}));
+    EXPECT_TRUE(dialogs[1].rows.empty());
+}
+
+TEST_F(SfStockOutQuery, NoDialogWhenTheQueryFails) {
+    MapWarehouse(5, "");
+    AddStockOut(1, "采购退货", 3);
+    AddStockOut(2, "采购退货", 4);  // no mapping row
+    AddStockOut(3, "销售出库", 5);  // a mapping row without code
+    struct Case {
+        const char* name;
+        int id;
+        std::optional<fake::Answer> reply;  // none: nothing may be sent
+        Boxes boxes;
+    };
+    const std::vector<Case> cases = {
+        {"unknown bill", 99, std::nullopt, {}},
+        {"unmapped warehouse", 2, std::nullopt, {WarehouseBox("4")}},
+        {"warehouse code empty", 3, std::nullopt, {WarehouseBox("5")}},
+        {"refusal",
+         1,
+         fake::SfRefusal("Q02", "无此单据"),
+         {Box("出库单查询失败, 错误码: Q02 错误描述: 无此单据")}},
+        {"transport failure",
+         1,
+         fake::ServerError(),
+         {Box("获取接口发生异常: HTTP/1.1 500 Internal Server Error")}},
+        {"not XML", 1, fake::HtmlPage(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextCase();
+        if (c.reply) sf.Push(*c.reply);
+        h->QueryStockOutStatus(c.id);
+        EXPECT_EQ(Sent(), c.reply ? 1u : 0u);
+        EXPECT_EQ(h.BoxTexts(), c.boxes);
+        EXPECT_TRUE(dialogs.empty());
+    }
+    EXPECT_TRUE(Writes().empty());
+}
+
+TEST_F(SfStockOutQuery, AuditAsksWhetherTheBillWasShipped) {
+    AddStockOut(1, "采购退货", 3);
+    AddStockOut(2, "销售出库", 3);
+    AddStockOut(3, "销售出库", 4);  // unmapped: the warehouse check comes first
+    AddStockOut(4, "调拨出库", 4);
+    struct Case {
+        const char* name;
+        int id;
+        std::vector<fake::Answer> replies;  // none: nothing may be sent
+        bool shipped;
+        Boxes boxes;
+    };
+    const std::vector<Case> cases = {
+        {"flag 1 and STATUS 10", 1, {fake::SfStatus({StockOrderInfo("C1", "10", "W1")})}, true, {}},
+        {"STATUS 00", 1, {fake::SfStatus({StockOrderInfo("C1", "00", "W1")})}, false, {Box(kNotShipped)}},
+        {"STATUS 10 with flag 0",
+         1,
+         {fake::SfStatus({StockOrderInfo("C1", "10", "W1")}, "0")},
+         false,
+         {Box(kNotShipped)}},
+        {"refusal shows no code", 1, {fake::SfRefusal("Q02", "无此单据")}, false, {Box(kNotShipped)}},
+        {"not XML", 1, {fake::HtmlPage()}, false, {Box(kNotShipped)}},
+        {"transport failure, then the audit's box",
+         1,
+         {fake::ServerError()},
+         false,
+         {Box("获取接口发生异常: HTTP/1.1 500 Internal Server Error"), Box(kNotShipped)}},
+        {"sales stock-out, not asked", 2, {}, true, {}},
+        {"sales stock-out of an unmapped warehouse", 3, {}, false, {WarehouseBox("4")}},
+        {"unmapped warehouse", 4, {}, false, {WarehouseBox("4")}},
+        {"unknown bill", 99, {}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextCase();
+        for (const auto& reply : c.replies) sf.Push(reply);
+        EXPECT_EQ(h->CheckStockOutAudit(c.id), c.shipped);
+        EXPECT_EQ(Sent(), c.replies.size());
+        EXPECT_EQ(h.BoxTexts(), c.boxes);
+    }
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(Writes().empty());
+}
+
+TEST_F(SfStockOutQuery, LogCaptionsWhileDebugging) {
+    DebugOn();
+    AddStockOut(1, "采购退货", 3);
+    AddTrade(70, "T70", 3);
+    AddStockOut(2, "销售出库", 3, 70);
+    sf.SetDefault(fake::SfStatus({StockOrderInfo("C1", "10", "W1")}));
+    h->QueryStockOutStatus(1);
+    h->CheckStockOutAudit(1);
+    h->QueryStockOutStatus(2);
+    const std::string log = h.LogText("SFLog");
+    for (const char* caption : {"出库单状态查询请求xml: <?xml", "出库单查询响应xml: <?xml",
+                                "出库单状态查询响应xml: <?xml", "订单状态查询请求xml: <?xml"})
+        EXPECT_NE(log.find(caption), std::string::npos) << text::ToUtf8(caption);
+}
+
+}  // namespace
+}  // namespace sftest
