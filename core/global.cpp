@@ -37,6 +37,16 @@ HostDatabase& Database() {
     return *hostLink->Database;
 }
 
+void BindClient(TApplication* application, HostDatabase* database, std::int32_t reserved, HostSession* session,
+                HostServices* services) {
+    forms::SetApplication(application);
+    CreateHostLink();
+    hostLink->Database = database;
+    hostLink->Reserved = reserved;
+    hostLink->Session = session;
+    hostLink->Services = services;
+}
+
 void LibraryAttach(const TPluginWords& words) {
     SetPluginWords(words);
     CreateHostLink();

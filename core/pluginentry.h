@@ -41,19 +41,6 @@ private:
     static inline TImpl* object_ = nullptr;
 };
 
-// Init's binding: the client's application object becomes the plug-in's, and the host link takes the
-// accessor, the reserved integer, the session and (EMS only; the others pass nullptr) the client's services.
-inline void BindClient(TApplication* application, HostDatabase* database, std::int32_t reserved,
-                       HostSession* session, HostServices* services) {
-    forms::SetApplication(application);
-    CreateHostLink();
-    THostLink* link = HostLink();
-    link->Database = database;
-    link->Reserved = reserved;
-    link->Session = session;
-    link->Services = services;
-}
-
 }  // namespace core
 
 // The library constructor and destructor and the one export of a plug-in whose object is TImpl.

@@ -145,7 +145,7 @@ bool Send(const TWMSImpl& impl, const TMessage& message, const std::string& utf8
 
 }  // namespace sf
 
-// ---- Reading the replies of the status and track queries ----
+// Reading the replies of the status and track queries.
 
 namespace sf {
 
@@ -174,4 +174,3 @@ bool ChildValue(const pugi::xml_node& element, const char* name, std::string& va
 
 }  // namespace sf
 
-// ---- end of the query reply helpers ----

@@ -111,15 +111,12 @@ std::string TagText(const std::string& text, const std::string& tag);
 bool Send(const TWMSImpl& impl, const TMessage& message, const std::string& utf8Document,
           const std::string& replyCaption, const std::string& failureText);
 
-// The modal "提示" box with an OK button (the framework's prompt; kept for the query senders that call it).
-inline void ShowHint(const std::string& text) { core::ShowPrompt(text); }
-
 // True when the node's name is the text exactly, letter case included.
 inline bool NodeNameIs(const pugi::xml_node& node, const char* name) { return xml::NodeNameIs(node, name); }
 
 }  // namespace sf
 
-// ---- Reading the replies of the status and track queries (stockinquery, stockoutquery, tradequery) ----
+// Reading the replies of the status and track queries.
 
 #include <vector>
 
@@ -144,4 +141,3 @@ std::string BuildTradeQueryXml(const TWMSImpl& impl, const data::TDataSet& row);
 
 }  // namespace sf
 
-// ---- end of the query reply helpers ----

@@ -3,6 +3,7 @@
 #include "core/stockindetail.h"
 #include "platform/text/text.h"
 #include "sf/protocol.h"
+#include "core/prompt.h"
 #include "sf/wmsimpl.h"
 
 namespace sf {
@@ -84,7 +85,7 @@ bool IsStockInReceived(const TWMSImpl& impl, const TDataSet& bill, const std::st
 
 bool TWMSImpl::WarehouseMapped(const TDataSet& bill) {
     if (!Field(bill, "WMSWarehouseCode").empty()) return true;
-    ShowHint("Zembrin仓库编码: " + Field(bill, "WareHouseID") + "\r\n" +
+    core::ShowPrompt("Zembrin仓库编码: " + Field(bill, "WareHouseID") + "\r\n" +
              "未设置对应的顺丰WMS仓库代码,请在“设置-仓储接口-仓库列表中设置匹配。“");
     return false;
 }
@@ -120,7 +121,7 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
     if (theCause == "库存盘点") return true;
     if (!WarehouseMapped(bill)) return false;
     if (!IsStockInReceived(*this, bill, StockInType(theCause))) {
-        ShowHint("顺丰WMS系统中入库单还未收货");
+        core::ShowPrompt("顺丰WMS系统中入库单还未收货");
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "core/stockoutdetail.h"
 #include "platform/text/text.h"
 #include "sf/protocol.h"
+#include "core/prompt.h"
 #include "sf/wmsimpl.h"
 
 namespace sf {
@@ -117,7 +118,7 @@ bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
     // A sales stock-out ships as its sales order: the bill itself is not asked about.
     if (theCause == "销售出库") return true;
     if (!IsStockOutDelivered(*this, bill, theCause == "采购退货" ? "1" : "2")) {
-        ShowHint("顺丰WMS系统中出库单还未出库");
+        core::ShowPrompt("顺丰WMS系统中出库单还未出库");
         return false;
     }
     return true;

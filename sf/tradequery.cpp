@@ -6,6 +6,7 @@
 #include "core/waybillnodetail.h"
 #include "platform/text/text.h"
 #include "sf/protocol.h"
+#include "core/prompt.h"
 #include "sf/wmsimpl.h"
 
 namespace sf {
@@ -38,7 +39,7 @@ bool ReadQueryReply(const TWMSImpl& impl, const std::string& posted, const char*
                     const std::string& failureText, TReply& reply) {
     if (!ReadReply(impl, posted, caption, reply) || ShowTransportFailure(reply)) return false;
     if (reply.Contains("<returnFlag>0</returnFlag>")) {
-        ShowHint(failureText + TagText(reply.Text, "returnCode") +
+        core::ShowPrompt(failureText + TagText(reply.Text, "returnCode") +
                  " 错误描述: " + TagText(reply.Text, "returnDesc"));
         return false;
     }

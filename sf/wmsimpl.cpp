@@ -10,12 +10,8 @@ TWMSImpl::~TWMSImpl() = default;
 
 void TWMSImpl::Init(TApplication* application, HostDatabase* database, std::int32_t reserved,
                     HostSession* session, HostServices*) {
-    forms::SetApplication(application);
+    core::BindClient(application, database, reserved, session, nullptr);
     Database = database;
-    core::THostLink* link = core::HostLink();
-    link->Database = database;
-    link->Reserved = reserved;
-    link->Session = session;
 
     WMSSFURL = core::GetCfgValue("WMSSFURL");
     WMSSFUSERNAME = core::GetCfgValue("WMSSFUSERNAME");
@@ -49,15 +45,9 @@ forms::TForm* TWMSImpl::ShowSettings() {
     return form;
 }
 
-bool TWMSImpl::BillExists(const char* table, const char* idColumn, std::int32_t id) {
-    EnsureDebugFlag();
-    core::TQuery bill(std::string("select * from ") + table + " where " + idColumn + "=" + text::IntToStr(id));
-    return !bill->IsEmpty();
-}
-
 }  // namespace sf
 
-// ---- Shared by the submits of sales orders, stock-in and stock-out bills ----
+// Shared by the submits of sales orders, stock-in and stock-out bills.
 
 namespace sf {
 

@@ -55,17 +55,10 @@ public:
     std::vector<core::TOrderWaybillNoDetails> WaybillSteps;
 
 private:
-    // Opens the bill's row; false (after the debug switch is read) when the id has none.
-    bool BillExists(const char* table, const char* idColumn, std::int32_t id);
-
-    // ---- Query operations (stockinquery, stockoutquery, tradequery) ----
     // False, after telling the user, when the stock bill's warehouse (fields WareHouseID, WMSWarehouseCode)
     // has no SF warehouse code.
     static bool WarehouseMapped(const TDataSet& bill);
-    // ---- end of the query operations ----
 };
-
-// ---- Shared by the submits of sales orders, stock-in and stock-out bills (trade, stockin, stockout) ----
 
 // What a submit finds on its lines (fields GoodsID, SKU, CustomerID), walked from the first to the last row.
 struct TLineCheck {
@@ -73,7 +66,5 @@ struct TLineCheck {
     bool SeveralOwners = false;  // goods owners differ (letter case ignored; an empty owner counts as one)
 };
 TLineCheck CheckLines(TDataSet& lines);
-
-// ---- end of the submit helpers ----
 
 }  // namespace sf

@@ -8,13 +8,6 @@
 namespace fake {
 namespace {
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::string XmlEscaped(const std::string& utf8) {
     std::string out;
     for (char c : utf8) {
@@ -78,21 +71,6 @@ std::vector<std::string> HtRequest::FieldNames() const {
     return names;
 }
 
-std::string FormDecode(const std::string& value) {
-    std::string out;
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '+') {
-            out += ' ';
-        } else if (value[i] == '%' && i + 2 < value.size() && HexValue(value[i + 1]) >= 0 &&
-                   HexValue(value[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(value[i + 1]) * 16 + HexValue(value[i + 2]));
-            i += 2;
-        } else {
-            out += value[i];
-        }
-    }
-    return out;
-}
 
 HtRequest ReadHtRequest(const Request& request, const std::string& partnerKey) {
     HtRequest read;

@@ -65,9 +65,6 @@ private:
 std::string HtReply(HtAnswer answer, const std::string& errorCode = "",
                     const std::string& errorDescription = "");
 
-// Form decoding of one value: "+" is a blank, "%XX" the byte XX.
-std::string FormDecode(const std::string& value);
-
 // What the service reads from a body: the decoded fields, bizData and the sign recomputed with the key.
 HtRequest ReadHtRequest(const Request& request, const std::string& partnerKey);
 

@@ -76,4 +76,7 @@ int ClosedPort();
 // values; a field without "=" has an empty value.
 Fields ParseForm(const std::string& body);
 
+// Form decoding of one value: "+" is a blank, "%XX" the byte XX; everything else is kept.
+std::string FormDecode(const std::string& value);
+
 }  // namespace fake

@@ -39,9 +39,6 @@ struct SfRequest {
 // Takes a recorded request apart.
 SfRequest ParseSfRequest(const Request& request);
 
-// "+" is a blank, "%XX" the byte XX; everything else is kept.
-std::string FormDecode(const std::string& value);
-
 // The child elements of an element, in order: name and text (in the system code page).
 Fields Children(const pugi::xml_node& element);
 // The text of the first child element of that name (system code page); "" when there is none.

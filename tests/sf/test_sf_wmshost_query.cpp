@@ -1,0 +1,34 @@
+// wmshost, the console client, prints a result dialog that the plug-in shows: caption, value rows, list rows.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "sf_fixture.h"
+#include "tests/support/fake_sf_query.h"
+
+namespace sftest {
+namespace {
+
+TEST_F(SfTest, WmshostPrintsTheStockInDialog) {
+    h.Exec("insert into G_Stock_StockIN(StockINID, BillID, theCause, WareHouseID) values(1, 'RK-1', '采购入库', 3)");
+    h.Exec("insert into G_Wms_SF_WareHouseList(WarehouseID, WMSWarehouseCode) values(3, 'WH01')");
+    sf.SetHandler([](const fake::SfRequest&) {
+        return fake::SfStatus({fake::StockOrderInfo("RK-1", "10", "WMS-9", {fake::StockInItem("110", "红茶", "6", "5")})});
+    });
+
+    std::string command = support::BinPath("wmshost") + " --db " + h.Dir() + "/shop.db --dir " + h.Dir() +
+                          " WmsLinkSF QueryStockInStatus 1 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buf[512];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+    EXPECT_EQ(pclose(pipe), 0) << out;
+
+    // UTF-8 as the terminal shows it.
+    for (const char* expected : {"dialog: ", "WMS-9", "RK-1", "110 | ", "红茶"})
+        EXPECT_NE(out.find(text::ToUtf8(expected)), std::string::npos) << expected << "\n" << out;
+}
+
+}  // namespace
+}  // namespace sftest
