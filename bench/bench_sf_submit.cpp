@@ -3,7 +3,6 @@
 // same body bytes answered with the same reply. Prints the medians and their ratio.
 
 #include <QApplication>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -37,16 +36,21 @@ void Seed(support::PluginHost& h, const std::string& url) {
     h.Exec("insert into G_Cfg_LogisticList(LogisticID, name) values(3, '顺丰速运')");
     h.Exec("insert into G_Wms_SF_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values(3, 'SF')");
     h.Exec(
-        "insert into G_Trade_TradeList(TradeID, TradeNO, TradeNick, RegTime, CustomerRemark, WareHouseID, SndTo, "
-        "LogisticID, CustomerID, Alltotal, FavourableTotal, GoodsTotal, ShopID, City, Province, Adr, Zip, Tel, "
-        "Town, ChargeType, bWmsPost) values(1, 'T20261216001', '买家昵称', '2026-12-16 09:30:00', '请尽快发货', 1, "
+        "insert into G_Trade_TradeList(TradeID, TradeNO, TradeNick, RegTime, CustomerRemark, WareHouseID, "
+        "SndTo, "
+        "LogisticID, CustomerID, Alltotal, FavourableTotal, GoodsTotal, ShopID, City, Province, Adr, Zip, "
+        "Tel, "
+        "Town, ChargeType, bWmsPost) values(1, 'T20261216001', '买家昵称', '2026-12-16 09:30:00', "
+        "'请尽快发货', 1, "
         "'王五', 3, 7, 30120.5, 20, 30140.5, 1, '深圳', '广东', '南山区科技园1号', '518000', '13800000000', "
         "'南山', '款到发货', 0)");
     h.Exec("begin");
     for (int i = 1; i <= kLines; ++i) {
         std::string n = text::IntToStr(i);
-        h.Exec("insert into G_Trade_GoodsList(TradeID, RecID, RecNO, GoodsID, SpecID, SellCount, SellPrice, "
-               "TradeGoodsNo) values(1, " + n + ", " + n + ", " + n + ", 1, 2, 50.25, 'G" + n + "')");
+        h.Exec(
+            "insert into G_Trade_GoodsList(TradeID, RecID, RecNO, GoodsID, SpecID, SellCount, SellPrice, "
+            "TradeGoodsNo) values(1, " +
+            n + ", " + n + ", " + n + ", 1, 2, 50.25, 'G" + n + "')");
         h.Exec("insert into G_Wms_SF_Bas_SKU(SKU, CustomerID, Descr_C, GoodsID, SpecID) values('" + n +
                "1', 'OWNER1', '商品" + n + "', " + n + ", 1)");
     }
@@ -111,8 +115,9 @@ int main(int argc, char** argv) {
     }
 
     double p = Median(plugin), f = Median(floor);
-    std::printf("SubmitTrade, %d lines, %d rounds: plug-in %.2f ms, floor %.2f ms, ratio %.2f (aim: at most 2.0)\n",
-                kLines, kRounds, p, f, p / f);
+    std::printf(
+        "SubmitTrade, %d lines, %d rounds: plug-in %.2f ms, floor %.2f ms, ratio %.2f (aim: at most 2.0)\n",
+        kLines, kRounds, p, f, p / f);
     std::printf("body: %zu bytes, %zu statements read\n", body.size(), selects.size());
     return 0;
 }

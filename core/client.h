@@ -9,9 +9,9 @@
 #include "platform/data/data.h"
 #include "platform/forms/forms.h"
 
-using forms::TApplication;
 using data::TDataSet;
 using data::TParameters;
+using forms::TApplication;
 
 // A result set handle of the client; 0 is none.
 using THandle = std::intptr_t;

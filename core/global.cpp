@@ -37,8 +37,8 @@ HostDatabase& Database() {
     return *hostLink->Database;
 }
 
-void BindClient(TApplication* application, HostDatabase* database, std::int32_t reserved, HostSession* session,
-                HostServices* services) {
+void BindClient(TApplication* application, HostDatabase* database, std::int32_t reserved,
+                HostSession* session, HostServices* services) {
     forms::SetApplication(application);
     CreateHostLink();
     hostLink->Database = database;

@@ -33,8 +33,8 @@ HostDatabase& Database();
 
 // Init's binding: the client's application object becomes the plug-in's, and the host link takes the
 // accessor, the reserved integer, the session and (EMS only; the others pass nullptr) the client's services.
-void BindClient(TApplication* application, HostDatabase* database, std::int32_t reserved, HostSession* session,
-                HostServices* services);
+void BindClient(TApplication* application, HostDatabase* database, std::int32_t reserved,
+                HostSession* session, HostServices* services);
 
 // Called from a plug-in's library constructor and destructor: the host link, and the toolkit's application
 // object remembered at load and put back at unload.

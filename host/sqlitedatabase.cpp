@@ -59,12 +59,14 @@ void Bind(sqlite3_stmt* stmt, const data::TParameters& params, const std::string
             if (p->DataType == data::TParamType::Integer) {
                 long long v = std::strtoll(value.c_str(), &end, 10);
                 if (*end != '\0' || errno != 0)
-                    throw EDatabaseError("'" + p->Value + "' is not a valid integer for parameter '" + p->Name + "'");
+                    throw EDatabaseError("'" + p->Value + "' is not a valid integer for parameter '" +
+                                         p->Name + "'");
                 sqlite3_bind_int64(stmt, i, v);
             } else {
                 double v = std::strtod(value.c_str(), &end);
                 if (*end != '\0' || errno != 0)
-                    throw EDatabaseError("'" + p->Value + "' is not a valid number for parameter '" + p->Name + "'");
+                    throw EDatabaseError("'" + p->Value + "' is not a valid number for parameter '" +
+                                         p->Name + "'");
                 sqlite3_bind_double(stmt, i, v);
             }
         }

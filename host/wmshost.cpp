@@ -1,9 +1,9 @@
 // wmshost: a stand-in for the shop client. It loads a plug-in, hands it a real database and runs one of its
 // operations, printing every message box and dialog as UTF-8 text (or showing real windows with --gui).
 
-#include <QApplication>
 #include <unistd.h>
 
+#include <QApplication>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -49,10 +49,14 @@ using IdOperation = bool (IDodUvef::*)(std::int32_t);
 using ShowOperation = void (IDodUvef::*)(std::int32_t);
 
 const std::map<std::string, IdOperation> kBoolOperations = {
-    {"SubmitStockIn", &IDodUvef::SubmitStockIn},   {"CancelStockIn", &IDodUvef::CancelStockIn},
-    {"CheckStockInAudit", &IDodUvef::CheckStockInAudit}, {"SubmitTrade", &IDodUvef::SubmitTrade},
-    {"CancelTrade", &IDodUvef::CancelTrade},       {"DeliverTrade", &IDodUvef::DeliverTrade},
-    {"SubmitStockOut", &IDodUvef::SubmitStockOut}, {"CheckStockOutAudit", &IDodUvef::CheckStockOutAudit},
+    {"SubmitStockIn", &IDodUvef::SubmitStockIn},
+    {"CancelStockIn", &IDodUvef::CancelStockIn},
+    {"CheckStockInAudit", &IDodUvef::CheckStockInAudit},
+    {"SubmitTrade", &IDodUvef::SubmitTrade},
+    {"CancelTrade", &IDodUvef::CancelTrade},
+    {"DeliverTrade", &IDodUvef::DeliverTrade},
+    {"SubmitStockOut", &IDodUvef::SubmitStockOut},
+    {"CheckStockOutAudit", &IDodUvef::CheckStockOutAudit},
     {"CancelStockOut", &IDodUvef::CancelStockOut},
 };
 const std::map<std::string, ShowOperation> kShowOperations = {
@@ -123,7 +127,8 @@ int main(int argc, char** argv) {
     const bool needsId = kBoolOperations.count(operation) || kShowOperations.count(operation);
     std::int32_t id = 0;
     if (needsId && !ParseId(arg, id)) return Usage(operation + " needs a bill id");
-    if (!needsId && operation != "QueryTradeStatus" && operation != "GetInfoText" && operation != "ShowSettings")
+    if (!needsId && operation != "QueryTradeStatus" && operation != "GetInfoText" &&
+        operation != "ShowSettings")
         return Usage("unknown operation " + operation);
 
     if (!gui) setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -159,7 +164,8 @@ int main(int argc, char** argv) {
             std::unique_ptr<forms::TForm> form(object->ShowSettings());
             if (form) app->ShowModal(*form);
         }
-        for (const auto& command : db.HostCommands().Commands()) print("host command: " + text::ToUtf8(command.Text));
+        for (const auto& command : db.HostCommands().Commands())
+            print("host command: " + text::ToUtf8(command.Text));
         if (db.OpenHandles() != 0)
             std::cerr << "wmshost: " << db.OpenHandles() << " result set(s) left open by the plug-in\n";
     } catch (const std::exception& e) {

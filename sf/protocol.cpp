@@ -173,4 +173,3 @@ bool ChildValue(const pugi::xml_node& element, const char* name, std::string& va
 }
 
 }  // namespace sf
-

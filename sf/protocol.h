@@ -140,4 +140,3 @@ bool ChildValue(const pugi::xml_node& element, const char* name, std::string& va
 std::string BuildTradeQueryXml(const TWMSImpl& impl, const data::TDataSet& row);
 
 }  // namespace sf
-

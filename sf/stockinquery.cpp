@@ -1,9 +1,9 @@
 // Stock-in bills: state and lines at the SF warehouse, and the receipt check of the client's audit.
 
+#include "core/prompt.h"
 #include "core/stockindetail.h"
 #include "platform/text/text.h"
 #include "sf/protocol.h"
-#include "core/prompt.h"
 #include "sf/wmsimpl.h"
 
 namespace sf {
@@ -86,7 +86,7 @@ bool IsStockInReceived(const TWMSImpl& impl, const TDataSet& bill, const std::st
 bool TWMSImpl::WarehouseMapped(const TDataSet& bill) {
     if (!Field(bill, "WMSWarehouseCode").empty()) return true;
     core::ShowPrompt("Zembrin仓库编码: " + Field(bill, "WareHouseID") + "\r\n" +
-             "未设置对应的顺丰WMS仓库代码,请在“设置-仓储接口-仓库列表中设置匹配。“");
+                     "未设置对应的顺丰WMS仓库代码,请在“设置-仓储接口-仓库列表中设置匹配。“");
     return false;
 }
 

@@ -1,9 +1,9 @@
 // Stock-out bills: state and lines at the SF warehouse, and the shipment check of the client's audit.
 
+#include "core/prompt.h"
 #include "core/stockoutdetail.h"
 #include "platform/text/text.h"
 #include "sf/protocol.h"
-#include "core/prompt.h"
 #include "sf/wmsimpl.h"
 
 namespace sf {

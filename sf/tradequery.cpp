@@ -3,10 +3,10 @@
 
 #include <exception>
 
+#include "core/prompt.h"
 #include "core/waybillnodetail.h"
 #include "platform/text/text.h"
 #include "sf/protocol.h"
-#include "core/prompt.h"
 #include "sf/wmsimpl.h"
 
 namespace sf {
@@ -40,7 +40,7 @@ bool ReadQueryReply(const TWMSImpl& impl, const std::string& posted, const char*
     if (!ReadReply(impl, posted, caption, reply) || ShowTransportFailure(reply)) return false;
     if (reply.Contains("<returnFlag>0</returnFlag>")) {
         core::ShowPrompt(failureText + TagText(reply.Text, "returnCode") +
-                 " 错误描述: " + TagText(reply.Text, "returnDesc"));
+                         " 错误描述: " + TagText(reply.Text, "returnDesc"));
         return false;
     }
     return true;

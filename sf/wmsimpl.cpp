@@ -24,7 +24,8 @@ void TWMSImpl::Init(TApplication* application, HostDatabase* database, std::int3
     info.Database = database;
     info.Reserved = reserved;
     info.Session = session;
-    info.WMSInfo = {WMSSFURL, WMSSFUSERNAME, WMSSFPASSWORD, WMSSFWAREHOUSEID, WMSSFCUSTOMERID, WMSSFCUSTID, ""};
+    info.WMSInfo = {WMSSFURL, WMSSFUSERNAME, WMSSFPASSWORD, WMSSFWAREHOUSEID, WMSSFCUSTOMERID, WMSSFCUSTID,
+                    ""};
 }
 
 forms::TForm* TWMSImpl::ShowSettings() {

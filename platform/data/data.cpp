@@ -31,7 +31,8 @@ long long TField::AsInteger() const {
             errno = 0;
             long long v = std::strtoll(t.c_str(), &end, 10);
             if (*end != '\0' || errno != 0)
-                throw EDatabaseError("'" + value_->text + "' is not a valid integer value for field '" + *name_ + "'");
+                throw EDatabaseError("'" + value_->text + "' is not a valid integer value for field '" +
+                                     *name_ + "'");
             return v;
         }
     }
@@ -50,8 +51,8 @@ double TField::AsFloat() const {
             char* end = nullptr;
             double v = std::strtod(t.c_str(), &end);
             if (*end != '\0')
-                throw EDatabaseError("'" + value_->text + "' is not a valid floating point value for field '" +
-                                     *name_ + "'");
+                throw EDatabaseError("'" + value_->text +
+                                     "' is not a valid floating point value for field '" + *name_ + "'");
             return v;
         }
     }

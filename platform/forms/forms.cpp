@@ -1,11 +1,11 @@
 #include "platform/forms/forms.h"
 
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTabWidget>
-#include <unistd.h>
-
 #include <climits>
 
 #include "platform/forms/listview.h"
@@ -62,7 +62,8 @@ void TForm::SetModalResult(int result) {
 int TForm::ShowModal() { return Application()->ShowModal(*this); }
 
 void SetButtonModalResult(QAbstractButton* button, TForm* form, int result) {
-    QObject::connect(button, &QAbstractButton::clicked, form, [form, result] { form->SetModalResult(result); });
+    QObject::connect(button, &QAbstractButton::clicked, form,
+                     [form, result] { form->SetModalResult(result); });
 }
 
 // ---- GUI ----
@@ -161,7 +162,9 @@ int TConsoleApplication::MessageBox(const std::string& text, const std::string& 
 
 void TConsoleApplication::ShowMessage(const std::string& text) { print_(BoxLine(BaseName(exeName_), text)); }
 
-void TConsoleApplication::ShowException(const std::exception& error) { print_(BoxLine("Error", error.what())); }
+void TConsoleApplication::ShowException(const std::exception& error) {
+    print_(BoxLine("Error", error.what()));
+}
 
 int TConsoleApplication::ShowModal(TForm& form) {
     form.BeginModal();
@@ -205,7 +208,8 @@ std::vector<std::string> DescribeForm(TForm& form) {
                 lines.push_back("  page: " + utf8(tabs->tabText(page)));
             }
             std::string header = "  ";
-            for (int c = 0; c < tree->columnCount(); ++c) header += (c ? " | " : "") + utf8(tree->headerItem()->text(c));
+            for (int c = 0; c < tree->columnCount(); ++c)
+                header += (c ? " | " : "") + utf8(tree->headerItem()->text(c));
             lines.push_back(header);
             for (int i = 0; i < tree->topLevelItemCount(); ++i) {
                 QTreeWidgetItem* item = tree->topLevelItem(i);
@@ -230,7 +234,9 @@ int TRecordingApplication::MessageBox(const std::string& text, const std::string
     return answer;
 }
 
-void TRecordingApplication::ShowMessage(const std::string& text) { boxes.push_back({text, "", 0, "message"}); }
+void TRecordingApplication::ShowMessage(const std::string& text) {
+    boxes.push_back({text, "", 0, "message"});
+}
 
 void TRecordingApplication::ShowException(const std::exception& error) {
     boxes.push_back({error.what(), "", 0, "error"});

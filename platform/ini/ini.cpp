@@ -65,14 +65,16 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
             continue;
         }
         if (!inSection || !EntryOf(line, name, value) || !text::SameText(name, ident)) continue;
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         return value;
     }
     return def;
 }
 
-void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) const {
+void TIniFile::WriteString(const std::string& section, const std::string& ident,
+                           const std::string& value) const {
     std::vector<std::string> lines;
     ReadLines(fileName_, lines);
     const std::string entry = ident + "=" + value;

@@ -1,7 +1,7 @@
 #pragma once
 // Ini files with the semantics of the Windows profile functions: section and entry names ignore letter case,
-// values are read trimmed (and unquoted), a write keeps every other line, creates the file when it is missing,
-// and a read never creates anything.
+// values are read trimmed (and unquoted), a write keeps every other line, creates the file when it is
+// missing, and a read never creates anything.
 
 #include <string>
 
@@ -13,7 +13,8 @@ public:
 
     const std::string& FileName() const { return fileName_; }
 
-    std::string ReadString(const std::string& section, const std::string& ident, const std::string& def) const;
+    std::string ReadString(const std::string& section, const std::string& ident,
+                           const std::string& def) const;
     // Throws std::runtime_error when the file cannot be written.
     void WriteString(const std::string& section, const std::string& ident, const std::string& value) const;
 

@@ -290,8 +290,8 @@ TDateTime Now() {
     struct tm local {};
     localtime_r(&secs, &local);
     double days = static_cast<double>(DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
-    double dayFraction = (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + (ms % 1000) / 1000.0) /
-                         kSecondsPerDay;
+    double dayFraction =
+        (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + (ms % 1000) / 1000.0) / kSecondsPerDay;
     return days + kUnixEpochDays + dayFraction;
 }
 
@@ -320,7 +320,8 @@ bool TryParseDateTime(std::string_view iso, TDateTime& out) {
     long long days = DaysFromCivil(y, mo, d);
     CivilFromDays(days, cy, cm, cd);
     if (cy != y || static_cast<int>(cm) != mo || static_cast<int>(cd) != d) return false;
-    out = static_cast<double>(days) + kUnixEpochDays + (h * 3600.0 + mi * 60.0 + sec + fraction) / kSecondsPerDay;
+    out = static_cast<double>(days) + kUnixEpochDays +
+          (h * 3600.0 + mi * 60.0 + sec + fraction) / kSecondsPerDay;
     return true;
 }
 

@@ -48,8 +48,8 @@ std::string FormatFixed(double value, int decimals);
 // Date-times are days since 1899-12-30 with the time as the fraction, in local time.
 using TDateTime = double;
 TDateTime Now();
-// Parses "YYYY-MM-DD", "YYYY-MM-DD hh:mm", "YYYY-MM-DD hh:mm:ss" (a "T" may stand for the blank, fractions of a
-// second are allowed); returns false when the text is none of these.
+// Parses "YYYY-MM-DD", "YYYY-MM-DD hh:mm", "YYYY-MM-DD hh:mm:ss" (a "T" may stand for the blank, fractions of
+// a second are allowed); returns false when the text is none of these.
 bool TryParseDateTime(std::string_view iso, TDateTime& out);
 // Formats with the letters yyyy, yy, mm, dd, hh, nn, ss, zzz (mm after hh means minutes as well).
 std::string FormatDateTime(std::string_view format, TDateTime value);

@@ -24,8 +24,8 @@ TEST(UrlCoding, EncodeDecodeAndHex) {
     struct Decode {
         std::string encoded, plain;
     } decodes[] = {
-        {"a+b", "a b"},  {"%2D", "-"},       {"%41%4a", "AJ"}, {"%00x", "x"},
-        {"%zzx", "x"},   {"%4", "\x04"},     {"ab%", "ab"},    {"%E4%B8%AD", "\xE4\xB8\xAD"},
+        {"a+b", "a b"},     {"%2D", "-"},   {"%41%4a", "AJ"}, {"%00x", "x"},
+        {"%zzx", "x"},      {"%4", "\x04"}, {"ab%", "ab"},    {"%E4%B8%AD", "\xE4\xB8\xAD"},
         {"100%25", "100%"},
     };
     for (const auto& c : decodes) EXPECT_EQ(core::UrlDecode(c.encoded), c.plain) << c.encoded;
@@ -62,8 +62,8 @@ protected:
     ~CoreFixture() override { core::LibraryDetach(); }
 
     std::string Log() const {
-        return support::ReadFile(dir.Path() + "/WMSLog/SFLog/" + text::FormatDateTime("yyyy-mm-dd", text::Now()) +
-                                 ".Log");
+        return support::ReadFile(dir.Path() + "/WMSLog/SFLog/" +
+                                 text::FormatDateTime("yyyy-mm-dd", text::Now()) + ".Log");
     }
 
     support::TempDir dir;

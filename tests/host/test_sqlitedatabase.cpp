@@ -28,24 +28,25 @@ protected:
 };
 
 TEST_F(SqliteDatabase, FieldsByNameIgnoringCaseWithNullsAndShortestReals) {
-    Query("select RecID, SellCount, SellPrice, 'a' as recid from G_Trade_GoodsList order by RecID", [](TDataSet& ds) {
-        EXPECT_EQ(ds.RecordCount(), 2);
-        EXPECT_EQ(ds.FieldByName("RECID").AsInteger(), 1);  // the first of two equal names wins
-        EXPECT_EQ(ds.FieldByName("sellcount").AsString(), "3");
-        EXPECT_EQ(ds.FieldByName("SellPrice").AsString(), "12.5");
-        ds.Next();
-        EXPECT_EQ(ds.FieldByName("SellCount").AsString(), "0.1");
-        EXPECT_TRUE(ds.FieldByName("SellPrice").IsNull());
-        EXPECT_EQ(ds.FieldByName("SellPrice").AsString(), "");
-        EXPECT_EQ(ds.FieldByName("SellPrice").AsFloat(), 0.0);
-        ds.Next();
-        EXPECT_TRUE(ds.Eof());
-        // After the last Next the fields still read the last row.
-        EXPECT_EQ(ds.FieldByName("RecID").AsInteger(), 2);
-        EXPECT_THROW(ds.FieldByName("Missing"), data::EDatabaseError);
-        ds.First();
-        EXPECT_EQ(ds.FieldByName("RecID").AsInteger(), 1);
-    });
+    Query("select RecID, SellCount, SellPrice, 'a' as recid from G_Trade_GoodsList order by RecID",
+          [](TDataSet& ds) {
+              EXPECT_EQ(ds.RecordCount(), 2);
+              EXPECT_EQ(ds.FieldByName("RECID").AsInteger(), 1);  // the first of two equal names wins
+              EXPECT_EQ(ds.FieldByName("sellcount").AsString(), "3");
+              EXPECT_EQ(ds.FieldByName("SellPrice").AsString(), "12.5");
+              ds.Next();
+              EXPECT_EQ(ds.FieldByName("SellCount").AsString(), "0.1");
+              EXPECT_TRUE(ds.FieldByName("SellPrice").IsNull());
+              EXPECT_EQ(ds.FieldByName("SellPrice").AsString(), "");
+              EXPECT_EQ(ds.FieldByName("SellPrice").AsFloat(), 0.0);
+              ds.Next();
+              EXPECT_TRUE(ds.Eof());
+              // After the last Next the fields still read the last row.
+              EXPECT_EQ(ds.FieldByName("RecID").AsInteger(), 2);
+              EXPECT_THROW(ds.FieldByName("Missing"), data::EDatabaseError);
+              ds.First();
+              EXPECT_EQ(ds.FieldByName("RecID").AsInteger(), 1);
+          });
 }
 
 TEST_F(SqliteDatabase, TextsComeBackInTheSystemCodePage) {
@@ -61,7 +62,8 @@ TEST_F(SqliteDatabase, TextsComeBackInTheSystemCodePage) {
 
 TEST_F(SqliteDatabase, DateTimesParseOrRaise) {
     Query("select '2026-12-14 10:11:12' as d, 'soon' as bad", [](TDataSet& ds) {
-        EXPECT_EQ(text::FormatDateTime("yyyy-mm-dd hh:nn:ss", ds.FieldByName("d").AsDateTime()), "2026-12-14 10:11:12");
+        EXPECT_EQ(text::FormatDateTime("yyyy-mm-dd hh:nn:ss", ds.FieldByName("d").AsDateTime()),
+                  "2026-12-14 10:11:12");
         EXPECT_THROW(ds.FieldByName("bad").AsDateTime(), data::EDatabaseError);
     });
 }

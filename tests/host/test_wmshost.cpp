@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -42,7 +41,8 @@ TEST(Wmshost, UsageErrorsExitWithTwo) {
 TEST(Wmshost, ARaisedErrorExitsWithOne) {
     support::TempDir dir;
     // A database without the client's tables: the plug-in's read raises.
-    RunResult run = Wmshost("--db " + dir.Path() + "/empty.db --dir " + dir.Path() + " WmsLinkSF SubmitTrade 1");
+    RunResult run =
+        Wmshost("--db " + dir.Path() + "/empty.db --dir " + dir.Path() + " WmsLinkSF SubmitTrade 1");
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_NE(run.out.find("no such table"), std::string::npos) << run.out;
 }

@@ -10,7 +10,8 @@ namespace {
 TEST(Ini, ReadsWithProfileSemantics) {
     support::TempDir dir;
     const std::string file = dir.Path() + "/a.ini";
-    support::WriteFile(file, "; comment\r\n[Other]\r\nIsDebug=9\r\n[ default ]\r\n  isdebug =  1 \r\nQuoted=\" 1\"\r\n");
+    support::WriteFile(
+        file, "; comment\r\n[Other]\r\nIsDebug=9\r\n[ default ]\r\n  isdebug =  1 \r\nQuoted=\" 1\"\r\n");
     ini::TIniFile ini(file);
     EXPECT_EQ(ini.ReadString("Default", "IsDebug", "0"), "1");
     EXPECT_EQ(ini.ReadString("DEFAULT", "quoted", ""), " 1");
@@ -36,8 +37,9 @@ TEST(Ini, WriteKeepsOtherLinesAndReplacesTheEntry) {
     ini.WriteString("DEFAULT", "IsDebug", "1");
     ini.WriteString("Next", "B", "2");
     ini.WriteString("New", "C", "3");
-    EXPECT_EQ(support::ReadFile(file),
-              "; keep me\r\n[Default]\r\nIsDebug=1\r\nOther=x\r\n\r\n[Next]\r\nA=1\r\nB=2\r\n[New]\r\nC=3\r\n");
+    EXPECT_EQ(
+        support::ReadFile(file),
+        "; keep me\r\n[Default]\r\nIsDebug=1\r\nOther=x\r\n\r\n[Next]\r\nA=1\r\nB=2\r\n[New]\r\nC=3\r\n");
 }
 
 }  // namespace

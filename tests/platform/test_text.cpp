@@ -24,9 +24,17 @@ TEST(Text, InvalidAndCutSequencesNeverDropTheNextByte) {
     struct Case {
         std::string utf8, replaced, kept;
     } cases[] = {
-        {"a\xFF" "b", "a?b", "a\xFF" "b"},
+        {"a\xFF"
+         "b",
+         "a?b",
+         "a\xFF"
+         "b"},
         {"\xE4\xB8", "??", "\xE4\xB8"},  // cut at the end
-        {"\xE4\xB8" "x", "??x", "\xE4\xB8" "x"},
+        {"\xE4\xB8"
+         "x",
+         "??x",
+         "\xE4\xB8"
+         "x"},
         {"\xC0\xAF", "??", "\xC0\xAF"},  // overlong
     };
     for (const auto& c : cases) {
@@ -77,9 +85,15 @@ TEST(Text, Numbers) {
         const char* shortest;
         const char* fixed2;
     } cases[] = {
-        {12.5, "12.5", "12.50"}, {3.0, "3", "3.00"},     {0.125, "0.125", "0.13"}, {2.675, "2.675", "2.68"},
-        {-0.005, "-0.005", "-0.01"}, {0.1 + 0.2, "0.30000000000000004", "0.30"}, {9.995, "9.995", "10.00"},
-        {0, "0", "0.00"},        {1e20, "1e+20", "100000000000000000000.00"},
+        {12.5, "12.5", "12.50"},
+        {3.0, "3", "3.00"},
+        {0.125, "0.125", "0.13"},
+        {2.675, "2.675", "2.68"},
+        {-0.005, "-0.005", "-0.01"},
+        {0.1 + 0.2, "0.30000000000000004", "0.30"},
+        {9.995, "9.995", "10.00"},
+        {0, "0", "0.00"},
+        {1e20, "1e+20", "100000000000000000000.00"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(text::FloatToStr(c.value), c.shortest);

@@ -1,5 +1,5 @@
-// The debug switch: "IsDebug" of section "Default" in WmsLinkSF.ini, read once per loaded plug-in, at the first
-// bill operation. While it is on, the builders log their request documents.
+// The debug switch: "IsDebug" of section "Default" in WmsLinkSF.ini, read once per loaded plug-in, at the
+// first bill operation. While it is on, the builders log their request documents.
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,13 @@ namespace sftest {
 namespace {
 
 TEST_F(SfTest, WmshostPrintsTheStockInDialog) {
-    h.Exec("insert into G_Stock_StockIN(StockINID, BillID, theCause, WareHouseID) values(1, 'RK-1', '采购入库', 3)");
+    h.Exec(
+        "insert into G_Stock_StockIN(StockINID, BillID, theCause, WareHouseID) values(1, 'RK-1', '采购入库', "
+        "3)");
     h.Exec("insert into G_Wms_SF_WareHouseList(WarehouseID, WMSWarehouseCode) values(3, 'WH01')");
     sf.SetHandler([](const fake::SfRequest&) {
-        return fake::SfStatus({fake::StockOrderInfo("RK-1", "10", "WMS-9", {fake::StockInItem("110", "红茶", "6", "5")})});
+        return fake::SfStatus(
+            {fake::StockOrderInfo("RK-1", "10", "WMS-9", {fake::StockInItem("110", "红茶", "6", "5")})});
     });
 
     std::string command = support::BinPath("wmshost") + " --db " + h.Dir() + "/shop.db --dir " + h.Dir() +

@@ -71,7 +71,6 @@ std::vector<std::string> HtRequest::FieldNames() const {
     return names;
 }
 
-
 HtRequest ReadHtRequest(const Request& request, const std::string& partnerKey) {
     HtRequest read;
     read.raw = request;

@@ -17,7 +17,8 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
     std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ec);
     std::filesystem::remove_all(path_, ec);
 }
 
@@ -65,8 +66,8 @@ void PluginHost::SetCfg(const std::string& key, const std::string& value) {
         for (char c : t) out += c == '\'' ? std::string("''") : std::string(1, c);
         return out + "'";
     };
-    db_->Execute("delete from G_Cfg_Sys where CfgKey=" + quoted(key) + ";insert into G_Cfg_Sys(CfgKey,CfgValue) values(" +
-                 quoted(key) + "," + quoted(value) + ")");
+    db_->Execute("delete from G_Cfg_Sys where CfgKey=" + quoted(key) +
+                 ";insert into G_Cfg_Sys(CfgKey,CfgValue) values(" + quoted(key) + "," + quoted(value) + ")");
 }
 
 std::string PluginHost::Scalar(const std::string& sql) {
@@ -95,6 +96,8 @@ std::string PluginHost::LogText(const std::string& logFolder) const {
     return ReadFile(dir_.Path() + "/WMSLog/" + logFolder + "/" + day + ".Log");
 }
 
-void PluginHost::WriteIni(const std::string& content) const { WriteFile(dir_.Path() + "/" + name_ + ".ini", content); }
+void PluginHost::WriteIni(const std::string& content) const {
+    WriteFile(dir_.Path() + "/" + name_ + ".ini", content);
+}
 
 }  // namespace support
