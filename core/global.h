@@ -84,6 +84,9 @@ std::string GetCfgValue(const std::string& key);
 // True exactly when "IsDebug" of section "Default" in the plug-in's ini file reads "1".
 bool LoadDebugFlag();
 
+// The text of a field of the result set's current row.
+inline std::string FieldText(const TDataSet& ds, const char* name) { return ds.FieldByName(name).AsString(); }
+
 // The text as an SQL string literal, inner quotes doubled.
 std::string QuotedStr(const std::string& text);
 

@@ -11,8 +11,6 @@
 namespace ht {
 namespace {
 
-std::string Field(TDataSet& ds, const char* name) { return ds.FieldByName(name).AsString(); }
-
 std::string WithoutLineBreaks(const std::string& s) {
     return core::ReplaceAll(core::ReplaceAll(s, "\r", ""), "\n", "");
 }
@@ -78,12 +76,12 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         core::ShowPrompt("订单异常，未找到该单号！ ");
         return false;
     }
-    if (Field(row, "bWmsPost") == "1") {
-        core::ShowPrompt("订单号: " + Field(row, "tradeno") + "已提交到WMS系统,不能重复提交。");
+    if (core::FieldText(row, "bWmsPost") == "1") {
+        core::ShowPrompt("订单号: " + core::FieldText(row, "tradeno") + "已提交到WMS系统,不能重复提交。");
         return false;
     }
-    if (Field(row, "WMSlogisticsProviderCode").empty()) {
-        core::ShowPrompt("Zembrin承运商: " + Field(row, "name") + "\r\n" +
+    if (core::FieldText(row, "WMSlogisticsProviderCode").empty()) {
+        core::ShowPrompt("Zembrin承运商: " + core::FieldText(row, "name") + "\r\n" +
                          "未匹配对应的WMS承运商,请在“设置-百世汇通仓储接口设置-承运商列表中匹配。“");
         return false;
     }
@@ -97,9 +95,9 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
     if (!lines.IsEmpty()) {
         std::string missing;
         for (lines.First(); !lines.Eof(); lines.Next()) {
-            if (!Field(lines, "skuCode").empty()) continue;
+            if (!core::FieldText(lines, "skuCode").empty()) continue;
             if (!missing.empty()) missing += ",";
-            missing += Field(lines, "GoodsID");
+            missing += core::FieldText(lines, "GoodsID");
         }
         if (!missing.empty()) {
             core::ShowPrompt(
@@ -126,13 +124,13 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
 }
 
 bool TWMSImpl::SendTrade(TDataSet& order, TDataSet& lines) {
-    return SendRequest(BuildTradeXml(order, lines), "SyncSalesOrderInfo", "asyn", Field(order, "tradeid"),
-                       {"订单申请响应xml:", "销售订单申请"});
+    return SendRequest(BuildTradeXml(order, lines), "SyncSalesOrderInfo", "asyn",
+                       core::FieldText(order, "tradeid"), {"订单申请响应xml:", "销售订单申请"});
 }
 
 bool TWMSImpl::SendTradeCancel(TDataSet& order) {
-    return SendRequest(BuildTradeCancelXml(order), "SyncSalesOrderInfo", "asyn", Field(order, "TradeID"),
-                       {"订单取消响应xml:", "订单取消接口"});
+    return SendRequest(BuildTradeCancelXml(order), "SyncSalesOrderInfo", "asyn",
+                       core::FieldText(order, "TradeID"), {"订单取消响应xml:", "订单取消接口"});
 }
 
 std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
@@ -140,53 +138,54 @@ std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
     xml::Element root = doc.Root();
     root.AddChild("customerCode", WMSHTCUSTOMERID);
     root.AddChild("warehouseCode", WMSHTWAREHOUSEID);
-    root.AddChild("orderCode", text::Trim(Field(order, "tradeno")));
+    root.AddChild("orderCode", text::Trim(core::FieldText(order, "tradeno")));
     root.AddChild("actionType", "ADD");
-    root.AddChild("extTradeId", Field(order, "tradeid"));
+    root.AddChild("extTradeId", core::FieldText(order, "tradeid"));
     root.AddChild("orderType", "NORMAL");
-    root.AddChild("extOrderType", Field(order, "chargetype") == "货到付款" ? "COD" : "NORMAL");
-    const std::string shopId = Field(order, "shopid");
+    root.AddChild("extOrderType", core::FieldText(order, "chargetype") == "货到付款" ? "COD" : "NORMAL");
+    const std::string shopId = core::FieldText(order, "shopid");
     root.AddChild("orderSource", MapOrderSource(shopId));
-    root.AddChild("orderTime", OrderTime(Field(order, "Regtime")));
-    if (!Field(order, "GoodsTotal").empty()) root.AddChild("totalAmount", Amount(order, "GoodsTotal"));
-    if (!Field(order, "FavourableTotal").empty())
+    root.AddChild("orderTime", OrderTime(core::FieldText(order, "Regtime")));
+    if (!core::FieldText(order, "GoodsTotal").empty())
+        root.AddChild("totalAmount", Amount(order, "GoodsTotal"));
+    if (!core::FieldText(order, "FavourableTotal").empty())
         root.AddChild("discountAmount", Amount(order, "FavourableTotal"));
-    if (!Field(order, "alltotal").empty()) root.AddChild("actualAmount", Amount(order, "alltotal"));
-    const std::string mergedOrders = Field(order, "tradeno2");
+    if (!core::FieldText(order, "alltotal").empty()) root.AddChild("actualAmount", Amount(order, "alltotal"));
+    const std::string mergedOrders = core::FieldText(order, "tradeno2");
     root.AddChild("mergeOrderFlag",
                   text::FindText(mergedOrders, ",") != std::string::npos ? "true" : "false");
     AddIfAny(root, "mergeOrderCodes", text::Trim(mergedOrders));
-    AddIfAny(root, "invoiceFlag", text::Trim(Field(order, "bInvoice")));
-    AddIfAny(root, "invoiceTitle", text::Trim(Field(order, "InvoiceTitle")));
-    AddIfAny(root, "note", WithoutLineBreaks(text::Trim(Field(order, "remark"))));
+    AddIfAny(root, "invoiceFlag", text::Trim(core::FieldText(order, "bInvoice")));
+    AddIfAny(root, "invoiceTitle", text::Trim(core::FieldText(order, "InvoiceTitle")));
+    AddIfAny(root, "note", WithoutLineBreaks(text::Trim(core::FieldText(order, "remark"))));
     // A shop id that is not a number is a shop without a row: no name to read.
     const std::string shopName =
         core::IsDecimalNumber(shopId)
             ? core::QueryScalar("SELECT ShopName as value FROM G_Cfg_ShopList WHERE ShopID=" + shopId)
             : std::string();
     root.AddChild("sellerName", shopId + "-" + shopName);
-    AddIfAny(root, "logisticsProviderCode", Field(order, "WMSlogisticsProviderCode"));
+    AddIfAny(root, "logisticsProviderCode", core::FieldText(order, "WMSlogisticsProviderCode"));
 
     xml::Element recipient = root.AddChild("recipient");
-    const std::string tel = Field(order, "tel");
+    const std::string tel = core::FieldText(order, "tel");
     std::string mobile = core::PickMobileNumber(tel, ' ');
     if (mobile.empty()) mobile = core::PickMobileNumber(tel, ',');
-    AddIfAny(recipient, "name", text::Trim(Field(order, "sndto")));
-    AddIfAny(recipient, "postalCode", text::Trim(Field(order, "zip")));
+    AddIfAny(recipient, "name", text::Trim(core::FieldText(order, "sndto")));
+    AddIfAny(recipient, "postalCode", text::Trim(core::FieldText(order, "zip")));
     AddIfAny(recipient, "phoneNumber", text::Trim(tel));
     AddIfAny(recipient, "mobileNumber", text::Trim(mobile));
-    AddIfAny(recipient, "province", Field(order, "province"));
-    AddIfAny(recipient, "city", Field(order, "city"));
-    AddIfAny(recipient, "district", Field(order, "town"));
-    AddIfAny(recipient, "shippingAddress", WithoutLineBreaks(text::Trim(Field(order, "adr"))));
+    AddIfAny(recipient, "province", core::FieldText(order, "province"));
+    AddIfAny(recipient, "city", core::FieldText(order, "city"));
+    AddIfAny(recipient, "district", core::FieldText(order, "town"));
+    AddIfAny(recipient, "shippingAddress", WithoutLineBreaks(text::Trim(core::FieldText(order, "adr"))));
 
     if (lines.RecordCount() > 0) {
         xml::Element items = root.AddChild("items");
         for (lines.First(); !lines.Eof(); lines.Next()) {
             xml::Element item = items.AddChild("item");
-            item.AddChild("itemSkuCode", text::Trim(Field(lines, "barCode")));
-            item.AddChild("itemName", text::Trim(Field(lines, "name")));
-            item.AddChild("itemQuantity", Field(lines, "GoodsCount"));
+            item.AddChild("itemSkuCode", text::Trim(core::FieldText(lines, "barCode")));
+            item.AddChild("itemName", text::Trim(core::FieldText(lines, "name")));
+            item.AddChild("itemQuantity", core::FieldText(lines, "GoodsCount"));
             item.AddChild("itemUnitPrice", Amount(lines, "Price"));
         }
     }
@@ -201,7 +200,7 @@ std::string TWMSImpl::BuildTradeCancelXml(TDataSet& order) {
     xml::Element root = doc.Root();
     root.AddChild("customerCode", WMSHTCUSTOMERID);
     root.AddChild("warehouseCode", WMSHTWAREHOUSEID);
-    root.AddChild("orderCode", Field(order, "TradeNo"));
+    root.AddChild("orderCode", core::FieldText(order, "TradeNo"));
     root.AddChild("actionType", "CANCEL");
 
     const std::string document = doc.Text();

@@ -8,8 +8,6 @@
 namespace sf {
 namespace {
 
-std::string Field(const TDataSet& ds, const char* name) { return ds.FieldByName(name).AsString(); }
-
 const char* AsnType(const std::string& type) {
     if (type == "1") return "CM";
     if (type == "2") return "RT";
@@ -29,27 +27,27 @@ std::string BuildAsnXml(const TWMSImpl& impl, const TDataSet& bill, TDataSet& li
     TRequestDocument doc("putASNData", "wmsASNHeaders");
     doc.Add("ASNTYPE", AsnType(type));
     // The owner of the last line: the lines were checked to have one owner.
-    doc.AddIfSet("CUSTOMERID", Field(lines, "CustomerID"));
-    doc.Add("WAREHOUSEID", Field(bill, "WareHouseID"));
-    doc.Add("ASNCREATIONTIME", Field(bill, "regDate"));
+    doc.AddIfSet("CUSTOMERID", core::FieldText(lines, "CustomerID"));
+    doc.Add("WAREHOUSEID", core::FieldText(bill, "WareHouseID"));
+    doc.Add("ASNCREATIONTIME", core::FieldText(bill, "regDate"));
     doc.Add("EXPECTEDARRIVETIME1", ExpectedArrival(bill));
-    doc.Add("ASNREFERENCE1", Field(bill, "BillID"));
-    doc.Add("ASNREFERENCE2", Field(bill, "StockINID"));
-    doc.Add("CARRIERID", Field(bill, "LogisticID"));
-    doc.AddIfSet("NOTES", Field(bill, "Remark"));
-    doc.AddIfSet("SUPPLIERID", Field(bill, "CustomerID"));
-    doc.AddIfSet("SUPPLIER_CITY", Field(bill, "City"));
-    doc.AddIfSet("SUPPLIER_PROVINCE", Field(bill, "Province"));
+    doc.Add("ASNREFERENCE1", core::FieldText(bill, "BillID"));
+    doc.Add("ASNREFERENCE2", core::FieldText(bill, "StockINID"));
+    doc.Add("CARRIERID", core::FieldText(bill, "LogisticID"));
+    doc.AddIfSet("NOTES", core::FieldText(bill, "Remark"));
+    doc.AddIfSet("SUPPLIERID", core::FieldText(bill, "CustomerID"));
+    doc.AddIfSet("SUPPLIER_CITY", core::FieldText(bill, "City"));
+    doc.AddIfSet("SUPPLIER_PROVINCE", core::FieldText(bill, "Province"));
     doc.Add("SUPPLIER_COUNTRY", "中国");
-    doc.AddIfSet("SUPPLIER_ZIP", Field(bill, "Zip"));
-    doc.Add("h_EDI_01", Field(bill, "GoodsTotal"));
+    doc.AddIfSet("SUPPLIER_ZIP", core::FieldText(bill, "Zip"));
+    doc.Add("h_EDI_01", core::FieldText(bill, "GoodsTotal"));
     for (lines.First(); !lines.Eof(); lines.Next()) {
         xml::Element line = doc.AddLine();
-        line.AddChild("ASNLINENO", Field(lines, "RecNo"));
-        line.AddChild("CUSTOMERID", Field(lines, "CustomerID"));
-        line.AddChild("SKU", Field(lines, "SKU"));
-        line.AddChild("EXPECTEDQTY_EACH", Field(lines, "GoodsCount"));
-        line.AddChild("d_EDI_01", Field(lines, "Price"));
+        line.AddChild("ASNLINENO", core::FieldText(lines, "RecNo"));
+        line.AddChild("CUSTOMERID", core::FieldText(lines, "CustomerID"));
+        line.AddChild("SKU", core::FieldText(lines, "SKU"));
+        line.AddChild("EXPECTEDQTY_EACH", core::FieldText(lines, "GoodsCount"));
+        line.AddChild("d_EDI_01", core::FieldText(lines, "Price"));
     }
     return doc.Text(impl, "入库单申请请求xml:");
 }
@@ -61,8 +59,8 @@ bool SendStockIn(const TWMSImpl& impl, const TDataSet& bill, TDataSet& lines, co
 
 std::string BuildAsnCancelXml(const TWMSImpl& impl, const TDataSet& bill) {
     TRequestDocument doc("cancelData", "ordernos");
-    doc.AddIfSet("ORDERNO", Field(bill, "BillID"));
-    doc.Add("WAREHOUSEID", Field(bill, "WareHouseID"));
+    doc.AddIfSet("ORDERNO", core::FieldText(bill, "BillID"));
+    doc.Add("WAREHOUSEID", core::FieldText(bill, "WareHouseID"));
     doc.Add("CUSTOMERID", impl.WMSSFCUSTID);
     return doc.Text(impl, "入库单取消请求xml: ");
 }
@@ -87,8 +85,8 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         core::QuotedStr("采购入库") + " where a.StockINID=" + id);
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
-    if (Field(bill, "bWmsPost") == "1") {
-        core::ShowPrompt("入库单号: " + Field(bill, "BillID") + "已提交到WMS系统,不能重复提交。");
+    if (core::FieldText(bill, "bWmsPost") == "1") {
+        core::ShowPrompt("入库单号: " + core::FieldText(bill, "BillID") + "已提交到WMS系统,不能重复提交。");
         return false;
     }
 
@@ -98,21 +96,12 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.BillID=" +
         id);
     TDataSet& lines = lineQuery.DataSet();
-    if (!lines.IsEmpty()) {
-        TLineCheck check = CheckLines(lines);
-        if (!check.MissingGoods.empty()) {
-            core::ShowPrompt("Zembrin以下商品编码: " + check.MissingGoods + "\r\n" +
-                             "未设置对应的顺丰WMS商品资料,请在“设置-仓储接口-商品列表中设置上传。“");
-            return false;
-        }
-        if (check.SeveralOwners) {
-            core::ShowPrompt("Zembrin入库单编号: " + Field(bill, "BillID") + "\r\n" +
-                             "存在不同货主ID的商品, 同一个单据只能审请同个货主ID的商品。");
-            return false;
-        }
-    }
+    if (!lines.IsEmpty() && RefuseLines(lines, "Zembrin以下商品编码: ",
+                                        "Zembrin入库单编号: " + core::FieldText(bill, "BillID") + "\r\n" +
+                                            "存在不同货主ID的商品, 同一个单据只能审请同个货主ID的商品。"))
+        return false;
 
-    bool accepted = SendStockIn(*this, bill, lines, StockInType(Field(bill, "theCause")));
+    bool accepted = SendStockIn(*this, bill, lines, StockInType(core::FieldText(bill, "theCause")));
     if (accepted)
         core::Database().ExecSQL("Update G_Stock_StockIN set bWmsPost = 1 Where StockINID=" + id, nullptr, 0);
     return accepted;
@@ -125,12 +114,12 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
         text::IntToStr(stockInId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
-    if (Field(bill, "CurStatus") == "1") {
-        core::ShowPrompt("单号: " + Field(bill, "BillID") + "在WMS系统中已收货，不能取消");
+    if (core::FieldText(bill, "CurStatus") == "1") {
+        core::ShowPrompt("单号: " + core::FieldText(bill, "BillID") + "在WMS系统中已收货，不能取消");
         return false;
     }
     // Nothing is written back: the bill keeps its flag whatever the service answers.
-    return SendStockInCancel(*this, bill, StockInType(Field(bill, "theCause")));
+    return SendStockInCancel(*this, bill, StockInType(core::FieldText(bill, "theCause")));
 }
 
 }  // namespace sf

@@ -9,8 +9,6 @@
 namespace sf {
 namespace {
 
-std::string Field(const TDataSet& ds, const char* name) { return ds.FieldByName(name).AsString(); }
-
 std::string StockInBillSql(std::int32_t stockInId) {
     return "select a.theCause, a.BillID, a.WareHouseID, b.WMSWarehouseCode from G_Stock_StockIN a "
            "left outer join G_Wms_SF_WareHouseList b on a.WareHouseID = b.WarehouseID where a.StockINID=" +
@@ -25,8 +23,8 @@ const char* StockInStateWord(const std::string& status) {
 
 std::string BuildStockInQueryXml(const TWMSImpl& impl, const TDataSet& bill) {
     TRequestDocument doc("queryData", "ordernos");
-    doc.AddIfSet("ORDERNO", Field(bill, "BillID"));
-    doc.Add("WAREHOUSEID", Field(bill, "WMSWarehouseCode"));
+    doc.AddIfSet("ORDERNO", core::FieldText(bill, "BillID"));
+    doc.Add("WAREHOUSEID", core::FieldText(bill, "WMSWarehouseCode"));
     doc.Add("CUSTOMERID", impl.WMSSFCUSTID);
     return doc.Text(impl, "入库单状态查询请求xml: ");
 }
@@ -84,8 +82,8 @@ bool IsStockInReceived(const TWMSImpl& impl, const TDataSet& bill, const std::st
 }  // namespace
 
 bool TWMSImpl::WarehouseMapped(const TDataSet& bill) {
-    if (!Field(bill, "WMSWarehouseCode").empty()) return true;
-    core::ShowPrompt("Zembrin仓库编码: " + Field(bill, "WareHouseID") + "\r\n" +
+    if (!core::FieldText(bill, "WMSWarehouseCode").empty()) return true;
+    core::ShowPrompt("Zembrin仓库编码: " + core::FieldText(bill, "WareHouseID") + "\r\n" +
                      "未设置对应的顺丰WMS仓库代码,请在“设置-仓储接口-仓库列表中设置匹配。“");
     return false;
 }
@@ -101,7 +99,7 @@ void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
     core::TQuery billQuery(StockInBillSql(stockInId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty() || !WarehouseMapped(bill)) return;
-    const std::string theCause = Field(bill, "theCause");
+    const std::string theCause = core::FieldText(bill, "theCause");
     if (!SendStockInQuery(*this, bill, StockInType(theCause))) return;
 
     const core::TResultLayout& layout = core::SFStockInLayout();
@@ -116,7 +114,7 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
     core::TQuery billQuery(StockInBillSql(stockInId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
-    const std::string theCause = Field(bill, "theCause");
+    const std::string theCause = core::FieldText(bill, "theCause");
     // A stock count is the client's own business: the warehouse is not asked.
     if (theCause == "库存盘点") return true;
     if (!WarehouseMapped(bill)) return false;

@@ -13,8 +13,6 @@ namespace {
 constexpr const char* kDefaultTelKey = "WMSSFDEFAULTTEL";
 constexpr const char* kDefaultTel = "13800000000";
 
-std::string Field(const TDataSet& ds, const char* name) { return ds.FieldByName(name).AsString(); }
-
 // "1" for a purchase return (the goods go back to the supplier), "2" for every other bill that is sent.
 std::string StockOutType(const std::string& theCause) { return theCause == "采购退货" ? "1" : "2"; }
 
@@ -26,23 +24,24 @@ std::string DefaultConsigneeTel() {
 void AddConsignee(TRequestDocument& doc, const TDataSet& bill, const std::string& type) {
     if (type == "1") {
         if (bill.FieldByName("CustomerID").AsInteger() != 0)
-            doc.Add("CONSIGNEEID", Field(bill, "CustomerID"));
-        doc.AddIfSet("CONSIGNEENAME", Field(bill, "Descr_C"));
-        doc.AddIfSet("c_Address1", Field(bill, "Address1"));
-        doc.AddIfSet("c_TEL1", Field(bill, "Contact1_Tel1"));
-        if (bill.FieldByName("LogisticID").AsInteger() != 0) doc.Add("CARRIERID", Field(bill, "LogisticID"));
+            doc.Add("CONSIGNEEID", core::FieldText(bill, "CustomerID"));
+        doc.AddIfSet("CONSIGNEENAME", core::FieldText(bill, "Descr_C"));
+        doc.AddIfSet("c_Address1", core::FieldText(bill, "Address1"));
+        doc.AddIfSet("c_TEL1", core::FieldText(bill, "Contact1_Tel1"));
+        if (bill.FieldByName("LogisticID").AsInteger() != 0)
+            doc.Add("CARRIERID", core::FieldText(bill, "LogisticID"));
         return;
     }
     doc.Add("CONSIGNEEID", "无");
     doc.Add("CONSIGNEENAME", "无");
     doc.Add("c_Address1", "无");
-    if (Field(bill, "theCause") == "调拨出库") {
+    if (core::FieldText(bill, "theCause") == "调拨出库") {
         // A transfer names its telephone in the remark of its transfer bill.
         const std::string remarkSql = "select OutRemark as value from G_Stock_StockDB where BillID=" +
-                                      core::QuotedStr(Field(bill, "OperationID"));
+                                      core::QuotedStr(core::FieldText(bill, "OperationID"));
         const std::string carrierSql =
             "select WMSlogisticsProviderCode as value from G_Wms_SF_LogisticInfo where LogisticID=" +
-            core::QuotedStr(Field(bill, "LogisticID"));
+            core::QuotedStr(core::FieldText(bill, "LogisticID"));
         doc.Add("c_TEL1", text::CutBytes(core::QueryScalar(remarkSql), 12));
         doc.Add("CARRIERID", core::QueryScalar(carrierSql));
     } else {
@@ -55,28 +54,28 @@ std::string BuildStockOutXml(const TWMSImpl& impl, const TDataSet& bill, TDataSe
                              const std::string& type) {
     TRequestDocument doc("putSOData", "wmsSOHeaders");
     // The owner of the last line: the lines were checked to have one owner.
-    doc.AddIfSet("CUSTOMERID", Field(lines, "CustomerID"));
+    doc.AddIfSet("CUSTOMERID", core::FieldText(lines, "CustomerID"));
     doc.Add("ORDERTYPE", type == "1" ? "TR" : "OT");
-    doc.Add("ORDERTIME", Field(bill, "sDate"));
-    doc.Add("SOREFERENCE1", Field(bill, "BillID"));
-    doc.Add("SOREFERENCE2", Field(bill, "StockOutID"));
-    doc.AddIfSet("NOTES", Field(bill, "Remark"));
-    doc.Add("WAREHOUSEID", Field(bill, "WareHouseID"));
+    doc.Add("ORDERTIME", core::FieldText(bill, "sDate"));
+    doc.Add("SOREFERENCE1", core::FieldText(bill, "BillID"));
+    doc.Add("SOREFERENCE2", core::FieldText(bill, "StockOutID"));
+    doc.AddIfSet("NOTES", core::FieldText(bill, "Remark"));
+    doc.Add("WAREHOUSEID", core::FieldText(bill, "WareHouseID"));
     AddConsignee(doc, bill, type);
-    doc.AddIfSet("c_CITY", Field(bill, "City"));
-    doc.AddIfSet("c_Contact", Field(bill, "Contact1"));
-    doc.AddIfSet("c_PROVINCE", Field(bill, "Province"));
+    doc.AddIfSet("c_CITY", core::FieldText(bill, "City"));
+    doc.AddIfSet("c_Contact", core::FieldText(bill, "Contact1"));
+    doc.AddIfSet("c_PROVINCE", core::FieldText(bill, "Province"));
     doc.Add("SUPPLIER_COUNTRY", "中国");
-    doc.AddIfSet("c_ZIP", Field(bill, "Zip"));
-    doc.AddIfSet("c_TEL2", Field(bill, "Contact1_Tel2"));
-    doc.Add("h_EDI_01", Field(bill, "GoodsTotal"));
+    doc.AddIfSet("c_ZIP", core::FieldText(bill, "Zip"));
+    doc.AddIfSet("c_TEL2", core::FieldText(bill, "Contact1_Tel2"));
+    doc.Add("h_EDI_01", core::FieldText(bill, "GoodsTotal"));
     for (lines.First(); !lines.Eof(); lines.Next()) {
         xml::Element line = doc.AddLine();
-        line.AddChild("WAREHOUSEID", Field(bill, "WareHouseID"));
-        line.AddChild("ORDERLINENO", Field(lines, "RecID"));
-        line.AddChild("SKU", Field(lines, "SKU"));
-        line.AddChild("QTYORDERED_EACH", Field(lines, "GoodsCount"));
-        line.AddChild("d_EDI_01", Field(lines, "Price"));
+        line.AddChild("WAREHOUSEID", core::FieldText(bill, "WareHouseID"));
+        line.AddChild("ORDERLINENO", core::FieldText(lines, "RecID"));
+        line.AddChild("SKU", core::FieldText(lines, "SKU"));
+        line.AddChild("QTYORDERED_EACH", core::FieldText(lines, "GoodsCount"));
+        line.AddChild("d_EDI_01", core::FieldText(lines, "Price"));
     }
     return doc.Text(impl, "出库单申请请求xml: ");
 }
@@ -89,8 +88,8 @@ bool SendStockOut(const TWMSImpl& impl, const TDataSet& bill, TDataSet& lines, c
 std::string BuildStockOutCancelXml(const TWMSImpl& impl, TDataSet& bill) {
     TRequestDocument doc("cancelData", "ordernos");
     for (bill.First(); !bill.Eof(); bill.Next()) {
-        doc.Add("ORDERNO", Field(bill, "BillID"));
-        doc.Add("WAREHOUSEID", Field(bill, "WareHouseID"));
+        doc.Add("ORDERNO", core::FieldText(bill, "BillID"));
+        doc.Add("WAREHOUSEID", core::FieldText(bill, "WareHouseID"));
         doc.Add("CUSTOMERID", impl.WMSSFCUSTID);
     }
     return doc.Text(impl, "出库单取消请求xml: ");
@@ -119,8 +118,8 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
         id);
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
-    if (Field(bill, "bWmsPost") == "1") {
-        core::ShowPrompt("出库单号: " + Field(bill, "BillID") + "已提交到WMS系统,不能重复提交。");
+    if (core::FieldText(bill, "bWmsPost") == "1") {
+        core::ShowPrompt("出库单号: " + core::FieldText(bill, "BillID") + "已提交到WMS系统,不能重复提交。");
         return false;
     }
 
@@ -130,21 +129,12 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
         "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.BillID=" +
         id);
     TDataSet& lines = lineQuery.DataSet();
-    if (!lines.IsEmpty()) {
-        TLineCheck check = CheckLines(lines);
-        if (!check.MissingGoods.empty()) {
-            core::ShowPrompt("Zembrin以下商品编码: " + check.MissingGoods + "\r\n" +
-                             "未设置对应的顺丰WMS商品资料,请在“设置-仓储接口-商品列表中设置上传。“");
-            return false;
-        }
-        if (check.SeveralOwners) {
-            core::ShowPrompt("Zembrin出库单编号: " + Field(bill, "BillID") + "\r\n" +
-                             "存在不同货主ID的商品, 同一个单据只能审请同个货主ID的商品。");
-            return false;
-        }
-    }
+    if (!lines.IsEmpty() && RefuseLines(lines, "Zembrin以下商品编码: ",
+                                        "Zembrin出库单编号: " + core::FieldText(bill, "BillID") + "\r\n" +
+                                            "存在不同货主ID的商品, 同一个单据只能审请同个货主ID的商品。"))
+        return false;
     // Sales stock-outs reach the warehouse as sales orders.
-    const std::string theCause = Field(bill, "theCause");
+    const std::string theCause = core::FieldText(bill, "theCause");
     if (theCause == "销售出库") return false;
 
     bool accepted = SendStockOut(*this, bill, lines, StockOutType(theCause));
@@ -160,7 +150,7 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
                            text::IntToStr(stockOutId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
-    const std::string theCause = Field(bill, "theCause");
+    const std::string theCause = core::FieldText(bill, "theCause");
     if (theCause == "销售出库") return true;
     return SendStockOutCancel(*this, bill, StockOutType(theCause));
 }

@@ -9,8 +9,6 @@
 namespace sf {
 namespace {
 
-std::string Field(const TDataSet& ds, const char* name) { return ds.FieldByName(name).AsString(); }
-
 const char* StockOutStateWord(const std::string& status) {
     if (status == "00") return "未出库";
     if (status == "10") return "已出库";
@@ -20,8 +18,8 @@ const char* StockOutStateWord(const std::string& status) {
 
 std::string BuildStockOutQueryXml(const TWMSImpl& impl, const TDataSet& bill) {
     TRequestDocument doc("queryData", "ordernos");
-    doc.Add("ORDERNO", Field(bill, "BillID"));
-    doc.Add("WAREHOUSEID", Field(bill, "WMSWarehouseCode"));
+    doc.Add("ORDERNO", core::FieldText(bill, "BillID"));
+    doc.Add("WAREHOUSEID", core::FieldText(bill, "WMSWarehouseCode"));
     doc.Add("CUSTOMERID", impl.WMSSFCUSTID);
     return doc.Text(impl, "出库单状态查询请求xml: ");
 }
@@ -95,7 +93,7 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
         text::IntToStr(stockOutId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty() || !WarehouseMapped(bill)) return;
-    const std::string theCause = Field(bill, "theCause");
+    const std::string theCause = core::FieldText(bill, "theCause");
     const char* type = theCause == "采购退货" ? "1" : theCause == "销售出库" ? "3" : "2";
     if (!SendStockOutQuery(*this, bill, type)) return;
 
@@ -114,7 +112,7 @@ bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
         text::IntToStr(stockOutId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty() || !WarehouseMapped(bill)) return false;
-    const std::string theCause = Field(bill, "theCause");
+    const std::string theCause = core::FieldText(bill, "theCause");
     // A sales stock-out ships as its sales order: the bill itself is not asked about.
     if (theCause == "销售出库") return true;
     if (!IsStockOutDelivered(*this, bill, theCause == "采购退货" ? "1" : "2")) {

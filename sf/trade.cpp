@@ -8,8 +8,6 @@
 namespace sf {
 namespace {
 
-std::string Field(const TDataSet& ds, const char* name) { return ds.FieldByName(name).AsString(); }
-
 std::string OrderTime(const TDataSet& order) {
     text::TDateTime time;
     try {
@@ -27,36 +25,36 @@ std::string BuildTradeXml(const TWMSImpl& impl, const TDataSet& order, TDataSet&
             core::QueryScalar("select CfgValue as value from G_Cfg_Sys where CfgKey='WMSSFCUSTID'"));
     doc.Add("ORDERTYPE", "SO");
     doc.Add("ORDERTIME", OrderTime(order));
-    doc.Add("SOREFERENCE1", Field(order, "TradeNo"));
-    doc.Add("SOREFERENCE2", Field(order, "TradeID"));
-    doc.Add("SOREFERENCE3", Field(order, "ShopName"));
-    doc.AddIfSet("NOTES", Field(order, "CustomerRemark"));
-    doc.Add("WAREHOUSEID", Field(order, "WareHouseID"));
-    doc.AddIfSet("CONSIGNEEID", Field(order, "TradeNick"));
-    doc.AddIfSet("CONSIGNEENAME", Field(order, "SndTo"));
-    doc.AddIfSet("c_Address1", Field(order, "Adr"));
-    doc.AddIfSet("c_TEL1", Field(order, "Tel"));
-    doc.AddIfSet("CARRIERID", Field(order, "WMSlogisticsProviderCode"));
-    doc.AddIfSet("c_CITY", Field(order, "City"));
-    doc.AddIfSet("c_Contact", Field(order, "SndTo"));
-    doc.AddIfSet("c_PROVINCE", Field(order, "Province"));
+    doc.Add("SOREFERENCE1", core::FieldText(order, "TradeNo"));
+    doc.Add("SOREFERENCE2", core::FieldText(order, "TradeID"));
+    doc.Add("SOREFERENCE3", core::FieldText(order, "ShopName"));
+    doc.AddIfSet("NOTES", core::FieldText(order, "CustomerRemark"));
+    doc.Add("WAREHOUSEID", core::FieldText(order, "WareHouseID"));
+    doc.AddIfSet("CONSIGNEEID", core::FieldText(order, "TradeNick"));
+    doc.AddIfSet("CONSIGNEENAME", core::FieldText(order, "SndTo"));
+    doc.AddIfSet("c_Address1", core::FieldText(order, "Adr"));
+    doc.AddIfSet("c_TEL1", core::FieldText(order, "Tel"));
+    doc.AddIfSet("CARRIERID", core::FieldText(order, "WMSlogisticsProviderCode"));
+    doc.AddIfSet("c_CITY", core::FieldText(order, "City"));
+    doc.AddIfSet("c_Contact", core::FieldText(order, "SndTo"));
+    doc.AddIfSet("c_PROVINCE", core::FieldText(order, "Province"));
     doc.Add("SUPPLIER_COUNTRY", "中国");
-    doc.AddIfSet("c_ZIP", Field(order, "Zip"));
-    doc.AddIfSet("c_TEL2", Field(order, "Tel"));
-    doc.Add("h_EDI_01", Field(order, "Alltotal"));
-    doc.Add("USERDEFINE1", Field(order, "FavourableTotal"));
-    doc.Add("USERDEFINE2", Field(order, "Alltotal"));
-    doc.Add("USERDEFINE3", Field(order, "GoodsTotal"));
-    if (Field(order, "ChargeType") == "货到付款") doc.Add("h_EDI_07", "Y");
+    doc.AddIfSet("c_ZIP", core::FieldText(order, "Zip"));
+    doc.AddIfSet("c_TEL2", core::FieldText(order, "Tel"));
+    doc.Add("h_EDI_01", core::FieldText(order, "Alltotal"));
+    doc.Add("USERDEFINE1", core::FieldText(order, "FavourableTotal"));
+    doc.Add("USERDEFINE2", core::FieldText(order, "Alltotal"));
+    doc.Add("USERDEFINE3", core::FieldText(order, "GoodsTotal"));
+    if (core::FieldText(order, "ChargeType") == "货到付款") doc.Add("h_EDI_07", "Y");
 
     for (lines.First(); !lines.Eof(); lines.Next()) {
         xml::Element line = doc.AddLine();
-        line.AddChild("WAREHOUSEID", Field(order, "WareHouseID"));
-        line.AddChild("ORDERLINENO", Field(lines, "RecNO"));
-        line.AddChild("SKU", Field(lines, "SKU"));
-        line.AddChild("QTYORDERED_EACH", Field(lines, "GoodsCount"));
-        line.AddChild("d_EDI_01", Field(lines, "Price"));
-        line.AddChild("d_EDI_09", Field(lines, "TradeGoodsNo"));
+        line.AddChild("WAREHOUSEID", core::FieldText(order, "WareHouseID"));
+        line.AddChild("ORDERLINENO", core::FieldText(lines, "RecNO"));
+        line.AddChild("SKU", core::FieldText(lines, "SKU"));
+        line.AddChild("QTYORDERED_EACH", core::FieldText(lines, "GoodsCount"));
+        line.AddChild("d_EDI_01", core::FieldText(lines, "Price"));
+        line.AddChild("d_EDI_09", core::FieldText(lines, "TradeGoodsNo"));
     }
     return doc.Text(impl, "订单申请请求xml: ");
 }
@@ -68,8 +66,8 @@ bool SendTrade(const TWMSImpl& impl, const TDataSet& order, TDataSet& lines) {
 
 std::string BuildTradeCancelXml(const TWMSImpl& impl, const TDataSet& order) {
     TRequestDocument doc("cancelData", "ordernos");
-    doc.AddIfSet("ORDERNO", Field(order, "TradeNo"));
-    doc.Add("WAREHOUSEID", Field(order, "WareHouseID"));
+    doc.AddIfSet("ORDERNO", core::FieldText(order, "TradeNo"));
+    doc.Add("WAREHOUSEID", core::FieldText(order, "WareHouseID"));
     doc.Add("CUSTOMERID", impl.WMSSFCUSTID);
     return doc.Text(impl, "订单取消请求xml: ");
 }
@@ -94,8 +92,8 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         id);
     TDataSet& order = orderQuery.DataSet();
     if (order.IsEmpty()) return false;
-    if (Field(order, "bWmsPost") == "1") {
-        core::ShowPrompt("订单号: " + Field(order, "TradeNO") + "已提交到WMS系统,不能重复提交。");
+    if (core::FieldText(order, "bWmsPost") == "1") {
+        core::ShowPrompt("订单号: " + core::FieldText(order, "TradeNO") + "已提交到WMS系统,不能重复提交。");
         return false;
     }
 
@@ -105,19 +103,10 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.TradeID=" +
         id);
     TDataSet& lines = lineQuery.DataSet();
-    if (!lines.IsEmpty()) {
-        TLineCheck check = CheckLines(lines);
-        if (!check.MissingGoods.empty()) {
-            core::ShowPrompt("Zembrin以下商品: " + check.MissingGoods + "\r\n" +
-                             "未设置对应的顺丰WMS商品资料,请在“设置-仓储接口-商品列表中设置上传。“");
-            return false;
-        }
-        if (check.SeveralOwners) {
-            core::ShowPrompt("Zembrin订单编号: " + Field(order, "TradeNO") + "\r\n" +
-                             "存在不同货主ID的商品, 同一个单据只能申请同个货主ID的商品。");
-            return false;
-        }
-    }
+    if (!lines.IsEmpty() && RefuseLines(lines, "Zembrin以下商品: ",
+                                        "Zembrin订单编号: " + core::FieldText(order, "TradeNO") + "\r\n" +
+                                            "存在不同货主ID的商品, 同一个单据只能申请同个货主ID的商品。"))
+        return false;
 
     bool accepted = SendTrade(*this, order, lines);
     if (accepted)
@@ -135,7 +124,7 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
     bool accepted = SendTradeCancel(*this, order);
     if (accepted) {
         core::Database().ExecSQL("Update G_Trade_TradeList set bWmsPost = 2 Where TradeID=" + id, nullptr, 0);
-        core::ShowPrompt("销售单" + Field(order, "TradeNo") + "取消成功");
+        core::ShowPrompt("销售单" + core::FieldText(order, "TradeNo") + "取消成功");
     }
     return accepted;
 }

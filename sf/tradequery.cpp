@@ -12,8 +12,6 @@
 namespace sf {
 namespace {
 
-std::string Field(const TDataSet& ds, const char* name) { return ds.FieldByName(name).AsString(); }
-
 const char* const kOrderSql =
     "select a.TradeID, a.TradeNo, a.WareHouseID, b.WMSWarehouseCode from G_Trade_TradeList a "
     "left outer join G_Wms_SF_WareHouseList b on a.WareHouseID = b.WarehouseID where ";
@@ -50,7 +48,7 @@ bool ReadQueryReply(const TWMSImpl& impl, const std::string& posted, const char*
 std::string LookupLogisticID(const std::string& carrierCode) {
     core::TQuery query("select LogisticID from G_Wms_SF_LogisticInfo where WMSlogisticsProviderCode=" +
                        core::QuotedStr(carrierCode));
-    return query->IsEmpty() ? std::string() : Field(query.DataSet(), "LogisticID");
+    return query->IsEmpty() ? std::string() : core::FieldText(query.DataSet(), "LogisticID");
 }
 
 // What a status reply tells of one order, with the defaults of a missing element.
@@ -118,7 +116,7 @@ bool IsTradeShipped(const TWMSImpl& impl, const TDataSet& order) {
 
 std::string BuildTradeTrackXml(const TWMSImpl& impl, const TDataSet& order) {
     TRequestDocument doc("queryData", "ordernos");
-    doc.Add("orderid", Field(order, "TradeNo"));
+    doc.Add("orderid", core::FieldText(order, "TradeNo"));
     doc.Add("company", impl.WMSSFCUSTID);
     return doc.Text(impl, "订单状态跟踪请求xml: ");
 }
@@ -159,8 +157,8 @@ bool SendTradeTrack(TWMSImpl& impl, const TDataSet& order) {
 
 std::string BuildTradeQueryXml(const TWMSImpl& impl, const TDataSet& row) {
     TRequestDocument doc("queryData", "ordernos");
-    doc.Add("ORDERNO", Field(row, "TradeNo"));
-    doc.Add("WAREHOUSEID", Field(row, "WMSWarehouseCode"));
+    doc.Add("ORDERNO", core::FieldText(row, "TradeNo"));
+    doc.Add("WAREHOUSEID", core::FieldText(row, "WMSWarehouseCode"));
     doc.Add("CUSTOMERID", impl.WMSSFCUSTID);
     return doc.Text(impl, "订单状态查询请求xml: ");
 }

@@ -1,5 +1,6 @@
 #include "sf/wmsimpl.h"
 
+#include "core/prompt.h"
 #include "sf/sysinfo.h"
 #include "sf/wmsinfo.h"
 
@@ -52,20 +53,27 @@ forms::TForm* TWMSImpl::ShowSettings() {
 
 namespace sf {
 
-TLineCheck CheckLines(TDataSet& lines) {
-    TLineCheck check;
+bool RefuseLines(TDataSet& lines, const std::string& goodsCaption, const std::string& ownersText) {
+    std::string missingGoods;
     std::vector<std::string> owners;
     for (lines.First(); !lines.Eof(); lines.Next()) {
         if (lines.FieldByName("SKU").AsString().empty())
-            check.MissingGoods += "," + lines.FieldByName("GoodsID").AsString();
+            missingGoods += "," + lines.FieldByName("GoodsID").AsString();
         std::string owner = lines.FieldByName("CustomerID").AsString();
         bool known = false;
         for (const auto& o : owners) known = known || text::SameText(o, owner);
         if (!known) owners.push_back(owner);
     }
-    if (!check.MissingGoods.empty()) check.MissingGoods.erase(0, 1);
-    check.SeveralOwners = owners.size() > 1;
-    return check;
+    if (!missingGoods.empty()) {
+        core::ShowPrompt(goodsCaption + missingGoods.substr(1) + "\r\n" +
+                         "未设置对应的顺丰WMS商品资料,请在“设置-仓储接口-商品列表中设置上传。“");
+        return true;
+    }
+    if (owners.size() > 1) {
+        core::ShowPrompt(ownersText);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace sf

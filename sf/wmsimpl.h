@@ -60,11 +60,10 @@ private:
     static bool WarehouseMapped(const TDataSet& bill);
 };
 
-// What a submit finds on its lines (fields GoodsID, SKU, CustomerID), walked from the first to the last row.
-struct TLineCheck {
-    std::string MissingGoods;    // the GoodsID of every line without SF goods code, joined with ","
-    bool SeveralOwners = false;  // goods owners differ (letter case ignored; an empty owner counts as one)
-};
-TLineCheck CheckLines(TDataSet& lines);
+// The refusals a submit runs on its lines (fields GoodsID, SKU, CustomerID), walked from the first row to the
+// last: goods without SF goods code (goodsCaption + their GoodsIDs joined with ","), then goods of more than
+// one owner (letter case ignored; an empty owner counts as one). Shows the first that applies; true when one
+// did.
+bool RefuseLines(TDataSet& lines, const std::string& goodsCaption, const std::string& ownersText);
 
 }  // namespace sf

@@ -1,0 +1,81 @@
+-- The demo's sample client: one shop, one warehouse, one carrier, three goods kept at both warehouse
+-- providers, an SF sales order, an SF stock-in bill with its purchase order, an SF stock-out bill (a
+-- purchase return) and an HT sales order. scripts/demo.sh adds the two service addresses (WMSSFURL,
+-- WMSHTURL) printed by the fake services.
+
+-- Settings of the SF plug-in.
+insert into G_Cfg_Sys(CfgKey, CfgValue) values
+    ('WMSSFUSERNAME', '顺丰仓'),
+    ('WMSSFPASSWORD', 'demo-pass'),
+    ('WMSSFWAREHOUSEID', 'SZ01'),
+    ('WMSSFCUSTOMERID', 'KH01'),
+    ('WMSSFCUSTID', 'ZEMBRIN');
+
+-- Settings of the HT plug-in; the partner key is the one the fake HT service knows.
+insert into G_Cfg_Sys(CfgKey, CfgValue) values
+    ('WMSHTPartnerId', 'P-DEMO'),
+    ('WMSHTPartnerKey', 'DEMO-HT-KEY'),
+    ('WMSHTWAREHOUSEID', 'EC_XM_WH'),
+    ('WMSHTCUSTOMERID', 'ZEMBRIN01');
+
+-- Master data.
+insert into G_Cfg_ShopList(ShopID, ShopName, ShopType) values (7, '旗舰店', '天猫商城');
+insert into G_Cfg_WareHouseList(WarehouseID, WarehouseName, bBlockUp, WarehouseType) values (3, '深圳仓', 0, 0);
+insert into G_Cfg_LogisticList(LogisticID, name, LinkMan, tel, remark) values (4, '顺丰速运', '王五', '95338', 'SF');
+insert into G_Cfg_ProviderList(ProviderID, ProviderName, LinkMan, Tel, Province, City, Adr, Zip) values
+    (301, '华南茶业', '李四', '0755-26001234', '广东', '深圳', '南山区科技园1号', '518000');
+
+-- SF mappings: warehouse 3 is SF's SZ01, carrier 4 is SF's "SF"; the goods and the supplier as uploaded.
+insert into G_Wms_SF_WareHouseList(WarehouseID, WMSWarehouseCode) values (3, 'SZ01');
+insert into G_Wms_SF_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values (4, 'SF');
+insert into G_Wms_SF_Bas_SKU(SKU, CustomerID, Descr_C, GoodsID, SpecID, ACTIVE_FLAG, Status) values
+    ('1001', 'ZEMBRIN', '红茶礼盒', 11, 0, 'Y', 1),
+    ('1002', 'ZEMBRIN', '绿茶罐装', 12, 0, 'Y', 1),
+    ('1003', 'ZEMBRIN', '白瓷茶杯', 13, 0, 'Y', 1);
+insert into G_Wms_SF_Bas_Customer(CustomerID, Customer_Type, Active_Flag, Descr_C, Address1, City, Province,
+    Zip, Contact1, Contact1_Tel1, Contact1_Tel2) values
+    (301, 'VE', 'Y', '华南茶业', '南山区科技园1号', '深圳', '广东', '518000', '李四', '0755-26001234',
+     '13900000001');
+
+-- HT mappings: carrier 4 is HT's SFEXPRESS; the goods as uploaded.
+insert into G_Wms_HT_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values (4, 'SFEXPRESS');
+insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, barCode, GoodsID, SpecID) values
+    ('ZEMBRIN01', 'HT1001', '红茶礼盒', '6901234560011', 11, 0),
+    ('ZEMBRIN01', 'HT1002', '绿茶罐装', '6901234560028', 12, 0);
+
+-- SF sales order 1, cash on delivery, two lines.
+insert into G_Trade_TradeList(TradeID, TradeNo, bWmsPost, ShopID, RegTime, ChargeType, GoodsTotal, Alltotal,
+    FavourableTotal, CustomerRemark, LogisticID, PostID, WareHouseID, CustomerID, TradeNick, SndTo, Zip, Tel,
+    Province, City, Town, Adr) values
+    (1, 'SO20260305001', 0, 7, '2026-03-05 14:07:09', '货到付款', 356, 346, 10, '请尽快发货', 4, '', 3, 55,
+     'tea_lover', '张三', '361000', '13812345678', '福建省', '厦门市', '思明区', '软件园二期观日路1号');
+insert into G_Trade_GoodsList(TradeID, RecID, RecNO, GoodsID, SpecID, SellCount, SellPrice, TradeGoodsNo) values
+    (1, 1, 1, 11, 0, 2, 128, 'G11'),
+    (1, 2, 2, 13, 0, 4, 25, 'G13');
+
+-- HT sales order 2, paid online, two lines.
+insert into G_Trade_TradeList(TradeID, TradeNo, bWmsPost, ShopID, RegTime, ChargeType, GoodsTotal, Alltotal,
+    FavourableTotal, Remark, bInvoice, InvoiceTitle, LogisticID, PostID, WareHouseID, SndTo, Zip, Tel, Province,
+    City, Town, Adr) values
+    (2, 'SO20260305002', 0, 7, '2026-03-05 15:30:00', '在线支付', 188, 178.5, 9.5, '周末送货', 1, '厦门某公司', 4,
+     '', 3, '赵六', '361000', '0592-5551234 13912345678', '福建省', '厦门市', '湖里区', '金山路88号');
+insert into G_Trade_GoodsList(TradeID, RecID, RecNO, GoodsID, SpecID, SellCount, SellPrice, TradeGoodsNo) values
+    (2, 3, 1, 11, 0, 1, 128, 'G11'),
+    (2, 4, 2, 12, 0, 2, 30, 'G12');
+
+-- SF stock-in bill 1: a purchase receipt of purchase order 900 from supplier 301.
+insert into G_Purchase_Order(OrderID, RcvDate) values (900, '2026-03-10 10:00:00');
+insert into G_Stock_StockIN(StockINID, BillID, theCause, bWmsPost, CurStatus, OperationID, WareHouseID, ProviderID,
+    LogisticID, GoodsTotal, Remark, regDate) values
+    (1, 'RK20260301001', '采购入库', 0, 0, 900, 3, 301, 4, 3000, '春茶到货', '2026-03-01 09:30:00');
+insert into G_Stock_StockINDetail(BillID, RecID, RecNo, GoodsID, SpecID, GoodsCount, Price) values
+    (1, 1, 1, 11, 0, 20, 60),
+    (1, 2, 2, 12, 0, 50, 36);
+
+-- SF stock-out bill 1: goods 13 go back to supplier 301 (purchase return 700, carrier 4).
+insert into G_Purchase_Return(OrderID, ProviderID, LogisticID) values (700, 301, 4);
+insert into G_Stock_StockOut(StockOutID, BillID, theCause, bWmsPost, CurStatus, OperationID, WareHouseID, sDate,
+    Remark, GoodsTotal) values
+    (1, 'CK20260302001', '采购退货', 0, 0, 700, 3, '2026-03-02 11:00:00', '茶杯有裂纹，退回供应商', 120);
+insert into G_Stock_StockOutDetail(BillID, RecID, GoodsID, SpecID, GoodsCount, Price) values
+    (1, 1, 13, 0, 10, 12);

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The demo: builds, starts the fake SF and HT warehouse services on loopback, creates a sample client
+# database in demo/ and runs bills through the real plug-ins with wmshost, as a user of the client would.
+# Exits 0 only when every step gave the answer expected of it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/build.sh
+
+bin=build/bin
+db=demo/shop.db
+
+# The fake services run as a co-process: their input is our pipe, so they also stop when this script dies.
+fakes_pid=""
+stop_fakes() {
+    if [ -n "$fakes_pid" ]; then
+        kill "$fakes_pid" 2>/dev/null || true
+        wait "$fakes_pid" 2>/dev/null || true
+    fi
+}
+trap stop_fakes EXIT
+
+echo
+echo "== Starting the fake SF and HT warehouse services"
+coproc FAKES { exec "$bin/wms_fakes"; }
+fakes_pid=$FAKES_PID # set by coproc
+read -r -t 10 -u "${FAKES[0]}" sf_name sf_url
+read -r -t 10 -u "${FAKES[0]}" ht_name ht_url
+if [ "$sf_name" != SF ] || [ "$ht_name" != HT ]; then
+    echo "demo: the fake services did not start" >&2
+    exit 1
+fi
+echo "SF service: $sf_url"
+echo "HT service: $ht_url"
+
+echo
+echo "== Creating the sample client database $db"
+mkdir -p demo
+rm -rf "$db" demo/WMSLog
+# Qt wants a private runtime folder; a root shell without a login session has none.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$PWD/demo/.runtime"
+    install -d -m 0700 "$XDG_RUNTIME_DIR"
+fi
+"$bin/wmshost" --create --db "$db"
+sqlite3 "$db" <scripts/demo-data.sql
+sqlite3 "$db" "insert into G_Cfg_Sys(CfgKey, CfgValue) values ('WMSSFURL', '$sf_url'), ('WMSHTURL', '$ht_url');"
+# The debug switch of both plug-ins: the log then holds every document sent and received.
+printf '[Default]\r\nIsDebug=1\r\n' | tee demo/WmsLinkSF.ini >demo/WmsLinkHT.ini
+echo "bills: SF sales order 1, stock-in bill 1, stock-out bill 1; HT sales order 2"
+
+failures=()
+out=""
+
+# step HEADING PLUGIN OPERATION ARG: runs one operation and prints what the user sees.
+step() {
+    current="$1"
+    echo
+    echo "== $1"
+    echo "\$ $bin/wmshost --db $db --dir demo ${*:2}"
+    if ! out=$("$bin/wmshost" --db "$db" --dir demo "${@:2}"); then
+        failures+=("$current: wmshost failed")
+    fi
+    [ -z "$out" ] || printf '%s\n' "$out"
+}
+
+# expect TEXT: the last step printed TEXT.
+expect() {
+    grep -qF -- "$1" <<<"$out" || failures+=("$current: expected \"$1\"")
+}
+
+# shipment TRADEID: the order's carrier and waybill number, as the client's order list shows them.
+shipment() {
+    sqlite3 -separator ' / ' "$db" \
+        "select TradeNo, 'carrier ' || LogisticID, 'waybill ' || coalesce(nullif(PostID, ''), '(none)') \
+         from G_Trade_TradeList where TradeID=$1"
+}
+
+step "SF: submit sales order 1" WmsLinkSF SubmitTrade 1
+expect "result: true"
+step "SF: submit sales order 1 again (refused: already submitted)" WmsLinkSF SubmitTrade 1
+expect "已提交到WMS系统,不能重复提交。"
+expect "result: false"
+echo "order before the status query: $(shipment 1)"
+step "SF: query the status of sales order 1 (carrier and waybill come back)" WmsLinkSF QueryTradeStatus 1
+after=$(shipment 1)
+echo "order after the status query:  $after"
+grep -qF "waybill SF" <<<"$after" || failures+=("$current: no waybill written to the order")
+step "SF: track sales order 1" WmsLinkSF TrackTradeStatus 1
+expect "dialog: 订单状态跟踪"
+expect "正在派送途中"
+step "SF: cancel sales order 1" WmsLinkSF CancelTrade 1
+expect "取消成功"
+expect "result: true"
+
+step "SF: submit stock-in bill 1 (purchase receipt)" WmsLinkSF SubmitStockIn 1
+expect "result: true"
+step "SF: query the status of stock-in bill 1" WmsLinkSF QueryStockInStatus 1
+expect "dialog: 采购入库查询"
+expect "已收货"
+step "SF: audit check of stock-in bill 1 (received at the warehouse)" WmsLinkSF CheckStockInAudit 1
+expect "result: true"
+step "SF: cancel stock-in bill 1" WmsLinkSF CancelStockIn 1
+expect "result: true"
+
+step "SF: submit stock-out bill 1 (purchase return)" WmsLinkSF SubmitStockOut 1
+expect "result: true"
+step "SF: query the status of stock-out bill 1" WmsLinkSF QueryStockOutStatus 1
+expect "dialog: 采购退货查询"
+expect "已出库"
+step "SF: cancel stock-out bill 1" WmsLinkSF CancelStockOut 1
+expect "result: true"
+
+step "HT: submit sales order 2" WmsLinkHT SubmitTrade 2
+expect "result: true"
+step "HT: cancel sales order 2" WmsLinkHT CancelTrade 2
+expect "result: true"
+
+echo
+echo "== Debug log, in the client's code page (the \"返回信息\" lines keep the replies as received, in UTF-8)"
+echo "read it with: iconv -c -f GB18030 -t UTF-8 FILE"
+find demo/WMSLog -type f | sort
+
+stop_fakes
+fakes_pid=""
+
+echo
+if [ ${#failures[@]} -ne 0 ]; then
+    echo "demo FAILED: ${#failures[@]} check(s) did not hold:" >&2
+    printf '  %s\n' "${failures[@]}" >&2
+    exit 1
+fi
+echo "demo: every step went as expected"

@@ -1,0 +1,172 @@
+// wms_fakes: the fake SF and HT warehouse services as one program on loopback, the peer of the demo. It
+// prints the two service addresses, one per line ("SF http://127.0.0.1:PORT/sfwms", "HT ..."), and serves
+// until SIGTERM or SIGINT arrives or its standard input closes.
+//
+// The SF service accepts every submit and cancel and remembers the lines of each bill it was sent, so a
+// later status query answers with those lines: a stock-in bill fully received, a stock-out bill or a sales
+// order fully shipped (carrier "SF" and a waybill number), a cancelled bill as cancelled. The HT service
+// checks the sign with kHtPartnerKey and accepts every request.
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/fake_ht.h"
+#include "tests/support/fake_sf.h"
+#include "tests/support/fake_sf_query.h"
+
+namespace {
+
+// The demo's WMSHTPartnerKey (scripts/demo-data.sql) is the same text.
+constexpr const char* kHtPartnerKey = "DEMO-HT-KEY";
+
+// What the warehouse knows of the goods from their upload: SF goods code to name. Codes it does not know
+// show as the code itself.
+const std::map<std::string, std::string> kGoodsNames = {
+    {"1001", "红茶礼盒"},
+    {"1002", "绿茶罐装"},
+    {"1003", "白瓷茶杯"},
+};
+
+std::string GoodsName(const std::string& sku) {
+    auto found = kGoodsNames.find(sku);
+    return found == kGoodsNames.end() ? sku : found->second;
+}
+
+// "yyyy-mm-dd hh:nn:ss" of now, less some hours.
+std::string HoursAgo(int hours) {
+    std::time_t t = std::time(nullptr) - static_cast<std::time_t>(hours) * 3600;
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+    return buf;
+}
+
+// A waybill number of the order: the same for every query of it.
+std::string WaybillNo(const std::string& orderNo) {
+    unsigned long long n = 5381;
+    for (unsigned char c : orderNo) n = (n * 33 + c) % 10000000000ULL;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%010llu", n);
+    return std::string("SF") + buf;
+}
+
+// A bill as the warehouse holds it: its lines as goods code and quantity.
+struct Bill {
+    std::vector<std::pair<std::string, std::string>> lines;
+    bool cancelled = false;
+};
+
+class SfWarehouse {
+public:
+    fake::Answer Serve(const fake::SfRequest& r) {
+        if (r.method == "putASNData") return Keep(r, "ASNREFERENCE1", "EXPECTEDQTY_EACH");
+        if (r.method == "putSOData") return Keep(r, "SOREFERENCE1", "QTYORDERED_EACH");
+        if (r.method == "processCancel") {
+            std::lock_guard lock(mutex_);
+            bills_[fake::ChildText(r.Header(), "ORDERNO")].cancelled = true;
+            return fake::SfSuccess();
+        }
+        if (r.method == "queryStatus") return Query(r);
+        return fake::SfSuccess();
+    }
+
+private:
+    fake::Answer Keep(const fake::SfRequest& r, const char* numberField, const char* quantityField) {
+        Bill bill;
+        for (const fake::Fields& line : r.Lines()) {
+            std::string sku, quantity;
+            for (const auto& [name, value] : line) {
+                if (name == "SKU") sku = value;
+                if (name == quantityField) quantity = value;
+            }
+            bill.lines.emplace_back(sku, quantity);
+        }
+        std::lock_guard lock(mutex_);
+        bills_[fake::ChildText(r.Header(), numberField)] = std::move(bill);
+        return fake::SfSuccess();
+    }
+
+    fake::Answer Query(const fake::SfRequest& r) {
+        const std::string& type = r.messageId;
+        if (type == "106QSTATUS") {
+            const std::string orderNo = fake::ChildText(r.Header(), "orderid");
+            if (!Find(orderNo)) return fake::SfRefusal("E404", "无此订单");
+            return fake::SfTrack(orderNo, WaybillNo(orderNo),
+                                 std::vector<fake::Fields>{
+                                     fake::TrackStep(HoursAgo(5), "深圳南山仓", "50", "顺丰速运 已收取快件"),
+                                     fake::TrackStep(HoursAgo(3), "深圳转运中心", "30", "快件已发往 厦门"),
+                                     fake::TrackStep(HoursAgo(1), "厦门思明营业部", "44", "正在派送途中"),
+                                 });
+        }
+        const std::string orderNo = fake::ChildText(r.Header(), "ORDERNO");
+        std::optional<Bill> bill = Find(orderNo);
+        const std::string status = !bill ? "00" : bill->cancelled ? "90" : "10";
+        if (type == "106Q")  // a sales order (also of a sales stock-out)
+            return fake::SfStatus({fake::TradeOrderInfo(orderNo, status, status == "10" ? "SF" : "0",
+                                                        status == "10" ? WaybillNo(orderNo) : "")});
+        const bool stockIn = type == "104Q" || type == "106REQ" || type == "105QTQ";
+        std::vector<fake::Fields> items;
+        if (bill) {
+            for (const auto& [sku, quantity] : bill->lines) {
+                const std::string done = status == "10" ? quantity : "0";
+                items.push_back(stockIn ? fake::StockInItem(sku, GoodsName(sku), quantity, done)
+                                        : fake::StockOutItem(sku, GoodsName(sku), quantity, done));
+            }
+        }
+        return fake::SfStatus({fake::StockOrderInfo(orderNo, status, "WMS-" + orderNo, std::move(items))});
+    }
+
+    std::optional<Bill> Find(const std::string& number) {
+        std::lock_guard lock(mutex_);
+        auto found = bills_.find(number);
+        if (found == bills_.end()) return std::nullopt;
+        return found->second;
+    }
+
+    std::mutex mutex_;
+    std::map<std::string, Bill> bills_;  // by bill or order number
+};
+
+}  // namespace
+
+int main() {
+    // The services' threads start with these blocked, so the signals wait for sigwait below.
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTERM);
+    sigaddset(&stop, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+    SfWarehouse warehouse;
+    fake::SfService sf;
+    sf.SetHandler([&warehouse](const fake::SfRequest& r) { return warehouse.Serve(r); });
+    fake::HtService ht(kHtPartnerKey);
+
+    std::cout << "SF " << sf.Url() << "\n"
+              << "HT " << ht.Url() << "\n"
+              << std::flush;
+
+    // The end of the input (the demo went away) stops the program as a signal does.
+    std::thread([] {
+        char buf[256];
+        while (read(STDIN_FILENO, buf, sizeof buf) > 0) {
+        }
+        kill(getpid(), SIGTERM);
+    }).detach();
+
+    int received = 0;
+    sigwait(&stop, &received);
+    return 0;
+}
