@@ -103,11 +103,16 @@ int main(int argc, char** argv) {
             return 1;
         }
 
+        // The floor writes the same change of the flag as the plug-in.
+        h.Exec("update G_Trade_TradeList set bWmsPost = 0 where TradeID = 1");
         auto t2 = Clock::now();
         ReadLikeThePlugin(h.Db(), selects);
         http::Client client{http::Options{}};
-        std::string reply = client.Post(sf.Url(), body);
-        h.Exec("update G_Trade_TradeList set bWmsPost = 1 where TradeID = 1");
+        if (client.Post(sf.Url(), body).find("<returnFlag>1</returnFlag>") == std::string::npos) {
+            std::fprintf(stderr, "the floor's post was not accepted\n");
+            return 1;
+        }
+        h.Db().ExecSQL("Update G_Trade_TradeList set bWmsPost = 1 Where TradeID=1", nullptr, 0);
         auto t3 = Clock::now();
 
         plugin.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
