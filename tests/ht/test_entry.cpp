@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/pluginloader.h"
+#include "ht/wmsinfo.h"
 #include "tests/ht/ht_fixture.h"
 
 namespace {
@@ -140,6 +141,14 @@ TEST_F(HtClient, ShowSettingsReturnsTheHiddenSettingsWindow) {
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->Caption(), "汇通仓储接口配置");
+    // The window's setting fields are the plug-in object's, in its order, and it has the transport.
+    auto* window = static_cast<ht::TfrmWMSHTInfo*>(form.get());
+    EXPECT_NE(window->pWmsApi, nullptr);
+    EXPECT_EQ(window->sServiceUrl, service.Url());
+    EXPECT_EQ(window->sPartnerId, "P-100");
+    EXPECT_EQ(window->sPartnerKey, httest::kPartnerKey);
+    EXPECT_EQ(window->sWarehouseCode, "EC_XM_WH");
+    EXPECT_EQ(window->sCustomerCode, "85000310");
 }
 
 TEST(HtEntry, ShowSettingsBeforeInitRaises) {
