@@ -1,9 +1,15 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -171,6 +177,53 @@ TEST(HttpPost, AClosedPortFailsAtOnceWithTheLibraryText) {
     EXPECT_NE(error->find(std::to_string(port)), std::string::npos) << *error;
 }
 
+// A one-shot server that answers with a body sent in pieces, a pause before each.
+class SteadyServer {
+public:
+    SteadyServer(std::string body, int pieces, int pauseMs) {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        bind(listener_, reinterpret_cast<sockaddr*>(&addr), len);
+        listen(listener_, 1);
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this, body = std::move(body), pieces, pauseMs] {
+            int fd = accept(listener_, nullptr, nullptr);
+            if (fd < 0) return;
+            std::string request;
+            char buf[4096];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                ssize_t n = recv(fd, buf, sizeof buf, 0);
+                if (n <= 0) break;
+                request.append(buf, static_cast<size_t>(n));
+            }
+            std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
+                               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
+            send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+            size_t piece = (body.size() + pieces - 1) / pieces;
+            for (size_t at = 0; at < body.size(); at += piece) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+                send(fd, body.data() + at, std::min(piece, body.size() - at), MSG_NOSIGNAL);
+            }
+            close(fd);
+        });
+    }
+    ~SteadyServer() {
+        shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        close(listener_);
+    }
+    int Port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
 TEST(HttpPost, ReadTimeOutIsAnInactivityLimit) {
     fake::HttpService service;
     http::Options options = Quick();
@@ -178,6 +231,13 @@ TEST(HttpPost, ReadTimeOutIsAnInactivityLimit) {
 
     service.Push({200, "late", "text/xml", 600});
     EXPECT_EQ(Post(service.Url(), "a=1", options), "late");
+
+    // Never idle for a second, though the whole reply takes more than two: the limit is on silence only.
+    SteadyServer steady("slow but steady", 5, 450);
+    Clock::time_point steadyStart = Clock::now();
+    EXPECT_EQ(Post("http://127.0.0.1:" + std::to_string(steady.Port()) + "/", "a=1", options),
+              "slow but steady");
+    EXPECT_GE(MsSince(steadyStart), 2000);
 
     service.Push({200, "too late", "text/xml", 4000});
     Clock::time_point start = Clock::now();
