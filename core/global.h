@@ -3,6 +3,7 @@
 // the debug log and the single-value reads of the client's database.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/client.h"
@@ -35,6 +36,17 @@ HostDatabase& Database();
 // accessor, the reserved integer, the session and (EMS only; the others pass nullptr) the client's services.
 void BindClient(TApplication* application, HostDatabase* database, std::int32_t reserved,
                 HostSession* session, HostServices* services);
+
+// ShowSettings's window: created without owner, filled with the plug-in object's settings by `fill`, loaded
+// from the client's database and returned unshown; freed again when filling or loading raises.
+template <class TWindow, class Fill>
+forms::TForm* CreateSettingsWindow(Fill fill) {
+    Database();  // raises before Init: the window reads the client's database
+    auto form = std::make_unique<TWindow>(nullptr);
+    fill(*form);
+    form->LoadSettings();
+    return form.release();
+}
 
 // Called from a plug-in's library constructor and destructor: the host link, and the toolkit's application
 // object remembered at load and put back at unload.

@@ -23,21 +23,14 @@ void TWMSImpl::Init(TApplication* application, HostDatabase* database, std::int3
 }
 
 forms::TForm* TWMSImpl::ShowSettings() {
-    core::Database();  // the window reads the client's database
-    auto* form = new TfrmWMSHTInfo(nullptr);
-    form->pWmsApi = WMSAPI.get();
-    form->sServiceUrl = WMSHTURL;
-    form->sPartnerId = WMSHTPartnerId;
-    form->sPartnerKey = WMSHTPartnerKey;
-    form->sWarehouseCode = WMSHTWAREHOUSEID;
-    form->sCustomerCode = WMSHTCUSTOMERID;
-    try {
-        form->LoadSettings();
-    } catch (...) {
-        delete form;
-        throw;
-    }
-    return form;
+    return core::CreateSettingsWindow<TfrmWMSHTInfo>([this](TfrmWMSHTInfo& form) {
+        form.pWmsApi = WMSAPI.get();
+        form.sServiceUrl = WMSHTURL;
+        form.sPartnerId = WMSHTPartnerId;
+        form.sPartnerKey = WMSHTPartnerKey;
+        form.sWarehouseCode = WMSHTWAREHOUSEID;
+        form.sCustomerCode = WMSHTCUSTOMERID;
+    });
 }
 
 bool TWMSImpl::BillExists(const char* table, const char* idColumn, std::int32_t id) {

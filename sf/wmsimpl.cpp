@@ -30,21 +30,14 @@ void TWMSImpl::Init(TApplication* application, HostDatabase* database, std::int3
 }
 
 forms::TForm* TWMSImpl::ShowSettings() {
-    core::Database();  // the window reads the client's database
-    auto* form = new TfrmWMSSFInfo(nullptr);
-    form->WMSSFURL = WMSSFURL;
-    form->WMSSFUSERNAME = WMSSFUSERNAME;
-    form->WMSSFPASSWORD = WMSSFPASSWORD;
-    form->WMSSFWAREHOUSEID = WMSSFWAREHOUSEID;
-    form->WMSSFCUSTOMERID = WMSSFCUSTOMERID;
-    form->WMSSFCUSTID = WMSSFCUSTID;
-    try {
-        form->LoadSettings();
-    } catch (...) {
-        delete form;
-        throw;
-    }
-    return form;
+    return core::CreateSettingsWindow<TfrmWMSSFInfo>([this](TfrmWMSSFInfo& form) {
+        form.WMSSFURL = WMSSFURL;
+        form.WMSSFUSERNAME = WMSSFUSERNAME;
+        form.WMSSFPASSWORD = WMSSFPASSWORD;
+        form.WMSSFWAREHOUSEID = WMSSFWAREHOUSEID;
+        form.WMSSFCUSTOMERID = WMSSFCUSTOMERID;
+        form.WMSSFCUSTID = WMSSFCUSTID;
+    });
 }
 
 }  // namespace sf
