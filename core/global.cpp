@@ -136,6 +136,8 @@ void WriteDebugLog(const std::string& line) {
     }
 }
 
+TExecInfo ExecSql(const std::string& sql, TParameters* params) { return Database().ExecSQL(sql, params, 0); }
+
 std::string QueryScalar(const std::string& sql) {
     if (text::Trim(sql).empty()) return "";
     try {

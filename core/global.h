@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/client.h"
+#include "core/wmsapi.h"
 
 namespace core {
 
@@ -87,6 +89,9 @@ std::string UrlDecode(const std::string& text);
 // written never changes what an operation does, so file errors stay here.
 void WriteDebugLog(const std::string& text);
 
+// Runs a statement on the client's database; database errors reach the caller.
+TExecInfo ExecSql(const std::string& sql, TParameters* params = nullptr);
+
 // The "value" column of the first row, or "" for no row, a blank statement or a database error (logged).
 std::string QueryScalar(const std::string& sql);
 
@@ -102,9 +107,12 @@ inline std::string FieldText(const TDataSet& ds, const char* name) { return ds.F
 // The text as an SQL string literal, inner quotes doubled.
 std::string QuotedStr(const std::string& text);
 
-// What every plug-in object shares: the debug switch, read once at the first operation that reads it.
+// What every plug-in object shares: its transport, posting by the plug-in's policy, and the debug switch,
+// read once at the first operation that reads it.
 class TPluginObject : public IDodUvef {
 public:
+    explicit TPluginObject(TPostPolicy policy) : WMSAPI(std::make_unique<TWMSAPI>(std::move(policy))) {}
+
     std::string GetInfoText() override { return ""; }
 
     void EnsureDebugFlag() {
@@ -120,6 +128,7 @@ public:
     }
 
     bool IsDebug = false;
+    const std::unique_ptr<TWMSAPI> WMSAPI;
 
 protected:
     ~TPluginObject() = default;

@@ -1,10 +1,7 @@
 #pragma once
-// The stock-out result dialog and each plug-in's layout of it. The EMS layout has two pages above the goods:
-// the status steps and the parcels.
+// The stock-out result dialog; each plug-in brings its layout. A layout may have two pages above the goods
+// (the status steps and the parcels).
 
-#include <vector>
-
-#include "core/details.h"
 #include "core/resultdialog.h"
 
 class QShowEvent;
@@ -29,16 +26,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-const TResultLayout& SFStockOutLayout();
-const TResultLayout& HTStockOutLayout();
-const TResultLayout& EMSStockOutLayout();
-const TResultLayout& TTXStockOutLayout();
-
-// The SF lines: SKU; DESCR_C, QTYSHIPPED_EACH, QTYORDERED_EACH.
-std::vector<TLine> StockOutLines(const std::vector<TStockOutDetails>& details);
-
-// Shows the dialog filled with content; freed when it closes. For the EMS layout content.pages holds the
-// status page, then the parcel page.
+// Shows the dialog filled with content; freed when it closes. For a layout with pages content.pages holds
+// the status page, then the parcel page.
 void ShowStockOutDetail(const TResultLayout& layout, const TResultContent& content);
 
 }  // namespace core

@@ -1,9 +1,6 @@
 #pragma once
-// The route-steps dialog of a sales order and each plug-in's layout of it (HT and TTX have none).
+// The route-steps dialog of a sales order; each plug-in that shows one brings its layout.
 
-#include <vector>
-
-#include "core/details.h"
 #include "core/resultdialog.h"
 
 namespace core {
@@ -13,12 +10,6 @@ class TForm_WayBillNoDetail : public TResultForm {
 public:
     explicit TForm_WayBillNoDetail(const TResultLayout& layout, QWidget* owner = nullptr);
 };
-
-const TResultLayout& SFWayBillNoLayout();
-const TResultLayout& EMSWayBillNoLayout();
-
-// The SF lines: acceptTime; acceptAddress, status, remark.
-std::vector<TLine> WaybillLines(const std::vector<TOrderWaybillNoDetails>& steps);
 
 // Shows the dialog filled with content; freed when it closes.
 void ShowWayBillNoDetail(const TResultLayout& layout, const TResultContent& content);

@@ -1,6 +1,7 @@
 #include "core/wmsapi.h"
 
 #include "core/global.h"
+#include "core/prompt.h"
 #include "platform/text/text.h"
 
 namespace core {
@@ -12,10 +13,6 @@ std::unique_ptr<http::Client> TWMSAPI::CreateHttpClient(long timeoutMs) {
     return std::make_unique<http::Client>(options);
 }
 
-std::string TWMSAPI::Post(const std::string& url, const std::string& body) {
-    return style_ == TPostStyle::SF ? PostSF(url, body) : PostHT(url, body);
-}
-
 std::string MaskPassword(const std::string& body) {
     const std::string field = "&password=";
     size_t start = body.find(field);
@@ -25,23 +22,19 @@ std::string MaskPassword(const std::string& body) {
     return body.substr(0, start) + "******" + (end == std::string::npos ? "" : body.substr(end));
 }
 
-std::string TWMSAPI::PostSF(const std::string& url, const std::string& body) {
-    WriteDebugLog("发送信息：URL=" + url + " Pr=" + text::FromUtf8(UrlDecode(MaskPassword(body))));
+std::string TWMSAPI::Post(const std::string& url, const std::string& body) {
+    if (!policy_.SentCaption.empty())
+        WriteDebugLog(policy_.SentCaption + url + " Pr=" + text::FromUtf8(UrlDecode(MaskPassword(body))));
     try {
-        std::string reply = CreateHttpClient(60000)->Post(url, body);
-        WriteDebugLog("返回信息：" + reply);
+        std::string reply = CreateHttpClient(policy_.TimeoutMs)->Post(url, body);
+        if (!policy_.ReplyCaption.empty()) WriteDebugLog(policy_.ReplyCaption + reply);
         return reply;
     } catch (const std::exception& e) {
-        WriteDebugLog(std::string("异常信息: ") + e.what());
-        return std::string(kFailureMarker) + "获取接口发生异常: " + e.what();
-    }
-}
-
-std::string TWMSAPI::PostHT(const std::string& url, const std::string& body) {
-    try {
-        return CreateHttpClient(20000)->Post(url, body);
-    } catch (const std::exception&) {
-        return std::string(kFailureMarker) + "获取接口发生异常！";
+        if (!policy_.ErrorCaption.empty()) WriteDebugLog(policy_.ErrorCaption + e.what());
+        std::string message = policy_.FailureText;
+        if (policy_.WithLibraryMessage) message += e.what();
+        if (policy_.ShowFailure) ShowPrompt(message);
+        return kFailureMarker + message;
     }
 }
 

@@ -1,7 +1,9 @@
 // Sales orders: the SyncSalesOrderInfo notice that submits an order ("ADD") and the one that cancels it.
 
 #include <string>
+#include <vector>
 
+#include "core/bills.h"
 #include "core/hosthelpers.h"
 #include "core/prompt.h"
 #include "ht/wmsimpl.h"
@@ -76,10 +78,7 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         core::ShowPrompt("订单异常，未找到该单号！ ");
         return false;
     }
-    if (core::FieldText(row, "bWmsPost") == "1") {
-        core::ShowPrompt("订单号: " + core::FieldText(row, "tradeno") + "已提交到WMS系统,不能重复提交。");
-        return false;
-    }
+    if (core::RefuseIfPosted(row, "订单号: ", "tradeno")) return false;
     if (core::FieldText(row, "WMSlogisticsProviderCode").empty()) {
         core::ShowPrompt("Zembrin承运商: " + core::FieldText(row, "name") + "\r\n" +
                          "未匹配对应的WMS承运商,请在“设置-百世汇通仓储接口设置-承运商列表中匹配。“");
@@ -92,23 +91,15 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.TradeID=" +
         id);
     TDataSet& lines = goods.DataSet();
-    if (!lines.IsEmpty()) {
-        std::string missing;
-        for (lines.First(); !lines.Eof(); lines.Next()) {
-            if (!core::FieldText(lines, "skuCode").empty()) continue;
-            if (!missing.empty()) missing += ",";
-            missing += core::FieldText(lines, "GoodsID");
-        }
-        if (!missing.empty()) {
-            core::ShowPrompt(
-                "Zembrin以下商品: " + missing + "\r\n" +
-                "未设置对应的WMS商品资料,请在“设置-仓储设置-百世汇通仓储设置-商品列表中设置上传。“");
-            return false;
-        }
+    const std::vector<std::string> missing = core::MissingGoods(lines, "skuCode");
+    if (!missing.empty()) {
+        core::ShowPrompt("Zembrin以下商品: " + core::JoinIds(missing) + "\r\n" +
+                         "未设置对应的WMS商品资料,请在“设置-仓储设置-百世汇通仓储设置-商品列表中设置上传。“");
+        return false;
     }
 
     const bool sent = SendTrade(row, lines);
-    if (sent) Database->ExecSQL("Update G_Trade_TradeList set bWmsPost = 1 Where TradeID=" + id, nullptr, 0);
+    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kPosted);
     return sent;
 }
 
@@ -119,7 +110,7 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
     if (order->IsEmpty()) return false;
     // bWmsPost is not consulted: an order never submitted is cancelled at the service all the same.
     const bool sent = SendTradeCancel(order.DataSet());
-    if (sent) Database->ExecSQL("Update G_Trade_TradeList set bWmsPost = 2 Where TradeID=" + id, nullptr, 0);
+    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kCancelled);
     return sent;
 }
 

@@ -1,19 +1,18 @@
 #include "ht/wmsimpl.h"
 
-#include "core/pluginentry.h"
-#include "core/signedrequest.h"
+#include "core/bills.h"
+#include "core/signing.h"
 #include "ht/wmsinfo.h"
 #include "platform/text/text.h"
 
 namespace ht {
 
-TWMSImpl::TWMSImpl() : WMSAPI(std::make_unique<core::TWMSAPI>(core::TPostStyle::HT)) {}
+TWMSImpl::TWMSImpl() : core::TPluginObject(PostPolicy()) {}
 TWMSImpl::~TWMSImpl() = default;
 
 void TWMSImpl::Init(TApplication* application, HostDatabase* database, std::int32_t reserved,
                     HostSession* session, HostServices*) {
     core::BindClient(application, database, reserved, session, nullptr);
-    Database = database;
 
     WMSHTURL = core::GetCfgValue("WMSHTURL");
     WMSHTPartnerId = core::GetCfgValue("WMSHTPartnerId");
@@ -34,16 +33,14 @@ forms::TForm* TWMSImpl::ShowSettings() {
 }
 
 bool TWMSImpl::BillExists(const char* table, const char* idColumn, std::int32_t id) {
-    core::TQuery bill(std::string("select * from ") + table + " where " + idColumn + "=" +
-                      text::IntToStr(id));
-    return !bill->IsEmpty();
+    return core::BillExists({table, idColumn}, id);
 }
 
 bool TWMSImpl::SendRequest(const std::string& bizData, const char* serviceType, const char* msgType,
-                           const std::string& msgId, const core::THtReplyWords& words) {
+                           const std::string& msgId, const TReplyWords& words) {
     const std::string body = core::BuildSignedRequest(WMSHTPartnerId, WMSHTPartnerKey, bizData, serviceType,
                                                       msgType, msgId, "1.0", "");
-    return core::CheckHtReply(WMSAPI->Post(WMSHTURL, body), words, IsDebug);
+    return CheckReply(WMSAPI->Post(WMSHTURL, body), words, IsDebug);
 }
 
 }  // namespace ht

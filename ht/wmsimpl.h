@@ -6,8 +6,7 @@
 #include <string>
 
 #include "core/global.h"
-#include "core/htreply.h"
-#include "core/wmsapi.h"
+#include "ht/protocol.h"
 
 namespace ht {
 
@@ -33,15 +32,11 @@ public:
     bool CheckStockOutAudit(std::int32_t stockOutId) override;
     bool CancelStockOut(std::int32_t stockOutId) override;
 
-    HostDatabase* Database = nullptr;
-
     std::string WMSHTURL;
     std::string WMSHTPartnerId;
     std::string WMSHTPartnerKey;  // signs every request; never sent, never logged
     std::string WMSHTWAREHOUSEID;
     std::string WMSHTCUSTOMERID;
-
-    const std::unique_ptr<core::TWMSAPI> WMSAPI;
 
     std::string StockInStatus;   // the state code QueryStockInStatus read last
     std::string StockOutStatus;  // the state code QueryStockOutStatus read last
@@ -53,7 +48,7 @@ private:
     // Signs the document, posts it to the service and checks the reply. Only the reply check is guarded:
     // errors of the document or the body reach the operation.
     bool SendRequest(const std::string& bizData, const char* serviceType, const char* msgType,
-                     const std::string& msgId, const core::THtReplyWords& words);
+                     const std::string& msgId, const TReplyWords& words);
 
     bool SendTrade(TDataSet& order, TDataSet& lines);
     bool SendTradeCancel(TDataSet& order);

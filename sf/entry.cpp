@@ -13,15 +13,14 @@ void CreateSysInfo() {
     if (!folder.empty()) folder.pop_back();
     SysInfo->ExeFolder = folder;
     SysInfo->WMSImpl = new TWMSImpl();
-    SysInfo->WMSAPI = new core::TWMSAPI(core::TPostStyle::SF);
+    SysInfo->WMSAPI = SysInfo->WMSImpl->WMSAPI.get();
 }
 
 void FreeSysInfo() {
     if (!SysInfo) return;
+    SysInfo->WMSAPI = nullptr;
     delete SysInfo->WMSImpl;
     SysInfo->WMSImpl = nullptr;
-    delete SysInfo->WMSAPI;
-    SysInfo->WMSAPI = nullptr;
     SysInfo->Database = nullptr;
     delete SysInfo;
     SysInfo = nullptr;

@@ -1,13 +1,47 @@
 #include "sf/protocol.h"
 
 #include "core/global.h"
-#include "core/prompt.h"
-#include "core/wmsapi.h"
 #include "platform/text/text.h"
-#include "sf/sysinfo.h"
-#include "sf/wmsimpl.h"
 
 namespace sf {
+
+// A function, not a global: the plug-in object takes it while the library loads.
+const core::TPostPolicy& PostPolicy() {
+    static const core::TPostPolicy policy{
+        .TimeoutMs = 60000,
+        .SentCaption = "发送信息：URL=",
+        .ReplyCaption = "返回信息：",
+        .ErrorCaption = "异常信息: ",
+        .FailureText = "获取接口发生异常: ",
+        .WithLibraryMessage = true,
+    };
+    return policy;
+}
+
+const core::TReplyWords& ReplyWords() {
+    static const core::TReplyWords words{
+        .Accepted = "<returnFlag>1</returnFlag>",
+        .Refused = "<returnFlag>0</returnFlag>",
+        .CodeTag = "returnCode",
+        .DescriptionTag = "returnDesc",
+        .MissingOpen = core::TMissingOpenTag::NoText,
+    };
+    return words;
+}
+
+core::TCheck Accepting(const std::string& replyCaption, const std::string& failureText) {
+    return {.ReplyCaption = replyCaption, .FailureText = failureText, .Separator = " 错误描述: "};
+}
+
+core::TCheck Unrefused(const std::string& replyCaption, const std::string& failureText) {
+    core::TCheck check = Accepting(replyCaption, failureText);
+    check.Rule = core::TCheck::TRule::UnlessRefused;
+    return check;
+}
+
+core::TCheck Quiet(const std::string& replyCaption) {
+    return {.ReplyCaption = replyCaption, .ShowRefusal = false};
+}
 
 TMessage SubmitStockInMessage(const std::string& type) {
     if (type == "1") return {"putASNData", "104", "ASN"};
@@ -51,10 +85,6 @@ std::string StockInType(const std::string& theCause) {
     return "3";
 }
 
-TAccount AccountOf(const TWMSImpl& impl) {
-    return {impl.WMSSFUSERNAME, impl.WMSSFPASSWORD, impl.WMSSFWAREHOUSEID, impl.WMSSFCUSTOMERID};
-}
-
 std::string FormBody(const TAccount& account, const TMessage& message, const std::string& utf8Document) {
     std::string body = "mothed=";
     body += message.Method;
@@ -70,6 +100,11 @@ std::string FormBody(const TAccount& account, const TMessage& message, const std
     return body;
 }
 
+std::string PostRequest(core::TWMSAPI& api, const std::string& url, const TAccount& account,
+                        const TMessage& message, const std::string& utf8Document) {
+    return api.Post(url, FormBody(account, message, utf8Document));
+}
+
 TRequestDocument::TRequestDocument(const char* root, const char* header)
     : doc_(root), header_(doc_.Root().AddChild("data").AddChild(header)) {}
 
@@ -82,72 +117,6 @@ std::string TRequestDocument::Text(const core::TPluginObject& impl, const std::s
     if (impl.IsDebug) impl.DebugLog(caption, text::FromUtf8(utf8));
     return utf8;
 }
-
-std::string PostRequest(const std::string& url, const TAccount& account, const TMessage& message,
-                        const std::string& utf8Document) {
-    std::string body = FormBody(account, message, utf8Document);
-    return SysInfo->WMSAPI->Post(url, body);
-}
-
-std::string PostRequest(const TWMSImpl& impl, const TMessage& message, const std::string& utf8Document) {
-    return PostRequest(impl.WMSSFURL, AccountOf(impl), message, utf8Document);
-}
-
-bool ReadReply(const core::TPluginObject& impl, const std::string& reply, const std::string& caption,
-               TReply& out) {
-    out.Document.reset();
-    if (reply.find(core::kFailureMarker) != std::string::npos) {
-        out.Text = reply;
-    } else {
-        if (!xml::LoadReply(reply, out.Document)) return false;
-        out.Text = text::FromUtf8(xml::WriteRaw(out.Document));
-    }
-    impl.DebugLog(caption, out.Text);
-    return true;
-}
-
-bool ShowTransportFailure(const TReply& reply) {
-    const std::string marker = core::kFailureMarker;
-    std::size_t at = reply.Text.find(marker);
-    if (at == std::string::npos) return false;
-    core::ShowPrompt(reply.Text.substr(at + marker.size()));
-    return true;
-}
-
-std::string TagText(const std::string& text, const std::string& tag) {
-    const std::string open = "<" + tag + ">";
-    std::size_t start = text.find(open);
-    std::size_t end = text.find("</" + tag + ">");
-    if (start == std::string::npos || end == std::string::npos) return "";
-    start += open.size();
-    return end > start ? text.substr(start, end - start) : "";
-}
-
-bool CheckReply(const TReply& reply, const std::string& failureText) {
-    if (ShowTransportFailure(reply)) return false;
-    if (reply.Contains("<returnFlag>1</returnFlag>")) return true;
-    core::ShowPrompt(failureText + TagText(reply.Text, "returnCode") +
-                     " 错误描述: " + TagText(reply.Text, "returnDesc"));
-    return false;
-}
-
-bool Send(const TWMSImpl& impl, const TMessage& message, const std::string& utf8Document,
-          const std::string& replyCaption, const std::string& failureText) {
-    std::string posted = PostRequest(impl, message, utf8Document);
-    try {
-        TReply reply;
-        return ReadReply(impl, posted, replyCaption, reply) && CheckReply(reply, failureText);
-    } catch (...) {
-        // An unreadable reply ends the exchange without a message; the transport has logged it.
-        return false;
-    }
-}
-
-}  // namespace sf
-
-// Reading the replies of the status and track queries.
-
-namespace sf {
 
 std::vector<pugi::xml_node> OrderNosChildren(const pugi::xml_document& reply) {
     std::vector<pugi::xml_node> out;

@@ -1,11 +1,14 @@
 #pragma once
-// How the SF plug-in talks to the SF warehouse service: the form body with the account fields and the two
-// message codes, the request documents, and the reading and checking of the reply that every sender shares.
+// How the SF plug-in talks to the SF warehouse service: the post policy, the form body with the account
+// fields and the two message codes, the request documents, the reply words and the reading of the query
+// replies.
 
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
-#include "core/prompt.h"
+#include "core/exchange.h"
+#include "core/wmsapi.h"
 #include "platform/xml/xml.h"
 
 namespace core {
@@ -14,7 +17,20 @@ class TPluginObject;
 
 namespace sf {
 
-class TWMSImpl;
+// Every post is logged (the password masked) and a failure passes on the library's message.
+const core::TPostPolicy& PostPolicy();
+
+// "<returnFlag>1</returnFlag>" accepts, "<returnFlag>0</returnFlag>" refuses, with returnCode and returnDesc.
+const core::TReplyWords& ReplyWords();
+
+// The check of a submit, cancel or query: only the accepted flag accepts; a refusal shows failureText + code
+// + " 错误描述: " + description.
+core::TCheck Accepting(const std::string& replyCaption, const std::string& failureText);
+// The check of the status and track queries: any reply that loads is a success unless it holds the refused
+// flag, with or without a flag.
+core::TCheck Unrefused(const std::string& replyCaption, const std::string& failureText);
+// The check of an audit: only the accepted flag accepts; a refusal is told to nobody.
+core::TCheck Quiet(const std::string& replyCaption);
 
 // The method ("mothed"), message id and message kind ("stdno") of one kind of request.
 struct TMessage {
@@ -48,11 +64,15 @@ std::string StockInType(const std::string& theCause);
 struct TAccount {
     std::string UserName, Password, WarehouseID, CustomerID;
 };
-TAccount AccountOf(const TWMSImpl& impl);
 
 // "mothed=...&username=...&password=...&warehouseid=...&customerid=...&messageid=...&stdno=...&xml=...".
 // The user name goes as UTF-8, the other settings as stored; raises when an encoded value is too long.
 std::string FormBody(const TAccount& account, const TMessage& message, const std::string& utf8Document);
+
+// Composes the body and posts it to the address; the reply comes back as the transport gave it (the failure
+// text on a failed exchange). Errors while composing the body reach the caller.
+std::string PostRequest(core::TWMSAPI& api, const std::string& url, const TAccount& account,
+                        const TMessage& message, const std::string& utf8Document);
 
 // A request document: root, "data", and the header element that holds the fields and the lines.
 class TRequestDocument {
@@ -74,57 +94,8 @@ private:
     xml::Element header_;
 };
 
-// Composes the body and posts it to the service address; the reply comes back as the transport gave it (the
-// failure text on a failed exchange). Errors while composing the body reach the caller.
-std::string PostRequest(const TWMSImpl& impl, const TMessage& message, const std::string& utf8Document);
-std::string PostRequest(const std::string& url, const TAccount& account, const TMessage& message,
-                        const std::string& utf8Document);
-
-// A reply as the checks read it.
-struct TReply {
-    // The failure text as the transport gave it, or the loaded reply written again, in the system code page.
-    std::string Text;
-    // The loaded reply; empty after a failed exchange.
-    pugi::xml_document Document;
-
-    bool Contains(const std::string& what) const { return Text.find(what) != std::string::npos; }
-};
-
-// Reads a posted reply: the failure text is taken unchanged, anything else must load as a well-formed UTF-8
-// document (false when it does not; nothing is shown, the transport has logged the reply). Logs the caption
-// and the text while the debug switch is on.
-bool ReadReply(const core::TPluginObject& impl, const std::string& reply, const std::string& caption,
-               TReply& out);
-
-// When the text holds the failure marker, shows what follows it and returns true.
-bool ShowTransportFailure(const TReply& reply);
-
-// The acceptance test of the submits and cancels: a failed exchange is shown, "<returnFlag>1</returnFlag>"
-// accepts, anything else shows failureText + code + " 错误描述: " + description.
-bool CheckReply(const TReply& reply, const std::string& failureText);
-
-// The text between the first "<tag>" and the first "</tag>"; "" when either is missing.
-std::string TagText(const std::string& text, const std::string& tag);
-
-// One exchange of a submit or cancel: post, read, check. Errors before the post reach the caller; every
-// error while the reply is read ends the exchange with false and no message.
-bool Send(const TWMSImpl& impl, const TMessage& message, const std::string& utf8Document,
-          const std::string& replyCaption, const std::string& failureText);
-
 // True when the node's name is the text exactly, letter case included.
 inline bool NodeNameIs(const pugi::xml_node& node, const char* name) { return xml::NodeNameIs(node, name); }
-
-}  // namespace sf
-
-// Reading the replies of the status and track queries.
-
-#include <vector>
-
-namespace data {
-class TDataSet;
-}
-
-namespace sf {
 
 // The child elements of every "ordernos" element directly under the reply's document element, in document
 // order.
@@ -134,9 +105,5 @@ pugi::xml_node FirstChild(const pugi::xml_node& element, const char* name);
 // The text of the element's first child element of that name, in the system code page; false, with the
 // value left as it was, when there is no such child.
 bool ChildValue(const pugi::xml_node& element, const char* name, std::string& value);
-
-// The status query document of a sales order, from a row with the fields TradeNo and WMSWarehouseCode; the
-// stock-out query asks for a sales stock-out by its order with it.
-std::string BuildTradeQueryXml(const TWMSImpl& impl, const data::TDataSet& row);
 
 }  // namespace sf

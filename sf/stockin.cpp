@@ -1,5 +1,6 @@
 // Stock-in bills: advance shipping notice to and cancel at the SF warehouse service.
 
+#include "core/bills.h"
 #include "core/prompt.h"
 #include "platform/text/text.h"
 #include "sf/protocol.h"
@@ -22,8 +23,9 @@ std::string ExpectedArrival(const TDataSet& bill) {
     return text::FormatDateTime("yyyy-mm-dd hh:nn:ss", time);
 }
 
-std::string BuildAsnXml(const TWMSImpl& impl, const TDataSet& bill, TDataSet& lines,
-                        const std::string& type) {
+}  // namespace
+
+std::string TWMSImpl::BuildAsnXml(const TDataSet& bill, TDataSet& lines, const std::string& type) {
     TRequestDocument doc("putASNData", "wmsASNHeaders");
     doc.Add("ASNTYPE", AsnType(type));
     // The owner of the last line: the lines were checked to have one owner.
@@ -49,28 +51,16 @@ std::string BuildAsnXml(const TWMSImpl& impl, const TDataSet& bill, TDataSet& li
         line.AddChild("EXPECTEDQTY_EACH", core::FieldText(lines, "GoodsCount"));
         line.AddChild("d_EDI_01", core::FieldText(lines, "Price"));
     }
-    return doc.Text(impl, "入库单申请请求xml:");
+    return doc.Text(*this, "入库单申请请求xml:");
 }
 
-bool SendStockIn(const TWMSImpl& impl, const TDataSet& bill, TDataSet& lines, const std::string& type) {
-    return Send(impl, SubmitStockInMessage(type), BuildAsnXml(impl, bill, lines, type),
-                "入库单申请响应xml:", "入库单申请失败, 错误码: ");
-}
-
-std::string BuildAsnCancelXml(const TWMSImpl& impl, const TDataSet& bill) {
+std::string TWMSImpl::BuildAsnCancelXml(const TDataSet& bill) {
     TRequestDocument doc("cancelData", "ordernos");
     doc.AddIfSet("ORDERNO", core::FieldText(bill, "BillID"));
     doc.Add("WAREHOUSEID", core::FieldText(bill, "WareHouseID"));
-    doc.Add("CUSTOMERID", impl.WMSSFCUSTID);
-    return doc.Text(impl, "入库单取消请求xml: ");
+    doc.Add("CUSTOMERID", WMSSFCUSTID);
+    return doc.Text(*this, "入库单取消请求xml: ");
 }
-
-bool SendStockInCancel(const TWMSImpl& impl, const TDataSet& bill, const std::string& type) {
-    return Send(impl, CancelStockInMessage(type), BuildAsnCancelXml(impl, bill),
-                "入库单取消响应xml: ", "入库单取消失败, 错误码: ");
-}
-
-}  // namespace
 
 bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
     EnsureDebugFlag();
@@ -84,11 +74,7 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         "left outer join G_Purchase_Order c on a.OperationID = c.OrderID and a.theCause = " +
         core::QuotedStr("采购入库") + " where a.StockINID=" + id);
     TDataSet& bill = billQuery.DataSet();
-    if (bill.IsEmpty()) return false;
-    if (core::FieldText(bill, "bWmsPost") == "1") {
-        core::ShowPrompt("入库单号: " + core::FieldText(bill, "BillID") + "已提交到WMS系统,不能重复提交。");
-        return false;
-    }
+    if (bill.IsEmpty() || core::RefuseIfPosted(bill, "入库单号: ", "BillID")) return false;
 
     core::TQuery lineQuery(
         "select a.RecNo, a.GoodsID, a.GoodsCount, a.Price, b.SKU, b.CustomerID, b.Descr_C "
@@ -101,9 +87,10 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
                                             "存在不同货主ID的商品, 同一个单据只能审请同个货主ID的商品。"))
         return false;
 
-    bool accepted = SendStockIn(*this, bill, lines, StockInType(core::FieldText(bill, "theCause")));
-    if (accepted)
-        core::Database().ExecSQL("Update G_Stock_StockIN set bWmsPost = 1 Where StockINID=" + id, nullptr, 0);
+    const std::string type = StockInType(core::FieldText(bill, "theCause"));
+    const bool accepted = Send(SubmitStockInMessage(type), BuildAsnXml(bill, lines, type),
+                               Accepting("入库单申请响应xml:", "入库单申请失败, 错误码: "));
+    if (accepted) core::MarkPosted(core::kStockIns, stockInId, core::kPosted);
     return accepted;
 }
 
@@ -119,7 +106,8 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
         return false;
     }
     // Nothing is written back: the bill keeps its flag whatever the service answers.
-    return SendStockInCancel(*this, bill, StockInType(core::FieldText(bill, "theCause")));
+    return Send(CancelStockInMessage(StockInType(core::FieldText(bill, "theCause"))), BuildAsnCancelXml(bill),
+                Accepting("入库单取消响应xml: ", "入库单取消失败, 错误码: "));
 }
 
 }  // namespace sf

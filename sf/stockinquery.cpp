@@ -3,6 +3,7 @@
 #include "core/prompt.h"
 #include "core/stockindetail.h"
 #include "platform/text/text.h"
+#include "sf/layouts.h"
 #include "sf/protocol.h"
 #include "sf/wmsimpl.h"
 
@@ -21,22 +22,24 @@ const char* StockInStateWord(const std::string& status) {
     return "已取消";
 }
 
-std::string BuildStockInQueryXml(const TWMSImpl& impl, const TDataSet& bill) {
+}  // namespace
+
+std::string TWMSImpl::BuildStockInQueryXml(const TDataSet& bill) {
     TRequestDocument doc("queryData", "ordernos");
     doc.AddIfSet("ORDERNO", core::FieldText(bill, "BillID"));
     doc.Add("WAREHOUSEID", core::FieldText(bill, "WMSWarehouseCode"));
-    doc.Add("CUSTOMERID", impl.WMSSFCUSTID);
-    return doc.Text(impl, "入库单状态查询请求xml: ");
+    doc.Add("CUSTOMERID", WMSSFCUSTID);
+    return doc.Text(*this, "入库单状态查询请求xml: ");
 }
 
 // Fills the stock-in result from an accepted reply. An item without goods code, description or expected
 // quantity ends the whole walk: what was read before it stays.
-void ReadStockInResult(TWMSImpl& impl, const pugi::xml_document& reply) {
+void TWMSImpl::ReadStockInResult(const pugi::xml_document& reply) {
     for (pugi::xml_node info : OrderNosChildren(reply)) {
         if (!NodeNameIs(info, "orderinfo")) continue;
-        ChildValue(info, "ORDERNO", impl.StockInORDERNO);
-        ChildValue(info, "STATUS", impl.StockInSTATUS);
-        ChildValue(info, "WMSNO", impl.StockInWMSNO);
+        ChildValue(info, "ORDERNO", StockInORDERNO);
+        ChildValue(info, "STATUS", StockInSTATUS);
+        ChildValue(info, "WMSNO", StockInWMSNO);
         for (pugi::xml_node item : FirstChild(info, "items").children()) {
             if (item.type() != pugi::node_element || !NodeNameIs(item, "item")) continue;
             core::TStockInDetails line;
@@ -44,48 +47,28 @@ void ReadStockInResult(TWMSImpl& impl, const pugi::xml_document& reply) {
                 !ChildValue(item, "EXPECTEDQTY_EACH", line.EXPECTEDQTY_EACH))
                 return;
             if (!ChildValue(item, "RECEIVEDQTY_EACH", line.RECEIVEDQTY_EACH)) line.RECEIVEDQTY_EACH = "0";
-            impl.StockInDetails.push_back(std::move(line));
+            StockInDetails.push_back(std::move(line));
         }
     }
 }
 
-bool SendStockInQuery(TWMSImpl& impl, const TDataSet& bill, const std::string& type) {
-    std::string posted = PostRequest(impl, QueryStockInMessage(type), BuildStockInQueryXml(impl, bill));
-    bool accepted = false;
-    try {
-        TReply reply;
-        if (!ReadReply(impl, posted, "入库单查询响应xml: ", reply) ||
-            !CheckReply(reply, "入库单查询失败, 错误码: "))
-            return false;
-        accepted = true;
-        impl.ClearStockInDetails();
-        ReadStockInResult(impl, reply.Document);
-    } catch (...) {
-        // An unreadable reply fails silently; once accepted, what was read is shown.
-    }
-    return accepted;
+bool TWMSImpl::SendStockInQuery(const TDataSet& bill, const std::string& type) {
+    return Send(QueryStockInMessage(type), BuildStockInQueryXml(bill),
+                Accepting("入库单查询响应xml: ", "入库单查询失败, 错误码: "),
+                [this](const core::TReply& reply) {
+                    ClearStockInDetails();
+                    ReadStockInResult(reply.Document);
+                });
 }
 
-bool IsStockInReceived(const TWMSImpl& impl, const TDataSet& bill, const std::string& type) {
-    std::string posted = PostRequest(impl, QueryStockInMessage(type), BuildStockInQueryXml(impl, bill));
-    try {
-        TReply reply;
-        if (!ReadReply(impl, posted, "入库单状态查询响应xml: ", reply) || ShowTransportFailure(reply))
-            return false;
-        // A refusal is no answer to the audit: the caller says the bill is not received.
-        return reply.Contains("<returnFlag>1</returnFlag>") && reply.Contains("<STATUS>10</STATUS>");
-    } catch (...) {
-        return false;
-    }
-}
-
-}  // namespace
-
-bool TWMSImpl::WarehouseMapped(const TDataSet& bill) {
-    if (!core::FieldText(bill, "WMSWarehouseCode").empty()) return true;
-    core::ShowPrompt("Zembrin仓库编码: " + core::FieldText(bill, "WareHouseID") + "\r\n" +
-                     "未设置对应的顺丰WMS仓库代码,请在“设置-仓储接口-仓库列表中设置匹配。“");
-    return false;
+bool TWMSImpl::IsStockInReceived(const TDataSet& bill, const std::string& type) {
+    // A refusal is no answer to the audit: the caller says the bill is not received.
+    bool received = false;
+    return Send(QueryStockInMessage(type), BuildStockInQueryXml(bill), Quiet("入库单状态查询响应xml: "),
+                [&received](const core::TReply& reply) {
+                    received = reply.Contains("<STATUS>10</STATUS>");
+                }) &&
+           received;
 }
 
 void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
@@ -100,13 +83,13 @@ void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty() || !WarehouseMapped(bill)) return;
     const std::string theCause = core::FieldText(bill, "theCause");
-    if (!SendStockInQuery(*this, bill, StockInType(theCause))) return;
+    if (!SendStockInQuery(bill, StockInType(theCause))) return;
 
-    const core::TResultLayout& layout = core::SFStockInLayout();
+    const core::TResultLayout& layout = StockInLayout();
     core::ShowStockInDetail(layout,
                             {.caption = layout.CaptionFor(theCause),
                              .values = {StockInWMSNO, StockInORDERNO, StockInStateWord(StockInSTATUS)},
-                             .lines = core::StockInLines(StockInDetails)});
+                             .lines = StockInLines(StockInDetails)});
 }
 
 bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
@@ -118,7 +101,7 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
     // A stock count is the client's own business: the warehouse is not asked.
     if (theCause == "库存盘点") return true;
     if (!WarehouseMapped(bill)) return false;
-    if (!IsStockInReceived(*this, bill, StockInType(theCause))) {
+    if (!IsStockInReceived(bill, StockInType(theCause))) {
         core::ShowPrompt("顺丰WMS系统中入库单还未收货");
         return false;
     }

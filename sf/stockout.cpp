@@ -1,5 +1,6 @@
 // Stock-out bills: outgoing order to and cancel at the SF warehouse service.
 
+#include "core/bills.h"
 #include "core/prompt.h"
 #include "platform/text/text.h"
 #include "sf/protocol.h"
@@ -50,8 +51,9 @@ void AddConsignee(TRequestDocument& doc, const TDataSet& bill, const std::string
     }
 }
 
-std::string BuildStockOutXml(const TWMSImpl& impl, const TDataSet& bill, TDataSet& lines,
-                             const std::string& type) {
+}  // namespace
+
+std::string TWMSImpl::BuildStockOutXml(const TDataSet& bill, TDataSet& lines, const std::string& type) {
     TRequestDocument doc("putSOData", "wmsSOHeaders");
     // The owner of the last line: the lines were checked to have one owner.
     doc.AddIfSet("CUSTOMERID", core::FieldText(lines, "CustomerID"));
@@ -77,30 +79,18 @@ std::string BuildStockOutXml(const TWMSImpl& impl, const TDataSet& bill, TDataSe
         line.AddChild("QTYORDERED_EACH", core::FieldText(lines, "GoodsCount"));
         line.AddChild("d_EDI_01", core::FieldText(lines, "Price"));
     }
-    return doc.Text(impl, "出库单申请请求xml: ");
+    return doc.Text(*this, "出库单申请请求xml: ");
 }
 
-bool SendStockOut(const TWMSImpl& impl, const TDataSet& bill, TDataSet& lines, const std::string& type) {
-    return Send(impl, SubmitStockOutMessage(type), BuildStockOutXml(impl, bill, lines, type),
-                "出库单申请响应xml: ", "出库单申请失败, 错误码: ");
-}
-
-std::string BuildStockOutCancelXml(const TWMSImpl& impl, TDataSet& bill) {
+std::string TWMSImpl::BuildStockOutCancelXml(TDataSet& bill) {
     TRequestDocument doc("cancelData", "ordernos");
     for (bill.First(); !bill.Eof(); bill.Next()) {
         doc.Add("ORDERNO", core::FieldText(bill, "BillID"));
         doc.Add("WAREHOUSEID", core::FieldText(bill, "WareHouseID"));
-        doc.Add("CUSTOMERID", impl.WMSSFCUSTID);
+        doc.Add("CUSTOMERID", WMSSFCUSTID);
     }
-    return doc.Text(impl, "出库单取消请求xml: ");
+    return doc.Text(*this, "出库单取消请求xml: ");
 }
-
-bool SendStockOutCancel(const TWMSImpl& impl, TDataSet& bill, const std::string& type) {
-    return Send(impl, CancelStockOutMessage(type), BuildStockOutCancelXml(impl, bill),
-                "出库单取消响应xml: ", "出库单取消失败, 错误码: ");
-}
-
-}  // namespace
 
 bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     EnsureDebugFlag();
@@ -117,11 +107,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
         "where a.StockOutID=" +
         id);
     TDataSet& bill = billQuery.DataSet();
-    if (bill.IsEmpty()) return false;
-    if (core::FieldText(bill, "bWmsPost") == "1") {
-        core::ShowPrompt("出库单号: " + core::FieldText(bill, "BillID") + "已提交到WMS系统,不能重复提交。");
-        return false;
-    }
+    if (bill.IsEmpty() || core::RefuseIfPosted(bill, "出库单号: ", "BillID")) return false;
 
     core::TQuery lineQuery(
         "select a.RecID, a.GoodsID, a.GoodsCount, a.Price, b.SKU, b.CustomerID "
@@ -137,10 +123,10 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     const std::string theCause = core::FieldText(bill, "theCause");
     if (theCause == "销售出库") return false;
 
-    bool accepted = SendStockOut(*this, bill, lines, StockOutType(theCause));
-    if (accepted)
-        core::Database().ExecSQL("Update G_Stock_StockOut set bWmsPost = 1 Where StockOutID=" + id, nullptr,
-                                 0);
+    const std::string type = StockOutType(theCause);
+    const bool accepted = Send(SubmitStockOutMessage(type), BuildStockOutXml(bill, lines, type),
+                               Accepting("出库单申请响应xml: ", "出库单申请失败, 错误码: "));
+    if (accepted) core::MarkPosted(core::kStockOuts, stockOutId, core::kPosted);
     return accepted;
 }
 
@@ -152,7 +138,8 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
     if (bill.IsEmpty()) return false;
     const std::string theCause = core::FieldText(bill, "theCause");
     if (theCause == "销售出库") return true;
-    return SendStockOutCancel(*this, bill, StockOutType(theCause));
+    return Send(CancelStockOutMessage(StockOutType(theCause)), BuildStockOutCancelXml(bill),
+                Accepting("出库单取消响应xml: ", "出库单取消失败, 错误码: "));
 }
 
 }  // namespace sf

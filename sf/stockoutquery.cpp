@@ -3,6 +3,7 @@
 #include "core/prompt.h"
 #include "core/stockoutdetail.h"
 #include "platform/text/text.h"
+#include "sf/layouts.h"
 #include "sf/protocol.h"
 #include "sf/wmsimpl.h"
 
@@ -16,22 +17,24 @@ const char* StockOutStateWord(const std::string& status) {
     return "已取消";
 }
 
-std::string BuildStockOutQueryXml(const TWMSImpl& impl, const TDataSet& bill) {
+}  // namespace
+
+std::string TWMSImpl::BuildStockOutQueryXml(const TDataSet& bill) {
     TRequestDocument doc("queryData", "ordernos");
     doc.Add("ORDERNO", core::FieldText(bill, "BillID"));
     doc.Add("WAREHOUSEID", core::FieldText(bill, "WMSWarehouseCode"));
-    doc.Add("CUSTOMERID", impl.WMSSFCUSTID);
-    return doc.Text(impl, "出库单状态查询请求xml: ");
+    doc.Add("CUSTOMERID", WMSSFCUSTID);
+    return doc.Text(*this, "出库单状态查询请求xml: ");
 }
 
 // Fills the stock-out result from an accepted reply. An item without goods code, description or ordered
 // quantity ends the whole walk: what was read before it stays.
-void ReadStockOutResult(TWMSImpl& impl, const pugi::xml_document& reply) {
+void TWMSImpl::ReadStockOutResult(const pugi::xml_document& reply) {
     for (pugi::xml_node info : OrderNosChildren(reply)) {
         if (!NodeNameIs(info, "orderinfo")) continue;
-        ChildValue(info, "ORDERNO", impl.StockOutORDERNO);
-        ChildValue(info, "STATUS", impl.StockOutSTATUS);
-        ChildValue(info, "WMSNO", impl.StockOutWMSNO);
+        ChildValue(info, "ORDERNO", StockOutORDERNO);
+        ChildValue(info, "STATUS", StockOutSTATUS);
+        ChildValue(info, "WMSNO", StockOutWMSNO);
         for (pugi::xml_node item : FirstChild(info, "items").children()) {
             if (item.type() != pugi::node_element || !NodeNameIs(item, "item")) continue;
             core::TStockOutDetails line;
@@ -39,44 +42,29 @@ void ReadStockOutResult(TWMSImpl& impl, const pugi::xml_document& reply) {
                 !ChildValue(item, "QTYORDERED_EACH", line.QTYORDERED_EACH))
                 return;
             if (!ChildValue(item, "QTYSHIPPED_EACH", line.QTYSHIPPED_EACH)) line.QTYSHIPPED_EACH = "0";
-            impl.StockOutDetails.push_back(std::move(line));
+            StockOutDetails.push_back(std::move(line));
         }
     }
 }
 
 // Type "3", a sales stock-out, is asked for by its sales order.
-bool SendStockOutQuery(TWMSImpl& impl, const TDataSet& bill, const std::string& type) {
-    std::string document = type == "3" ? BuildTradeQueryXml(impl, bill) : BuildStockOutQueryXml(impl, bill);
-    std::string posted = PostRequest(impl, QueryStockOutMessage(type), document);
-    bool accepted = false;
-    try {
-        TReply reply;
-        if (!ReadReply(impl, posted, "出库单查询响应xml: ", reply) ||
-            !CheckReply(reply, "出库单查询失败, 错误码: "))
-            return false;
-        accepted = true;
-        impl.ClearStockOutDetails();
-        ReadStockOutResult(impl, reply.Document);
-    } catch (...) {
-        // An unreadable reply fails silently; once accepted, what was read is shown.
-    }
-    return accepted;
+bool TWMSImpl::SendStockOutQuery(const TDataSet& bill, const std::string& type) {
+    std::string document = type == "3" ? BuildTradeQueryXml(bill) : BuildStockOutQueryXml(bill);
+    return Send(QueryStockOutMessage(type), document,
+                Accepting("出库单查询响应xml: ", "出库单查询失败, 错误码: "),
+                [this](const core::TReply& reply) {
+                    ClearStockOutDetails();
+                    ReadStockOutResult(reply.Document);
+                });
 }
 
-bool IsStockOutDelivered(const TWMSImpl& impl, const TDataSet& bill, const std::string& type) {
-    std::string posted = PostRequest(impl, CheckStockOutMessage(type), BuildStockOutQueryXml(impl, bill));
-    try {
-        TReply reply;
-        if (!ReadReply(impl, posted, "出库单状态查询响应xml: ", reply) || ShowTransportFailure(reply))
-            return false;
-        // A refusal is no answer to the audit: the caller says the bill is not shipped.
-        return reply.Contains("<returnFlag>1</returnFlag>") && reply.Contains("<STATUS>10</STATUS>");
-    } catch (...) {
-        return false;
-    }
+bool TWMSImpl::IsStockOutDelivered(const TDataSet& bill, const std::string& type) {
+    // A refusal is no answer to the audit: the caller says the bill is not shipped.
+    bool shipped = false;
+    return Send(CheckStockOutMessage(type), BuildStockOutQueryXml(bill), Quiet("出库单状态查询响应xml: "),
+                [&shipped](const core::TReply& reply) { shipped = reply.Contains("<STATUS>10</STATUS>"); }) &&
+           shipped;
 }
-
-}  // namespace
 
 void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
     EnsureDebugFlag();
@@ -95,13 +83,13 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
     if (bill.IsEmpty() || !WarehouseMapped(bill)) return;
     const std::string theCause = core::FieldText(bill, "theCause");
     const char* type = theCause == "采购退货" ? "1" : theCause == "销售出库" ? "3" : "2";
-    if (!SendStockOutQuery(*this, bill, type)) return;
+    if (!SendStockOutQuery(bill, type)) return;
 
-    const core::TResultLayout& layout = core::SFStockOutLayout();
+    const core::TResultLayout& layout = StockOutLayout();
     core::ShowStockOutDetail(layout,
                              {.caption = layout.CaptionFor(theCause),
                               .values = {StockOutWMSNO, StockOutORDERNO, StockOutStateWord(StockOutSTATUS)},
-                              .lines = core::StockOutLines(StockOutDetails)});
+                              .lines = StockOutLines(StockOutDetails)});
 }
 
 bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
@@ -115,7 +103,7 @@ bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
     const std::string theCause = core::FieldText(bill, "theCause");
     // A sales stock-out ships as its sales order: the bill itself is not asked about.
     if (theCause == "销售出库") return true;
-    if (!IsStockOutDelivered(*this, bill, theCause == "采购退货" ? "1" : "2")) {
+    if (!IsStockOutDelivered(bill, theCause == "采购退货" ? "1" : "2")) {
         core::ShowPrompt("顺丰WMS系统中出库单还未出库");
         return false;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The SF plug-in's library-wide record: it owns the plug-in object and the transport.
+// The SF plug-in's library-wide record: it owns the plug-in object and points at the object's transport.
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 // Sales orders: submit to and cancel at the SF warehouse service.
 
+#include "core/bills.h"
 #include "core/prompt.h"
 #include "platform/text/text.h"
 #include "sf/protocol.h"
@@ -18,7 +19,9 @@ std::string OrderTime(const TDataSet& order) {
     return text::FormatDateTime("yyyy-mm-dd hh:nn:ss", time);
 }
 
-std::string BuildTradeXml(const TWMSImpl& impl, const TDataSet& order, TDataSet& lines) {
+}  // namespace
+
+std::string TWMSImpl::BuildTradeXml(const TDataSet& order, TDataSet& lines) {
     TRequestDocument doc("putSOData", "wmsSOHeaders");
     // Read afresh: the cargo owner may have changed in the settings window since Init.
     doc.Add("CUSTOMERID",
@@ -56,28 +59,16 @@ std::string BuildTradeXml(const TWMSImpl& impl, const TDataSet& order, TDataSet&
         line.AddChild("d_EDI_01", core::FieldText(lines, "Price"));
         line.AddChild("d_EDI_09", core::FieldText(lines, "TradeGoodsNo"));
     }
-    return doc.Text(impl, "订单申请请求xml: ");
+    return doc.Text(*this, "订单申请请求xml: ");
 }
 
-bool SendTrade(const TWMSImpl& impl, const TDataSet& order, TDataSet& lines) {
-    return Send(impl, message::SubmitTrade, BuildTradeXml(impl, order, lines),
-                "订单申请响应xml: ", "销售订单申请失败, 错误码: ");
-}
-
-std::string BuildTradeCancelXml(const TWMSImpl& impl, const TDataSet& order) {
+std::string TWMSImpl::BuildTradeCancelXml(const TDataSet& order) {
     TRequestDocument doc("cancelData", "ordernos");
     doc.AddIfSet("ORDERNO", core::FieldText(order, "TradeNo"));
     doc.Add("WAREHOUSEID", core::FieldText(order, "WareHouseID"));
-    doc.Add("CUSTOMERID", impl.WMSSFCUSTID);
-    return doc.Text(impl, "订单取消请求xml: ");
+    doc.Add("CUSTOMERID", WMSSFCUSTID);
+    return doc.Text(*this, "订单取消请求xml: ");
 }
-
-bool SendTradeCancel(const TWMSImpl& impl, const TDataSet& order) {
-    return Send(impl, message::CancelTrade, BuildTradeCancelXml(impl, order),
-                "订单取消响应xml: ", "销售单取消失败, 错误码: ");
-}
-
-}  // namespace
 
 bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
     EnsureDebugFlag();
@@ -91,11 +82,7 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         "left outer join G_Wms_SF_LogisticInfo d on a.LogisticID = d.LogisticID where a.TradeID=" +
         id);
     TDataSet& order = orderQuery.DataSet();
-    if (order.IsEmpty()) return false;
-    if (core::FieldText(order, "bWmsPost") == "1") {
-        core::ShowPrompt("订单号: " + core::FieldText(order, "TradeNO") + "已提交到WMS系统,不能重复提交。");
-        return false;
-    }
+    if (order.IsEmpty() || core::RefuseIfPosted(order, "订单号: ", "TradeNO")) return false;
 
     core::TQuery lineQuery(
         "select a.RecNO, a.GoodsID, a.SellCount as GoodsCount, a.SellPrice as Price, a.TradeGoodsNo, b.SKU, "
@@ -108,9 +95,9 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
                                             "存在不同货主ID的商品, 同一个单据只能申请同个货主ID的商品。"))
         return false;
 
-    bool accepted = SendTrade(*this, order, lines);
-    if (accepted)
-        core::Database().ExecSQL("Update G_Trade_TradeList set bWmsPost = 1 Where TradeID=" + id, nullptr, 0);
+    const bool accepted = Send(message::SubmitTrade, BuildTradeXml(order, lines),
+                               Accepting("订单申请响应xml: ", "销售订单申请失败, 错误码: "));
+    if (accepted) core::MarkPosted(core::kTrades, tradeId, core::kPosted);
     return accepted;
 }
 
@@ -121,9 +108,10 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
     TDataSet& order = orderQuery.DataSet();
     if (order.IsEmpty()) return false;
     // The flag is not tested: the cancel goes out whatever the client believes the service holds.
-    bool accepted = SendTradeCancel(*this, order);
+    const bool accepted = Send(message::CancelTrade, BuildTradeCancelXml(order),
+                               Accepting("订单取消响应xml: ", "销售单取消失败, 错误码: "));
     if (accepted) {
-        core::Database().ExecSQL("Update G_Trade_TradeList set bWmsPost = 2 Where TradeID=" + id, nullptr, 0);
+        core::MarkPosted(core::kTrades, tradeId, core::kCancelled);
         core::ShowPrompt("销售单" + core::FieldText(order, "TradeNo") + "取消成功");
     }
     return accepted;

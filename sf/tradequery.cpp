@@ -3,9 +3,11 @@
 
 #include <exception>
 
+#include "core/bills.h"
 #include "core/prompt.h"
 #include "core/waybillnodetail.h"
 #include "platform/text/text.h"
+#include "sf/layouts.h"
 #include "sf/protocol.h"
 #include "sf/wmsimpl.h"
 
@@ -15,34 +17,6 @@ namespace {
 const char* const kOrderSql =
     "select a.TradeID, a.TradeNo, a.WareHouseID, b.WMSWarehouseCode from G_Trade_TradeList a "
     "left outer join G_Wms_SF_WareHouseList b on a.WareHouseID = b.WarehouseID where ";
-
-// Decimal numbers separated by single commas, nothing else: the list goes into the statement as it is.
-bool IsIdList(const std::string& list) {
-    bool digitBefore = false;
-    for (char c : list) {
-        if (c >= '0' && c <= '9') {
-            digitBefore = true;
-        } else if (c == ',' && digitBefore) {
-            digitBefore = false;
-        } else {
-            return false;
-        }
-    }
-    return digitBefore;
-}
-
-// The reply check of the status and track queries: a failed exchange and "<returnFlag>0</returnFlag>" are
-// shown and fail; any other reply that loads is a success, with or without a flag.
-bool ReadQueryReply(const TWMSImpl& impl, const std::string& posted, const char* caption,
-                    const std::string& failureText, TReply& reply) {
-    if (!ReadReply(impl, posted, caption, reply) || ShowTransportFailure(reply)) return false;
-    if (reply.Contains("<returnFlag>0</returnFlag>")) {
-        core::ShowPrompt(failureText + TagText(reply.Text, "returnCode") +
-                         " 错误描述: " + TagText(reply.Text, "returnDesc"));
-        return false;
-    }
-    return true;
-}
 
 // The client's carrier of an SF carrier code; "" when the code has no mapping.
 std::string LookupLogisticID(const std::string& carrierCode) {
@@ -77,105 +51,91 @@ void WriteShipment(const TOrderState& state) {
     }
 }
 
-void SendTradeStatusQuery(const TWMSImpl& impl, const TDataSet& order) {
-    std::string posted = PostRequest(impl, message::QueryTrade, BuildTradeQueryXml(impl, order));
-    try {
-        TReply reply;
-        if (!ReadQueryReply(impl, posted, "订单状态查询响应xml: ", "销售单查询失败, 错误码: ", reply)) return;
-        for (pugi::xml_node info : OrderNosChildren(reply.Document)) {
-            if (!NodeNameIs(info, "orderinfo")) continue;
-            TOrderState state;
-            ChildValue(info, "ORDERNO", state.ORDERNO);
-            ChildValue(info, "STATUS", state.STATUS);
-            ChildValue(info, "CARRIERID", state.CARRIERID);
-            ChildValue(info, "DELIVERYNO", state.DELIVERYNO);
-            if (state.Shipped()) WriteShipment(state);
-        }
-    } catch (...) {
-        // An unreadable reply or a failed carrier look-up ends this order's step; the batch goes on.
-    }
-}
-
-bool IsTradeShipped(const TWMSImpl& impl, const TDataSet& order) {
-    std::string posted = PostRequest(impl, message::QueryTrade, BuildTradeQueryXml(impl, order));
-    bool shipped = false;
-    try {
-        TReply reply;
-        if (!ReadQueryReply(impl, posted, "订单状态查询响应xml: ", "销售单查询失败, 错误码: ", reply))
-            return false;
-        for (pugi::xml_node info : OrderNosChildren(reply.Document)) {
-            std::string status;
-            if (NodeNameIs(info, "orderinfo") && ChildValue(info, "STATUS", status) && status == "10")
-                shipped = true;
-        }
-    } catch (...) {
-        // An unreadable reply is no shipment.
-    }
-    return shipped;
-}
-
-std::string BuildTradeTrackXml(const TWMSImpl& impl, const TDataSet& order) {
-    TRequestDocument doc("queryData", "ordernos");
-    doc.Add("orderid", core::FieldText(order, "TradeNo"));
-    doc.Add("company", impl.WMSSFCUSTID);
-    return doc.Text(impl, "订单状态跟踪请求xml: ");
-}
-
-bool SendTradeTrack(TWMSImpl& impl, const TDataSet& order) {
-    std::string posted = PostRequest(impl, message::TrackTrade, BuildTradeTrackXml(impl, order));
-    bool accepted = false;
-    try {
-        TReply reply;
-        if (!ReadQueryReply(impl, posted, "订单状态跟踪响应xml: ", "订单状态跟踪失败, 错误码: ", reply))
-            return false;
-        accepted = true;
-        impl.ClearWaybillSteps();
-        for (pugi::xml_node node : OrderNosChildren(reply.Document)) {
-            if (NodeNameIs(node, "order_id")) {
-                impl.order_id = xml::AnsiText(node);
-            } else if (NodeNameIs(node, "waybill_no")) {
-                impl.waybill_no = xml::AnsiText(node);
-            } else if (NodeNameIs(node, "steps")) {
-                for (pugi::xml_node step : node.children()) {
-                    if (step.type() != pugi::node_element || !NodeNameIs(step, "step")) continue;
-                    core::TOrderWaybillNoDetails detail;
-                    ChildValue(step, "acceptTime", detail.acceptTime);
-                    ChildValue(step, "acceptAddress", detail.acceptAddress);
-                    ChildValue(step, "status", detail.status);
-                    ChildValue(step, "remark", detail.remark);
-                    impl.WaybillSteps.push_back(std::move(detail));
-                }
-            }
-        }
-    } catch (...) {
-        // An unreadable reply fails silently; once accepted, what was read is shown.
-    }
-    return accepted;
-}
-
 }  // namespace
 
-std::string BuildTradeQueryXml(const TWMSImpl& impl, const TDataSet& row) {
+void TWMSImpl::SendTradeStatusQuery(const TDataSet& order) {
+    // An unreadable reply or a failed carrier look-up ends this order's step; the batch goes on.
+    Send(message::QueryTrade, BuildTradeQueryXml(order),
+         Unrefused("订单状态查询响应xml: ", "销售单查询失败, 错误码: "), [](const core::TReply& reply) {
+             for (pugi::xml_node info : OrderNosChildren(reply.Document)) {
+                 if (!NodeNameIs(info, "orderinfo")) continue;
+                 TOrderState state;
+                 ChildValue(info, "ORDERNO", state.ORDERNO);
+                 ChildValue(info, "STATUS", state.STATUS);
+                 ChildValue(info, "CARRIERID", state.CARRIERID);
+                 ChildValue(info, "DELIVERYNO", state.DELIVERYNO);
+                 if (state.Shipped()) WriteShipment(state);
+             }
+         });
+}
+
+bool TWMSImpl::IsTradeShipped(const TDataSet& order) {
+    bool shipped = false;
+    return Send(message::QueryTrade, BuildTradeQueryXml(order),
+                Unrefused("订单状态查询响应xml: ", "销售单查询失败, 错误码: "),
+                [&shipped](const core::TReply& reply) {
+                    for (pugi::xml_node info : OrderNosChildren(reply.Document)) {
+                        std::string status;
+                        if (NodeNameIs(info, "orderinfo") && ChildValue(info, "STATUS", status) &&
+                            status == "10")
+                            shipped = true;
+                    }
+                }) &&
+           shipped;
+}
+
+std::string TWMSImpl::BuildTradeTrackXml(const TDataSet& order) {
+    TRequestDocument doc("queryData", "ordernos");
+    doc.Add("orderid", core::FieldText(order, "TradeNo"));
+    doc.Add("company", WMSSFCUSTID);
+    return doc.Text(*this, "订单状态跟踪请求xml: ");
+}
+
+bool TWMSImpl::SendTradeTrack(const TDataSet& order) {
+    // Once accepted, what was read is shown.
+    return Send(message::TrackTrade, BuildTradeTrackXml(order),
+                Unrefused("订单状态跟踪响应xml: ", "订单状态跟踪失败, 错误码: "),
+                [this](const core::TReply& reply) {
+                    ClearWaybillSteps();
+                    for (pugi::xml_node node : OrderNosChildren(reply.Document)) {
+                        if (NodeNameIs(node, "order_id")) {
+                            order_id = xml::AnsiText(node);
+                        } else if (NodeNameIs(node, "waybill_no")) {
+                            waybill_no = xml::AnsiText(node);
+                        } else if (NodeNameIs(node, "steps")) {
+                            for (pugi::xml_node step : node.children()) {
+                                if (step.type() != pugi::node_element || !NodeNameIs(step, "step")) continue;
+                                core::TOrderWaybillNoDetails detail;
+                                ChildValue(step, "acceptTime", detail.acceptTime);
+                                ChildValue(step, "acceptAddress", detail.acceptAddress);
+                                ChildValue(step, "status", detail.status);
+                                ChildValue(step, "remark", detail.remark);
+                                WaybillSteps.push_back(std::move(detail));
+                            }
+                        }
+                    }
+                });
+}
+
+std::string TWMSImpl::BuildTradeQueryXml(const TDataSet& row) {
     TRequestDocument doc("queryData", "ordernos");
     doc.Add("ORDERNO", core::FieldText(row, "TradeNo"));
     doc.Add("WAREHOUSEID", core::FieldText(row, "WMSWarehouseCode"));
-    doc.Add("CUSTOMERID", impl.WMSSFCUSTID);
-    return doc.Text(impl, "订单状态查询请求xml: ");
+    doc.Add("CUSTOMERID", WMSSFCUSTID);
+    return doc.Text(*this, "订单状态查询请求xml: ");
 }
 
 void TWMSImpl::QueryTradeStatus(std::string tradeIds) {
     EnsureDebugFlag();
-    if (!IsIdList(tradeIds)) return;
-    core::TQuery orderQuery(kOrderSql + ("a.TradeID in (" + tradeIds + ")"));
-    TDataSet& orders = orderQuery.DataSet();
-    for (orders.First(); !orders.Eof(); orders.Next()) SendTradeStatusQuery(*this, orders);
+    core::ForEachListedBill(kOrderSql, "a.TradeID", tradeIds,
+                            [this](TDataSet& order) { SendTradeStatusQuery(order); });
 }
 
 bool TWMSImpl::DeliverTrade(std::int32_t tradeId) {
     EnsureDebugFlag();
     core::TQuery orderQuery(kOrderSql + ("a.TradeID=" + text::IntToStr(tradeId)));
     TDataSet& order = orderQuery.DataSet();
-    return !order.IsEmpty() && IsTradeShipped(*this, order);
+    return !order.IsEmpty() && IsTradeShipped(order);
 }
 
 void TWMSImpl::TrackTradeStatus(std::int32_t tradeId) {
@@ -188,10 +148,10 @@ void TWMSImpl::TrackTradeStatus(std::int32_t tradeId) {
     core::TQuery orderQuery("select TradeID, TradeNo from G_Trade_TradeList where TradeID=" +
                             text::IntToStr(tradeId));
     TDataSet& order = orderQuery.DataSet();
-    if (order.IsEmpty() || !SendTradeTrack(*this, order)) return;
-    core::ShowWayBillNoDetail(core::SFWayBillNoLayout(), {.caption = "订单状态跟踪",
-                                                          .values = {order_id, waybill_no},
-                                                          .lines = core::WaybillLines(WaybillSteps)});
+    if (order.IsEmpty() || !SendTradeTrack(order)) return;
+    core::ShowWayBillNoDetail(
+        WayBillNoLayout(),
+        {.caption = "订单状态跟踪", .values = {order_id, waybill_no}, .lines = WaybillLines(WaybillSteps)});
 }
 
 }  // namespace sf

@@ -1,18 +1,19 @@
 #include "sf/wmsimpl.h"
 
+#include "core/bills.h"
 #include "core/prompt.h"
+#include "platform/text/text.h"
 #include "sf/sysinfo.h"
 #include "sf/wmsinfo.h"
 
 namespace sf {
 
-TWMSImpl::TWMSImpl() = default;
+TWMSImpl::TWMSImpl() : core::TPluginObject(PostPolicy()) {}
 TWMSImpl::~TWMSImpl() = default;
 
 void TWMSImpl::Init(TApplication* application, HostDatabase* database, std::int32_t reserved,
                     HostSession* session, HostServices*) {
     core::BindClient(application, database, reserved, session, nullptr);
-    Database = database;
 
     WMSSFURL = core::GetCfgValue("WMSSFURL");
     WMSSFUSERNAME = core::GetCfgValue("WMSSFUSERNAME");
@@ -40,27 +41,39 @@ forms::TForm* TWMSImpl::ShowSettings() {
     });
 }
 
-}  // namespace sf
+TAccount TWMSImpl::Account() const {
+    return {WMSSFUSERNAME, WMSSFPASSWORD, WMSSFWAREHOUSEID, WMSSFCUSTOMERID};
+}
 
-// Shared by the submits of sales orders, stock-in and stock-out bills.
+std::string TWMSImpl::PostRequest(const TMessage& message, const std::string& utf8Document) {
+    return sf::PostRequest(*WMSAPI, WMSSFURL, Account(), message, utf8Document);
+}
 
-namespace sf {
+bool TWMSImpl::Send(const TMessage& message, const std::string& utf8Document, const core::TCheck& check,
+                    const std::function<void(const core::TReply&)>& take) {
+    return core::Exchange(*this, PostRequest(message, utf8Document), ReplyWords(), check, take);
+}
+
+bool TWMSImpl::WarehouseMapped(const TDataSet& bill) {
+    if (!core::FieldText(bill, "WMSWarehouseCode").empty()) return true;
+    core::ShowPrompt("Zembrin仓库编码: " + core::FieldText(bill, "WareHouseID") + "\r\n" +
+                     "未设置对应的顺丰WMS仓库代码,请在“设置-仓储接口-仓库列表中设置匹配。“");
+    return false;
+}
 
 bool RefuseLines(TDataSet& lines, const std::string& goodsCaption, const std::string& ownersText) {
-    std::string missingGoods;
+    const std::vector<std::string> missingGoods = core::MissingGoods(lines, "SKU");
+    if (!missingGoods.empty()) {
+        core::ShowPrompt(goodsCaption + core::JoinIds(missingGoods) + "\r\n" +
+                         "未设置对应的顺丰WMS商品资料,请在“设置-仓储接口-商品列表中设置上传。“");
+        return true;
+    }
     std::vector<std::string> owners;
     for (lines.First(); !lines.Eof(); lines.Next()) {
-        if (lines.FieldByName("SKU").AsString().empty())
-            missingGoods += "," + lines.FieldByName("GoodsID").AsString();
-        std::string owner = lines.FieldByName("CustomerID").AsString();
+        std::string owner = core::FieldText(lines, "CustomerID");
         bool known = false;
         for (const auto& o : owners) known = known || text::SameText(o, owner);
         if (!known) owners.push_back(owner);
-    }
-    if (!missingGoods.empty()) {
-        core::ShowPrompt(goodsCaption + missingGoods.substr(1) + "\r\n" +
-                         "未设置对应的顺丰WMS商品资料,请在“设置-仓储接口-商品列表中设置上传。“");
-        return true;
     }
     if (owners.size() > 1) {
         core::ShowPrompt(ownersText);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "core/details.h"
+#include "core/exchange.h"
 #include "core/global.h"
+#include "sf/protocol.h"
 
 namespace sf {
 
@@ -35,8 +37,6 @@ public:
     void ClearStockOutDetails() { StockOutDetails.clear(); }
     void ClearWaybillSteps() { WaybillSteps.clear(); }
 
-    HostDatabase* Database = nullptr;
-
     std::string WMSSFURL;
     std::string WMSSFUSERNAME;
     std::string WMSSFPASSWORD;
@@ -55,9 +55,44 @@ public:
     std::vector<core::TOrderWaybillNoDetails> WaybillSteps;
 
 private:
+    TAccount Account() const;
+    // Composes the body and posts it to the service; errors while composing reach the operation.
+    std::string PostRequest(const TMessage& message, const std::string& utf8Document);
+    // Posts and runs the exchange with the SF reply words; take reads an accepted reply.
+    bool Send(const TMessage& message, const std::string& utf8Document, const core::TCheck& check,
+              const std::function<void(const core::TReply&)>& take = nullptr);
+
     // False, after telling the user, when the stock bill's warehouse (fields WareHouseID, WMSWarehouseCode)
     // has no SF warehouse code.
     static bool WarehouseMapped(const TDataSet& bill);
+
+    // trade.cpp
+    std::string BuildTradeXml(const TDataSet& order, TDataSet& lines);
+    std::string BuildTradeCancelXml(const TDataSet& order);
+    // stockin.cpp
+    std::string BuildAsnXml(const TDataSet& bill, TDataSet& lines, const std::string& type);
+    std::string BuildAsnCancelXml(const TDataSet& bill);
+    // stockout.cpp
+    std::string BuildStockOutXml(const TDataSet& bill, TDataSet& lines, const std::string& type);
+    std::string BuildStockOutCancelXml(TDataSet& bill);
+    // tradequery.cpp
+    // The status query document of a sales order, from a row with the fields TradeNo and WMSWarehouseCode;
+    // the stock-out query asks for a sales stock-out by its order with it.
+    std::string BuildTradeQueryXml(const TDataSet& row);
+    std::string BuildTradeTrackXml(const TDataSet& order);
+    void SendTradeStatusQuery(const TDataSet& order);
+    bool IsTradeShipped(const TDataSet& order);
+    bool SendTradeTrack(const TDataSet& order);
+    // stockinquery.cpp
+    std::string BuildStockInQueryXml(const TDataSet& bill);
+    void ReadStockInResult(const pugi::xml_document& reply);
+    bool SendStockInQuery(const TDataSet& bill, const std::string& type);
+    bool IsStockInReceived(const TDataSet& bill, const std::string& type);
+    // stockoutquery.cpp
+    std::string BuildStockOutQueryXml(const TDataSet& bill);
+    void ReadStockOutResult(const pugi::xml_document& reply);
+    bool SendStockOutQuery(const TDataSet& bill, const std::string& type);
+    bool IsStockOutDelivered(const TDataSet& bill, const std::string& type);
 };
 
 // The refusals a submit runs on its lines (fields GoodsID, SKU, CustomerID), walked from the first row to the

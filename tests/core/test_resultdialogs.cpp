@@ -9,8 +9,12 @@
 #include "core/stockindetail.h"
 #include "core/stockoutdetail.h"
 #include "core/waybillnodetail.h"
+#include "ems/layouts.h"
+#include "ht/layouts.h"
 #include "platform/data/data.h"
 #include "platform/text/text.h"
+#include "sf/layouts.h"
+#include "ttx/layouts.h"
 
 namespace {
 
@@ -100,26 +104,26 @@ TEST_F(ResultDialogs, CaptionsByBillKind) {
         std::string caption;
     };
     const Case cases[] = {
-        {core::SFStockInLayout(), "采购入库", "采购入库查询"},
-        {core::SFStockInLayout(), "退货入库", "退货入库查询"},
-        {core::SFStockInLayout(), "调拨入库", "其它入库查询"},
-        {core::SFStockInLayout(), "库存盘点", "其它入库查询"},
-        {core::SFStockInLayout(), "采购入库 ", "其它入库查询"},
-        {core::SFStockOutLayout(), "采购退货", "采购退货查询"},
-        {core::SFStockOutLayout(), "销售出库", "销售出库查询"},
-        {core::SFStockOutLayout(), "调拨出库", "其它出库查询"},
-        {core::SFWayBillNoLayout(), "", "订单状态跟踪"},
-        {core::HTStockInLayout(), "调拨入库", "调拨入库查询"},
-        {core::HTStockInLayout(), "采购入库冲销", "其它入库查询"},
-        {core::HTStockOutLayout(), "销售出库", "销售出库查询"},
-        {core::EMSStockInLayout(), "退货入库", "退货入库查询"},
-        {core::EMSStockOutLayout(), "其它", "其它出库查询"},
-        {core::EMSWayBillNoLayout(), "", "订单状态跟踪"},
-        {core::TTXStockInLayout(), "调拨入库", "调拨入库查询"},
-        {core::TTXStockOutLayout(), "采购退货", "采购退货出库查询"},
-        {core::TTXStockOutLayout(), "调拨出库", "调拨出库查询"},
-        {core::TTXStockOutLayout(), "销售出库", "销售出库查询"},
-        {core::TTXStockOutLayout(), "", "其它出库查询"},
+        {sf::StockInLayout(), "采购入库", "采购入库查询"},
+        {sf::StockInLayout(), "退货入库", "退货入库查询"},
+        {sf::StockInLayout(), "调拨入库", "其它入库查询"},
+        {sf::StockInLayout(), "库存盘点", "其它入库查询"},
+        {sf::StockInLayout(), "采购入库 ", "其它入库查询"},
+        {sf::StockOutLayout(), "采购退货", "采购退货查询"},
+        {sf::StockOutLayout(), "销售出库", "销售出库查询"},
+        {sf::StockOutLayout(), "调拨出库", "其它出库查询"},
+        {sf::WayBillNoLayout(), "", "订单状态跟踪"},
+        {ht::StockInLayout(), "调拨入库", "调拨入库查询"},
+        {ht::StockInLayout(), "采购入库冲销", "其它入库查询"},
+        {ht::StockOutLayout(), "销售出库", "销售出库查询"},
+        {ems::StockInLayout(), "退货入库", "退货入库查询"},
+        {ems::StockOutLayout(), "其它", "其它出库查询"},
+        {ems::WayBillNoLayout(), "", "订单状态跟踪"},
+        {ttx::StockInLayout(), "调拨入库", "调拨入库查询"},
+        {ttx::StockOutLayout(), "采购退货", "采购退货出库查询"},
+        {ttx::StockOutLayout(), "调拨出库", "调拨出库查询"},
+        {ttx::StockOutLayout(), "销售出库", "销售出库查询"},
+        {ttx::StockOutLayout(), "", "其它出库查询"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(text::ToUtf8(c.layout.caption + " / " + c.theCause));
@@ -134,17 +138,17 @@ TEST_F(ResultDialogs, CaptionsByBillKind) {
 TEST_F(ResultDialogs, SFDialogsShowValueRowsByIndexAndLinesInResultOrder) {
     std::vector<core::TStockInDetails> in = {{"SKU-2", "红茶", "10", "8"}, {"SKU-1", "绿茶", "5", "0"}};
     core::ShowStockInDetail(
-        core::SFStockInLayout(),
-        {.caption = "采购入库查询", .values = {"WMS001", "PO-7", "已收货"}, .lines = core::StockInLines(in)});
+        sf::StockInLayout(),
+        {.caption = "采购入库查询", .values = {"WMS001", "PO-7", "已收货"}, .lines = sf::StockInLines(in)});
     std::vector<core::TStockOutDetails> out = {{"SKU-9", "乌龙", "3", "2"}};
-    core::ShowStockOutDetail(core::SFStockOutLayout(), {.caption = "采购退货查询",
-                                                        .values = {"WMS002", "RT-1", "已出库"},
-                                                        .lines = core::StockOutLines(out)});
+    core::ShowStockOutDetail(
+        sf::StockOutLayout(),
+        {.caption = "采购退货查询", .values = {"WMS002", "RT-1", "已出库"}, .lines = sf::StockOutLines(out)});
     std::vector<core::TOrderWaybillNoDetails> steps = {{"2024-01-02 10:00:00", "深圳", "30", "已揽收"},
                                                        {"2024-01-03 09:00:00", "广州", "80", "已签收"}};
     core::ShowWayBillNoDetail(
-        core::SFWayBillNoLayout(),
-        {.caption = "订单状态跟踪", .values = {"T-100", "SF123"}, .lines = core::WaybillLines(steps)});
+        sf::WayBillNoLayout(),
+        {.caption = "订单状态跟踪", .values = {"T-100", "SF123"}, .lines = sf::WaybillLines(steps)});
     ASSERT_EQ(seen_.size(), 3u);
 
     using Rows = std::vector<std::pair<std::string, std::string>>;
@@ -171,8 +175,7 @@ TEST_F(ResultDialogs, SFDialogsShowValueRowsByIndexAndLinesInResultOrder) {
 }
 
 TEST_F(ResultDialogs, EmptyResultShowsHeadersAndAnEmptyList) {
-    core::ShowStockInDetail(core::SFStockInLayout(),
-                            {.caption = "其它入库查询", .values = {"", "", "已取消"}});
+    core::ShowStockInDetail(sf::StockInLayout(), {.caption = "其它入库查询", .values = {"", "", "已取消"}});
     const Seen& seen = Only();
     EXPECT_EQ(seen.values.size(), 3u);
     EXPECT_EQ(seen.values[2].second, "已取消");
@@ -186,7 +189,7 @@ TEST_F(ResultDialogs, EmptyResultShowsHeadersAndAnEmptyList) {
 // adds no item, and sub-items past the last column are kept but not displayed.
 TEST_F(ResultDialogs, GenericLinesKeepOrderAndSkipEmptyEntries) {
     core::ShowStockOutDetail(
-        core::TTXStockOutLayout(),
+        ttx::StockOutLayout(),
         {.caption = "销售出库查询",
          .values = {"OWNER", "WH1", "SO-1"},
          .lines = {{"I-1", "货品一", "2", "可用"}, {}, {"I-2", "货品二", "1", "不可用", "extra"}}});
@@ -203,7 +206,7 @@ TEST_F(ResultDialogs, GenericLinesKeepOrderAndSkipEmptyEntries) {
 }
 
 TEST_F(ResultDialogs, EMSStockOutPages) {
-    const TResultLayout& layout = core::EMSStockOutLayout();
+    const TResultLayout& layout = ems::StockOutLayout();
     // A sales stock-out shows its parcels; the other kinds hide that page.
     core::ShowStockOutDetail(layout, {.caption = "销售出库查询",
                                       .lines = {{"SKU-1", "茶杯", "4", "0"}},
@@ -236,7 +239,7 @@ TEST_F(ResultDialogs, EMSStockOutPages) {
 }
 
 TEST_F(ResultDialogs, EMSStockOutOpensOnItsFirstPageEachTimeItIsShown) {
-    core::TForm_StockOutDetail form(core::EMSStockOutLayout());
+    core::TForm_StockOutDetail form(ems::StockOutLayout());
     ASSERT_NE(form.pgcIndex, nullptr);
     ASSERT_EQ(form.ts2, form.pgcIndex->widget(1));
     for (int round = 0; round < 2; ++round) {
@@ -251,10 +254,9 @@ TEST_F(ResultDialogs, EMSStockOutOpensOnItsFirstPageEachTimeItIsShown) {
 // list height, the columns with their widths, check boxes only where the layout has them.
 TEST_F(ResultDialogs, EveryLayoutBuildsItsControls) {
     const TResultLayout* layouts[] = {
-        &core::SFStockInLayout(),   &core::SFStockOutLayout(),   &core::SFWayBillNoLayout(),
-        &core::HTStockInLayout(),   &core::HTStockOutLayout(),   &core::EMSStockInLayout(),
-        &core::EMSStockOutLayout(), &core::EMSWayBillNoLayout(), &core::TTXStockInLayout(),
-        &core::TTXStockOutLayout(),
+        &sf::StockInLayout(),  &sf::StockOutLayout(),  &sf::WayBillNoLayout(), &ht::StockInLayout(),
+        &ht::StockOutLayout(), &ems::StockInLayout(),  &ems::StockOutLayout(), &ems::WayBillNoLayout(),
+        &ttx::StockInLayout(), &ttx::StockOutLayout(),
     };
     for (const TResultLayout* layout : layouts) {
         SCOPED_TRACE(text::ToUtf8(layout->caption));
@@ -297,7 +299,7 @@ TEST_F(ResultDialogs, EveryLayoutBuildsItsControls) {
 }
 
 TEST_F(ResultDialogs, DialogIsFreedWhenItClosesOrShowingRaises) {
-    core::ShowWayBillNoDetail(core::EMSWayBillNoLayout(), {.caption = "订单状态跟踪"});
+    core::ShowWayBillNoDetail(ems::WayBillNoLayout(), {.caption = "订单状态跟踪"});
     ASSERT_EQ(app_.modalRuns, 1);
     EXPECT_TRUE(shown_.isNull());
 
@@ -305,7 +307,7 @@ TEST_F(ResultDialogs, DialogIsFreedWhenItClosesOrShowingRaises) {
         shown_ = &form;
         throw data::EDatabaseError("lost");
     };
-    EXPECT_THROW(core::ShowStockOutDetail(core::HTStockOutLayout(), {.caption = "其它出库查询"}),
+    EXPECT_THROW(core::ShowStockOutDetail(ht::StockOutLayout(), {.caption = "其它出库查询"}),
                  data::EDatabaseError);
     EXPECT_EQ(app_.modalRuns, 2);
     EXPECT_TRUE(shown_.isNull());
@@ -315,7 +317,7 @@ TEST_F(ResultDialogs, DialogIsFreedWithoutShowingWhenFillingRaises) {
     QPointer<QObject> created;
     bool filled = false;
     EXPECT_THROW(
-        core::ShowResultDialog<core::TForm_StockInDetail>(core::HTStockInLayout(),
+        core::ShowResultDialog<core::TForm_StockInDetail>(ht::StockInLayout(),
                                                           [&](core::TForm_StockInDetail& form) {
                                                               created = &form;
                                                               filled = true;
@@ -329,10 +331,9 @@ TEST_F(ResultDialogs, DialogIsFreedWithoutShowingWhenFillingRaises) {
         second = &form;
         return forms::mrClose;
     };
-    EXPECT_THROW(
-        core::ShowStockInDetail(core::EMSStockInLayout(), {.caption = "x", .values = {"1", "2", "3"}}),
-        std::out_of_range);
-    EXPECT_THROW(core::ShowWayBillNoDetail(core::EMSWayBillNoLayout(), {.caption = "x", .values = {"1"}}),
+    EXPECT_THROW(core::ShowStockInDetail(ems::StockInLayout(), {.caption = "x", .values = {"1", "2", "3"}}),
+                 std::out_of_range);
+    EXPECT_THROW(core::ShowWayBillNoDetail(ems::WayBillNoLayout(), {.caption = "x", .values = {"1"}}),
                  std::out_of_range);
     EXPECT_EQ(app_.modalRuns, 0);
     EXPECT_TRUE(filled);
@@ -349,9 +350,9 @@ TEST_F(ResultDialogs, DescribeFormPrintsRowsAndVisiblePages) {
         return forms::mrClose;
     };
     core::ShowStockInDetail(
-        core::SFStockInLayout(),
+        sf::StockInLayout(),
         {.caption = "采购入库查询", .values = {"W1", "P1", "未收货"}, .lines = {{"A1", "红茶", "0", "6"}}});
-    core::ShowStockOutDetail(core::EMSStockOutLayout(),
+    core::ShowStockOutDetail(ems::StockOutLayout(),
                              {.caption = "其它出库查询",
                               .lines = {{"S1", "茶", "1", "0"}},
                               .pages = {{true, {{"B1", "已出库", "t", "r"}}}, {false, {}}}});

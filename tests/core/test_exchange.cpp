@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/htreply.h"
+#include "core/exchange.h"
 #include "platform/text/text.h"
 
 namespace {
@@ -25,7 +25,7 @@ TEST(TextBetween, TakesTheRunBetweenTheFirstOpenAndTheFirstCloseTag) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(text::ToUtf8(c.text));
-        EXPECT_EQ(core::TextBetween(c.text, c.open, c.close), c.expected);
+        EXPECT_EQ(core::TextBetween(c.text, c.open, c.close, core::TMissingOpenTag::FromStart), c.expected);
     }
 }
 

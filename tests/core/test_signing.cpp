@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/md5.h"
-#include "core/signedrequest.h"
+#include "core/signing.h"
 #include "platform/text/text.h"
 #include "tests/support/fake_http.h"
 

@@ -1,0 +1,61 @@
+#include "core/bills.h"
+
+#include "core/global.h"
+#include "core/prompt.h"
+#include "platform/text/text.h"
+
+namespace core {
+
+bool RefuseIfPosted(const TDataSet& bill, const std::string& numberCaption, const char* numberField) {
+    if (FieldText(bill, "bWmsPost") != "1") return false;
+    ShowPrompt(numberCaption + FieldText(bill, numberField) + "已提交到WMS系统,不能重复提交。");
+    return true;
+}
+
+void MarkPosted(const TBillTable& table, std::int32_t id, int flag) {
+    ExecSql(std::string("Update ") + table.Table + " set bWmsPost = " + text::IntToStr(flag) + " Where " +
+            table.IdColumn + "=" + text::IntToStr(id));
+}
+
+bool BillExists(const TBillTable& table, std::int32_t id) {
+    TQuery bill(std::string("select * from ") + table.Table + " where " + table.IdColumn + "=" +
+                text::IntToStr(id));
+    return !bill->IsEmpty();
+}
+
+std::vector<std::string> MissingGoods(TDataSet& lines, const char* codeField) {
+    std::vector<std::string> missing;
+    for (lines.First(); !lines.Eof(); lines.Next())
+        if (FieldText(lines, codeField).empty()) missing.push_back(FieldText(lines, "GoodsID"));
+    return missing;
+}
+
+std::string JoinIds(const std::vector<std::string>& ids) {
+    std::string joined;
+    for (size_t i = 0; i < ids.size(); ++i) joined += (i ? "," : "") + ids[i];
+    return joined;
+}
+
+bool IsIdList(const std::string& list) {
+    bool digitBefore = false;
+    for (char c : list) {
+        if (c >= '0' && c <= '9') {
+            digitBefore = true;
+        } else if (c == ',' && digitBefore) {
+            digitBefore = false;
+        } else {
+            return false;
+        }
+    }
+    return digitBefore;
+}
+
+void ForEachListedBill(const std::string& selectWhere, const std::string& idColumn, const std::string& ids,
+                       const std::function<void(TDataSet&)>& step) {
+    if (!IsIdList(ids)) return;
+    TQuery query(selectWhere + idColumn + " in (" + ids + ")");
+    TDataSet& rows = query.DataSet();
+    for (rows.First(); !rows.Eof(); rows.Next()) step(rows);
+}
+
+}  // namespace core

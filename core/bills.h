@@ -1,0 +1,52 @@
+#pragma once
+// The steps every provider's bill operations share: the client's bill tables, the refusal of a second
+// submit and the flag written after one, the goods without provider code, and the batch of listed orders.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/client.h"
+
+namespace core {
+
+// A bill table of the client and its id column.
+struct TBillTable {
+    const char* Table;
+    const char* IdColumn;
+};
+inline constexpr TBillTable kTrades{"G_Trade_TradeList", "TradeID"};
+inline constexpr TBillTable kStockIns{"G_Stock_StockIN", "StockINID"};
+inline constexpr TBillTable kStockOuts{"G_Stock_StockOut", "StockOutID"};
+
+// What bWmsPost says: 1 submitted, 2 cancelled.
+inline constexpr int kPosted = 1;
+inline constexpr int kCancelled = 2;
+
+// True, after telling the user "<numberCaption><number>已提交到WMS系统,不能重复提交。", when the bill row's
+// bWmsPost reads "1".
+bool RefuseIfPosted(const TDataSet& bill, const std::string& numberCaption, const char* numberField);
+
+// Writes the bill's bWmsPost flag; database errors reach the caller.
+void MarkPosted(const TBillTable& table, std::int32_t id, int flag);
+
+// True when the bill's row exists.
+bool BillExists(const TBillTable& table, std::int32_t id);
+
+// The GoodsIDs of the lines whose provider goods code (codeField) is empty, walked from the first row to the
+// last; none when every line has its code.
+std::vector<std::string> MissingGoods(TDataSet& lines, const char* codeField);
+
+// The items joined with ",".
+std::string JoinIds(const std::vector<std::string>& ids);
+
+// Decimal numbers separated by single commas, nothing else: a list that may go into a statement as it is.
+bool IsIdList(const std::string& list);
+
+// Runs step on each row of selectWhere + "<idColumn> in (<ids>)", first to last; an id list that is not one
+// runs nothing.
+void ForEachListedBill(const std::string& selectWhere, const std::string& idColumn, const std::string& ids,
+                       const std::function<void(TDataSet&)>& step);
+
+}  // namespace core

@@ -1,0 +1,80 @@
+#include "core/exchange.h"
+
+#include <stdexcept>
+
+#include "core/prompt.h"
+#include "core/wmsapi.h"
+#include "platform/text/text.h"
+#include "platform/xml/xml.h"
+
+namespace core {
+
+bool ReadReply(const std::string& posted, TReply& out) {
+    out.Document.reset();
+    if (text::FindText(posted, kFailureMarker) != std::string::npos) {
+        out.Text = posted;
+        return true;
+    }
+    if (!xml::LoadReply(posted, out.Document)) return false;
+    out.Text = text::FromUtf8(xml::WriteRaw(out.Document));
+    return true;
+}
+
+std::string ReplyText(const std::string& posted) {
+    TReply reply;
+    if (!ReadReply(posted, reply)) throw std::runtime_error("返回的信息不是有效的 XML 文档");
+    return reply.Text;
+}
+
+bool ShowTransportFailure(const std::string& text) {
+    const std::string marker = kFailureMarker;
+    const size_t at = text::FindText(text, marker);
+    if (at == std::string::npos) return false;
+    ShowPrompt(text.substr(at + marker.size()));
+    return true;
+}
+
+std::string TextBetween(const std::string& text, const std::string& open, const std::string& close,
+                        TMissingOpenTag missingOpen) {
+    // Places count from 1, 0 for a tag that does not occur.
+    auto place = [&text](const std::string& tag) -> long long {
+        size_t pos = text::FindText(text, tag);
+        return pos == std::string::npos ? 0 : static_cast<long long>(pos) + 1;
+    };
+    const long long openAt = place(open);
+    if (openAt == 0 && missingOpen == TMissingOpenTag::NoText) return "";
+    const long long start = openAt + static_cast<long long>(open.size());
+    const long long count = place(close) - start;
+    if (count <= 0 || start > static_cast<long long>(text.size())) return "";
+    return text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count));
+}
+
+std::string RefusalText(const std::string& text, const TReplyWords& words, const TCheck& check) {
+    auto element = [&](const std::string& tag) {
+        return TextBetween(text, "<" + tag + ">", "</" + tag + ">", words.MissingOpen);
+    };
+    return check.FailureText + element(words.CodeTag) + check.Separator + element(words.DescriptionTag);
+}
+
+bool Exchange(const TPluginObject& impl, const std::string& posted, const TReplyWords& words,
+              const TCheck& check, const std::function<void(const TReply&)>& take) {
+    bool accepted = false;
+    try {
+        TReply reply;
+        if (!ReadReply(posted, reply)) return false;
+        impl.DebugLog(check.ReplyCaption, reply.Text);
+        if (ShowTransportFailure(reply.Text)) return false;
+        accepted = check.Rule == TCheck::TRule::WhenAccepted ? reply.Contains(words.Accepted)
+                                                             : !reply.Contains(words.Refused);
+        if (!accepted) {
+            if (check.ShowRefusal) ShowPrompt(RefusalText(reply.Text, words, check));
+            return false;
+        }
+        if (take) take(reply);
+    } catch (...) {
+        // An unreadable reply ends the exchange without a message; once accepted, what was taken stays.
+    }
+    return accepted;
+}
+
+}  // namespace core

@@ -1,0 +1,72 @@
+#pragma once
+// What follows a post: the reply read into the text the checks search, the text between two tags, and the
+// post -> read -> check skeleton of the providers whose replies say yes or no in fixed words.
+
+#include <functional>
+#include <pugixml.hpp>
+#include <string>
+
+#include "core/global.h"
+
+namespace core {
+
+// A reply as the checks read it.
+struct TReply {
+    // The failure text as the transport gave it, or the loaded reply written again, in the system code page.
+    std::string Text{};
+    // The loaded reply; empty after a failed exchange.
+    pugi::xml_document Document;
+
+    bool Contains(const std::string& what) const { return Text.find(what) != std::string::npos; }
+};
+
+// Reads a posted reply: a reply holding the failure marker is taken unchanged (it is a system text already);
+// anything else must load as a well-formed UTF-8 document and is written out again and turned into a system
+// text. False when it does not load.
+bool ReadReply(const std::string& posted, TReply& out);
+
+// ReadReply's text; raises when the reply does not load.
+std::string ReplyText(const std::string& posted);
+
+// When the text holds the failure marker, shows what follows it and returns true.
+bool ShowTransportFailure(const std::string& text);
+
+// Where the open tag is missing, providers read differently: no text at all, or the run that starts where
+// the open tag would have ended at the very beginning of the text.
+enum class TMissingOpenTag { NoText, FromStart };
+
+// The run between the first open tag and the first close tag; "" when the close tag is missing or comes
+// first, and for a missing open tag as the rule says. Searches never match inside a double-byte character.
+std::string TextBetween(const std::string& text, const std::string& open, const std::string& close,
+                        TMissingOpenTag missingOpen);
+
+// The words in which a provider's reply says yes or no, and the elements of a refusal.
+struct TReplyWords {
+    std::string Accepted{};  // "<returnFlag>1</returnFlag>"
+    std::string Refused{};   // "<returnFlag>0</returnFlag>"
+    std::string CodeTag{};   // "returnCode": the refusal's code is between "<returnCode>" and "</returnCode>"
+    std::string DescriptionTag{};
+    TMissingOpenTag MissingOpen = TMissingOpenTag::NoText;
+};
+
+// How one kind of exchange judges its reply.
+struct TCheck {
+    std::string ReplyCaption{};  // the debug log line of the reply: caption + reply text
+    // A refusal: FailureText + code + Separator + description.
+    std::string FailureText{};
+    std::string Separator{};
+    // Accepted when the reply holds the accepted word, or (UnlessRefused) unless it holds the refused word.
+    enum class TRule { WhenAccepted, UnlessRefused } Rule = TRule::WhenAccepted;
+    bool ShowRefusal = true;  // false: a refusal is a plain no, told to nobody
+};
+
+// The refusal message of a reply text.
+std::string RefusalText(const std::string& text, const TReplyWords& words, const TCheck& check);
+
+// The exchange after the post: the reply read (an unreadable one ends it with false and no message), logged
+// after the caption while the debug switch is on, a failed exchange shown, the reply judged, and once
+// accepted handed to take. An error inside take ends the taking; the acceptance stands.
+bool Exchange(const TPluginObject& impl, const std::string& posted, const TReplyWords& words,
+              const TCheck& check, const std::function<void(const TReply&)>& take = nullptr);
+
+}  // namespace core

@@ -1,0 +1,55 @@
+#include "ht/protocol.h"
+
+#include <exception>
+
+#include "core/exchange.h"
+#include "core/global.h"
+#include "core/prompt.h"
+#include "platform/text/text.h"
+
+namespace ht {
+
+// A function, not a global: the plug-in object takes it while the library loads.
+const core::TPostPolicy& PostPolicy() {
+    static const core::TPostPolicy policy{.TimeoutMs = 20000, .FailureText = "获取接口发生异常！"};
+    return policy;
+}
+
+namespace {
+
+// A missing open tag reads from the start of the text.
+std::string TextBetween(const std::string& text, const std::string& open, const std::string& close) {
+    return core::TextBetween(text, open, close, core::TMissingOpenTag::FromStart);
+}
+
+}  // namespace
+
+bool CheckReply(const std::string& reply, const TReplyWords& words, bool debug) {
+    try {
+        const std::string work = core::UrlDecode(core::ReplyText(reply));
+        if (debug) core::WriteDebugLog(words.LogCaption + work);
+
+        if (core::ShowTransportFailure(work)) return false;
+        const std::string flag = TextBetween(work, "<flag>", "</flag>");
+        if (text::FindText(flag, "FAILURE") != std::string::npos) {
+            core::ShowPrompt(words.FailureWord +
+                             "失败, 错误信息: " + TextBetween(work, "<errorCode>", "</errorCode>"));
+            return false;
+        }
+        // Percent-encoded bizData comes out of the decoding above as UTF-8; bizData sent as plain XML was
+        // converted already, and Keep lets those bytes through so the refusal is still found.
+        const std::string business =
+            text::FromUtf8(TextBetween(work, "<bizData>", "</bizData>"), text::Invalid::Keep);
+        if (text::FindText(business, "<flag>FAILURE</flag>") != std::string::npos) {
+            core::ShowPrompt(
+                words.FailureWord + "失败, 错误码: " + TextBetween(business, "<errorCode>", "</errorCode>") +
+                "错误信息: " + TextBetween(business, "<errorDescription>", "</errorDescription>"));
+            return false;
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace ht
