@@ -63,20 +63,8 @@ std::string TWMSAPI::Exchange(const std::string& url, const std::vector<std::str
 }
 
 std::string TWMSAPI::UrlEncode(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-            out += static_cast<char>(c);
-        } else if (c == ' ' || (c >= '\t' && c <= '\r')) {
-            out += '+';
-        } else {
-            out += '%';
-            out += core::HexDigit(c >> 4);
-            out += core::HexDigit(c & 0x0F);
-        }
-    }
-    return out;
+    // Documents with many lines grow large: no limit.
+    return core::UrlEncode(text, std::string::npos);
 }
 
 std::string ReplyText(const std::string& reply) {

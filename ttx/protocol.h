@@ -27,7 +27,7 @@ public:
     std::string PostQuery(const std::string& url, const std::string& messageFrom, const std::string& subject,
                           const std::string& customerId, const std::string& wareHouse, const std::string& id);
 
-    // Letters and digits as they are, white space as "+", every other byte as "%XX"; any length.
+    // core::UrlEncode for texts of any length.
     static std::string UrlEncode(const std::string& text);
 
 private:

@@ -135,12 +135,8 @@ std::string TWMSImpl::BuildReceiptXml(TDataSet& header, TDataSet& lines, const s
 }
 
 std::string TWMSImpl::BuildReceiptCancelXml(TDataSet& bill) {
-    xml::Document doc("ReceiptCancelRequest");
-    xml::Element root = doc.Root();
-    root.AddChild("Company", sOwnerCode);
-    root.AddChild("WareHouse", core::FieldText(bill, "WMSWarehouseCode"));
-    root.AddChild("ReceiptId", core::FieldText(bill, "BillID"));
-    return Finish(doc, "入库单取消请求xml: ");
+    return BuildCancelXml("ReceiptCancelRequest", "ReceiptId", core::FieldText(bill, "BillID"),
+                          core::FieldText(bill, "WMSWarehouseCode"), "入库单取消请求xml: ");
 }
 
 }  // namespace ttx

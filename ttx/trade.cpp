@@ -124,12 +124,8 @@ std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
 }
 
 std::string TWMSImpl::BuildTradeCancelXml(TDataSet& order) {
-    xml::Document doc("ShipmentCancelRequest");
-    xml::Element root = doc.Root();
-    root.AddChild("Company", sOwnerCode);
-    root.AddChild("WareHouse", core::FieldText(order, "WMSWarehouseCode"));
-    root.AddChild("ShipmentId", core::FieldText(order, "TradeNo"));
-    return Finish(doc, "订单取消请求xml: ");
+    return BuildCancelXml("ShipmentCancelRequest", "ShipmentId", core::FieldText(order, "TradeNo"),
+                          core::FieldText(order, "WMSWarehouseCode"), "订单取消请求xml: ");
 }
 
 }  // namespace ttx

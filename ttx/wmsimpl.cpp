@@ -33,6 +33,16 @@ std::string TWMSImpl::Finish(const xml::Document& doc, const char* logCaption) c
     return document;
 }
 
+std::string TWMSImpl::BuildCancelXml(const char* rootName, const char* idElement, const std::string& id,
+                                     const std::string& wareHouse, const char* logCaption) const {
+    xml::Document doc(rootName);
+    xml::Element root = doc.Root();
+    root.AddChild("Company", sOwnerCode);
+    root.AddChild("WareHouse", wareHouse);
+    root.AddChild(idElement, id);
+    return Finish(doc, logCaption);
+}
+
 bool TWMSImpl::Send(const TSender& sender, const std::string& document) {
     const std::string reply = pWmsApi->Post(sServiceUrl, kMessageFrom, sender.Subject, document);
     // The transport has told the user why already.

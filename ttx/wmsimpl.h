@@ -72,6 +72,9 @@ private:
     std::string BuildTradeXml(TDataSet& order, TDataSet& lines);
     std::string BuildTradeCancelXml(TDataSet& order);
 
+    // Company, WareHouse and the bill's or order's number: every cancel document.
+    std::string BuildCancelXml(const char* rootName, const char* idElement, const std::string& id,
+                               const std::string& wareHouse, const char* logCaption) const;
     // The document text; logged with the caption while the debug switch is on.
     std::string Finish(const xml::Document& doc, const char* logCaption) const;
 };
