@@ -201,6 +201,7 @@ TEST_F(UpdateJob, MirrorsTheUpdateTreeWithItsSkipAndKeepRules) {
     Put(At("readonly.txt"), "old", fs::perms(0444));
     Put(Upd("readonly.txt"), "new");
     Put(Upd("tool.sh"), "new", fs::perms(0750));
+    fs::last_write_time(Upd("tool.sh"), fs::file_time_type::clock::now() - 48h);
     Put(Upd("link.txt"), "new");
 
     Run();
@@ -215,6 +216,7 @@ TEST_F(UpdateJob, MirrorsTheUpdateTreeWithItsSkipAndKeepRules) {
     }
     EXPECT_EQ(support::ReadFile(At("readonly.txt")), "new");
     EXPECT_EQ(fs::status(At("tool.sh")).permissions(), fs::perms(0750));
+    EXPECT_EQ(fs::last_write_time(At("tool.sh")), fs::last_write_time(Upd("tool.sh")));
     // The link is replaced; what it pointed to outside the folder is not written.
     EXPECT_EQ(support::ReadFile(outside), "outside");
     EXPECT_FALSE(fs::is_symlink(At("link.txt")));
