@@ -46,7 +46,10 @@ public:
         ++messages;
         if (onMessages) onMessages(messages);
     }
-    void Sleep(std::chrono::milliseconds time) override { elapsed += time; }
+    void Sleep(std::chrono::milliseconds time) override {
+        elapsed += time;
+        if (elapsed > 10min) throw std::runtime_error("still waiting after ten minutes");
+    }
     Clock::time_point Now() override { return Clock::time_point{} + elapsed; }
 
     void Record(const std::string& what) {
@@ -187,6 +190,7 @@ TEST_F(UpdateJob, MirrorsTheUpdateTreeWithItsSkipAndKeepRules) {
         {"-1/x.txt", nullptr, "new"},
         {"old/x.txt", nullptr, "new"},
         {"99999999999/x.txt", nullptr, "new"},
+        {"2015a/x.txt", nullptr, "new"},
         {"report.fr3", "mine", "mine"},
         {"sub/inner.fr3", "mine", "mine"},
         {"new.fr3", nullptr, "new"},
