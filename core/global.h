@@ -5,10 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "core/client.h"
-#include "core/wmsapi.h"
 
 namespace core {
 
@@ -81,8 +79,10 @@ private:
 char HexDigit(int value);
 void HexCharValue(std::string& ch);
 int HexToInt(const std::string& hex);
-// Raises when the encoded text would be longer than 99,999 characters.
+// Letters and digits as they are, white space as "+", every other byte as "%XX". Raises when the encoded
+// text would be longer than 99,999 characters (the SF and HT bodies' fixed buffer), or than maxEncoded.
 std::string UrlEncode(const std::string& text);
+std::string UrlEncode(const std::string& text, size_t maxEncoded);
 std::string UrlDecode(const std::string& text);
 
 // Appends "hh:nn:ss:zzz:" + text + CR LF to the day's file of the plug-in's log folder. A log that cannot be
@@ -107,12 +107,9 @@ inline std::string FieldText(const TDataSet& ds, const char* name) { return ds.F
 // The text as an SQL string literal, inner quotes doubled.
 std::string QuotedStr(const std::string& text);
 
-// What every plug-in object shares: its transport, posting by the plug-in's policy, and the debug switch,
-// read once at the first operation that reads it.
+// What every plug-in object shares: the debug switch, read once at the first operation that reads it.
 class TPluginObject : public IDodUvef {
 public:
-    explicit TPluginObject(TPostPolicy policy) : WMSAPI(std::make_unique<TWMSAPI>(std::move(policy))) {}
-
     std::string GetInfoText() override { return ""; }
 
     void EnsureDebugFlag() {
@@ -128,7 +125,6 @@ public:
     }
 
     bool IsDebug = false;
-    const std::unique_ptr<TWMSAPI> WMSAPI;
 
 protected:
     ~TPluginObject() = default;

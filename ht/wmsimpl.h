@@ -38,6 +38,8 @@ public:
     std::string WMSHTWAREHOUSEID;
     std::string WMSHTCUSTOMERID;
 
+    const std::unique_ptr<core::TWMSAPI> WMSAPI;
+
     std::string StockInStatus;   // the state code QueryStockInStatus read last
     std::string StockOutStatus;  // the state code QueryStockOutStatus read last
 

@@ -8,7 +8,7 @@
 
 namespace sf {
 
-TWMSImpl::TWMSImpl() : core::TPluginObject(PostPolicy()) {}
+TWMSImpl::TWMSImpl() : WMSAPI(std::make_unique<core::TWMSAPI>(PostPolicy())) {}
 TWMSImpl::~TWMSImpl() = default;
 
 void TWMSImpl::Init(TApplication* application, HostDatabase* database, std::int32_t reserved,

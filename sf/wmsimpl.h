@@ -1,6 +1,7 @@
 #pragma once
 // The SF plug-in object.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
     std::string WMSSFWAREHOUSEID;
     std::string WMSSFCUSTOMERID;
     std::string WMSSFCUSTID;
+
+    // The transport; the system record points at it.
+    const std::unique_ptr<core::TWMSAPI> WMSAPI;
 
     // Stock-in query result.
     std::string StockInORDERNO, StockInWMSNO, StockInSTATUS;

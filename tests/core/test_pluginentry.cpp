@@ -12,7 +12,7 @@ public:
     static inline int made = 0, destroyed = 0;
     static inline bool failToMake = false;
 
-    TCountedImpl() : core::TPluginObject({}) {
+    TCountedImpl() {
         if (failToMake) throw std::runtime_error("cannot make the object");
         ++made;
     }

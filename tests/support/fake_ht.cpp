@@ -111,33 +111,19 @@ std::string HtReply(HtAnswer answer, const std::string& errorCode, const std::st
     return "";
 }
 
-HtService::HtService(std::string partnerKey) : key_(std::move(partnerKey)) {
-    http_.SetHandler([this](const Request& request) { return Serve(request); });
-}
+HtService::HtService(std::string partnerKey)
+    : ProviderService(
+          "/ht/api", [partnerKey](const Request& request) { return ReadHtRequest(request, partnerKey); },
+          Answer(200, HtReply(HtAnswer::Success)),
+          [](const HtRequest& read) -> std::optional<Answer> {
+              if (read.signOk) return std::nullopt;
+              return Answer(200, HtReply(HtAnswer::Failure, "SIGN_ERROR", "sign check failed"));
+          }) {}
 
 void HtService::Push(HtAnswer answer, const std::string& errorCode, const std::string& errorDescription) {
     PushBody(HtReply(answer, errorCode, errorDescription));
 }
 
-void HtService::PushBody(std::string body) {
-    std::lock_guard lock(mutex_);
-    script_.push_back(std::move(body));
-}
-
-Answer HtService::Serve(const Request& request) {
-    const HtRequest read = ReadHtRequest(request, key_);
-    if (!read.signOk) return Answer(200, HtReply(HtAnswer::Failure, "SIGN_ERROR", "sign check failed"));
-    std::lock_guard lock(mutex_);
-    if (script_.empty()) return Answer(200, HtReply(HtAnswer::Success));
-    Answer answer(200, std::move(script_.front()));
-    script_.pop_front();
-    return answer;
-}
-
-std::vector<HtRequest> HtService::Requests() const {
-    std::vector<HtRequest> read;
-    for (const Request& request : http_.Requests()) read.push_back(ReadHtRequest(request, key_));
-    return read;
-}
+void HtService::PushBody(std::string body) { Push(Answer(200, std::move(body))); }
 
 }  // namespace fake

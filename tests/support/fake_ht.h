@@ -3,12 +3,11 @@
 // the partner key it knows, records what it read and answers from a script. A demo or a test starts it with
 // `fake::HtService service("the key");` and sets WMSHTURL to service.Url(); it serves until destroyed.
 
-#include <deque>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "tests/support/fake_http.h"
+#include "tests/support/fake_service.h"
 
 namespace fake {
 
@@ -35,30 +34,17 @@ enum class HtAnswer {
     NotXml,             // a plain-text body
 };
 
-class HtService {
+class HtService : public ProviderService<HtRequest> {
 public:
+    // Once the queued answers run out every request with a good sign is accepted. A request whose sign does
+    // not match is refused (outer FAILURE "SIGN_ERROR") without taking a queued answer.
     explicit HtService(std::string partnerKey);
 
-    // The service address for WMSHTURL.
-    std::string Url() const { return http_.Url("/ht/api"); }
-
-    // The next answers, in order; once they run out every request with a good sign is accepted. A request
-    // whose sign does not match is refused (outer FAILURE "SIGN_ERROR") without taking a scripted answer.
+    using ProviderService::Push;
     // Code and description are system texts; they travel as UTF-8.
     void Push(HtAnswer answer, const std::string& errorCode = "", const std::string& errorDescription = "");
     // The next answer exactly as these bytes.
     void PushBody(std::string body);
-
-    std::vector<HtRequest> Requests() const;
-    HttpService& Http() { return http_; }
-
-private:
-    Answer Serve(const Request& request);
-
-    std::string key_;
-    mutable std::mutex mutex_;
-    std::deque<std::string> script_;  // reply bodies
-    HttpService http_;                // last: it serves until destroyed, and it goes first
 };
 
 // The reply body of a scripted answer (UTF-8); code and description are system texts.

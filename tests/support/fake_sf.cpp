@@ -102,51 +102,7 @@ Answer Slow(Answer answer, int delayMs) {
     return answer;
 }
 
-SfService::SfService() : default_(SfSuccess()) {
-    http_.SetHandler([this](const Request& request) { return Serve(request); });
-}
-
-Answer SfService::Serve(const Request& request) {
-    Handler handler;
-    {
-        std::lock_guard lock(mutex_);
-        if (!queue_.empty()) {
-            Answer answer = std::move(queue_.front());
-            queue_.pop_front();
-            return answer;
-        }
-        if (!handler_) return default_;
-        handler = handler_;
-    }
-    return handler(ParseSfRequest(request));
-}
-
-void SfService::Push(Answer answer) {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(answer));
-}
-
-void SfService::SetHandler(Handler handler) {
-    std::lock_guard lock(mutex_);
-    handler_ = std::move(handler);
-}
-
-void SfService::SetDefault(Answer answer) {
-    std::lock_guard lock(mutex_);
-    default_ = std::move(answer);
-}
-
-std::vector<SfRequest> SfService::Requests() const {
-    std::vector<SfRequest> out;
-    for (const Request& request : http_.Requests()) out.push_back(ParseSfRequest(request));
-    return out;
-}
-
-SfRequest SfService::Last() const {
-    std::vector<Request> requests = http_.Requests();
-    if (requests.empty()) throw std::runtime_error("the fake SF service got no request");
-    return ParseSfRequest(requests.back());
-}
+SfService::SfService() : ProviderService("/sfwms", ParseSfRequest, SfSuccess()) {}
 
 std::string ClosedUrl() { return "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/sfwms"; }
 

@@ -2,15 +2,13 @@
 // The fake SF warehouse service: a recording HTTP service that takes every form body apart (fields in order,
 // the xml field decoded and parsed) and answers from a script, with success as the default answer.
 
-#include <deque>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
 
 #include "tests/support/fake_http.h"
+#include "tests/support/fake_service.h"
 
 namespace fake {
 
@@ -55,36 +53,10 @@ Answer TwoRoots();               // two root elements, the first a success
 Answer ServerError();            // HTTP 500
 Answer Slow(Answer answer, int delayMs);
 
-class SfService {
+// Success is the default answer.
+class SfService : public ProviderService<SfRequest> {
 public:
-    using Handler = std::function<Answer(const SfRequest&)>;
-
     SfService();
-    SfService(const SfService&) = delete;
-    SfService& operator=(const SfService&) = delete;
-
-    std::string Url() const { return http_.Url("/sfwms"); }
-
-    // Each request takes the next queued answer; when the queue is empty the handler answers, and without a
-    // handler the default answer (success until changed).
-    void Push(Answer answer);
-    void SetHandler(Handler handler);
-    void SetDefault(Answer answer);
-
-    std::vector<SfRequest> Requests() const;
-    SfRequest Last() const;  // the newest request; raises when there is none
-    std::size_t Count() const { return http_.Requests().size(); }
-
-    HttpService& Http() { return http_; }
-
-private:
-    Answer Serve(const Request& request);
-
-    HttpService http_;
-    mutable std::mutex mutex_;
-    std::deque<Answer> queue_;
-    Handler handler_;
-    Answer default_;
 };
 
 // An address where nothing listens.
