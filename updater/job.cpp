@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <exception>
+#include <optional>
 
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
@@ -15,6 +16,17 @@ namespace {
 struct CopyStopped {
     std::string message;
 };
+
+// The text of a caught exception; a thrown object that is no std::exception has none.
+std::string MessageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "";
+    }
+}
 
 bool NameStaysInside(const std::string& name) {
     if (name.empty() || name.front() == '/') return false;
@@ -131,20 +143,18 @@ void TUpdateJob::WaitForMainProgram() {
 void TUpdateJob::CopyUpdateFiles() {
     slCopyErrors.clear();
     undone_.clear();
-    std::string stopped;
-    bool stop = false;
+    std::optional<std::string> stopped;
     try {
         CopyFolder("");
     } catch (const CopyStopped& error) {
-        stop = true;
         stopped = error.message;
-    } catch (const std::exception& error) {
-        stop = true;
-        stopped = error.what();
+    } catch (...) {
+        // The update folder itself could not be walked.
+        stopped = MessageOf(std::current_exception());
         undone_.push_back(params_.UpdateDirName + "/");
     }
-    if (stop) {
-        std::string entry = "复制中断:" + text::FromUtf8(stopped) + "\r\n未复制:";
+    if (stopped) {
+        std::string entry = "复制中断:" + text::FromUtf8(*stopped) + "\r\n未复制:";
         for (const auto& path : undone_) entry += "\r\n" + text::FromUtf8(path);
         slCopyErrors.push_back(entry);
     }
@@ -185,12 +195,9 @@ void TUpdateJob::CopyFolder(const std::string& relative) {
         } catch (const CopyStopped&) {
             remains(i + 1);
             throw;
-        } catch (const std::exception& error) {
-            remains(reached ? i + 1 : i);
-            throw CopyStopped{error.what()};
         } catch (...) {
             remains(reached ? i + 1 : i);
-            throw CopyStopped{};
+            throw CopyStopped{MessageOf(std::current_exception())};
         }
     }
 }

@@ -46,7 +46,10 @@ public:
         ++messages;
         if (onMessages) onMessages(messages);
     }
-    void Sleep(std::chrono::milliseconds time) override { elapsed += time; }
+    void Sleep(std::chrono::milliseconds time) override {
+        elapsed += time;
+        if (elapsed > 10min) throw std::runtime_error("still waiting after ten minutes");
+    }
     Clock::time_point Now() override { return Clock::time_point{} + elapsed; }
 
     void Record(const std::string& what) {
@@ -187,6 +190,7 @@ TEST_F(UpdateJob, MirrorsTheUpdateTreeWithItsSkipAndKeepRules) {
         {"-1/x.txt", nullptr, "new"},
         {"old/x.txt", nullptr, "new"},
         {"99999999999/x.txt", nullptr, "new"},
+        {"2015a/x.txt", nullptr, "new"},
         {"report.fr3", "mine", "mine"},
         {"sub/inner.fr3", "mine", "mine"},
         {"new.fr3", nullptr, "new"},
@@ -201,6 +205,7 @@ TEST_F(UpdateJob, MirrorsTheUpdateTreeWithItsSkipAndKeepRules) {
     Put(At("readonly.txt"), "old", fs::perms(0444));
     Put(Upd("readonly.txt"), "new");
     Put(Upd("tool.sh"), "new", fs::perms(0750));
+    fs::last_write_time(Upd("tool.sh"), fs::file_time_type::clock::now() - 48h);
     Put(Upd("link.txt"), "new");
 
     Run();
@@ -215,6 +220,7 @@ TEST_F(UpdateJob, MirrorsTheUpdateTreeWithItsSkipAndKeepRules) {
     }
     EXPECT_EQ(support::ReadFile(At("readonly.txt")), "new");
     EXPECT_EQ(fs::status(At("tool.sh")).permissions(), fs::perms(0750));
+    EXPECT_EQ(fs::last_write_time(At("tool.sh")), fs::last_write_time(Upd("tool.sh")));
     // The link is replaced; what it pointed to outside the folder is not written.
     EXPECT_EQ(support::ReadFile(outside), "outside");
     EXPECT_FALSE(fs::is_symlink(At("link.txt")));
