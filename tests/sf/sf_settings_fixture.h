@@ -18,11 +18,10 @@
 
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
+#include "sf_query_fixture.h"
 #include "tests/support/plugin_host.h"
 
 namespace sftest {
-
-using Cells = std::vector<std::vector<std::string>>;
 
 // The widget of that name below root; fails the test when there is none.
 template <class T>
@@ -34,17 +33,6 @@ T* Child(const QObject& root, const char* name) {
 
 inline std::string Text(const QLineEdit* edit) { return forms::FromQString(edit->text()); }
 inline void SetText(QLineEdit* edit, const std::string& text) { edit->setText(forms::ToQString(text)); }
-
-inline Cells ListCells(const QTreeWidget& list) {
-    Cells rows;
-    for (int i = 0; i < list.topLevelItemCount(); ++i) {
-        std::vector<std::string> row;
-        for (int c = 0; c < list.columnCount(); ++c)
-            row.push_back(forms::FromQString(list.topLevelItem(i)->text(c)));
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 class SfSettingsTest : public ::testing::Test {
 protected:

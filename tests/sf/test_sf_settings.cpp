@@ -204,9 +204,9 @@ protected:
 };
 
 TEST_F(SfMapping, ListsShowEveryCarrierAndTheWarehousesInUse) {
-    EXPECT_EQ(ListCells(List("lvLogistic")), (Cells{{"1", "顺丰速运", "SF"}, {"2", "圆通快递", ""}}));
-    EXPECT_EQ(ListCells(List("lvWareHouseList")),
-              (Cells{{"3", "深圳仓", ""}, {"7", "上海仓", ""}, {"9", "上海仓", ""}}));
+    EXPECT_EQ(TreeRows(List("lvLogistic")), (Rows{{"1", "顺丰速运", "SF"}, {"2", "圆通快递", ""}}));
+    EXPECT_EQ(TreeRows(List("lvWareHouseList")),
+              (Rows{{"3", "深圳仓", ""}, {"7", "上海仓", ""}, {"9", "上海仓", ""}}));
 }
 
 TEST_F(SfMapping, CarrierDialogInsertsThenUpdates) {
@@ -233,7 +233,7 @@ TEST_F(SfMapping, CarrierDialogInsertsThenUpdates) {
                                 "WMSlogisticsProviderCode=:WMSlogisticsProviderCode where "
                                 "LogisticID=:LogisticsID"}));
     // The row shows the stored code; carriers leave the served warehouses alone.
-    EXPECT_EQ(ListCells(List("lvLogistic"))[1], (std::vector<std::string>{"2", "圆通快递", "YT02"}));
+    EXPECT_EQ(TreeRows(List("lvLogistic"))[1], (std::vector<std::string>{"2", "圆通快递", "YT02"}));
     EXPECT_EQ(Served(), "5/1");
     EXPECT_TRUE(h.App().boxes.empty());
 }
@@ -259,7 +259,7 @@ TEST_F(SfMapping, CarrierDialogRefusalsKeepItOpenAndWriteNothing) {
     EXPECT_EQ(h.App().boxes[0].caption, "提示");
     EXPECT_EQ(h.App().boxes[0].text.rfind("保存失败：", 0), 0u);
     EXPECT_EQ(h.Count("select * from G_Wms_SF_LogisticInfo"), 1);
-    EXPECT_EQ(ListCells(List("lvLogistic"))[1][2], "");
+    EXPECT_EQ(TreeRows(List("lvLogistic"))[1][2], "");
 }
 
 TEST_F(SfMapping, WithoutASelectedRowNoDialogOpens) {
@@ -283,7 +283,7 @@ TEST_F(SfMapping, WarehouseCodesDecideTheServedWarehouses) {
         SCOPED_TRACE(std::string(s.code) + " on row " + text::IntToStr(s.row));
         EXPECT_EQ(MapWarehouse(s.row, s.code), forms::mrOk);
         EXPECT_EQ(Served(), s.served);
-        EXPECT_EQ(ListCells(List("lvWareHouseList"))[s.row][2], text::Trim(s.code));
+        EXPECT_EQ(TreeRows(List("lvWareHouseList"))[s.row][2], text::Trim(s.code));
     }
     EXPECT_EQ(h.Scalar("select group_concat(WarehouseID || '=' || WMSWarehouseCode, ';') from (select * from "
                        "G_Wms_SF_WareHouseList order by WarehouseID)"),
@@ -297,7 +297,7 @@ TEST_F(SfMapping, CancellingTheWarehouseDialogWritesNothing) {
     EXPECT_EQ(MapWarehouse(0, "SZ01", false), forms::mrCancel);
     EXPECT_TRUE(Writes(mark).empty());
     EXPECT_EQ(Served(), "5/1");
-    EXPECT_EQ(ListCells(List("lvWareHouseList"))[0][2], "");
+    EXPECT_EQ(TreeRows(List("lvWareHouseList"))[0][2], "");
 }
 
 TEST_F(SfMapping, ADoubleClickOnAListOpensItsDialog) {
@@ -316,8 +316,8 @@ TEST_F(SfMapping, TheCarrierListIsReadAgainWhenItsPageIsShown) {
     h.Exec("insert into G_Cfg_LogisticList(LogisticID, name) values(8, '中通')");
     h.Exec("update G_Wms_SF_LogisticInfo set WMSlogisticsProviderCode='SF2' where LogisticID=1");
     ChoosePage(1);
-    EXPECT_EQ(ListCells(List("lvLogistic")),
-              (Cells{{"1", "顺丰速运", "SF2"}, {"2", "圆通快递", ""}, {"8", "中通", ""}}));
+    EXPECT_EQ(TreeRows(List("lvLogistic")),
+              (Rows{{"1", "顺丰速运", "SF2"}, {"2", "圆通快递", ""}, {"8", "中通", ""}}));
     // The warehouse list is not read again.
     h.Exec("insert into G_Cfg_WareHouseList(WarehouseID, WarehouseName, bBlockUp) values(11, '新仓', 0)");
     ChoosePage(2);
@@ -335,14 +335,11 @@ TEST_F(SfSettings, WmshostPrintsEveryPage) {
     h.Exec("insert into G_Cfg_WareHouseList(WarehouseID, WarehouseName, bBlockUp) values(3, '深圳仓', 0)");
     h.SetCfg("WMSSFURL", "http://127.0.0.1:1/wms");
     h.SetCfg("WMSSFPASSWORD", "secret");
-    std::string command = support::BinPath("wmshost") + " --db " + h.Dir() + "/shop.db --dir " + h.Dir() +
-                          " WmsLinkSF ShowSettings 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buf[512];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    EXPECT_EQ(pclose(pipe), 0) << out;
-    out = text::FromUtf8(out);
+    support::TCommandResult run =
+        support::RunCommand(support::BinPath("wmshost") + " --db " + h.Dir() + "/shop.db --dir " + h.Dir() +
+                            " WmsLinkSF ShowSettings 2>/dev/null");
+    EXPECT_EQ(run.status, 0) << run.out;
+    const std::string out = text::FromUtf8(run.out);
 
     size_t at = 0;
     for (const char* expected :

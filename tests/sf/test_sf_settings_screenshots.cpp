@@ -1,7 +1,6 @@
 // Renders each page of the SF settings window and both mapping dialogs, filled with sample data, to PNGs in
 // <build>/screenshots/ for a reviewer.
 
-#include <QDir>
 #include <QFontDatabase>
 #include <QPixmap>
 
@@ -10,17 +9,10 @@
 namespace sftest {
 namespace {
 
-QString ScreenshotFolder() {
-    QDir dir(QStringLiteral(WMS_BIN_DIR));
-    dir.cdUp();
-    dir.mkpath("screenshots");
-    return dir.filePath("screenshots");
-}
-
 void Save(QWidget& widget, const char* file, QSize size) {
     QApplication::processEvents();
     QPixmap shot = widget.grab();
-    QString path = ScreenshotFolder() + "/" + file;
+    QString path = QString::fromStdString(support::ScreenshotPath(file));
     ASSERT_TRUE(shot.save(path, "PNG")) << path.toStdString();
     EXPECT_EQ(shot.size(), size);
     std::printf("screenshot: %s\n", path.toStdString().c_str());

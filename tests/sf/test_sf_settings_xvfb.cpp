@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QImage>
 #include <chrono>
 #include <cstdio>
@@ -63,16 +62,12 @@ private:
     bool exited_ = false;
 };
 
-// Runs a command line through the shell; its output, and its status in status.
+// Runs a command line through the shell; its output without the last line break, its status in status.
 std::string Shell(const std::string& command, int& status) {
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    std::string out;
-    char buf[512];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    int raw = pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
+    support::TCommandResult run = support::RunCommand(command + " 2>/dev/null");
+    status = run.status;
+    while (!run.out.empty() && run.out.back() == '\n') run.out.pop_back();
+    return run.out;
 }
 
 // An X window dump (ZPixmap, 24 or 32 bits a pixel, 8 bits a colour) as an image.
@@ -150,10 +145,7 @@ TEST_F(SfSettingsTest, TheRealWindowOnAnXServer) {
     for (int y = 0; y < screen.height(); y += 4)
         for (int x0 = 0; x0 < screen.width(); x0 += 4) lit += (screen.pixel(x0, y) & 0xFFFFFF) != 0;
     EXPECT_GT(lit, 640 * 446 / 16 / 2) << "the screen shows no window";
-    QDir folder(QStringLiteral(WMS_BIN_DIR));
-    folder.cdUp();
-    folder.mkpath("screenshots");
-    const QString path = folder.filePath("screenshots/sf-settings-xvfb.png");
+    const QString path = QString::fromStdString(support::ScreenshotPath("sf-settings-xvfb.png"));
     EXPECT_TRUE(screen.save(path, "PNG"));
     std::printf("screenshot: %s\n", path.toStdString().c_str());
 
