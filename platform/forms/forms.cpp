@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <climits>
 #include <map>
+#include <stdexcept>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/listview.h"
@@ -46,6 +47,17 @@ TApplication* OwnApplication() {
 
 TApplication* current = nullptr;
 
+// Qt ends the whole process when a widget is made without a QApplication; the client gets an error instead.
+void RequireWidgets() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        throw std::logic_error("WMS 接口插件无法显示窗口：客户端程序没有创建 QApplication 对象。");
+}
+
+QWidget* CheckedOwner(QWidget* owner) {
+    RequireWidgets();
+    return owner;
+}
+
 }  // namespace
 
 TApplication* Application() { return current ? current : OwnApplication(); }
@@ -60,7 +72,7 @@ std::string ExeFolder() {
     return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
 }
 
-TForm::TForm(QWidget* owner) : QDialog(owner) {}
+TForm::TForm(QWidget* owner) : QDialog(CheckedOwner(owner)) {}
 
 void TForm::SetModalResult(int result) {
     modalResult_ = result;
@@ -84,6 +96,7 @@ void SetButtonModalResult(QAbstractButton* button, TForm* form, int result) { On
 TGuiApplication::TGuiApplication(std::string exeName) : exeName_(std::move(exeName)) {}
 
 int TGuiApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
+    RequireWidgets();
     QMessageBox box;
     box.setWindowTitle(ToQString(caption));
     box.setText(ToQString(text));
@@ -130,10 +143,12 @@ int TGuiApplication::MessageBox(const std::string& text, const std::string& capt
 }
 
 void TGuiApplication::ShowMessage(const std::string& text) {
+    RequireWidgets();
     QMessageBox::information(nullptr, QString::fromStdString(BaseName(exeName_)), ToQString(text));
 }
 
 void TGuiApplication::ShowException(const std::exception& error) {
+    RequireWidgets();
     QMessageBox::critical(nullptr, QString::fromStdString(BaseName(exeName_)), ToQString(error.what()));
 }
 
