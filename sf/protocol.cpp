@@ -113,8 +113,12 @@ void TRequestDocument::AddIfSet(const char* name, const std::string& value) {
 }
 
 std::string TRequestDocument::Text(const core::TPluginObject& impl, const std::string& caption) const {
+    return Text(impl.IsDebug, caption);
+}
+
+std::string TRequestDocument::Text(bool isDebug, const std::string& caption) const {
     std::string utf8 = doc_.Text();
-    if (impl.IsDebug) impl.DebugLog(caption, text::FromUtf8(utf8));
+    if (isDebug) core::WriteDebugLog(caption + text::FromUtf8(utf8));
     return utf8;
 }
 

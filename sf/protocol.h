@@ -88,6 +88,8 @@ public:
 
     // The UTF-8 text; while the debug switch is on it is logged after the caption, in the system code page.
     std::string Text(const core::TPluginObject& impl, const std::string& caption) const;
+    // The same, logged while isDebug is set (the upload dialogs carry their own flag).
+    std::string Text(bool isDebug, const std::string& caption) const;
 
 private:
     xml::Document doc_;
