@@ -39,6 +39,9 @@ HostDatabase& Database() {
 
 void BindClient(TApplication* application, HostDatabase* database, std::int32_t reserved,
                 HostSession* session, HostServices* services) {
+    // Every box and window of the plug-in goes through it: without one the first box would fail.
+    if (!application)
+        throw std::invalid_argument("WMS 接口插件初始化失败：客户端须在 Init 中给出它的应用程序对象。");
     forms::SetApplication(application);
     CreateHostLink();
     hostLink->Database = database;
