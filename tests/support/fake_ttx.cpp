@@ -28,7 +28,7 @@ TtxRequest ReadTtxRequest(const Request& request) {
 }
 
 TtxService::TtxService() : ProviderService("/ttx/wms", ReadTtxRequest, Answer(200, TtxSuccess())) {
-    SetHandler([this](const TtxRequest& request) { return Reply(request); });
+    ProviderService::SetHandler([this](const TtxRequest& request) { return Reply(request); });
 }
 
 void TtxService::Push(std::string body) { Push(Answer(200, std::move(body))); }
@@ -36,6 +36,11 @@ void TtxService::Push(std::string body) { Push(Answer(200, std::move(body))); }
 void TtxService::SetQueryAnswer(const std::string& subject, const std::string& id, std::string body) {
     std::lock_guard lock(mutex_);
     queries_[{subject, id}] = std::move(body);
+}
+
+void TtxService::SetHandler(std::function<std::string(const TtxRequest&)> handler) {
+    ProviderService::SetHandler(
+        [handler = std::move(handler)](const TtxRequest& request) { return Answer(200, handler(request)); });
 }
 
 Answer TtxService::Reply(const TtxRequest& request) const {

@@ -3,6 +3,7 @@
 // service does, records what it read and answers from a script. A demo or a test starts it with
 // `fake::TtxService service;` and sets TTXWMSURL to service.Url(); it serves until destroyed.
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -31,6 +32,8 @@ public:
     // for its subject and ID header, else with a document holding nothing; a document request is accepted.
     void Push(std::string body);
     void SetQueryAnswer(const std::string& subject, const std::string& id, std::string body);
+    // Answers every request once the script has run out, instead of the answers above.
+    void SetHandler(std::function<std::string(const TtxRequest&)> handler);
 
 private:
     Answer Reply(const TtxRequest& request) const;
