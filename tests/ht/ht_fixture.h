@@ -88,7 +88,7 @@ private:
 };
 
 // Stock bills of warehouse 3, none submitted yet. The goods' HT code (skuCode) is their barcode, as the goods
-// upload writes it; a third goods (13) was never uploaded.
+// upload writes it; a third goods (13) was never uploaded. Nothing was pushed yet.
 //   stock-in 1 "RK-1": a purchase receipt of order 900 from supplier 301, two lines;
 //   stock-in 2 "TH-2": a sales return 800 sent back by 王五, one line;
 //   stock-out 1 "CK-1": a purchase return 700 to supplier 301, two lines.
@@ -97,6 +97,9 @@ inline void SeedBills(support::PluginHost& h) {
         "delete from G_Wms_HT_GoodsInfo; delete from G_Cfg_ProviderList; delete from G_Purchase_Order;"
         "delete from G_Purchase_Return; delete from G_SellBack_List; delete from G_Stock_StockIN;"
         "delete from G_Stock_StockINDetail; delete from G_Stock_StockOut; delete from G_Stock_StockOutDetail;"
+        "delete from G_Wms_HT_AsnOrder; delete from G_Wms_HT_AsnOrderProducts; delete from G_Wms_HT_RmaOrder;"
+        "delete from G_Wms_HT_RmaOrderProducts; delete from G_Wms_HT_SalesOrder;"
+        "delete from G_Wms_HT_SalesOrderProducts;"
         "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, barCode, GoodsID, SpecID) values"
         " ('85000310', '6901234567890', ' 茶杯 ', ' 6901234567890 ', 11, 1),"
         " ('85000310', '6902', '茶壶', '6902', 12, 0);"
