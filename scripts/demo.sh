@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The demo: builds, starts the fake SF and HT warehouse services on loopback, creates a sample client
+# The demo: builds, starts the fake SF, HT and TTX warehouse services on loopback, creates a sample client
 # database in demo/ and runs bills through the real plug-ins with wmshost, as a user of the client would.
 # Exits 0 only when every step gave the answer expected of it.
 set -euo pipefail
@@ -21,17 +21,19 @@ stop_fakes() {
 trap stop_fakes EXIT
 
 echo
-echo "== Starting the fake SF and HT warehouse services"
+echo "== Starting the fake SF, HT and TTX warehouse services"
 coproc FAKES { exec "$bin/wms_fakes"; }
 fakes_pid=$FAKES_PID # set by coproc
 read -r -t 10 -u "${FAKES[0]}" sf_name sf_url
 read -r -t 10 -u "${FAKES[0]}" ht_name ht_url
-if [ "$sf_name" != SF ] || [ "$ht_name" != HT ]; then
+read -r -t 10 -u "${FAKES[0]}" ttx_name ttx_url
+if [ "$sf_name" != SF ] || [ "$ht_name" != HT ] || [ "$ttx_name" != TTX ]; then
     echo "demo: the fake services did not start" >&2
     exit 1
 fi
 echo "SF service: $sf_url"
 echo "HT service: $ht_url"
+echo "TTX service: $ttx_url"
 
 echo
 echo "== Creating the sample client database $db"
@@ -45,9 +47,11 @@ fi
 "$bin/wmshost" --create --db "$db"
 sqlite3 "$db" <scripts/demo-data.sql
 sqlite3 "$db" "insert into G_Cfg_Sys(CfgKey, CfgValue) values ('WMSSFURL', '$sf_url'), ('WMSHTURL', '$ht_url');"
+sqlite3 "$db" "insert into G_Cfg_Sys(CfgKey, CfgValue) values ('TTXWMSURL', '$ttx_url');"
 # The debug switch of both plug-ins: the log then holds every document sent and received.
-printf '[Default]\r\nIsDebug=1\r\n' | tee demo/WmsLinkSF.ini >demo/WmsLinkHT.ini
+printf '[Default]\r\nIsDebug=1\r\n' | tee demo/WmsLinkSF.ini demo/WmsLinkTTX.ini >demo/WmsLinkHT.ini
 echo "bills: SF sales order 1, stock-in bill 1, stock-out bill 1; HT sales order 2, stock-in bill 2"
+echo "       TTX sales order 40, stock-in bill 40"
 
 failures=()
 out=""
@@ -140,6 +144,18 @@ step "HT: audit check of stock-in bill 2 when the client refuses the booking" \
     --host-reply "WMSStockInCancel=入库单已审核" WmsLinkHT CheckStockInAudit 2
 expect "入库单已审核"
 expect "result: false"
+
+step "TTX: submit sales order 40" WmsLinkTTX SubmitTrade 40
+expect "result: true"
+step "TTX: submit sales order 40 again (refused: already submitted)" WmsLinkTTX SubmitTrade 40
+expect "已提交到WMS系统,不能重复提交。"
+expect "result: false"
+step "TTX: cancel sales order 40" WmsLinkTTX CancelTrade 40
+expect "result: true"
+step "TTX: submit stock-in bill 40 (transfer receipt)" WmsLinkTTX SubmitStockIn 40
+expect "result: true"
+step "TTX: cancel stock-in bill 40" WmsLinkTTX CancelStockIn 40
+expect "result: true"
 
 echo
 echo "== Debug log, in the client's code page (the \"返回信息\" lines keep the replies as received, in UTF-8)"

@@ -14,6 +14,7 @@
 #include "tests/support/fake_ht.h"
 #include "tests/support/plugin_host.h"
 #include "tests/support/shown_dialog.h"
+#include "tests/support/test_document.h"
 
 namespace httest {
 
@@ -62,30 +63,7 @@ protected:
     support::PluginHost h{"WmsLinkHT"};
 };
 
-// The business document of a request, parsed.
-class TDocument {
-public:
-    explicit TDocument(const std::string& utf8) { loaded_ = xml::LoadReply(utf8, doc_); }
-    bool Loaded() const { return loaded_; }
-    pugi::xml_node Root() const { return doc_.document_element(); }
-
-    // The text of the element at the path below the root, as a system text; nullopt when there is none.
-    std::optional<std::string> Value(const std::string& path) const {
-        pugi::xml_node node = Root().first_element_by_path(path.c_str());
-        if (!node) return std::nullopt;
-        return xml::AnsiText(node);
-    }
-
-    static std::vector<std::string> ChildNames(pugi::xml_node node) {
-        std::vector<std::string> names;
-        for (pugi::xml_node child : node.children()) names.push_back(child.name());
-        return names;
-    }
-
-private:
-    pugi::xml_document doc_;
-    bool loaded_ = false;
-};
+using TDocument = support::TDocument;
 
 // Stock bills of warehouse 3, none submitted yet. The goods' HT code (skuCode) is their barcode, as the goods
 // upload writes it; a third goods (13) was never uploaded. Nothing was pushed yet.
