@@ -174,7 +174,9 @@ TEST_F(HtStockIn, WithoutItsRowsTheNoticeSaysNoSenderAndNoItems) {
         EXPECT_EQ(doc.Value("sender/name"), "无");
         EXPECT_FALSE(doc.Value("items"));
         EXPECT_FALSE(doc.Value("note"));
-        if (c.id == 2) EXPECT_FALSE(doc.Value("extTradeId"));
+        if (c.id == 2) {
+            EXPECT_FALSE(doc.Value("extTradeId"));
+        }
     }
     // An OperationID that is no number is never put into a statement.
     NextCase("update G_Stock_StockIN set OperationID='800 or 1=1' where StockINID=2");

@@ -117,7 +117,9 @@ TEST_F(HtStockOut, TheNoticeLeavesOutWhatTheBillLacks) {
         ASSERT_TRUE(doc.Loaded());
         EXPECT_EQ(TDocument::ChildNames(doc.Root()), c.children);
         EXPECT_EQ(TDocument::ChildNames(doc.Root().child("recipient")), c.recipient);
-        if (c.recipient.size() == 1) EXPECT_EQ(doc.Value("recipient/name"), "无");
+        if (c.recipient.size() == 1) {
+            EXPECT_EQ(doc.Value("recipient/name"), "无");
+        }
     }
     // The amount of a bill is a money value: 0 is sent, as 0.00.
     EXPECT_EQ(Submitted("update G_Stock_StockOut set GoodsTotal=0").Value("totalAmount"), "0.00");
