@@ -51,11 +51,12 @@ TEST(Wmshost, AScriptedHostReplyIsWhatThePluginHears) {
     const std::string audit = "--db " + db + " --dir " + dir.Path() + " WmsLinkHT CheckStockOutAudit 5";
     const std::string command = "host command: Fun(WMSStockOutCancel,5,wmshost)\n";
 
-    RunResult booked = Wmshost(audit);
+    support::TCommandResult booked = Wmshost(audit);
     EXPECT_EQ(booked.status, 0) << booked.out;
     EXPECT_NE(booked.out.find("result: true\n" + command), std::string::npos) << booked.out;
 
-    RunResult refused = Wmshost("--host-reply " + text::ToUtf8("WMSStockOutCancel=库存不足") + " " + audit);
+    support::TCommandResult refused =
+        Wmshost("--host-reply " + text::ToUtf8("WMSStockOutCancel=库存不足") + " " + audit);
     EXPECT_EQ(refused.status, 0) << refused.out;
     EXPECT_NE(refused.out.find(text::ToUtf8("库存不足")), std::string::npos) << refused.out;
     EXPECT_NE(refused.out.find("result: false\n" + command), std::string::npos) << refused.out;

@@ -14,6 +14,7 @@ namespace sftest {
 
 using support::ReadDialog;
 using support::Rows;
+using support::TreeRows;
 using support::ShownDialog;
 using support::Values;
 
