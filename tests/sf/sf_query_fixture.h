@@ -2,6 +2,7 @@
 // The SF client of the query tests: the rows the queries read, and every result dialog as it stood when it
 // went modal.
 
+#include <QTreeWidget>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,8 @@ namespace sftest {
 
 using support::ReadDialog;
 using support::Rows;
-using support::TreeRows;
 using support::ShownDialog;
+using support::TreeRows;
 using support::Values;
 
 class SfQueryTest : public SfTest {

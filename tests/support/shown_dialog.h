@@ -1,7 +1,5 @@
 #pragma once
-// A result dialog as it stood when it went modal, read through Qt alone: its controls are the plug-in's own
-// classes, which a qobject_cast of this program does not know, so they are found by name and read as the
-// tree widgets they are.
+// Every result dialog as it stood when it went modal, read through Qt alone.
 
 #include <QTreeWidget>
 #include <string>
@@ -13,6 +11,8 @@ namespace support {
 
 using Rows = std::vector<std::vector<std::string>>;
 
+// A result dialog read through Qt alone: its controls are the plug-in's own classes, which a qobject_cast of
+// this program does not know, so they are found by name and read as the tree widgets they are.
 struct ShownDialog {
     std::string caption;
     Rows values;  // key and value of each row of ValueListEditor1
