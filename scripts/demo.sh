@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The demo: builds, starts the fake SF and HT warehouse services on loopback, creates a sample client
+# The demo: builds, starts the fake SF, HT and EMS warehouse services on loopback, creates a sample client
 # database in demo/ and runs bills through the real plug-ins with wmshost, as a user of the client would.
 # Exits 0 only when every step gave the answer expected of it.
 set -euo pipefail
@@ -21,17 +21,19 @@ stop_fakes() {
 trap stop_fakes EXIT
 
 echo
-echo "== Starting the fake SF and HT warehouse services"
+echo "== Starting the fake SF, HT and EMS warehouse services"
 coproc FAKES { exec "$bin/wms_fakes"; }
 fakes_pid=$FAKES_PID # set by coproc
 read -r -t 10 -u "${FAKES[0]}" sf_name sf_url
 read -r -t 10 -u "${FAKES[0]}" ht_name ht_url
-if [ "$sf_name" != SF ] || [ "$ht_name" != HT ]; then
+read -r -t 10 -u "${FAKES[0]}" ems_name ems_url
+if [ "$sf_name" != SF ] || [ "$ht_name" != HT ] || [ "$ems_name" != EMS ]; then
     echo "demo: the fake services did not start" >&2
     exit 1
 fi
 echo "SF service: $sf_url"
 echo "HT service: $ht_url"
+echo "EMS service: $ems_url"
 
 echo
 echo "== Creating the sample client database $db"
@@ -44,10 +46,12 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 "$bin/wmshost" --create --db "$db"
 sqlite3 "$db" <scripts/demo-data.sql
-sqlite3 "$db" "insert into G_Cfg_Sys(CfgKey, CfgValue) values ('WMSSFURL', '$sf_url'), ('WMSHTURL', '$ht_url');"
-# The debug switch of both plug-ins: the log then holds every document sent and received.
-printf '[Default]\r\nIsDebug=1\r\n' | tee demo/WmsLinkSF.ini >demo/WmsLinkHT.ini
-echo "bills: SF sales order 1, stock-in bill 1, stock-out bill 1; HT sales order 2"
+sqlite3 "$db" "insert into G_Cfg_Sys(CfgKey, CfgValue) values ('WMSSFURL', '$sf_url'), ('WMSHTURL', '$ht_url'),
+    ('WMSEMSURL', '$ems_url');"
+# The debug switch of the plug-ins: the log then holds every document sent and received.
+printf '[Default]\r\nIsDebug=1\r\n' | tee demo/WmsLinkSF.ini demo/WmsLinkHT.ini >demo/WmsLinkEMS.ini
+echo "bills: SF sales order 1, stock-in bill 1, stock-out bill 1; HT sales order 2;"
+echo "       EMS sales order 3, stock-in bill 2"
 
 failures=()
 out=""
@@ -114,6 +118,18 @@ expect "result: true"
 step "HT: submit sales order 2" WmsLinkHT SubmitTrade 2
 expect "result: true"
 step "HT: cancel sales order 2" WmsLinkHT CancelTrade 2
+expect "result: true"
+
+step "EMS: submit sales order 3 (cash on delivery)" WmsLinkEMS SubmitTrade 3
+expect "result: true"
+step "EMS: submit sales order 3 again (refused: already submitted)" WmsLinkEMS SubmitTrade 3
+expect "已提交到WMS系统,不能重复提交。"
+expect "result: false"
+step "EMS: cancel sales order 3" WmsLinkEMS CancelTrade 3
+expect "result: true"
+step "EMS: submit stock-in bill 2 (purchase receipt)" WmsLinkEMS SubmitStockIn 2
+expect "result: true"
+step "EMS: cancel stock-in bill 2" WmsLinkEMS CancelStockIn 2
 expect "result: true"
 
 echo
