@@ -1,0 +1,210 @@
+#include "platform/os/os.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace os {
+
+namespace {
+
+std::string ReadLink(const std::string& path) {
+    char buf[PATH_MAX];
+    ssize_t n = readlink(path.c_str(), buf, sizeof buf);
+    return n > 0 && n < static_cast<ssize_t>(sizeof buf) ? std::string(buf, static_cast<size_t>(n)) : "";
+}
+
+// Field 22 of /proc/<pid>/stat; the name in field 2 may hold blanks and parentheses, so count after its end.
+std::uint64_t StartTime(const std::string& pid) {
+    std::ifstream in("/proc/" + pid + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+        if (i == 22) return std::strtoull(field.c_str(), nullptr, 10);
+    }
+    return 0;
+}
+
+// Closes a descriptor on every path out of a function.
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+int CopyContents(int from, int to) {
+    char buf[1 << 16];
+    for (;;) {
+        ssize_t n = read(from, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return 0;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = write(to, buf + done, static_cast<size_t>(n - done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            done += w;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<Process> Processes() {
+    std::vector<Process> list;
+    DIR* proc = opendir("/proc");
+    if (!proc) return list;
+    while (dirent* entry = readdir(proc)) {
+        std::string pid = entry->d_name;
+        if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        std::string exe = ReadLink("/proc/" + pid + "/exe");
+        if (exe.empty()) continue;
+        constexpr std::string_view deleted = " (deleted)";
+        if (exe.ends_with(deleted)) exe.resize(exe.size() - deleted.size());
+        list.push_back({static_cast<pid_t>(std::atoi(pid.c_str())), exe, StartTime(pid)});
+    }
+    closedir(proc);
+    return list;
+}
+
+bool SendSignal(const Process& process, int signal) {
+    // A pid freed and taken again since the list was read must not be hit.
+    if (StartTime(std::to_string(process.pid)) != process.started) return false;
+    return kill(process.pid, signal) == 0;
+}
+
+bool Spawn(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    // Its own session: the started program outlives us and gets no signal meant for our group.
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    return rc == 0;
+}
+
+std::string ProgramPath() { return ReadLink("/proc/self/exe"); }
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return "";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string RealPath(const std::string& path) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return "";
+    std::string result = real;
+    std::free(real);
+    return result;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsExecutableFile(const std::string& path) { return FileExists(path) && access(path.c_str(), X_OK) == 0; }
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+int ListFolder(const std::string& path, std::vector<Entry>& entries) {
+    entries.clear();
+    DIR* dir = opendir(path.c_str());
+    if (!dir) return errno;
+    errno = 0;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st;
+        bool folder = lstat((path + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        entries.push_back({name, folder});
+        errno = 0;
+    }
+    int error = errno;
+    closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return error;
+}
+
+int MakeFolders(const std::string& path) {
+    if (path.empty() || DirectoryExists(path)) return 0;
+    std::string parent = FolderOf(path);
+    if (!parent.empty() && parent != path) {
+        if (int error = MakeFolders(parent)) return error;
+    }
+    if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return errno;
+    return DirectoryExists(path) ? 0 : ENOTDIR;
+}
+
+int ReplaceFile(const std::string& source, const std::string& target) {
+    Fd in{open(source.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0) return errno;
+    struct stat st;
+    if (fstat(in.fd, &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+
+    std::string folder = FolderOf(target);
+    std::string temp = (folder.empty() ? "" : folder + "/") + "." + NameOf(target) + ".XXXXXX";
+    Fd out{mkostemp(temp.data(), O_CLOEXEC)};
+    if (out.fd < 0) return errno;
+
+    int error = CopyContents(in.fd, out.fd);
+    if (!error && fchmod(out.fd, st.st_mode & 07777) != 0) error = errno;
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (!error && futimens(out.fd, times) != 0) error = errno;
+    // On disk before it takes the target's name: after a crash the target is the old file or the new one.
+    if (!error && fsync(out.fd) != 0) error = errno;
+    if (!error && rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error) unlink(temp.c_str());
+    return error;
+}
+
+std::string ErrorText(int error) {
+    char buf[256];
+    return strerror_r(error, buf, sizeof buf);
+}
+
+}  // namespace os

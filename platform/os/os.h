@@ -1,0 +1,67 @@
+#pragma once
+// What the updater needs of the machine: the running processes and their programs, signals, starting a
+// program without waiting for it, and files copied so that no reader ever sees a half-written one. Paths are
+// the bytes the file system holds (UTF-8 here), not system texts.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace os {
+
+struct Process {
+    pid_t pid = 0;
+    std::string exe;        // full path of the program it runs
+    std::uint64_t started;  // start time in clock ticks since boot: a pid and this name one process
+};
+
+// Every process whose program may be read; processes of other users and zombies are left out. A program
+// replaced while it runs is reported under its path, without the kernel's " (deleted)" mark.
+std::vector<Process> Processes();
+
+// Sends the signal; false when the process is gone or may not be signalled.
+bool SendSignal(const Process& process, int signal);
+
+// Starts the program in its own session and returns at once; false when it could not be started. A program
+// without a slash is looked up on PATH.
+bool Spawn(const std::string& program, const std::vector<std::string>& args);
+
+// The path of this process's program.
+std::string ProgramPath();
+
+// The folder part of a path (without trailing slash), or "" when it has none; and the part after it.
+std::string FolderOf(const std::string& path);
+std::string NameOf(const std::string& path);
+
+// The path with every link, "." and ".." resolved, or "" when it does not exist.
+std::string RealPath(const std::string& path);
+
+bool FileExists(const std::string& path);       // a regular file, links followed
+bool DirectoryExists(const std::string& path);  // a folder, links followed
+bool IsExecutableFile(const std::string& path);
+// True when both paths name the same existing file.
+bool SameFile(const std::string& a, const std::string& b);
+
+struct Entry {
+    std::string name;
+    bool folder = false;  // a real folder; a link to one is not
+};
+
+// Every entry of a folder but "." and "..", hidden ones included, sorted by name; 0 or the error code.
+int ListFolder(const std::string& path, std::vector<Entry>& entries);
+
+// Creates the folder and every missing parent; 0 or the error code.
+int MakeFolders(const std::string& path);
+
+// Copies the file over the target through a temporary file beside it that is renamed over the target: a
+// running program or a loaded library keeps its old file, and the target is never seen half-written. The
+// source's mode and modification time are kept; a link at the target is replaced, never followed.
+// Returns 0 or the error code; on failure the target is as it was.
+int ReplaceFile(const std::string& source, const std::string& target);
+
+// The system's text for an error code, in the user's language (UTF-8).
+std::string ErrorText(int error);
+
+}  // namespace os

@@ -1,0 +1,360 @@
+// The update's rules in-process: processes, sleep and the clock are scripted, boxes recorded, the files real.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+
+#include "platform/forms/forms.h"
+#include "platform/os/os.h"
+#include "platform/text/text.h"
+#include "tests/support/plugin_host.h"
+#include "updater/job.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class FakeSystem final : public updater::TSystem {
+public:
+    struct Running {
+        os::Process process;
+        bool obeys = true;  // ends when asked to
+    };
+
+    pid_t OwnPid() override { return own; }
+    std::vector<os::Process> Processes() override {
+        std::vector<os::Process> list;
+        for (const auto& r : running) list.push_back(r.process);
+        return list;
+    }
+    void Terminate(const os::Process& p) override {
+        Record("term " + std::to_string(p.pid));
+        std::erase_if(running, [&](const Running& r) { return r.process.pid == p.pid && r.obeys; });
+    }
+    void Kill(const os::Process& p) override {
+        Record("kill " + std::to_string(p.pid));
+        std::erase_if(running, [&](const Running& r) { return r.process.pid == p.pid; });
+    }
+    void StartProgram(const std::string& path) override { Record("start " + path); }
+    void OpenDocument(const std::string& path) override { Record("open " + path); }
+    void ProcessMessages() override {
+        ++messages;
+        if (onMessages) onMessages(messages);
+    }
+    void Sleep(std::chrono::milliseconds time) override {
+        elapsed += time;
+        if (elapsed > 10min) throw std::runtime_error("still waiting after ten minutes");
+    }
+    Clock::time_point Now() override { return Clock::time_point{} + elapsed; }
+
+    void Record(const std::string& what) {
+        events.push_back(what + " at " + std::to_string(elapsed.count()));
+    }
+
+    pid_t own = 4000;
+    std::vector<Running> running;
+    std::vector<std::string> events;
+    std::chrono::milliseconds elapsed{0};
+    int messages = 0;
+    std::function<void(int)> onMessages;
+};
+
+void Put(const std::string& path, const std::string& bytes, fs::perms mode = fs::perms(0644)) {
+    fs::create_directories(fs::path(path).parent_path());
+    support::WriteFile(path, bytes);
+    fs::permissions(path, mode);
+}
+
+// A program folder "prog" with the main program "Zembrin" and an empty update folder "upd".
+class UpdateJob : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prog = os::RealPath(dir.Path()) + "/prog";
+        Put(prog + "/Zembrin", "main", fs::perms(0755));
+        fs::create_directories(prog + "/upd");
+        forms::SetApplication(&app);
+    }
+    void TearDown() override { forms::SetApplication(nullptr); }
+
+    void Run(const std::string& mainExe = "Zembrin") {
+        updater::TUpdateJob job(prog, {mainExe, "upd"}, system,
+                                [this](const std::string& s) { steps.push_back(s); });
+        job.Run();
+    }
+    std::string At(const std::string& relative) { return prog + "/" + relative; }
+    std::string Upd(const std::string& relative) { return prog + "/upd/" + relative; }
+
+    support::TempDir dir;
+    std::string prog;
+    FakeSystem system;
+    forms::TRecordingApplication app{"Update"};
+    std::vector<std::string> steps;
+};
+
+TEST_F(UpdateJob, WaitsForTheMainProgramOfItsOwnFolderOnly) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, bool>> running;  // program path below the temp folder, obeys
+        std::string mainExe;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {"not running: the copy starts at once", {}, "Zembrin", {"start prog/Zembrin at 0"}},
+        {"running here: asked to end after one second",
+         {{"prog/Zembrin", true}},
+         "Zembrin",
+         {"term 100 at 1000", "start prog/Zembrin at 1000"}},
+        {"the name in another letter case matches",
+         {{"prog/ZEMBRIN", true}},
+         "Zembrin",
+         {"term 100 at 1000", "start prog/Zembrin at 1000"}},
+        {"the same name in another folder is left alone",
+         {{"other/Zembrin", true}, {"prog/sub/Zembrin", true}},
+         "Zembrin",
+         {"start prog/Zembrin at 0"}},
+        {"a main program below a sub-folder never matches",
+         {{"prog/sub/Zembrin", true}},
+         "sub/Zembrin",
+         {"start prog/sub/Zembrin at 0"}},
+        {"every match is ended",
+         {{"prog/Zembrin", true}, {"prog/Zembrin", true}},
+         "Zembrin",
+         {"term 100 at 1000", "term 101 at 1000", "start prog/Zembrin at 1000"}},
+        {"one that stays is killed after the grace, not before",
+         {{"prog/Zembrin", false}},
+         "Zembrin",
+         {"term 100 at 1000", "kill 100 at 6000", "start prog/Zembrin at 6000"}},
+    };
+    std::string base = os::RealPath(dir.Path()) + "/";
+    fs::create_directories(base + "prog/sub");
+    Put(base + "prog/sub/Zembrin", "main", fs::perms(0755));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        system = FakeSystem{};
+        steps.clear();
+        pid_t pid = 100;
+        for (const auto& [path, obeys] : c.running)
+            system.running.push_back({{pid++, base + path, 7}, obeys});
+        Run(c.mainExe);
+        std::vector<std::string> events;
+        for (auto e : system.events) {
+            if (size_t at = e.find(base); at != std::string::npos) e.erase(at, base.size());
+            events.push_back(e);
+        }
+        EXPECT_EQ(events, c.events);
+        auto rounds = std::count(steps.begin(), steps.end(), std::string("等待主程序关闭 ......"));
+        EXPECT_EQ(rounds, system.elapsed / 1000ms);
+    }
+}
+
+TEST_F(UpdateJob, NeverMatchesItsOwnProcess) {
+    // Started as "Update Update upd", it would otherwise wait for itself for ever.
+    system.running.push_back({{system.own, prog + "/Zembrin", 7}, false});
+    Run();
+    EXPECT_EQ(system.events, std::vector<std::string>{"start " + prog + "/Zembrin at 0"});
+}
+
+TEST_F(UpdateJob, MirrorsTheUpdateTreeWithItsSkipAndKeepRules) {
+    std::string outside = os::RealPath(dir.Path()) + "/outside.txt";
+    Put(outside, "outside");
+    fs::create_symlink(outside, At("link.txt"));
+    Put(Upd("same.txt"), "same");
+    fs::create_hard_link(Upd("same.txt"), At("same.txt"));
+    struct stat before;
+    ASSERT_EQ(stat(At("same.txt").c_str(), &before), 0);
+
+    struct Case {
+        std::string path;     // below both folders; a system text, the file system's names are UTF-8
+        const char* present;  // in the program folder before, or null
+        const char* after;    // in the program folder after, or null for absent
+    };
+    const std::vector<Case> cases = {
+        {"a.txt", "old", "new"},
+        {".hidden", nullptr, "new"},
+        {"new/deeper/f.txt", nullptr, "new"},
+        {"update.exe", nullptr, nullptr},
+        {"UpDate.EXE", nullptr, nullptr},
+        {"local.mdb", "shop data", "shop data"},
+        {"sub/Local.MDB", nullptr, nullptr},
+        {"sub/deep/UPDATE.exe", nullptr, nullptr},
+        {"2015/x.txt", nullptr, nullptr},
+        {"7/x.txt", nullptr, nullptr},
+        {"old_/x.txt", nullptr, nullptr},
+        {"sub/2016/x.txt", nullptr, nullptr},
+        {"0/x.txt", nullptr, "new"},
+        {"-1/x.txt", nullptr, "new"},
+        {"old/x.txt", nullptr, "new"},
+        {"99999999999/x.txt", nullptr, "new"},
+        {"2015a/x.txt", nullptr, "new"},
+        {"report.fr3", "mine", "mine"},
+        {"sub/inner.fr3", "mine", "mine"},
+        {"new.fr3", nullptr, "new"},
+        {"report复件.fr3", "mine", "new"},
+        {"REPORT.FR3", "mine", "new"},
+        {"report.fr3.bak", "mine", "new"},
+    };
+    for (const auto& c : cases) {
+        Put(Upd(text::ToUtf8(c.path)), "new");
+        if (c.present) Put(At(text::ToUtf8(c.path)), c.present);
+    }
+    Put(At("readonly.txt"), "old", fs::perms(0444));
+    Put(Upd("readonly.txt"), "new");
+    Put(Upd("tool.sh"), "new", fs::perms(0750));
+    fs::last_write_time(Upd("tool.sh"), fs::file_time_type::clock::now() - 48h);
+    Put(Upd("link.txt"), "new");
+
+    Run();
+
+    for (const auto& c : cases) {
+        std::string path = At(text::ToUtf8(c.path));
+        SCOPED_TRACE(path);
+        EXPECT_EQ(fs::exists(path), c.after != nullptr);
+        if (c.after) {
+            EXPECT_EQ(support::ReadFile(path), c.after);
+        }
+    }
+    EXPECT_EQ(support::ReadFile(At("readonly.txt")), "new");
+    EXPECT_EQ(fs::status(At("tool.sh")).permissions(), fs::perms(0750));
+    EXPECT_EQ(fs::last_write_time(At("tool.sh")), fs::last_write_time(Upd("tool.sh")));
+    // The link is replaced; what it pointed to outside the folder is not written.
+    EXPECT_EQ(support::ReadFile(outside), "outside");
+    EXPECT_FALSE(fs::is_symlink(At("link.txt")));
+    EXPECT_EQ(support::ReadFile(At("link.txt")), "new");
+    struct stat after;
+    ASSERT_EQ(stat(At("same.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "a file copied onto itself";
+    EXPECT_TRUE(app.boxes.empty());
+    EXPECT_EQ(system.events.back(), "start " + At("Zembrin") + " at 0");
+}
+
+TEST_F(UpdateJob, ReportsEveryFailedCopyInOneBoxAndGoesOn) {
+    // A folder where a file should go cannot be replaced by it.
+    Put(At("bad1/keep"), "x");
+    Put(At("sub/bad \"2\"/keep"), "x");
+    Put(Upd("bad1"), "new");
+    Put(Upd("good.txt"), "new");
+    Put(Upd("sub/bad \"2\""), "new");
+    Put(Upd("sub/z.txt"), "new");
+
+    Run();
+
+    std::string reason = text::FromUtf8(os::ErrorText(EISDIR));
+    ASSERT_EQ(app.boxes.size(), 1u);
+    EXPECT_EQ(app.boxes[0].caption, "复制文件时出错");
+    EXPECT_EQ(app.boxes[0].flags, forms::MB_OK | forms::MB_ICONERROR);
+    EXPECT_EQ(app.boxes[0].text,
+              "\"无法复制:bad1\r\n" + reason + "\"\n\"无法复制:bad \"\"2\"\"\r\n" + reason + "\"");
+    EXPECT_EQ(support::ReadFile(At("good.txt")), "new");
+    EXPECT_EQ(support::ReadFile(At("sub/z.txt")), "new");
+    // Nothing is left of the failed copies but the folders that stood in their way.
+    auto names = [](const std::string& folder) {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder)) found.insert(entry.path().filename());
+        return found;
+    };
+    EXPECT_EQ(names(prog), (std::set<std::string>{"Zembrin", "bad1", "good.txt", "sub", "upd"}));
+    EXPECT_EQ(names(At("sub")), (std::set<std::string>{"bad \"2\"", "z.txt"}));
+    EXPECT_EQ(names(At("bad1")), std::set<std::string>{"keep"});
+    EXPECT_EQ(system.events.back(), "start " + At("Zembrin") + " at 0");
+}
+
+TEST_F(UpdateJob, ACopyThatStopsReportsWhatItLeftUndone) {
+    for (const char* path : {"a.txt", "b/c1.txt", "b/c2.txt", "b/2015/old.txt", "update.exe", "z.txt"})
+        Put(Upd(path), "new");
+    // The second file handled (b/c1.txt) is copied, then the window's event handling fails.
+    system.onMessages = [](int call) {
+        if (call == 2) throw std::runtime_error("out of memory");
+    };
+
+    Run();
+
+    ASSERT_EQ(app.boxes.size(), 1u);
+    EXPECT_EQ(app.boxes[0].text, "\"复制中断:out of memory\r\n未复制:\r\nb/c2.txt\r\nz.txt\"");
+    EXPECT_TRUE(fs::exists(At("b/c1.txt")));
+    EXPECT_FALSE(fs::exists(At("b/c2.txt")));
+    EXPECT_FALSE(fs::exists(At("z.txt")));
+    EXPECT_EQ(system.events.back(), "start " + At("Zembrin") + " at 0");
+}
+
+TEST_F(UpdateJob, OpensWhatsNewOfTheProgramFolderAfterTheCopy) {
+    struct Case {
+        const char* what;
+        bool inUpdate, inProgram;
+        bool opened;
+    };
+    for (const auto& c :
+         {Case{"from the update", true, false, true}, Case{"already there", false, true, true},
+          Case{"in neither folder", false, false, false}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove(At("whatsnew.txt"));
+        fs::remove(Upd("whatsnew.txt"));
+        if (c.inUpdate) Put(Upd("whatsnew.txt"), "news");
+        if (c.inProgram) Put(At("whatsnew.txt"), "old news");
+        system.events.clear();
+        Run();
+        std::vector<std::string> expected = {"start " + At("Zembrin") + " at 0"};
+        if (c.opened) expected.insert(expected.begin(), "open " + At("whatsnew.txt") + " at 0");
+        EXPECT_EQ(system.events, expected);
+    }
+}
+
+TEST_F(UpdateJob, InvalidParametersShowOnlyTheBox) {
+    std::string outside = os::RealPath(dir.Path()) + "/other";
+    Put(outside + "/Zembrin", "main", fs::perms(0755));
+    fs::create_symlink(outside, At("escape"));
+    Put(At("sub/Zembrin"), "main", fs::perms(0755));
+    Put(Upd("a.txt"), "new");
+
+    const std::vector<std::vector<std::string>> invalid = {
+        {},
+        {"Zembrin"},
+        {"missing", "upd"},
+        {"Zembrin", "missing"},
+        {"", "upd"},
+        {"Zembrin", ""},
+        {".", "upd"},
+        {"Zembrin", "."},
+        {"Zembrin", "./"},
+        {"..", "upd"},
+        {"Zembrin", ".."},
+        {At("Zembrin"), "upd"},
+        {"Zembrin", At("upd")},
+        {"../prog/Zembrin", "upd"},
+        {"Zembrin", "../other"},
+        {"Zembrin", "upd/.."},
+        {"upd", "upd"},
+        {"Zembrin", "Zembrin"},
+        {"escape/Zembrin", "upd"},
+        {"Zembrin", "escape"},
+    };
+    for (const auto& args : invalid) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        app.boxes.clear();
+        bool ran = false;
+        EXPECT_EQ(updater::Start(args, prog, [&](const updater::TParameters&) { ran = true; }), 0);
+        EXPECT_FALSE(ran);
+        ASSERT_EQ(app.boxes.size(), 1u);
+        EXPECT_EQ(app.boxes[0].text, "参数无效");
+        EXPECT_EQ(app.boxes[0].kind, "message");
+    }
+    for (const auto& args : std::vector<std::vector<std::string>>{{"Zembrin", "upd"},
+                                                                  {"sub/Zembrin", "upd"},
+                                                                  {"Zembrin", "./upd/"},
+                                                                  {"Zembrin", "upd", "extra"}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        app.boxes.clear();
+        updater::TParameters seen;
+        updater::Start(args, prog, [&](const updater::TParameters& p) { seen = p; });
+        EXPECT_TRUE(app.boxes.empty());
+        EXPECT_EQ(seen.MainExeName, args[0]);
+        EXPECT_EQ(seen.UpdateDirName, args[1]);
+    }
+    EXPECT_FALSE(fs::exists(At("a.txt")));
+}
+
+}  // namespace
