@@ -7,16 +7,27 @@
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/text/text.h"
 #include "platform/xml/xml.h"
 #include "tests/support/fake_ems.h"
 #include "tests/support/plugin_host.h"
+#include "tests/support/request_document.h"
 
 namespace emstest {
 
 inline constexpr const char* kKeyValue = "KV-secret-77";
+
+// The second lines of the refusals for an unmapped warehouse and carrier.
+inline const std::string kWarehouseNote =
+    "未匹配对应的WMS仓库代码,请在“设置-仓储接口设置-EMS仓储设置-仓库列表中匹配设置。“";
+inline const std::string kCarrierNote =
+    "未匹配对应的WMS承运商,请在“设置-仓储接口设置-EMS仓储设置-承运商列表中匹配设置。“";
+
+// Expected element values by path; nullopt for an element that must be missing.
+using Values = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 // Warehouse 1 is mapped to EMS-WH1, warehouse 2 is not; carrier 5 is mapped to SF, carrier 6 is not.
 // Sales order 1 (shop 3, a 天猫商城 shop) with two lines. Stock-in bills 1 to 4: purchase, sales return,
@@ -108,41 +119,6 @@ protected:
     support::PluginHost h{"WmsLinkEMS"};
 };
 
-// A request's content, parsed.
-class TDocument {
-public:
-    explicit TDocument(const std::string& utf8) { loaded_ = xml::LoadReply(utf8, doc_); }
-    bool Loaded() const { return loaded_; }
-    pugi::xml_node Root() const { return doc_.document_element(); }
-
-    // The text of the element at the path below the root, as a system text; nullopt when there is none.
-    std::optional<std::string> Value(const std::string& path) const {
-        pugi::xml_node node = Root().first_element_by_path(path.c_str());
-        if (!node) return std::nullopt;
-        return xml::AnsiText(node);
-    }
-
-    static std::vector<std::string> ChildNames(pugi::xml_node node) {
-        std::vector<std::string> names;
-        for (pugi::xml_node child : node.children()) names.push_back(child.name());
-        return names;
-    }
-
-    // Each child of `details`, its element values in order.
-    std::vector<std::vector<std::string>> Details() const {
-        std::vector<std::vector<std::string>> rows;
-        for (pugi::xml_node detail : Root().child("details").children()) {
-            std::vector<std::string> values;
-            for (pugi::xml_node value : detail.children())
-                values.push_back(std::string(value.name()) + "=" + xml::AnsiText(value));
-            rows.push_back(values);
-        }
-        return rows;
-    }
-
-private:
-    pugi::xml_document doc_;
-    bool loaded_ = false;
-};
+using TDocument = support::TDocument;
 
 }  // namespace emstest

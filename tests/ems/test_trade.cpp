@@ -13,13 +13,10 @@
 namespace {
 
 using emstest::EmsClient;
+using emstest::kCarrierNote;
+using emstest::kWarehouseNote;
 using emstest::TDocument;
-using Values = std::vector<std::pair<std::string, std::optional<std::string>>>;
-
-const std::string kWarehouseNote =
-    "未匹配对应的WMS仓库代码,请在“设置-仓储接口设置-EMS仓储设置-仓库列表中匹配设置。“";
-const std::string kCarrierNote =
-    "未匹配对应的WMS承运商,请在“设置-仓储接口设置-EMS仓储设置-承运商列表中匹配设置。“";
+using emstest::Values;
 
 class EmsTrade : public EmsClient {
 protected:

@@ -13,6 +13,7 @@
 #include "platform/xml/xml.h"
 #include "tests/support/fake_ht.h"
 #include "tests/support/plugin_host.h"
+#include "tests/support/request_document.h"
 
 namespace httest {
 
@@ -61,29 +62,6 @@ protected:
     support::PluginHost h{"WmsLinkHT"};
 };
 
-// The business document of a request, parsed.
-class TDocument {
-public:
-    explicit TDocument(const std::string& utf8) { loaded_ = xml::LoadReply(utf8, doc_); }
-    bool Loaded() const { return loaded_; }
-    pugi::xml_node Root() const { return doc_.document_element(); }
-
-    // The text of the element at the path below the root, as a system text; nullopt when there is none.
-    std::optional<std::string> Value(const std::string& path) const {
-        pugi::xml_node node = Root().first_element_by_path(path.c_str());
-        if (!node) return std::nullopt;
-        return xml::AnsiText(node);
-    }
-
-    static std::vector<std::string> ChildNames(pugi::xml_node node) {
-        std::vector<std::string> names;
-        for (pugi::xml_node child : node.children()) names.push_back(child.name());
-        return names;
-    }
-
-private:
-    pugi::xml_document doc_;
-    bool loaded_ = false;
-};
+using TDocument = support::TDocument;
 
 }  // namespace httest
