@@ -39,6 +39,9 @@ HostDatabase& Database() {
 
 void BindClient(TApplication* application, HostDatabase* database, std::int32_t reserved,
                 HostSession* session, HostServices* services) {
+    // Every box and window of the plug-in goes through it: without one the first box would fail.
+    if (!application)
+        throw std::invalid_argument("WMS 接口插件初始化失败：客户端须在 Init 中给出它的应用程序对象。");
     forms::SetApplication(application);
     CreateHostLink();
     hostLink->Database = database;
@@ -85,10 +88,11 @@ int HexToInt(const std::string& hex) {
     return result;
 }
 
-std::string UrlEncode(const std::string& text) {
-    constexpr size_t kMaxEncoded = 99999;  // the encoded text and its terminating zero fill 100,000 bytes
+std::string UrlEncode(const std::string& text) { return UrlEncode(text, 99999); }
+
+std::string UrlEncode(const std::string& text, size_t maxEncoded) {
     std::string out;
-    out.reserve(std::min(text.size() * 3, kMaxEncoded));
+    out.reserve(std::min(text.size() * 3, maxEncoded));
     for (unsigned char c : text) {
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
             out += static_cast<char>(c);
@@ -99,7 +103,8 @@ std::string UrlEncode(const std::string& text) {
             out += HexDigit(c >> 4);
             out += HexDigit(c & 0x0F);
         }
-        if (out.size() > kMaxEncoded) throw std::length_error("UrlEncode: 编码后的文本超过 99999 个字符");
+        if (out.size() > maxEncoded)
+            throw std::length_error("UrlEncode: 编码后的文本超过 " + std::to_string(maxEncoded) + " 个字符");
     }
     return out;
 }

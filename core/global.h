@@ -34,6 +34,7 @@ HostDatabase& Database();
 
 // Init's binding: the client's application object becomes the plug-in's, and the host link takes the
 // accessor, the reserved integer, the session and (EMS only; the others pass nullptr) the client's services.
+// Raises, binding nothing, when the client gives no application object.
 void BindClient(TApplication* application, HostDatabase* database, std::int32_t reserved,
                 HostSession* session, HostServices* services);
 
@@ -79,8 +80,10 @@ private:
 char HexDigit(int value);
 void HexCharValue(std::string& ch);
 int HexToInt(const std::string& hex);
-// Raises when the encoded text would be longer than 99,999 characters.
+// Letters and digits as they are, white space as "+", every other byte as "%XX". Raises when the encoded
+// text would be longer than 99,999 characters (the SF and HT bodies' fixed buffer), or than maxEncoded.
 std::string UrlEncode(const std::string& text);
+std::string UrlEncode(const std::string& text, size_t maxEncoded);
 std::string UrlDecode(const std::string& text);
 
 // Appends "hh:nn:ss:zzz:" + text + CR LF to the day's file of the plug-in's log folder. A log that cannot be

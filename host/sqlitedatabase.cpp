@@ -14,14 +14,13 @@ namespace {
 using data::EDatabaseError;
 using data::TValue;
 
-[[noreturn]] void Fail(sqlite3* db, const std::string& sql) {
-    throw EDatabaseError(text::FromUtf8(sqlite3_errmsg(db)) + " SQL=" + sql);
-}
+// The message alone: the plug-ins add the statement where they log or show a database error.
+[[noreturn]] void Fail(sqlite3* db) { throw EDatabaseError(text::FromUtf8(sqlite3_errmsg(db))); }
 
 class Statement {
 public:
-    Statement(sqlite3* db, const char*& tail, const std::string& sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, tail, -1, &stmt_, &tail) != SQLITE_OK) Fail(db, sql);
+    Statement(sqlite3* db, const char*& tail) : db_(db) {
+        if (sqlite3_prepare_v2(db, tail, -1, &stmt_, &tail) != SQLITE_OK) Fail(db);
     }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
@@ -39,12 +38,12 @@ bool AllBlank(const char* s) {
     return true;
 }
 
-void Bind(sqlite3_stmt* stmt, const data::TParameters& params, const std::string& sql) {
+void Bind(sqlite3_stmt* stmt, const data::TParameters& params) {
     for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i) {
         const char* name = sqlite3_bind_parameter_name(stmt, i);
         if (!name || name[0] != ':') continue;
         const data::TParameter* p = params.FindParam(name + 1);
-        if (!p) throw EDatabaseError(std::string("Parameter '") + (name + 1) + "' has no value. SQL=" + sql);
+        if (!p) throw EDatabaseError(std::string("Parameter '") + (name + 1) + "' has no value.");
         std::string value = text::Trim(p->Value);
         if (p->IsNull) {
             sqlite3_bind_null(stmt, i);
@@ -120,27 +119,27 @@ void TSqliteDatabase::Execute(const std::string& sql) { Run(sql, nullptr); }
 
 void TSqliteDatabase::Run(const std::string& sql, const TParameters* params) {
     if (!FailOn.empty() && sql.find(FailOn) != std::string::npos)
-        throw EDatabaseError("Statement refused by the test. SQL=" + sql);
+        throw EDatabaseError("Statement refused by the test.");
     std::string utf8 = text::ToUtf8(sql);
     const char* tail = utf8.c_str();
     while (tail && !AllBlank(tail)) {
-        Statement stmt(db_, tail, sql);
+        Statement stmt(db_, tail);
         if (!stmt.get()) continue;
-        if (params) Bind(stmt.get(), *params, sql);
+        if (params) Bind(stmt.get(), *params);
         int rc;
         while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
         }
-        if (rc != SQLITE_DONE) Fail(db_, sql);
+        if (rc != SQLITE_DONE) Fail(db_);
     }
 }
 
 std::unique_ptr<TDataSet> TSqliteDatabase::Query(const std::string& sql) {
     if (!FailOn.empty() && sql.find(FailOn) != std::string::npos)
-        throw EDatabaseError("Statement refused by the test. SQL=" + sql);
+        throw EDatabaseError("Statement refused by the test.");
     std::string utf8 = text::ToUtf8(sql);
     const char* tail = utf8.c_str();
-    Statement stmt(db_, tail, sql);
-    if (!stmt.get()) throw EDatabaseError("Empty statement. SQL=" + sql);
+    Statement stmt(db_, tail);
+    if (!stmt.get()) throw EDatabaseError("Empty statement.");
     std::vector<std::string> names;
     int columns = sqlite3_column_count(stmt.get());
     for (int c = 0; c < columns; ++c) names.push_back(text::FromUtf8(sqlite3_column_name(stmt.get(), c)));
@@ -152,7 +151,7 @@ std::unique_ptr<TDataSet> TSqliteDatabase::Query(const std::string& sql) {
         for (int c = 0; c < columns; ++c) row.push_back(ColumnValue(stmt.get(), c));
         rows.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE) Fail(db_, sql);
+    if (rc != SQLITE_DONE) Fail(db_);
     return std::make_unique<TDataSet>(std::move(names), std::move(rows));
 }
 

@@ -1,7 +1,7 @@
 -- The demo's sample client: one shop, one warehouse, one carrier, three goods kept at both warehouse
 -- providers, an SF sales order, an SF stock-in bill with its purchase order, an SF stock-out bill (a
--- purchase return), an HT sales order and an EMS sales order and stock-in bill. scripts/demo.sh adds the service
--- addresses (WMSSFURL, WMSHTURL, WMSEMSURL) printed by the fake services.
+-- purchase return), an HT sales order, and an EMS and a TTX sales order and stock-in bill. scripts/demo.sh adds
+-- the service addresses (WMSSFURL, WMSHTURL, WMSEMSURL, TTXWMSURL) printed by the fake services.
 
 -- Settings of the SF plug-in.
 insert into G_Cfg_Sys(CfgKey, CfgValue) values
@@ -112,3 +112,26 @@ insert into G_Stock_StockIN(StockINID, BillID, theCause, bWmsPost, CurStatus, Op
 insert into G_Stock_StockINDetail(BillID, RecID, RecNo, GoodsID, SpecID, GoodsCount, Price) values
     (2, 3, 1, 12, 0, 30, 36),
     (2, 4, 2, 11, 0, 5, 60);
+
+-- TTX: owner code, warehouse 3 is TTX's HZ01, carrier 4 is TTX's SF; goods 11 and 12 as uploaded; sales order
+-- 40 and stock-in bill 40 (a transfer receipt) at warehouse 3.
+insert into G_Cfg_Sys(CfgKey, CfgValue) values ('TTXWMSOwnerCode', 'ZMBN01');
+insert into G_Wms_TTX_WareHouseList(WarehouseID, WMSWarehouseCode) values (3, 'HZ01');
+insert into G_Wms_TTX_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values (4, 'SF');
+insert into G_Wms_TTX_GoodsInfo(CompanyID, WareHouseID, ItemCode, ItemName, BarCode, GoodsID, SpecID) values
+    ('ZMBN01', 'HZ01', 'TTX1001', '红茶礼盒', '6901234560011', 11, 0),
+    ('ZMBN01', 'HZ01', 'TTX1002', '绿茶罐装', '6901234560028', 12, 0);
+insert into V_WMS_EMS_TTX_GoodsBarCode(GoodsID, SpecID, GoodsNo, BarCode, GoodsName) values
+    (11, 0, 'G11', '6901234560011', '红茶礼盒'),
+    (12, 0, 'G12', '6901234560028', '绿茶罐装');
+insert into G_Trade_TradeList(TradeID, TradeNo, bWmsPost, ShopID, LogisticID, WareHouseID, SndTo, Zip, Tel,
+    Province, City, Town, Adr) values
+    (40, 'SO20260305040', 0, 7, 4, 3, '钱七', '310000', '13712345678', '浙江省', '杭州市', '西湖区', '文三路90号');
+insert into G_Trade_GoodsList(TradeID, RecID, RecNO, GoodsID, SpecID, SellCount, SellPrice) values
+    (40, 40, 1, 11, 0, 1, 128),
+    (40, 41, 2, 12, 0, 3, 30);
+insert into G_Stock_StockIN(StockINID, BillID, theCause, bWmsPost, CurStatus, WareHouseID, regDate) values
+    (40, 'RK20260301040', '调拨入库', 0, 0, 3, '2026-03-01 10:00:00');
+insert into G_Stock_StockINDetail(BillID, RecID, RecNo, GoodsID, SpecID, GoodsCount, Price) values
+    (40, 40, 1, 11, 0, 12, 60),
+    (40, 41, 2, 12, 0, 24, 36);

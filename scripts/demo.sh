@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The demo: builds, starts the fake SF, HT and EMS warehouse services on loopback, creates a sample client
-# database in demo/ and runs bills through the real plug-ins with wmshost, as a user of the client would.
+# The demo: builds, starts the fake SF, HT, EMS and TTX warehouse services on loopback, creates a sample
+# client database in demo/ and runs bills through the real plug-ins with wmshost, as a user of the client would.
 # Exits 0 only when every step gave the answer expected of it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,19 +21,21 @@ stop_fakes() {
 trap stop_fakes EXIT
 
 echo
-echo "== Starting the fake SF, HT and EMS warehouse services"
+echo "== Starting the fake SF, HT, EMS and TTX warehouse services"
 coproc FAKES { exec "$bin/wms_fakes"; }
 fakes_pid=$FAKES_PID # set by coproc
 read -r -t 10 -u "${FAKES[0]}" sf_name sf_url
 read -r -t 10 -u "${FAKES[0]}" ht_name ht_url
 read -r -t 10 -u "${FAKES[0]}" ems_name ems_url
-if [ "$sf_name" != SF ] || [ "$ht_name" != HT ] || [ "$ems_name" != EMS ]; then
+read -r -t 10 -u "${FAKES[0]}" ttx_name ttx_url
+if [ "$sf_name" != SF ] || [ "$ht_name" != HT ] || [ "$ems_name" != EMS ] || [ "$ttx_name" != TTX ]; then
     echo "demo: the fake services did not start" >&2
     exit 1
 fi
 echo "SF service: $sf_url"
 echo "HT service: $ht_url"
 echo "EMS service: $ems_url"
+echo "TTX service: $ttx_url"
 
 echo
 echo "== Creating the sample client database $db"
@@ -46,12 +48,14 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 "$bin/wmshost" --create --db "$db"
 sqlite3 "$db" <scripts/demo-data.sql
-sqlite3 "$db" "insert into G_Cfg_Sys(CfgKey, CfgValue) values ('WMSSFURL', '$sf_url'), ('WMSHTURL', '$ht_url'),
-    ('WMSEMSURL', '$ems_url');"
+sqlite3 "$db" "insert into G_Cfg_Sys(CfgKey, CfgValue) values ('WMSSFURL', '$sf_url'), ('WMSHTURL', '$ht_url');"
+sqlite3 "$db" "insert into G_Cfg_Sys(CfgKey, CfgValue) values ('WMSEMSURL', '$ems_url');"
+sqlite3 "$db" "insert into G_Cfg_Sys(CfgKey, CfgValue) values ('TTXWMSURL', '$ttx_url');"
 # The debug switch of the plug-ins: the log then holds every document sent and received.
-printf '[Default]\r\nIsDebug=1\r\n' | tee demo/WmsLinkSF.ini demo/WmsLinkHT.ini >demo/WmsLinkEMS.ini
-echo "bills: SF sales order 1, stock-in bill 1, stock-out bill 1; HT sales order 2;"
+printf '[Default]\r\nIsDebug=1\r\n' | tee demo/WmsLinkSF.ini demo/WmsLinkHT.ini demo/WmsLinkEMS.ini >demo/WmsLinkTTX.ini
+echo "bills: SF sales order 1, stock-in bill 1, stock-out bill 1; HT sales order 2"
 echo "       EMS sales order 3, stock-in bill 2"
+echo "       TTX sales order 40, stock-in bill 40"
 
 failures=()
 out=""
@@ -130,6 +134,18 @@ expect "result: true"
 step "EMS: submit stock-in bill 2 (purchase receipt)" WmsLinkEMS SubmitStockIn 2
 expect "result: true"
 step "EMS: cancel stock-in bill 2" WmsLinkEMS CancelStockIn 2
+expect "result: true"
+
+step "TTX: submit sales order 40" WmsLinkTTX SubmitTrade 40
+expect "result: true"
+step "TTX: submit sales order 40 again (refused: already submitted)" WmsLinkTTX SubmitTrade 40
+expect "已提交到WMS系统,不能重复提交。"
+expect "result: false"
+step "TTX: cancel sales order 40" WmsLinkTTX CancelTrade 40
+expect "result: true"
+step "TTX: submit stock-in bill 40 (transfer receipt)" WmsLinkTTX SubmitStockIn 40
+expect "result: true"
+step "TTX: cancel stock-in bill 40" WmsLinkTTX CancelStockIn 40
 expect "result: true"
 
 echo

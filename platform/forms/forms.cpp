@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QTabWidget>
 #include <climits>
+#include <stdexcept>
 
 #include "platform/forms/listview.h"
 #include "platform/text/text.h"
@@ -38,6 +39,17 @@ TApplication* OwnApplication() {
 
 TApplication* current = nullptr;
 
+// Qt ends the whole process when a widget is made without a QApplication; the client gets an error instead.
+void RequireWidgets() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        throw std::logic_error("WMS 接口插件无法显示窗口：客户端程序没有创建 QApplication 对象。");
+}
+
+QWidget* CheckedOwner(QWidget* owner) {
+    RequireWidgets();
+    return owner;
+}
+
 }  // namespace
 
 TApplication* Application() { return current ? current : OwnApplication(); }
@@ -52,7 +64,7 @@ std::string ExeFolder() {
     return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
 }
 
-TForm::TForm(QWidget* owner) : QDialog(owner) {}
+TForm::TForm(QWidget* owner) : QDialog(CheckedOwner(owner)) {}
 
 void TForm::SetModalResult(int result) {
     modalResult_ = result;
@@ -71,6 +83,7 @@ void SetButtonModalResult(QAbstractButton* button, TForm* form, int result) {
 TGuiApplication::TGuiApplication(std::string exeName) : exeName_(std::move(exeName)) {}
 
 int TGuiApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
+    RequireWidgets();
     QMessageBox box;
     box.setWindowTitle(ToQString(caption));
     box.setText(ToQString(text));
@@ -117,10 +130,12 @@ int TGuiApplication::MessageBox(const std::string& text, const std::string& capt
 }
 
 void TGuiApplication::ShowMessage(const std::string& text) {
+    RequireWidgets();
     QMessageBox::information(nullptr, QString::fromStdString(BaseName(exeName_)), ToQString(text));
 }
 
 void TGuiApplication::ShowException(const std::exception& error) {
+    RequireWidgets();
     QMessageBox::critical(nullptr, QString::fromStdString(BaseName(exeName_)), ToQString(error.what()));
 }
 

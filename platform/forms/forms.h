@@ -76,6 +76,7 @@ std::string ExeFolder();
 class TForm : public QDialog {
     Q_OBJECT
 public:
+    // Raises when the process has no QApplication (Qt would end the process); so do TGuiApplication's boxes.
     explicit TForm(QWidget* owner = nullptr);
 
     std::string Caption() const { return FromQString(windowTitle()); }

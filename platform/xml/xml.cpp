@@ -22,10 +22,54 @@ std::string Write(const pugi::xml_document& doc) {
     return std::move(writer.out);
 }
 
-// XML 1.0 allows no control characters but tab, line feed and carriage return.
-bool HasControlCharacter(std::string_view bytes) {
-    for (unsigned char c : bytes)
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return true;
+// The characters XML 1.0 allows: no control characters but tab, line feed and carriage return, no
+// surrogates, not U+FFFE and U+FFFF, nothing beyond U+10FFFF.
+bool IsXmlChar(unsigned long cp) {
+    if (cp < 0x20) return cp == '\t' || cp == '\n' || cp == '\r';
+    return (cp < 0xD800) || (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+// Of well-formed UTF-8 (no surrogates, nothing beyond U+10FFFF), only these can be forbidden characters.
+bool HasForbiddenCharacter(std::string_view utf8) {
+    for (unsigned char c : utf8)
+        if (c < 0x20 && !IsXmlChar(c)) return true;
+    return utf8.find("\xEF\xBF\xBE") != std::string_view::npos ||
+           utf8.find("\xEF\xBF\xBF") != std::string_view::npos;
+}
+
+// The loader decodes "&#" digits ";" and "&#x" hex digits ";" and leaves any other "&#" as text. Run over a
+// value loaded with its references left undecoded, this finds one that names a forbidden character.
+bool HasForbiddenReference(const char* s) {
+    for (const char* amp = std::strstr(s, "&#"); amp; amp = std::strstr(amp + 2, "&#")) {
+        const char* p = amp + 2;
+        const bool hex = *p == 'x';
+        if (hex) ++p;
+        const char* digits = p;
+        unsigned long cp = 0;
+        for (;; ++p) {
+            int digit;
+            if (*p >= '0' && *p <= '9')
+                digit = *p - '0';
+            else if (hex && *p >= 'a' && *p <= 'f')
+                digit = *p - 'a' + 10;
+            else if (hex && *p >= 'A' && *p <= 'F')
+                digit = *p - 'A' + 10;
+            else
+                break;
+            // Past U+10FFFF the exact value no longer matters; stop before it can wrap round.
+            if (cp <= 0x10FFFF) cp = cp * (hex ? 16 : 10) + digit;
+        }
+        if (p != digits && *p == ';' && !IsXmlChar(cp)) return true;
+    }
+    return false;
+}
+
+bool HasForbiddenReference(const pugi::xml_node& node) {
+    if (node.type() == pugi::node_pcdata && HasForbiddenReference(node.value())) return true;
+    for (pugi::xml_attribute attribute : node.attributes())
+        if (HasForbiddenReference(attribute.value())) return true;
+    for (pugi::xml_node child : node.children())
+        if (HasForbiddenReference(child)) return true;
     return false;
 }
 
@@ -86,12 +130,16 @@ std::string Document::Text() const {
 
 bool LoadReply(const std::string& utf8, pugi::xml_document& doc) {
     doc.reset();
-    if (!text::IsValidUtf8(utf8) || HasControlCharacter(utf8)) return false;
+    if (!text::IsValidUtf8(utf8) || HasForbiddenCharacter(utf8)) return false;
     // As a fragment, pugixml keeps the text it would otherwise drop silently beside the root element.
     constexpr unsigned kParse = pugi::parse_default | pugi::parse_fragment | pugi::parse_declaration |
                                 pugi::parse_comments | pugi::parse_pi;
-    pugi::xml_parse_result result = doc.load_buffer(utf8.data(), utf8.size(), kParse, pugi::encoding_utf8);
-    if (!result || !TopLevelIsWellFormed(utf8, doc)) {
+    // A first load leaves the references as written, to find those naming characters the text may not hold
+    // raw either; decoded, &#0; would even cut the text short unseen.
+    if (!doc.load_buffer(utf8.data(), utf8.size(), kParse & ~pugi::parse_escapes, pugi::encoding_utf8) ||
+        HasForbiddenReference(doc) ||
+        !doc.load_buffer(utf8.data(), utf8.size(), kParse, pugi::encoding_utf8) ||
+        !TopLevelIsWellFormed(utf8, doc)) {
         doc.reset();
         return false;
     }

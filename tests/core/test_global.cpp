@@ -104,9 +104,11 @@ TEST_F(CoreFixture, QueryScalar) {
               std::string::npos)
         << Log();
 
-    // A failing statement: the same, with the database's message.
+    // A failing statement: the same, with the database's message, and the statement once.
     EXPECT_EQ(core::QueryScalar("select x as value from nowhere"), "");
-    EXPECT_NE(Log().find("SQL=select x as value from nowhere"), std::string::npos);
+    EXPECT_NE(Log().find(":数据库操作异常：no such table: nowhere SQL=select x as value from nowhere\r\n"),
+              std::string::npos)
+        << Log();
     EXPECT_EQ(db.OpenHandles(), 0);
 }
 

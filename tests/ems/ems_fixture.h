@@ -14,7 +14,7 @@
 #include "platform/xml/xml.h"
 #include "tests/support/fake_ems.h"
 #include "tests/support/plugin_host.h"
-#include "tests/support/request_document.h"
+#include "tests/support/test_document.h"
 
 namespace emstest {
 

@@ -1,12 +1,12 @@
-// wms_fakes: the fake SF, HT and EMS warehouse services as one program on loopback, the peer of the demo. It
-// prints the service addresses, one per line ("SF http://127.0.0.1:PORT/sfwms", "HT ...", "EMS ..."), and
-// serves until SIGTERM or SIGINT arrives or its standard input closes.
+// wms_fakes: the fake SF, HT, EMS and TTX warehouse services as one program on loopback, the peer of the
+// demo. It prints the service addresses, one per line ("SF http://127.0.0.1:PORT/sfwms", "HT ...", "EMS ...",
+// "TTX ..."), and serves until SIGTERM or SIGINT arrives or its standard input closes.
 //
 // The SF service accepts every submit and cancel and remembers the lines of each bill it was sent, so a
 // later status query answers with those lines: a stock-in bill fully received, a stock-out bill or a sales
 // order fully shipped (carrier "SF" and a waybill number), a cancelled bill as cancelled. The HT service
 // checks the sign with kHtPartnerKey and accepts every request; the EMS service checks it with kEmsKeyValue
-// and accepts every request.
+// and accepts every request. The TTX service accepts every document.
 
 #include <pthread.h>
 #include <signal.h>
@@ -26,6 +26,7 @@
 #include "tests/support/fake_ht.h"
 #include "tests/support/fake_sf.h"
 #include "tests/support/fake_sf_query.h"
+#include "tests/support/fake_ttx.h"
 
 namespace {
 
@@ -158,10 +159,12 @@ int main() {
     sf.SetHandler([&warehouse](const fake::SfRequest& r) { return warehouse.Serve(r); });
     fake::HtService ht(kHtPartnerKey);
     fake::EmsService ems(kEmsKeyValue);
+    fake::TtxService ttx;
 
     std::cout << "SF " << sf.Url() << "\n"
               << "HT " << ht.Url() << "\n"
               << "EMS " << ems.Url() << "\n"
+              << "TTX " << ttx.Url() << "\n"
               << std::flush;
 
     // The end of the input (the demo went away) stops the program as a signal does.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "host/sqlitedatabase.h"
 #include "tests/support/plugin_host.h"
 
@@ -69,8 +71,22 @@ TEST_F(SqliteDatabase, DateTimesParseOrRaise) {
 }
 
 TEST_F(SqliteDatabase, FailingStatementsRaiseAndOpenNoHandle) {
-    EXPECT_THROW(db.OpenQuery("select nothing from nowhere", 0, 0), data::EDatabaseError);
-    EXPECT_THROW(db.ExecSQL("update nowhere set a=1", nullptr, 0), data::EDatabaseError);
+    // The message is the database's own: the plug-ins add the statement where they report it.
+    auto message = [](const std::function<void()>& run) {
+        try {
+            run();
+        } catch (const data::EDatabaseError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message([&] { db.OpenQuery("select x from nowhere", 0, 0); }), "no such table: nowhere");
+    EXPECT_EQ(message([&] { db.ExecSQL("update nowhere set a=1", nullptr, 0); }), "no such table: nowhere");
+    EXPECT_EQ(message([&] {
+                  TParameters params = TParameters::ParseSQL("select :a");
+                  db.ExecSQL("select :b", &params, 0);
+              }),
+              "Parameter 'b' has no value.");
     EXPECT_EQ(db.OpenHandles(), 0);
     THandle h = db.OpenQuery("select 1 as value", 0, 0);
     EXPECT_EQ(db.OpenHandles(), 1);

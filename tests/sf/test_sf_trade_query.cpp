@@ -216,7 +216,9 @@ TEST_F(SfTradeQuery, FailedWriteIsLoggedAndTheBatchGoesOn) {
         "update G_Trade_TradeList set LogisticID='7', PostID='P-T2' where TradeNO='T2'";
     std::size_t at = log.find("数据库操作异常：");
     ASSERT_NE(at, std::string::npos);
-    EXPECT_NE(log.find("SQL=" + statement, at), std::string::npos);
+    EXPECT_NE(log.find("SQL=" + statement + "\r\n", at), std::string::npos) << log;
+    EXPECT_EQ(log.find("SQL=", log.find("SQL=", at) + 1), std::string::npos)
+        << "the statement is logged once";
 }
 
 TEST_F(SfTradeQuery, DeliverTrade) {

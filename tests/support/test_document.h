@@ -1,5 +1,5 @@
 #pragma once
-// Reading the document a fake service received: element values by path, child names, line elements.
+// A request document as a provider service reads it, for assertions on its elements.
 
 #include <optional>
 #include <pugixml.hpp>
@@ -10,7 +10,6 @@
 
 namespace support {
 
-// A request document as the service received it, parsed.
 class TDocument {
 public:
     explicit TDocument(const std::string& utf8) { loaded_ = xml::LoadReply(utf8, doc_); }
@@ -30,7 +29,7 @@ public:
         return names;
     }
 
-    // Each child of `details`, its element values in order.
+    // Each child of the root's `details`, its elements as "name=value" in order.
     std::vector<std::vector<std::string>> Details() const {
         std::vector<std::vector<std::string>> rows;
         for (pugi::xml_node detail : Root().child("details").children()) {

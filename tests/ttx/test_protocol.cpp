@@ -1,0 +1,263 @@
+// The TTX road of a document request through the real plug-in: the request as it leaves the socket, the body
+// coding, and how the senders read the service's replies and the transport's failures.
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/text/text.h"
+#include "tests/ttx/ttx_fixture.h"
+
+namespace {
+
+using ttxtest::TtxClient;
+
+// Takes one connection on a loopback port and keeps every byte of the request it reads, then answers with
+// a fixed body: the headers exactly as the client wrote them, before any server library parses them.
+class RawCapture {
+public:
+    explicit RawCapture(std::string answer) : answer_(std::move(answer)) {
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            listen(fd_, 1) != 0 || getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            throw std::runtime_error("RawCapture: cannot listen");
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~RawCapture() {
+        shutdown(fd_, SHUT_RDWR);
+        if (thread_.joinable()) thread_.join();
+        close(fd_);
+    }
+
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/raw"; }
+    // The request head up to the blank line, and the body.
+    std::string Head() {
+        Wait();
+        return raw_.substr(0, raw_.find("\r\n\r\n") + 2);
+    }
+    std::string Body() {
+        Wait();
+        return raw_.substr(raw_.find("\r\n\r\n") + 4);
+    }
+
+private:
+    void Wait() {
+        if (thread_.joinable()) thread_.join();
+    }
+    void Serve() {
+        int c = accept(fd_, nullptr, nullptr);
+        if (c < 0) return;
+        char buf[4096];
+        size_t need = std::string::npos;
+        while (need == std::string::npos || raw_.size() < need) {
+            ssize_t n = recv(c, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            raw_.append(buf, static_cast<size_t>(n));
+            const size_t end = raw_.find("\r\n\r\n");
+            if (need == std::string::npos && end != std::string::npos) {
+                const size_t at = raw_.find("Content-Length: ");
+                need = end + 4 + (at < end ? std::stoul(raw_.substr(at + 16)) : 0);
+            }
+        }
+        const std::string reply =
+            "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(answer_.size()) +
+            "\r\nConnection: close\r\n\r\n" + answer_;
+        send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+        close(c);
+    }
+
+    std::string answer_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::string raw_;
+};
+
+TEST_F(TtxClient, ADocumentRequestLeavesTheSocketWithItsMessageHeaders) {
+    RawCapture capture(fake::TtxSuccess());
+    h.SetCfg("TTXWMSURL", capture.Url());
+    h.Init();
+    ASSERT_TRUE(h->SubmitTrade(1));
+
+    const std::string head = capture.Head();
+    EXPECT_EQ(head.rfind("POST /raw HTTP/1.1\r\n", 0), 0u) << head;
+    for (const char* line : {"\r\nMessage-From:ZMBN\r\n", "\r\nSubject:ShipmentRequest\r\n",
+                             "\r\nAccept: application/xml; charset=utf-8;\r\n",
+                             "\r\nContent-Type: application/x-www-form-urlencoded;charset=utf-8\r\n",
+                             "\r\nUser-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"})
+        EXPECT_NE(head.find(line), std::string::npos) << line << " missing in\n" << head;
+    EXPECT_EQ(head.find("Expect:"), std::string::npos);
+
+    // The whole body is the encoded document, without a field name.
+    const std::string body = capture.Body();
+    ASSERT_FALSE(body.empty());
+    for (size_t i = 0; i < body.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(body[i]);
+        if (std::isalnum(c) || c == '+') continue;
+        ASSERT_EQ(c, '%') << "at " << i;
+        ASSERT_LT(i + 2, body.size());
+        EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(body[i + 1])) && !std::islower(body[i + 1]) &&
+                    std::isxdigit(static_cast<unsigned char>(body[i + 2])) && !std::islower(body[i + 2]))
+            << body.substr(i, 3);
+        i += 2;
+    }
+    EXPECT_EQ(body.rfind(
+                  "%3C%3Fxml+version%3D%221%2E0%22+encoding%3D%22UTF%2D8%22%3F%3E++%3CShipmentRequest%3E", 0),
+              0u)
+        << body.substr(0, 120);
+    // 张 is E5 BC A0 in UTF-8.
+    EXPECT_NE(body.find("%3CName%3E%E5%BC%A0"), std::string::npos);
+}
+
+TEST_F(TtxClient, MarkupAndSignsReachTheWireOnlyEncoded) {
+    h.Exec("update G_Trade_TradeList set adr='a<b>&c=d+e f' where TradeID=1");
+    ASSERT_TRUE(h->SubmitTrade(1));
+    const fake::TtxRequest request = service.Requests().at(0);
+    EXPECT_NE(request.raw.body.find("a%26lt%3Bb%26gt%3B%26amp%3Bc%3Dd%2Be+f"), std::string::npos)
+        << request.raw.body;
+    EXPECT_EQ(request.raw.body.find_first_of("<>&="), std::string::npos);
+    EXPECT_EQ(ttxtest::TDocument(request.document).Value("Address"), "a<b>&c=d+e f");
+    EXPECT_EQ(request.subject, "ShipmentRequest");
+    EXPECT_EQ(request.messageFrom, "ZMBN");
+}
+
+// The reply table of the senders, on the stock-in submit (its refusal has no blanks after the commas) and
+// the order submit (one blank after each).
+TEST_F(TtxClient, TheSendersReadEveryKindOfReply) {
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    struct Case {
+        const char* name;
+        bool stockIn;
+        std::string reply;
+        bool accepted;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"success", false, fake::TtxSuccess(), true, {}},
+        {"no Success element", false, decl + "<Response><Code>0</Code></Response>", true, {}},
+        {"stock-in refusal",
+         true,
+         fake::TtxRefusal("E01", "仓库不存在"),
+         false,
+         {"[提示] 入库单同步接口失败,错误码: E01,错误信息: 仓库不存在"}},
+        {"order refusal",
+         false,
+         fake::TtxRefusal("E02", "货品不存在"),
+         false,
+         {"[提示] 订单同步接口失败, 错误码: E02, 错误信息: 货品不存在"}},
+        {"refusal without code and description",
+         false,
+         decl + "<Response><Success>false</Success></Response>",
+         false,
+         {"[提示] 订单同步接口失败, 错误码: , 错误信息: "}},
+        {"refusal spelt False",
+         false,
+         decl + "<Response><Success>False</Success><Code>E3</Code></Response>",
+         false,
+         {"[提示] 订单同步接口失败, 错误码: E3, 错误信息: "}},
+        {"refusal with blanks",
+         true,
+         decl + "<Response><Success> false </Success><Description>" + text::ToUtf8("重复") +
+             "</Description></Response>",
+         false,
+         {"[提示] 入库单同步接口失败,错误码: ,错误信息: 重复"}},
+        {"not XML", false, "Service Unavailable", false, {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
+        {"empty body", false, "", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ttxtest::Seed(h);
+        h.App().boxes.clear();
+        service.Http().ClearRequests();
+        service.Push(c.reply);
+        const bool result = c.stockIn ? h->SubmitStockIn(1) : h->SubmitTrade(1);
+        EXPECT_EQ(result, c.accepted);
+        EXPECT_EQ(h.BoxTexts(), c.boxes);
+        EXPECT_EQ(service.Requests().size(), 1u);
+        EXPECT_EQ(c.stockIn ? StockInFlag() : TradeFlag(), c.accepted ? "1" : "0");
+    }
+}
+
+// These build their own clients: the plug-in object, and with it its debug switch, lives as long as the
+// library stays loaded.
+TEST(TtxProtocol, AFailedExchangeIsShownOnceAndWritesNothing) {
+    fake::TtxService service;
+    const std::string closed = "http://127.0.0.1:" + std::to_string(fake::ClosedPort()) + "/ttx";
+    struct Case {
+        const char* name;
+        std::string url;
+        std::string boxStart;
+        bool answers;
+    } cases[] = {
+        {"closed port", closed, "[提示] 接口发生异常：", false},
+        {"HTTP 500", service.Url(), "[提示] 接口发生异常：HTTP/1.1 500 Internal Server Error", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::PluginHost client("WmsLinkTTX");
+        client.SetCfg("TTXWMSURL", c.url);
+        client.SetCfg("TTXWMSOwnerCode", ttxtest::kOwner);
+        ttxtest::Seed(client);
+        client.Init();
+        if (c.answers) service.Http().Push(fake::Answer(500, "boom"));
+
+        EXPECT_FALSE(client->SubmitTrade(1));
+        const std::vector<std::string> boxes = client.BoxTexts();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind(c.boxStart, 0), 0u) << boxes[0];
+        EXPECT_EQ(client.Scalar("select bWmsPost from G_Trade_TradeList where TradeID=1"), "0");
+
+        const std::string log = client.LogText("TTXEMSLog");
+        EXPECT_NE(log.find(":发送信息：URL=" + c.url + " MessageFrom=ZMBN Subject=ShipmentRequest xml=<?xml"),
+                  std::string::npos);
+        EXPECT_NE(log.find(":异常信息："), std::string::npos);
+        EXPECT_EQ(log.find("返回信息："), std::string::npos);
+        EXPECT_EQ(client.Db().OpenHandles(), 0);
+        service.Http().ClearRequests();
+    }
+}
+
+TEST(TtxProtocol, TheTransportLogsAlwaysAndTheDocumentsOnlyWithTheSwitchOn) {
+    fake::TtxService service;
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "switch on" : "switch off");
+        support::PluginHost client("WmsLinkTTX");
+        client.SetCfg("TTXWMSURL", service.Url());
+        client.SetCfg("TTXWMSOwnerCode", ttxtest::kOwner);
+        ttxtest::Seed(client);
+        if (debug) client.WriteIni("[Default]\r\nIsDebug=1\r\n");
+        client.Init();
+        ASSERT_TRUE(client->SubmitStockIn(1));
+        ASSERT_TRUE(client->CancelStockIn(1));
+        ASSERT_TRUE(client->SubmitTrade(1));
+        ASSERT_TRUE(client->CancelTrade(1));
+
+        const std::string log = client.LogText("TTXEMSLog");
+        for (const char* subject :
+             {"ReceiptRequest", "ReceiptCancelRequest", "ShipmentRequest", "ShipmentCancelRequest"})
+            EXPECT_NE(log.find(std::string("MessageFrom=ZMBN Subject=") + subject + " xml="),
+                      std::string::npos)
+                << subject;
+        EXPECT_NE(log.find(":返回信息：<?xml"), std::string::npos);
+        for (const char* caption :
+             {":入库单同步接口请求xml:<?xml", ":入库单同步接口响应xml:<?xml", ":入库单取消请求xml: <?xml",
+              ":入库单取消接口响应xml:<?xml", ":订单同步接口请求xml:<?xml", ":订单同步接口响应xml:<?xml",
+              ":订单取消请求xml: <?xml", ":订单取消接口响应xml:<?xml"})
+            EXPECT_EQ(log.find(caption) != std::string::npos, debug) << caption;
+        // The document lines are in the client's code page.
+        EXPECT_EQ(log.find("<ShipmentType>销售出库</ShipmentType>") != std::string::npos, debug);
+    }
+}
+
+}  // namespace

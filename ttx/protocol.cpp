@@ -1,0 +1,153 @@
+#include "ttx/protocol.h"
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+#include "core/global.h"
+#include "core/prompt.h"
+#include "platform/http/http.h"
+#include "platform/text/text.h"
+
+namespace ttx {
+
+const TSender kStockInSender = {"ReceiptRequest",
+                                "入库单同步接口响应xml:", "入库单同步接口失败,错误码: ", ",错误信息: "};
+const TSender kStockInCancelSender = {
+    "ReceiptCancelRequest", "入库单取消接口响应xml:", "入库单取消接口失败, 错误码: ", ", 错误信息: "};
+const TSender kTradeSender = {"ShipmentRequest",
+                              "订单同步接口响应xml:", "订单同步接口失败, 错误码: ", ", 错误信息: "};
+const TSender kTradeCancelSender = {"ShipmentCancelRequest",
+                                    "订单取消接口响应xml:", "订单取消接口失败, 错误码: ", ", 错误信息: "};
+const TSender kStockOutSender = {"ShipmentRequest",
+                                 "出库单同步接口响应xml:", "出库单同步接口失败, 错误码: ", ", 错误信息: "};
+const TSender kStockOutCancelSender = {
+    "ShipmentCancelRequest", "出库单取消接口响应xml:", "出库单取消接口失败, 错误码: ", ", 错误信息: "};
+
+std::string TWMSAPI::Post(const std::string& url, const std::string& messageFrom, const std::string& subject,
+                          const std::string& xml) {
+    core::WriteDebugLog("发送信息：URL=" + url + " MessageFrom=" + messageFrom + " Subject=" + subject +
+                        " xml=" + xml);
+    return Exchange(url, {"Message-From:" + messageFrom, "Subject:" + subject}, UrlEncode(xml));
+}
+
+std::string TWMSAPI::PostQuery(const std::string& url, const std::string& messageFrom,
+                               const std::string& subject, const std::string& customerId,
+                               const std::string& wareHouse, const std::string& id) {
+    core::WriteDebugLog("发送信息：URL=" + url + " MessageFrom=" + messageFrom + " Subject=" + subject +
+                        " CompanyID=" + customerId + " WareHouseID=" + wareHouse + " ID=" + id);
+    // The service reads the time range as given even when empty, so both headers always go.
+    return Exchange(url,
+                    {"Message-From:" + messageFrom, "Subject:" + subject, "CustomerID:" + customerId,
+                     "WareHouse:" + wareHouse, "ID:" + id, "BeginTime:", "EndTime:"},
+                    "");
+}
+
+std::string TWMSAPI::Exchange(const std::string& url, const std::vector<std::string>& headers,
+                              const std::string& body) {
+    try {
+        http::Options options;
+        options.connectTimeoutMs = 60000;
+        options.readTimeoutMs = 60000;
+        options.accept = "application/xml; charset=utf-8;";
+        options.contentType = "application/x-www-form-urlencoded;charset=utf-8";
+        options.extraHeaders = headers;
+        std::string reply = http::Client(options).Post(url, body);
+        core::WriteDebugLog("返回信息：" + reply);
+        return reply;
+    } catch (const std::exception& e) {
+        core::WriteDebugLog(std::string("异常信息：") + e.what());
+        core::ShowPrompt(std::string("接口发生异常：") + e.what());
+        return "";
+    }
+}
+
+std::string TWMSAPI::UrlEncode(const std::string& text) {
+    // Documents with many lines grow large: no limit.
+    return core::UrlEncode(text, std::string::npos);
+}
+
+std::string ReplyText(const std::string& reply) {
+    pugi::xml_document doc;
+    if (!xml::LoadReply(reply, doc)) throw std::runtime_error("返回的信息不是有效的 XML 文档");
+    return text::FromUtf8(xml::WriteRaw(doc));
+}
+
+std::string ElementText(const std::string& replyText, const std::string& name) {
+    const std::string open = "<" + name + ">";
+    const size_t start = text::FindText(replyText, open);
+    if (start == std::string::npos) return "";
+    const size_t from = start + open.size();
+    const size_t end = text::FindText(replyText, "</" + name + ">", from);
+    return end == std::string::npos ? std::string() : replyText.substr(from, end - from);
+}
+
+bool IsRefusal(const std::string& replyText) {
+    return text::SameText(text::Trim(ElementText(replyText, "Success")), "false");
+}
+
+std::string RefusalMessage(const TSender& sender, const std::string& replyText) {
+    return sender.FailurePrefix + ElementText(replyText, "Code") + sender.Separator +
+           ElementText(replyText, "Description");
+}
+
+std::string WarehouseMessage(const std::string& wareHouseId) {
+    return "Zembrin仓库代码: " + wareHouseId + "\r\n" +
+           "未匹配对应的WMS仓库代码,请在“设置-仓储接口设置-仓库列表中匹配设置。“";
+}
+
+std::string CarrierMessage(const std::string& carrierName) {
+    return "Zembrin承运商: " + carrierName + "\r\n" +
+           "未匹配对应的WMS承运商,请在“设置-仓储接口设置-承运商列表中匹配设置。“";
+}
+
+std::string GoodsMessage(const std::string& goodsList) {
+    return "Zembrin以下商品编码: " + goodsList + "\r\n" +
+           "未设置对应的WMS商品资料,请在“设置-仓储接口设置-商品列表中设置上传。“";
+}
+
+std::string MissingGoods(TDataSet& lines) {
+    std::string missing;
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+        if (!core::FieldText(lines, "ItemCode").empty()) continue;
+        std::string goods = core::FieldText(lines, "GoodsNo");
+        // A goods variant the client's goods view does not hold has no number to show.
+        if (goods.empty()) goods = core::FieldText(lines, "GoodsID");
+        if (!missing.empty()) missing += ",";
+        missing += goods;
+    }
+    return missing;
+}
+
+void AddDocumentHead(xml::Element root, const std::string& company, const std::string& wareHouse,
+                     const std::string& totalsSql, const char* qtyColumn, const char* linesColumn) {
+    root.AddChild("Company", company);
+    root.AddChild("WareHouse", wareHouse);
+    std::string qty = "0", count = "0";
+    {
+        core::TQuery totals(totalsSql);
+        if (!totals->IsEmpty()) {
+            qty = core::FieldText(totals.DataSet(), qtyColumn);
+            count = core::FieldText(totals.DataSet(), linesColumn);
+        }
+    }
+    root.AddChild("TotalQty", qty);
+    root.AddChild("TotalLines", count);
+}
+
+void AddItems(xml::Element root, TDataSet& lines) {
+    if (lines.RecordCount() == 0) return;
+    xml::Element items = root.AddChild("Items");
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+        // The goods code travels in an element named Item inside the line's Item, as in the service's
+        // answers.
+        xml::Element item = items.AddChild("Item");
+        item.AddChild("Item", core::FieldText(lines, "ItemCode"));
+        item.AddChild("ItemName", core::FieldText(lines, "ItemName"));
+        item.AddChild("ItemCount", core::FieldText(lines, "GoodsCount"));
+        const std::string price = core::FieldText(lines, "Price");
+        if (!price.empty()) item.AddChild("Sprice", price);
+    }
+}
+
+}  // namespace ttx

@@ -1,0 +1,85 @@
+#pragma once
+// The TTX service's protocol: documents posted percent-encoded and named by message headers, header-only
+// queries, the words of each request sender, and the reply check.
+
+#include <string>
+#include <vector>
+
+#include "core/client.h"
+#include "platform/xml/xml.h"
+
+namespace ttx {
+
+// Every request names this sender in its Message-From header.
+inline constexpr const char* kMessageFrom = "ZMBN";
+
+// The transport. A failed exchange is logged and shown to the user here, and comes back as an empty reply.
+class TWMSAPI {
+public:
+    TWMSAPI() = default;
+    TWMSAPI(const TWMSAPI&) = delete;
+    TWMSAPI& operator=(const TWMSAPI&) = delete;
+
+    // Posts the document (UTF-8), percent-encoded, as the whole form body.
+    std::string Post(const std::string& url, const std::string& messageFrom, const std::string& subject,
+                     const std::string& xml);
+    // Asks with headers only; the body is empty.
+    std::string PostQuery(const std::string& url, const std::string& messageFrom, const std::string& subject,
+                          const std::string& customerId, const std::string& wareHouse, const std::string& id);
+
+    // core::UrlEncode for texts of any length.
+    static std::string UrlEncode(const std::string& text);
+
+private:
+    std::string Exchange(const std::string& url, const std::vector<std::string>& headers,
+                         const std::string& body);
+};
+
+// The words of one request sender.
+struct TSender {
+    const char* Subject;        // "ReceiptRequest"
+    const char* ResponseLog;    // the debug log caption of the reply
+    const char* FailurePrefix;  // the refusal message: prefix + code + separator + description
+    const char* Separator;
+};
+
+extern const TSender kStockInSender;
+extern const TSender kStockInCancelSender;
+extern const TSender kTradeSender;
+extern const TSender kTradeCancelSender;
+extern const TSender kStockOutSender;
+extern const TSender kStockOutCancelSender;
+
+// The reply text the checks search: the document written out again, as a system text. Raises for a reply
+// that is not a well-formed XML document.
+std::string ReplyText(const std::string& reply);
+
+// True when the reply text reports a refusal: its Success element holds "false" (blanks and letter case
+// aside).
+bool IsRefusal(const std::string& replyText);
+
+// The text between the first open tag and the first close tag after it; "" when either is missing.
+std::string ElementText(const std::string& replyText, const std::string& name);
+
+// The refusal message the sender shows.
+std::string RefusalMessage(const TSender& sender, const std::string& replyText);
+
+// The request messages of a bill or order whose mapping is missing.
+std::string WarehouseMessage(const std::string& wareHouseId);
+std::string CarrierMessage(const std::string& carrierName);
+std::string GoodsMessage(const std::string& goodsList);
+
+// The lines without a TTX goods code, listed by their GoodsNo (GoodsID where the client has no goods
+// number), joined by ","; "" when every line has one. Walks the lines from the first.
+std::string MissingGoods(TDataSet& lines);
+
+// Company, WareHouse, TotalQty and TotalLines: the head of every document with lines. The totals are the
+// two columns of the statement's first row, "0" each when it has none.
+void AddDocumentHead(xml::Element root, const std::string& company, const std::string& wareHouse,
+                     const std::string& totalsSql, const char* qtyColumn, const char* linesColumn);
+
+// Items with one Item per line (goods code, name, count, and the price when there is one); nothing for no
+// lines.
+void AddItems(xml::Element root, TDataSet& lines);
+
+}  // namespace ttx

@@ -1,0 +1,142 @@
+// Stock-in bills: the ReceiptRequest that announces a bill to the warehouse and the ReceiptCancelRequest that
+// withdraws it.
+
+#include <string>
+
+#include "core/prompt.h"
+#include "platform/text/text.h"
+#include "ttx/wmsimpl.h"
+
+namespace ttx {
+namespace {
+
+// The receipt kind code of a bill's theCause; reversals are "4" like every other kind.
+std::string ReceiptKind(const std::string& cause) {
+    if (cause == "采购入库") return "1";
+    if (cause == "退货入库") return "2";
+    if (cause == "调拨入库") return "3";
+    return "4";
+}
+
+std::string ReceiptType(const std::string& kind) {
+    if (kind == "1") return "采购入库";
+    if (kind == "2") return "退货入库";
+    if (kind == "3") return "调拨入库";
+    return "其它入库";
+}
+
+}  // namespace
+
+bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
+    EnsureDebugFlag();
+    const std::string id = text::IntToStr(stockInId);
+    core::TQuery bill(
+        "select bWmsPost, BillID, StockINID, theCause, OperationID from G_Stock_StockIN "
+        "where StockINID=" +
+        id);
+    if (bill->IsEmpty()) {
+        core::ShowPrompt("入库单异常，未找到该单号！ ");
+        return false;
+    }
+    const std::string billNo = core::FieldText(bill.DataSet(), "BillID");
+    const std::string cause = core::FieldText(bill.DataSet(), "theCause");
+    if (cause == "库存盘点") {
+        core::ShowPrompt("入库单号: " + billNo + "为盘点单据,暂不涉及WMS提交业务,不能提交。");
+        return true;
+    }
+    if (core::FieldText(bill.DataSet(), "bWmsPost") == "1") {
+        core::ShowPrompt("入库单号: " + billNo + "已提交到WMS系统,不能重复提交。");
+        return false;
+    }
+    const std::string kind = ReceiptKind(cause);
+
+    core::TQuery header(
+        "select b.WMSWarehouseCode, a.BillID, a.StockINID, a.WareHouseID, a.regDate, e.RcvDate "
+        "from G_Stock_StockIN a left outer join G_Wms_TTX_WareHouseList b on a.WareHouseID = b.WareHouseID "
+        "left outer join G_Purchase_Order e on a.OperationID = e.OrderID where a.StockINID=" +
+        id);
+    if (header->IsEmpty()) return false;
+    const std::string wareHouse = core::FieldText(header.DataSet(), "WMSWarehouseCode");
+    if (wareHouse.empty()) {
+        core::ShowPrompt("Zembrin仓库代码: " + core::FieldText(header.DataSet(), "WareHouseID") + "\r\n" +
+                         "未匹配对应的WMS仓库代码,请在“设置-仓储接口设置“的仓库列表中匹配设置。“");
+        return false;
+    }
+
+    core::TQuery goods(
+        "select b.ItemCode, b.ItemName, a.GoodsID, a.GoodsCount, a.Price, c.GoodsNo "
+        "from G_Stock_StockINDetail a left outer join (select * from G_Wms_TTX_GoodsInfo where CompanyID=" +
+        core::QuotedStr(sOwnerCode) + " and WareHouseID=" + core::QuotedStr(wareHouse) +
+        ") b on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID "
+        "left outer join V_WMS_EMS_TTX_GoodsBarCode c on a.GoodsID = c.GoodsID and a.SpecID = c.SpecID "
+        "where a.BillID=" +
+        id);
+    const std::string missing = MissingGoods(goods.DataSet());
+    if (!missing.empty()) {
+        core::ShowPrompt(GoodsMessage(missing));
+        return false;
+    }
+
+    const bool sent = SendStockIn(header.DataSet(), goods.DataSet(), kind);
+    if (sent) pDatabase->ExecSQL("Update G_Stock_StockIN set bWmsPost = 1 Where StockINID=" + id, nullptr, 0);
+    return sent;
+}
+
+bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
+    EnsureDebugFlag();
+    core::TQuery bill(
+        "select a.CurStatus, a.theCause, a.BillID, a.StockINID, a.WareHouseID, b.WMSWarehouseCode "
+        "from G_Stock_StockIN a left outer join G_Wms_TTX_WareHouseList b on a.WareHouseID = b.WareHouseID "
+        "where a.StockINID=" +
+        text::IntToStr(stockInId));
+    TDataSet& row = bill.DataSet();
+    if (row.IsEmpty()) return false;
+    const std::string cause = core::FieldText(row, "theCause");
+    // Reversals and stock counts were never announced.
+    if (cause == "采购入库冲销" || cause == "调拨入库冲销" || cause == "退货入库冲销" || cause == "库存盘点")
+        return true;
+    if (core::FieldText(row, "CurStatus") == "1") {
+        core::ShowPrompt("单号: " + core::FieldText(row, "BillID") + "在WMS系统中已收货，不能取消");
+        return false;
+    }
+    if (core::FieldText(row, "WMSWarehouseCode").empty()) {
+        core::ShowPrompt(WarehouseMessage(core::FieldText(row, "WareHouseID")));
+        return false;
+    }
+    // bWmsPost is neither read nor written: a bill never announced is cancelled at the service all the same.
+    return SendStockInCancel(row);
+}
+
+bool TWMSImpl::SendStockIn(TDataSet& header, TDataSet& lines, const std::string& kind) {
+    return Send(kStockInSender, BuildReceiptXml(header, lines, kind));
+}
+
+bool TWMSImpl::SendStockInCancel(TDataSet& bill) {
+    return Send(kStockInCancelSender, BuildReceiptCancelXml(bill));
+}
+
+std::string TWMSImpl::BuildReceiptXml(TDataSet& header, TDataSet& lines, const std::string& kind) {
+    xml::Document doc("ReceiptRequest");
+    xml::Element root = doc.Root();
+    AddDocumentHead(root, sOwnerCode, core::FieldText(header, "WMSWarehouseCode"),
+                    "select sum(GoodsCount) as InStockTotalQty, count(RecID) as InStockTotalLines "
+                    "from G_Stock_StockINDetail where BillID=" +
+                        core::FieldText(header, "StockINID"),
+                    "InStockTotalQty", "InStockTotalLines");
+    root.AddChild("ReceiptId", core::FieldText(header, "BillID"));
+    root.AddChild("ReceiptType", ReceiptType(kind));
+    // A purchase order without a receive date holds a 1900 date.
+    const std::string rcvDate = core::FieldText(header, "RcvDate");
+    if (!rcvDate.empty() && rcvDate.find("1900") == std::string::npos)
+        root.AddChild("OrderDate",
+                      text::FormatDateTime("yyyy-mm-dd", header.FieldByName("RcvDate").AsDateTime()));
+    AddItems(root, lines);
+    return Finish(doc, "入库单同步接口请求xml:");
+}
+
+std::string TWMSImpl::BuildReceiptCancelXml(TDataSet& bill) {
+    return BuildCancelXml("ReceiptCancelRequest", "ReceiptId", core::FieldText(bill, "BillID"),
+                          core::FieldText(bill, "WMSWarehouseCode"), "入库单取消请求xml: ");
+}
+
+}  // namespace ttx

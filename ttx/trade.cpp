@@ -1,0 +1,131 @@
+// Sales orders: the ShipmentRequest that hands an order to the warehouse and the ShipmentCancelRequest that
+// withdraws it.
+
+#include <string>
+
+#include "core/prompt.h"
+#include "platform/text/text.h"
+#include "ttx/wmsimpl.h"
+
+namespace ttx {
+namespace {
+
+void AddIfAny(xml::Element parent, const char* name, const std::string& value) {
+    if (!value.empty()) parent.AddChild(name, value);
+}
+
+}  // namespace
+
+bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
+    EnsureDebugFlag();
+    const std::string id = text::IntToStr(tradeId);
+    core::TQuery order(
+        "select a.bWmsPost, a.tradeno, a.tradeid, a.tradeno2, a.WarehouseID, b.WMSlogisticsProviderCode, "
+        "a.sndto, a.zip, a.tel, a.province, a.city, a.town, a.adr, c.WMSWarehouseCode, d.ShopName, e.Name "
+        "from G_Trade_TradeList a "
+        "left outer join G_Wms_TTX_LogisticInfo b on a.LogisticID = b.LogisticID "
+        "left outer join G_Wms_TTX_WareHouseList c on a.WarehouseID = c.WarehouseID "
+        "left outer join G_Cfg_ShopList d on a.ShopID = d.ShopID "
+        "left outer join G_Cfg_LogisticList e on a.LogisticID = e.LogisticID where a.tradeid=" +
+        id);
+    TDataSet& row = order.DataSet();
+    if (row.IsEmpty()) {
+        core::ShowPrompt("订单异常，未找到该单号！ ");
+        return false;
+    }
+    if (core::FieldText(row, "bWmsPost") == "1") {
+        core::ShowPrompt("订单号: " + core::FieldText(row, "tradeno") + "已提交到WMS系统,不能重复提交。");
+        return false;
+    }
+    if (core::FieldText(row, "WMSlogisticsProviderCode").empty()) {
+        core::ShowPrompt(CarrierMessage(core::FieldText(row, "Name")));
+        return false;
+    }
+    const std::string wareHouse = core::FieldText(row, "WMSWarehouseCode");
+    if (wareHouse.empty()) {
+        core::ShowPrompt(WarehouseMessage(core::FieldText(row, "WarehouseID")));
+        return false;
+    }
+
+    core::TQuery goods(
+        "select b.ItemCode, b.ItemName, a.GoodsID, a.SellCount as GoodsCount, c.GoodsNo, a.SellPrice as "
+        "Price "
+        "from G_Trade_GoodsList a left outer join (select * from G_Wms_TTX_GoodsInfo where CompanyID=" +
+        core::QuotedStr(sOwnerCode) + " and WareHouseID=" + core::QuotedStr(wareHouse) +
+        ") b on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID "
+        "left outer join V_WMS_EMS_TTX_GoodsBarCode c on a.GoodsID = c.GoodsID and a.SpecID = c.SpecID "
+        "where a.TradeID=" +
+        id);
+    TDataSet& lines = goods.DataSet();
+    if (lines.RecordCount() <= 0) return false;
+    const std::string missing = MissingGoods(lines);
+    if (!missing.empty()) {
+        core::ShowPrompt(GoodsMessage(missing));
+        return false;
+    }
+
+    const bool sent = SendTrade(row, lines);
+    if (sent) pDatabase->ExecSQL("Update G_Trade_TradeList set bWmsPost = 1 Where TradeID=" + id, nullptr, 0);
+    return sent;
+}
+
+bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
+    EnsureDebugFlag();
+    const std::string id = text::IntToStr(tradeId);
+    core::TQuery order(
+        "select a.TradeNo, a.WareHouseID, b.WMSWarehouseCode from G_Trade_TradeList a "
+        "left outer join G_Wms_TTX_WareHouseList b on a.WareHouseID = b.WareHouseID where a.TradeID=" +
+        id);
+    TDataSet& row = order.DataSet();
+    if (row.RecordCount() == 0) return false;
+    if (core::FieldText(row, "WMSWarehouseCode").empty()) {
+        core::ShowPrompt(WarehouseMessage(core::FieldText(row, "WareHouseID")));
+        return false;
+    }
+    // bWmsPost is not consulted: an order never submitted is cancelled at the service all the same.
+    const bool sent = SendTradeCancel(row);
+    if (sent) pDatabase->ExecSQL("Update G_Trade_TradeList set bWmsPost = 2 Where TradeID=" + id, nullptr, 0);
+    return sent;
+}
+
+bool TWMSImpl::SendTrade(TDataSet& order, TDataSet& lines) {
+    return Send(kTradeSender, BuildTradeXml(order, lines));
+}
+
+bool TWMSImpl::SendTradeCancel(TDataSet& order) {
+    return Send(kTradeCancelSender, BuildTradeCancelXml(order));
+}
+
+std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
+    xml::Document doc("ShipmentRequest");
+    xml::Element root = doc.Root();
+    AddDocumentHead(root, sOwnerCode, core::FieldText(order, "WMSWarehouseCode"),
+                    "select sum(SellCount) as TotalQty, count(RecNO) as TotalLines from G_Trade_GoodsList "
+                    "where TradeID=" +
+                        core::FieldText(order, "tradeid"),
+                    "TotalQty", "TotalLines");
+    root.AddChild("ShipmentId", core::FieldText(order, "tradeno"));
+    AddIfAny(root, "TorderCode", core::FieldText(order, "tradeno2"));
+    root.AddChild("ShipmentType", "销售出库");
+    root.AddChild("Carrier", core::FieldText(order, "WMSlogisticsProviderCode"));
+    root.AddChild("Name", core::FieldText(order, "sndto"));
+    const std::string tel = core::FieldText(order, "tel");
+    AddIfAny(root, "PostCode", core::FieldText(order, "zip"));
+    AddIfAny(root, "Phone", tel);
+    root.AddChild("Mobile", tel);
+    root.AddChild("State", core::FieldText(order, "province"));
+    root.AddChild("City", core::FieldText(order, "city"));
+    root.AddChild("District", core::FieldText(order, "town"));
+    root.AddChild("Address", core::FieldText(order, "adr"));
+    root.AddChild("Invoice", "N");
+    AddIfAny(root, "ShopName", core::FieldText(order, "ShopName"));
+    AddItems(root, lines);
+    return Finish(doc, "订单同步接口请求xml:");
+}
+
+std::string TWMSImpl::BuildTradeCancelXml(TDataSet& order) {
+    return BuildCancelXml("ShipmentCancelRequest", "ShipmentId", core::FieldText(order, "TradeNo"),
+                          core::FieldText(order, "WMSWarehouseCode"), "订单取消请求xml: ");
+}
+
+}  // namespace ttx

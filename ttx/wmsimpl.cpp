@@ -1,0 +1,62 @@
+#include "ttx/wmsimpl.h"
+
+#include <exception>
+
+#include "core/prompt.h"
+#include "ttx/wmsinfo.h"
+
+namespace ttx {
+
+TWMSImpl::TWMSImpl() : pWmsApi(std::make_unique<TWMSAPI>()) {}
+TWMSImpl::~TWMSImpl() = default;
+
+void TWMSImpl::Init(TApplication* application, HostDatabase* database, std::int32_t reserved,
+                    HostSession* session, HostServices*) {
+    core::BindClient(application, database, reserved, session, nullptr);
+    pDatabase = database;
+    // Neither is checked: an empty address or owner code shows when a request fails.
+    sServiceUrl = core::GetCfgValue("TTXWMSURL");
+    sOwnerCode = core::GetCfgValue("TTXWMSOwnerCode");
+}
+
+forms::TForm* TWMSImpl::ShowSettings() {
+    return core::CreateSettingsWindow<TfrmWMSTTXInfo>([this](TfrmWMSTTXInfo& form) {
+        form.pWmsApi = pWmsApi.get();
+        form.sServiceUrl = sServiceUrl;
+        form.sOwnerCode = sOwnerCode;
+    });
+}
+
+std::string TWMSImpl::Finish(const xml::Document& doc, const char* logCaption) const {
+    std::string document = doc.Text();
+    DebugLog(logCaption, text::FromUtf8(document));
+    return document;
+}
+
+std::string TWMSImpl::BuildCancelXml(const char* rootName, const char* idElement, const std::string& id,
+                                     const std::string& wareHouse, const char* logCaption) const {
+    xml::Document doc(rootName);
+    xml::Element root = doc.Root();
+    root.AddChild("Company", sOwnerCode);
+    root.AddChild("WareHouse", wareHouse);
+    root.AddChild(idElement, id);
+    return Finish(doc, logCaption);
+}
+
+bool TWMSImpl::Send(const TSender& sender, const std::string& document) {
+    const std::string reply = pWmsApi->Post(sServiceUrl, kMessageFrom, sender.Subject, document);
+    // The transport has told the user why already.
+    if (reply.empty()) return false;
+    try {
+        const std::string text = ReplyText(reply);
+        DebugLog(sender.ResponseLog, text);
+        if (!IsRefusal(text)) return true;
+        core::ShowPrompt(RefusalMessage(sender, text));
+        return false;
+    } catch (const std::exception& e) {
+        core::ShowPrompt(std::string("异常：") + e.what());
+        return false;
+    }
+}
+
+}  // namespace ttx

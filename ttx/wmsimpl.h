@@ -1,0 +1,82 @@
+#pragma once
+// The TTX plug-in object: its two settings, its transport, and the last receipt and shipment it read.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/global.h"
+#include "ttx/protocol.h"
+
+namespace ttx {
+
+// One line of a receipt or shipment answer.
+struct TStockInDetails {
+    std::string Item;  // the goods code at the service
+    std::string ItemName;
+    std::string ItemCount;
+    std::string ItemStatus;  // "1": the goods are usable
+};
+using TStockOutDetails = TStockInDetails;
+
+class TWMSImpl final : public core::TPluginObject {
+public:
+    TWMSImpl();
+    ~TWMSImpl();
+
+    void Init(TApplication* application, HostDatabase* database, std::int32_t reserved, HostSession* session,
+              HostServices* services) override;
+    forms::TForm* ShowSettings() override;
+    bool SubmitStockIn(std::int32_t stockInId) override;
+    bool CancelStockIn(std::int32_t stockInId) override;
+    void QueryStockInStatus(std::int32_t stockInId) override;
+    bool CheckStockInAudit(std::int32_t stockInId) override;
+    bool SubmitTrade(std::int32_t tradeId) override;
+    bool CancelTrade(std::int32_t tradeId) override;
+    void QueryTradeStatus(std::string tradeIds) override;
+    bool DeliverTrade(std::int32_t tradeId) override;
+    void TrackTradeStatus(std::int32_t tradeId) override;
+    bool SubmitStockOut(std::int32_t stockOutId) override;
+    void QueryStockOutStatus(std::int32_t stockOutId) override;
+    bool CheckStockOutAudit(std::int32_t stockOutId) override;
+    bool CancelStockOut(std::int32_t stockOutId) override;
+
+    void ClearStockInDetails() { lstStockInDetails.clear(); }
+    void ClearStockOutDetails() { lstStockOutDetails.clear(); }
+
+    HostDatabase* pDatabase = nullptr;
+    std::string sServiceUrl;
+    std::string sOwnerCode;  // Company of every document, CustomerID of every query
+    const std::unique_ptr<TWMSAPI> pWmsApi;
+
+    // The last receipt QueryReceipts read.
+    std::string sReceiptCompany, sReceiptWareHouse, sReceiptId, sReceiptType, sReceiptDate;
+    std::vector<TStockInDetails> lstStockInDetails;
+    // The last shipment QueryShipments read.
+    std::string sShipmentCompany, sShipmentWareHouse, sShipmentId, sShipmentCarrier, sTrackingNumber,
+        sShipmentDate;
+    std::vector<TStockOutDetails> lstStockOutDetails;
+
+private:
+    // Builds the document, posts it under the sender's subject and checks the reply.
+    bool Send(const TSender& sender, const std::string& document);
+
+    bool SendStockIn(TDataSet& header, TDataSet& lines, const std::string& kind);
+    bool SendStockInCancel(TDataSet& bill);
+    bool SendTrade(TDataSet& order, TDataSet& lines);
+    bool SendTradeCancel(TDataSet& order);
+
+    std::string BuildReceiptXml(TDataSet& header, TDataSet& lines, const std::string& kind);
+    std::string BuildReceiptCancelXml(TDataSet& bill);
+    std::string BuildTradeXml(TDataSet& order, TDataSet& lines);
+    std::string BuildTradeCancelXml(TDataSet& order);
+
+    // Company, WareHouse and the bill's or order's number: every cancel document.
+    std::string BuildCancelXml(const char* rootName, const char* idElement, const std::string& id,
+                               const std::string& wareHouse, const char* logCaption) const;
+    // The document text; logged with the caption while the debug switch is on.
+    std::string Finish(const xml::Document& doc, const char* logCaption) const;
+};
+
+}  // namespace ttx
