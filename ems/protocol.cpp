@@ -108,6 +108,19 @@ bool CheckEmsReply(const std::string& reply, const TPosterWords& words, bool deb
     }
 }
 
+std::string StatusWord(const std::string& status, const char* cancelWord) {
+    static const struct {
+        const char* status;
+        const char* word;
+    } kWords[] = {
+        {"RECVFAILED", "接单失败"}, {"RECVSUCCESS", "接单成功"}, {"PRINT", "已打单"}, {"PICK", "已拣货"},
+        {"CHECK", "已复核"},        {"PACKAGE", "已打包"},       {"SHIP", "已发货"},
+    };
+    for (const auto& w : kWords)
+        if (status == w.status) return w.word;
+    return status == "CANCEL" ? cancelWord : "未知";
+}
+
 std::string UnmappedWarehouseText(const std::string& warehouseId) {
     return "Zembrin仓库代码: " + warehouseId + "\r\n" +
            "未匹配对应的WMS仓库代码,请在“设置-仓储接口设置-EMS仓储设置-仓库列表中匹配设置。“";

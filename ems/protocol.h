@@ -51,6 +51,9 @@ std::string BuildEmsRequest(const std::string& appkey, const std::string& docume
 // and reason, each with false; a reply that cannot be read gives false without a message.
 bool CheckEmsReply(const std::string& reply, const TPosterWords& words, bool debug);
 
+// The words of the order status steps the service pushes; "CANCEL" reads cancelWord, an unknown word "未知".
+std::string StatusWord(const std::string& status, const char* cancelWord);
+
 // The refusals of a bill whose warehouse or carrier has no EMS code.
 std::string UnmappedWarehouseText(const std::string& warehouseId);
 std::string UnmappedCarrierText(const std::string& carrierName);

@@ -37,6 +37,11 @@ public:
     // The EMS order type code the client keeps for the pair, "" when it keeps none.
     std::string GetOrderTypeCode(const std::string& typeName, const std::string& type);
 
+    // True when the warehouse confirmed the stock-out bill and the client ran its host command for it.
+    bool IsStockOutDelivered(TDataSet& bill);
+    // QueryTradeStatus's step for one order: the carrier and waybill of a shipped order into the client's.
+    void ApplyTradeDelivery(TDataSet& order);
+
     HostDatabase* Database = nullptr;
 
     std::string WMSEMSURL;

@@ -135,6 +135,15 @@ step "EMS: submit stock-in bill 2 (purchase receipt)" WmsLinkEMS SubmitStockIn 2
 expect "result: true"
 step "EMS: cancel stock-in bill 2" WmsLinkEMS CancelStockIn 2
 expect "result: true"
+# The EMS service pushes its receipt confirmation into the client's tables, as it would after receiving.
+sqlite3 "$db" "insert into G_Wms_EMS_StockInConfirm(asn_id) values ('RK20260301002');
+    insert into G_Wms_EMS_StockInConfirm_Detail(asn_id, sku_code, count, junk_count) values
+    ('RK20260301002', 'EMS1002', 30, 0), ('RK20260301002', 'EMS1001', 4, 1);"
+step "EMS: query the status of stock-in bill 2 (the pushed receipt confirmation)" WmsLinkEMS QueryStockInStatus 2
+expect "dialog: 采购入库查询"
+expect "已收货"
+step "EMS: audit check of stock-in bill 2 (received at the warehouse)" WmsLinkEMS CheckStockInAudit 2
+expect "result: true"
 
 step "TTX: submit sales order 40" WmsLinkTTX SubmitTrade 40
 expect "result: true"
