@@ -8,6 +8,8 @@ packages=(
   libcurl4-openssl-dev libpugixml-dev libsqlite3-dev libssl-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
   libjpeg62-turbo-dev fonts-wqy-microhei sqlite3
+  # The real-window test: an X server of its own, a key sent to the window, a dump of the screen.
+  xvfb xdotool x11-apps
 )
 
 missing=()

@@ -1,9 +1,175 @@
 #include "sf/wmsinfo.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "core/prompt.h"
+
 namespace sf {
+namespace {
 
-TfrmWMSSFInfo::TfrmWMSSFInfo(QWidget* owner) : forms::TForm(owner) { SetCaption("顺丰仓储接口配置"); }
+const core::TMappingWords kWords{
+    .carrierTable = "G_Wms_SF_LogisticInfo",
+    .carrierNote = "注:WMS承运商代码请联系顺丰负责人提供分配",
+    .warehouseTable = "G_Wms_SF_WareHouseList",
+    .warehouseNote = "注:WMS仓库代码请联系顺丰负责人提供分配",
+    .dllName = "WmsLinkSF.dll",
+};
 
-void TfrmWMSSFInfo::LoadSettings() {}
+// The consignee telephone of stock-outs without their own; empty keeps the built-in one.
+constexpr const char* kDefaultTelKey = "WMSSFDEFAULTTEL";
+
+bool IsMobileNumber(const std::string& tel) {
+    if (tel.size() != 11) return false;
+    for (char c : tel)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+TfrmWMSSFInfo::TfrmWMSSFInfo(QWidget* owner)
+    : core::TSettingsWindow(kWords, "顺丰仓储接口配置", 640, 446, owner) {
+    ts4 = pgcMain->AddPage("ts4", "系统基础配置");
+    BuildBasePage();
+
+    core::TListPage carriers = AddCarrierPage("TabSheet1", "btnLogisAdd", "btnLogisExport");
+    TabSheet1 = carriers.page;
+    btnLogisAdd = carriers.buttons[0];
+    btnLogisExport = carriers.buttons[1];
+    TabSheet1->OnShow = [this] { TabSheet1Show(); };
+    forms::OnClick(btnLogisAdd, this, forms::mrNone, [this] { btnLogisAddClick(); });
+    lvLogistic->OnDblClick = [this] { btnLogisAddClick(); };
+
+    core::TListPage warehouses = AddWarehousePage("ts5", "SpeedButton3", "SpeedButton4");
+    ts5 = warehouses.page;
+    SpeedButton3 = warehouses.buttons[0];
+    SpeedButton4 = warehouses.buttons[1];
+    forms::OnClick(SpeedButton3, this, forms::mrNone, [this] { SpeedButton3Click(); });
+    lvWareHouseList->OnDblClick = [this] { SpeedButton3Click(); };
+
+    ts3 = pgcMain->AddPage("ts3", "供应商列表");
+    ts2 = pgcMain->AddPage("ts2", "商品列表");
+    pgcMain->OnChange = [this] { pgcMainChange(); };
+}
+
+void TfrmWMSSFInfo::BuildBasePage() {
+    auto* page = new QVBoxLayout(ts4);
+    page->setContentsMargins(10, 8, 10, 8);
+
+    grpSFBSet = new QGroupBox(forms::ToQString(" 基本配置"), ts4);
+    grpSFBSet->setObjectName("grpSFBSet");
+    auto* grid = new QGridLayout(grpSFBSet);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    grid->setColumnStretch(1, 1);
+    int row = 0;
+    auto addEdit = [&](const char* name, const char* label, bool required) {
+        auto* edit = new QLineEdit(grpSFBSet);
+        edit->setObjectName(name);
+        grid->addWidget(forms::NewLabel(grpSFBSet, label, edit), row, 0, Qt::AlignRight);
+        grid->addWidget(edit, row, 1);
+        if (required) {
+            QLabel* star = forms::NewLabel(grpSFBSet, "*", nullptr, true);
+            forms::SetNotDescribed(star);
+            grid->addWidget(star, row, 2);
+        }
+        ++row;
+        return edit;
+    };
+    auto addNote = [&](const char* text, bool red = true) {
+        grid->addWidget(forms::NewLabel(grpSFBSet, text, nullptr, red), row++, 0, 1, 3);
+    };
+    edtURL = addEdit("edtURL", "平台地址：", true);
+    edtUserName = addEdit("edtUserName", "用户名：", true);
+    edtPassword = addEdit("edtPassword", "密码：", true);
+    forms::SetPasswordChar(edtPassword, '*');
+    edtWarehouseID = addEdit("edtWarehouseID", "仓库ID：", true);
+    edtCustID = addEdit("edtCustID", "货主ID：", true);
+    addNote("注：平台地址,用户名,密码,仓库ID,货主ID由顺丰公司分配,请与顺丰公司联系,仓库ID指数据传输的WMS");
+    addNote("物理仓库,如WH01");
+    edtCustomerid = addEdit("edtCustomerid", "客户ID：", true);
+    addNote("注：客户ID, 指定接口的客户, 由顺丰公司分配,请与顺丰公司联系,如WMSQT");
+    edtDefaultTel = addEdit("edtDefaultTel", "默认收件电话：", false);
+    addNote("注：出库单没有收件人电话时使用,11位手机号码,不填则用13800000000", false);
+    page->addWidget(grpSFBSet);
+
+    auto* debug = new QHBoxLayout;
+    chkIsDebug = new QCheckBox(forms::ToQString("记录日志"), ts4);
+    chkIsDebug->setObjectName("chkIsDebug");
+    debug->addWidget(chkIsDebug);
+    debug->addWidget(forms::NewLabel(ts4, "*注：默认不开启,开启该开关将输出日志信息,用于调试功能"));
+    debug->addStretch(1);
+    page->addLayout(debug);
+    page->addWidget(
+        forms::NewLabel(ts4, "*注：郑重提醒,修改配置后需要重启Zembrin3.1客户端", nullptr, true, 21));
+    page->addStretch(1);
+
+    btnSave = new QPushButton(forms::ToQString("保存"), ts4);
+    btnSave->setObjectName("btnSave");
+    btnSave->setAutoDefault(false);
+    forms::OnClick(btnSave, this, forms::mrNone, [this] { btnSaveClick(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnSave);
+    page->addLayout(buttons);
+}
+
+void TfrmWMSSFInfo::LoadSettings() {
+    ShowDebugFlag();
+    LoadCarrierList();
+    LoadWarehouseList();
+    core::LoadCfgEdits({{"WMSSFURL", edtURL},
+                        {"WMSSFUSERNAME", edtUserName},
+                        {"WMSSFPASSWORD", edtPassword},
+                        {"WMSSFWAREHOUSEID", edtWarehouseID},
+                        {"WMSSFCUSTID", edtCustID},
+                        {"WMSSFCUSTOMERID", edtCustomerid},
+                        {kDefaultTelKey, edtDefaultTel}});
+}
+
+void TfrmWMSSFInfo::pgcMainChange() {
+    if (pgcMain->ActivePage() == ts3)
+        LoadCustomerList("VE");
+    else if (pgcMain->ActivePage() == ts2)
+        LoadSkuList();
+}
+
+void TfrmWMSSFInfo::TabSheet1Show() { LoadCarrierList(); }
+
+void TfrmWMSSFInfo::btnSaveClick() {
+    if (!core::CheckRequired({{edtURL, "请输入平台地址!"},
+                              {edtUserName, "请输入用户名!"},
+                              {edtPassword, "请输入密码!"},
+                              {edtWarehouseID, "请输入仓库ID!"},
+                              {edtCustID, "请输入货主ID!"},
+                              {edtCustomerid, "请输入客户ID!"}}))
+        return;
+    const std::string tel = forms::TrimmedText(edtDefaultTel);
+    if (!tel.empty() && !IsMobileNumber(tel)) {
+        core::ShowPrompt("默认收件电话须为11位手机号码!");
+        forms::FocusIfCan(edtDefaultTel);
+        return;
+    }
+    core::RunSave([&] {
+        core::UpdateCfg("WMSSFURL", forms::TrimmedText(edtURL));
+        core::UpdateCfg("WMSSFUSERNAME", forms::TrimmedText(edtUserName));
+        core::UpdateCfgParameter("WMSSFPASSWORD", forms::TrimmedText(edtPassword));
+        core::UpdateCfg("WMSSFWAREHOUSEID", forms::TrimmedText(edtWarehouseID));
+        core::UpdateCfg("WMSSFCUSTID", forms::TrimmedText(edtCustID));
+        core::UpdateCfg("WMSSFCUSTOMERID", forms::TrimmedText(edtCustomerid));
+        core::UpdateCfg(kDefaultTelKey, tel);
+        SaveDebugFlag();
+    });
+}
+
+void TfrmWMSSFInfo::btnLogisAddClick() { EditCarrierMapping(); }
+
+void TfrmWMSSFInfo::SpeedButton3Click() { EditWarehouseMapping(); }
+
+void TfrmWMSSFInfo::LoadCustomerList(const std::string&) {}
+
+void TfrmWMSSFInfo::LoadSkuList() {}
 
 }  // namespace sf

@@ -59,7 +59,7 @@ double TField::AsFloat() const {
 }
 
 text::TDateTime TField::AsDateTime() const {
-    if (IsNull()) return 0;
+    // NULL is no date either: read as 0 it would be sent as 1899-12-30.
     text::TDateTime result = 0;
     if (value_->kind == TValue::Kind::Float) return value_->real;
     if (value_->kind == TValue::Kind::Text && text::TryParseDateTime(value_->text, result)) return result;

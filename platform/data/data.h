@@ -43,7 +43,7 @@ public:
     std::string AsString() const;
     long long AsInteger() const;
     double AsFloat() const;
-    // Raises EDatabaseError when the value is not a date-time text.
+    // Raises EDatabaseError when the value is not a date-time text, NULL included.
     text::TDateTime AsDateTime() const;
 
 private:

@@ -4,11 +4,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
 #include <climits>
+#include <map>
 #include <stdexcept>
 
+#include "platform/forms/controls.h"
 #include "platform/forms/listview.h"
 #include "platform/text/text.h"
 
@@ -68,15 +76,20 @@ TForm::TForm(QWidget* owner) : QDialog(CheckedOwner(owner)) {}
 
 void TForm::SetModalResult(int result) {
     modalResult_ = result;
-    if (result != mrNone && isVisible()) done(result);
+    // The run ends once the event that set the result is handled, so the rest of a click handler still runs
+    // and may set the result back to mrNone.
+    if (result != mrNone && isVisible())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (modalResult_ != mrNone && isVisible()) done(modalResult_);
+            },
+            Qt::QueuedConnection);
 }
 
 int TForm::ShowModal() { return Application()->ShowModal(*this); }
 
-void SetButtonModalResult(QAbstractButton* button, TForm* form, int result) {
-    QObject::connect(button, &QAbstractButton::clicked, form,
-                     [form, result] { form->SetModalResult(result); });
-}
+void SetButtonModalResult(QAbstractButton* button, TForm* form, int result) { OnClick(button, form, result); }
 
 // ---- GUI ----
 
@@ -189,6 +202,87 @@ int TConsoleApplication::ShowModal(TForm& form) {
 
 namespace {
 
+std::string Utf8(const QString& s) { return s.toStdString(); }
+
+// A list's title row and its rows as the user sees them, check marks included.
+void DescribeList(const QTreeWidget& tree, const std::string& indent, std::vector<std::string>& lines) {
+    std::string header = indent;
+    for (int c = 0; c < tree.columnCount(); ++c)
+        header += (c ? " | " : "") + Utf8(tree.headerItem()->text(c));
+    lines.push_back(header);
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = tree.topLevelItem(i);
+        QVariant check = item->data(0, Qt::CheckStateRole);
+        std::string row = indent;
+        if (check.isValid()) row += check.toInt() == Qt::Checked ? "[x] " : "[ ] ";
+        for (int c = 0; c < tree.columnCount(); ++c) row += (c ? " | " : "") + Utf8(item->text(c));
+        lines.push_back(row);
+    }
+}
+
+// The controls below parent in the order they were made: group boxes with their contents indented, labels,
+// edits and combo boxes after the label that stands for them ("label [text]", a password as its stars),
+// check boxes, buttons and lists.
+void DescribeControls(const QWidget& parent, const std::map<const QWidget*, QString>& labelOf,
+                      const std::string& indent, std::vector<std::string>& lines) {
+    for (QObject* child : parent.children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isHidden() || !IsDescribed(w)) continue;
+        auto labelled = [&](const QString& value) {
+            auto label = labelOf.find(w);
+            std::string name = label == labelOf.end() ? Utf8(w->objectName()) : Utf8(label->second);
+            lines.push_back(indent + name + " [" + Utf8(value) + "]");
+        };
+        if (w->inherits("forms::TListView")) {
+            DescribeList(*static_cast<QTreeWidget*>(w), indent, lines);
+        } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+            lines.push_back(indent + "[" + Utf8(box->title().trimmed()) + "]");
+            DescribeControls(*box, labelOf, indent + "  ", lines);
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (!label->buddy()) lines.push_back(indent + Utf8(label->text()));
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            labelled(edit->displayText());
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            labelled(combo->currentText());
+        } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+            lines.push_back(indent + (check->isChecked() ? "[x] " : "[ ] ") + Utf8(check->text()));
+        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            lines.push_back(indent + "(" + Utf8(button->text()) + ")");
+        } else {
+            DescribeControls(*w, labelOf, indent, lines);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> DescribeControls(const QWidget& root) {
+    std::map<const QWidget*, QString> labelOf;
+    for (QLabel* label : root.findChildren<QLabel*>())
+        if (label->buddy()) labelOf[label->buddy()] = label->text();
+    std::vector<std::string> lines;
+    DescribeControls(root, labelOf, "  ", lines);
+    return lines;
+}
+
+// A window of pages is seen page by page: shown, then each page chosen as the user would choose it, so
+// that the page events run, and described as it then stands.
+std::vector<std::string> DescribePages(TForm& form, QTabWidget& pages) {
+    std::vector<std::string> lines{"window: " + Utf8(form.windowTitle())};
+    form.show();
+    QApplication::processEvents();
+    for (int i = 0; i < pages.count(); ++i) {
+        pages.setCurrentIndex(i);
+        QApplication::processEvents();
+        lines.push_back("page: " + Utf8(pages.tabText(i)));
+        for (auto& line : DescribeControls(*pages.widget(i))) lines.push_back(std::move(line));
+    }
+    form.hide();
+    return lines;
+}
+
+namespace {
+
 // The tab page that holds a widget: its page control and index, or null outside pages.
 std::pair<QTabWidget*, int> PageOf(QWidget* widget, const QWidget* top) {
     for (QWidget* w = widget; w && w != top; w = w->parentWidget()) {
@@ -206,6 +300,8 @@ std::pair<QTabWidget*, int> PageOf(QWidget* widget, const QWidget* top) {
 // The form may come from another module (a plug-in has its own copy of these classes), so its lists are
 // found by class name and read through Qt's own QTreeWidget interface: what the user sees.
 std::vector<std::string> DescribeForm(TForm& form) {
+    for (QTabWidget* pages : form.findChildren<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (pages->inherits("forms::TPageControl")) return DescribePages(form, *pages);
     auto utf8 = [](const QString& s) { return s.toStdString(); };
     std::vector<std::string> lines;
     lines.push_back("dialog: " + utf8(form.windowTitle()));
@@ -222,18 +318,7 @@ std::vector<std::string> DescribeForm(TForm& form) {
                 if (!tabs->isTabVisible(page)) continue;
                 lines.push_back("  page: " + utf8(tabs->tabText(page)));
             }
-            std::string header = "  ";
-            for (int c = 0; c < tree->columnCount(); ++c)
-                header += (c ? " | " : "") + utf8(tree->headerItem()->text(c));
-            lines.push_back(header);
-            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-                QTreeWidgetItem* item = tree->topLevelItem(i);
-                QVariant check = item->data(0, Qt::CheckStateRole);
-                std::string row = "  ";
-                if (check.isValid()) row += check.toInt() == Qt::Checked ? "[x] " : "[ ] ";
-                for (int c = 0; c < tree->columnCount(); ++c) row += (c ? " | " : "") + utf8(item->text(c));
-                lines.push_back(row);
-            }
+            DescribeList(*tree, "  ", lines);
         }
     }
     return lines;

@@ -83,7 +83,7 @@ public:
     void SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
 
     int ModalResult() const { return modalResult_; }
-    // Setting a result other than mrNone ends a modal run with it.
+    // Setting a result other than mrNone ends a modal run with it, once the current event is handled.
     void SetModalResult(int result);
 
     // Runs the form through the application object.
@@ -96,7 +96,7 @@ private:
     int modalResult_ = mrNone;
 };
 
-// A button that sets its form's modal result before its click handler runs.
+// A button that sets its form's modal result (see OnClick for one that also has a click handler).
 void SetButtonModalResult(QAbstractButton* button, TForm* form, int result);
 
 // Qt windows and QMessageBox.
@@ -128,8 +128,12 @@ private:
     std::function<void(const std::string&)> print_;
 };
 
-// The UTF-8 lines that describe a form's contents: its caption, its value rows and list rows.
+// The UTF-8 lines that describe a form's contents: its caption, its value rows and list rows. A window of
+// pages (a TPageControl directly on the form) is shown, and each page is chosen in turn as the user would
+// choose it and described with its controls.
 std::vector<std::string> DescribeForm(TForm& form);
+// The controls on a page or panel, one line each, in the order they were made.
+std::vector<std::string> DescribeControls(const QWidget& root);
 
 // The tests' application object: records every box in order and answers as scripted; a modal form goes to a
 // callback that reads or drives it and returns the modal result.

@@ -5,6 +5,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "platform/forms/controls.h"
 #include "platform/forms/forms.h"
 
 namespace forms {
@@ -106,6 +107,14 @@ void TListView::SetItemIndex(int i) {
         setCurrentItem(nullptr);
 }
 
+void TListView::SetSubItem(int row, int subItem, const std::string& text) {
+    TListItem& item = items_.at(row);
+    if (item.SubItems.size() <= static_cast<size_t>(subItem)) item.SubItems.resize(subItem + 1);
+    item.SubItems[subItem] = text;
+    if (QTreeWidgetItem* shown = topLevelItem(row); shown && subItem + 1 < columnCount())
+        shown->setText(subItem + 1, ToQString(text));
+}
+
 void TListView::ShowItem(const TListItem& item) {
     auto* row = new QTreeWidgetItem(this);
     row->setText(0, ToQString(item.Caption));
@@ -117,6 +126,11 @@ void TListView::ShowItem(const TListItem& item) {
 void TListView::Refresh() {
     QTreeWidget::clear();
     for (const auto& item : items_) ShowItem(item);
+}
+
+void TListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTreeWidget::mouseDoubleClickEvent(event);
+    RunHandler(OnDblClick);
 }
 
 void TListView::ReadChecks() {

@@ -3,6 +3,7 @@
 // (sub-items beyond the columns are kept), and a key/value list. Both are read-only.
 
 #include <QTreeWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,18 @@ public:
     // The selected row, or -1.
     int ItemIndex() const;
     void SetItemIndex(int i);
+    // Sets one sub-item of a row and shows it, keeping the selection (sub-items missing before it are empty).
+    void SetSubItem(int row, int subItem, const std::string& text);
 
     // Shows the items as they stand (captions, sub-items, check marks) and reads check marks back.
     void Refresh();
     void ReadChecks();
+
+    // A double click anywhere on the list, on a row or not.
+    std::function<void()> OnDblClick;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void ShowItem(const TListItem& item);

@@ -3,30 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFontDatabase>
 #include <QPixmap>
 
 #include "core/stockindetail.h"
 #include "core/stockoutdetail.h"
 #include "core/waybillnodetail.h"
+#include "tests/support/plugin_host.h"
 
 namespace {
-
-// The build's bin folder is beside the screenshots folder.
-QString ScreenshotFolder() {
-    QDir dir(QStringLiteral(WMS_BIN_DIR));
-    dir.cdUp();
-    dir.mkpath("screenshots");
-    return dir.filePath("screenshots");
-}
 
 void Save(core::TResultForm& form, const char* file) {
     form.show();
     QApplication::processEvents();
     QPixmap shot = form.grab();
     form.hide();
-    QString path = ScreenshotFolder() + "/" + file;
+    QString path = QString::fromStdString(support::ScreenshotPath(file));
     ASSERT_TRUE(shot.save(path, "PNG")) << path.toStdString();
     EXPECT_EQ(shot.size(), QSize(701, 397));
     std::printf("screenshot: %s\n", path.toStdString().c_str());

@@ -63,10 +63,11 @@ TEST_F(SqliteDatabase, TextsComeBackInTheSystemCodePage) {
 }
 
 TEST_F(SqliteDatabase, DateTimesParseOrRaise) {
-    Query("select '2026-12-14 10:11:12' as d, 'soon' as bad", [](TDataSet& ds) {
+    Query("select '2026-12-14 10:11:12' as d, 'soon' as bad, null as none", [](TDataSet& ds) {
         EXPECT_EQ(text::FormatDateTime("yyyy-mm-dd hh:nn:ss", ds.FieldByName("d").AsDateTime()),
                   "2026-12-14 10:11:12");
         EXPECT_THROW(ds.FieldByName("bad").AsDateTime(), data::EDatabaseError);
+        EXPECT_THROW(ds.FieldByName("none").AsDateTime(), data::EDatabaseError);
     });
 }
 

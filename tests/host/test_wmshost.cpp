@@ -7,27 +7,16 @@
 
 namespace {
 
-struct RunResult {
-    int status;
-    std::string out;
-};
-
-RunResult Wmshost(const std::string& args) {
-    std::string command = support::BinPath("wmshost") + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+support::TCommandResult Wmshost(const std::string& args) {
+    return support::RunCommand(support::BinPath("wmshost") + " " + args + " 2>&1");
 }
 
 TEST(Wmshost, CreatesTheSchemaAndRunsAnOperation) {
     support::TempDir dir;
     const std::string db = dir.Path() + "/shop.db";
     ASSERT_EQ(Wmshost("--create --db " + db).status, 0);
-    RunResult run = Wmshost("--db " + db + " --dir " + dir.Path() + " WmsLinkSF SubmitTrade 999");
+    support::TCommandResult run =
+        Wmshost("--db " + db + " --dir " + dir.Path() + " WmsLinkSF SubmitTrade 999");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("result: false\n"), std::string::npos) << run.out;
 }
@@ -41,7 +30,7 @@ TEST(Wmshost, UsageErrorsExitWithTwo) {
 TEST(Wmshost, ARaisedErrorExitsWithOne) {
     support::TempDir dir;
     // A database without the client's tables: the plug-in's read raises.
-    RunResult run =
+    support::TCommandResult run =
         Wmshost("--db " + dir.Path() + "/empty.db --dir " + dir.Path() + " WmsLinkSF SubmitTrade 1");
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_NE(run.out.find("no such table"), std::string::npos) << run.out;

@@ -249,12 +249,15 @@ TEST_F(SfStockIn, ErrorsWhileReadingOrBuildingReachTheClientUnsent) {
         h.Db().FailOn.clear();
         EXPECT_EQ(h.Db().OpenHandles(), 0);
     }
-    // A bill date that is no date cannot be formatted for the document.
+    // A bill date that is no date, or none, cannot be formatted for the document.
     AddBill(2, "调拨入库", "regDate='二月'");
     EXPECT_THROW(h->SubmitStockIn(2), data::EDatabaseError);
+    AddBill(3, "调拨入库", "regDate=null");
+    EXPECT_THROW(h->SubmitStockIn(3), data::EDatabaseError);
     EXPECT_EQ(sf.Count(), 0u);
     EXPECT_EQ(Flag(1), "null");
     EXPECT_EQ(Flag(2), "null");
+    EXPECT_EQ(Flag(3), "null");
 }
 
 }  // namespace

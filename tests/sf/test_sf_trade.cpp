@@ -129,13 +129,17 @@ TEST_F(SfTrade, CashOnDeliveryOnlyForTheExactText) {
 }
 
 TEST_F(SfTrade, OrderTimeFallsBackToNowWhenRegTimeIsNoDate) {
-    AddOrder(1, "RegTime='昨天'");
-    std::string before = text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now());
-    ASSERT_TRUE(h->SubmitTrade(1));
-    std::string after = text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now());
-    std::string sent = fake::ChildText(sf.Last().Header(), "ORDERTIME");
-    EXPECT_LE(before, sent);
-    EXPECT_LE(sent, after);
+    int id = 0;
+    for (const char* regTime : {"RegTime='昨天'", "RegTime=''", "RegTime=null"}) {
+        SCOPED_TRACE(regTime);
+        AddOrder(++id, regTime);
+        std::string before = text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now());
+        ASSERT_TRUE(h->SubmitTrade(id));
+        std::string after = text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now());
+        std::string sent = fake::ChildText(sf.Last().Header(), "ORDERTIME");
+        EXPECT_LE(before, sent);
+        EXPECT_LE(sent, after);
+    }
 }
 
 struct RefusalCase {

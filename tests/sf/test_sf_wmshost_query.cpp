@@ -20,13 +20,11 @@ TEST_F(SfTest, WmshostPrintsTheStockInDialog) {
             {fake::StockOrderInfo("RK-1", "10", "WMS-9", {fake::StockInItem("110", "红茶", "6", "5")})});
     });
 
-    std::string command = support::BinPath("wmshost") + " --db " + h.Dir() + "/shop.db --dir " + h.Dir() +
-                          " WmsLinkSF QueryStockInStatus 1 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buf[512];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    EXPECT_EQ(pclose(pipe), 0) << out;
+    support::TCommandResult run =
+        support::RunCommand(support::BinPath("wmshost") + " --db " + h.Dir() + "/shop.db --dir " + h.Dir() +
+                            " WmsLinkSF QueryStockInStatus 1 2>&1");
+    EXPECT_EQ(run.status, 0) << run.out;
+    const std::string& out = run.out;
 
     // UTF-8 as the terminal shows it.
     for (const char* expected : {"dialog: ", "WMS-9", "RK-1", "110 | ", "红茶"})

@@ -1,5 +1,8 @@
 #include "tests/support/plugin_host.h"
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +26,23 @@ TempDir::~TempDir() {
 }
 
 std::string BinPath(const std::string& file) { return std::string(WMS_BIN_DIR) + "/" + file; }
+
+TCommandResult RunCommand(const std::string& command) {
+    TCommandResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buf[512];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) result.out.append(buf, n);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string ScreenshotPath(const std::string& file) {
+    std::filesystem::path folder = std::filesystem::path(WMS_BIN_DIR).parent_path() / "screenshots";
+    std::filesystem::create_directories(folder);
+    return (folder / file).string();
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -28,6 +28,16 @@ private:
 // The full path of a file the build put into its bin folder.
 std::string BinPath(const std::string& file);
 
+// What a shell command line printed (standard output) and its exit status (-1 when it did not exit).
+struct TCommandResult {
+    int status = -1;
+    std::string out;
+};
+TCommandResult RunCommand(const std::string& command);
+
+// The path of a picture in the build's screenshots folder (beside bin/), made when missing.
+std::string ScreenshotPath(const std::string& file);
+
 // Reads a whole file ("" when missing).
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);

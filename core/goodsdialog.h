@@ -1,0 +1,56 @@
+#pragma once
+// What the goods upload dialogs of all plug-ins share: the client's barcode box with its look-up, and the
+// cancel button. A plug-in's dialog derives from TGoodsDialog, places edtBarcode in its layout and fills its
+// own fields in LoadGoodsByBarcode, usually through LookupGoods on its provider's goods view.
+
+#include <functional>
+#include <string>
+
+#include "platform/data/data.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/forms.h"
+
+namespace core {
+
+// The first row of the goods view whose BarCode is the trimmed barcode, handed to fill. An empty barcode
+// gives the box "条码不能为空！", an unknown one "Zembrin中找不到这个商品条码, 请输入正确的条码！"; both
+// return false and leave the fields as they are.
+bool LookupGoods(const std::string& view, const std::string& barcode,
+                 const std::function<void(const data::TDataSet&)>& fill);
+// True when the goods view holds the barcode.
+bool BarcodeInView(const std::string& view, const std::string& barcode);
+
+class TGoodsDialog : public forms::TForm {
+    Q_OBJECT
+public:
+    // Enter in the barcode box looks the barcode up.
+    void edtBarcodeKeyPress(char& key);
+    // Leaving the barcode box looks up a barcode that is not empty and was not looked up last (in modify mode
+    // the stored one counts as looked up).
+    void edtBarcodeExit();
+    void btnCloseClick();
+
+    // Before an upload or a save: a barcode that changed since its last look-up is looked up again, so the
+    // fields never belong to other goods than the barcode. False when that look-up fails.
+    bool BarcodeLookedUp();
+
+    forms::TEdit* edtBarcode = nullptr;
+    bool IsModify = false;
+    bool BarcodeEntered = false;  // set by Enter in the barcode box
+    std::string OldBarcode;       // the trimmed barcode as loaded in modify mode
+
+protected:
+    explicit TGoodsDialog(QWidget* owner);
+    // Fills the fields from the provider's goods view by the trimmed barcode; false when nothing was found.
+    virtual bool LoadGoodsByBarcode() = 0;
+    // The modify load found the stored barcode: its fields are those of that barcode.
+    void LoadedBarcode(const std::string& barcode);
+
+private:
+    void LookUp();
+
+    std::string attempted_;  // the barcode last looked up, found or not
+    std::string found_;      // the barcode whose goods the fields hold
+};
+
+}  // namespace core

@@ -1,0 +1,259 @@
+#include "core/settingswindow.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <cstdlib>
+
+#include "core/global.h"
+#include "core/mappingdialogs.h"
+#include "core/prompt.h"
+#include "platform/ini/ini.h"
+
+namespace core {
+namespace {
+
+void Exec(const std::string& sql, TParameters* params = nullptr) { Database().ExecSQL(sql, params, 0); }
+
+// A row caption that holds a client id.
+std::int32_t CaptionId(const forms::TListItem& item) {
+    return static_cast<std::int32_t>(std::strtol(item.Caption.c_str(), nullptr, 10));
+}
+
+std::string SubItem(const forms::TListItem& item, size_t i) {
+    return i < item.SubItems.size() ? item.SubItems[i] : std::string();
+}
+
+// Refills a list from a result set of id, name and code.
+void LoadMappingList(forms::TListView& list, const std::string& sql, const char* id, const char* name,
+                     const char* code) {
+    TQuery query(sql);
+    TDataSet& ds = query.DataSet();
+    list.setUpdatesEnabled(false);
+    list.Clear();
+    for (ds.First(); !ds.Eof(); ds.Next())
+        list.AddItem(FieldText(ds, id), {FieldText(ds, name), FieldText(ds, code)});
+    list.setUpdatesEnabled(true);
+}
+
+}  // namespace
+
+TSettingsWindow::TSettingsWindow(TMappingWords words, const std::string& caption, int width, int height,
+                                 QWidget* owner)
+    : forms::TForm(owner), words_(std::move(words)) {
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(12);
+    setFont(font);
+    resize(width, height);
+    SetCaption(caption);
+
+    pgcMain = new forms::TPageControl(this);
+    pgcMain->setObjectName("pgcMain");
+    // Tabs drawn as flat buttons.
+    pgcMain->setDocumentMode(true);
+    pgcMain->tabBar()->setStyleSheet(
+        "QTabBar::tab { border: 1px solid palette(mid); border-radius: 2px; padding: 3px 10px; margin: 2px; "
+        "background: palette(button); }"
+        "QTabBar::tab:selected { background: palette(midlight); border-color: palette(dark); }");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pgcMain);
+}
+
+void TSettingsWindow::showEvent(QShowEvent* event) {
+    forms::TForm::showEvent(event);
+    if (!event->spontaneous()) forms::RunHandler([this] { FormShow(); });
+}
+
+void TSettingsWindow::FormShow() {
+    if (pgcMain->count() > 0) pgcMain->SetActivePage(pgcMain->widget(0));
+}
+
+void TSettingsWindow::ShowDebugFlag() {
+    bIsDebug = LoadDebugFlag();
+    chkIsDebug->setChecked(bIsDebug);
+}
+
+void TSettingsWindow::SaveDebugFlag() {
+    ini::TIniFile file(forms::ExeFolder() + PluginWords().IniName);
+    file.WriteString("Default", "IsDebug", chkIsDebug->isChecked() ? "1" : "0");
+}
+
+void TSettingsWindow::RefreshDebugFlag() {
+    if (bDebugRefreshed) return;
+    bDebugRefreshed = true;
+    ShowDebugFlag();
+}
+
+void TSettingsWindow::LoadCarrierList() {
+    LoadMappingList(*lvLogistic,
+                    "select a.LogisticID, a.name, b.WMSlogisticsProviderCode from G_Cfg_LogisticList a left "
+                    "outer join " +
+                        words_.carrierTable + " b on a.LogisticID = b.LogisticID",
+                    "LogisticID", "name", "WMSlogisticsProviderCode");
+}
+
+void TSettingsWindow::LoadWarehouseList() {
+    LoadMappingList(
+        *lvWareHouseList,
+        "select a.WarehouseID, a.WarehouseName, b.WMSWarehouseCode from G_cfg_WareHouseList a left "
+        "outer join " +
+            words_.warehouseTable + " b on a.WarehouseID = b.WarehouseID where a.bBlockUp = 0",
+        "WarehouseID", "WarehouseName", "WMSWarehouseCode");
+}
+
+void TSettingsWindow::UpdateCarrierRow(const std::string& code) {
+    if (int row = lvLogistic->ItemIndex(); row >= 0) lvLogistic->SetSubItem(row, 1, code);
+}
+
+void TSettingsWindow::UpdateWarehouseRow(const std::string& code) {
+    if (int row = lvWareHouseList->ItemIndex(); row >= 0) lvWareHouseList->SetSubItem(row, 1, code);
+}
+
+void TSettingsWindow::EditCarrierMapping() {
+    int row = lvLogistic->ItemIndex();
+    if (row < 0) {
+        forms::Application()->ShowMessage("请选择一条记录!");
+        return;
+    }
+    const forms::TListItem& item = lvLogistic->Item(row);
+    TForm_LogisticConfig dialog(words_.carrierTable, words_.carrierNote);
+    dialog.LogisticID = CaptionId(item);
+    forms::SetEditText(dialog.edtLogistic, SubItem(item, 0));
+    forms::SetEditText(dialog.edtWMSlogisticsCode, SubItem(item, 1));
+    if (dialog.ShowModal() == forms::mrOk) UpdateCarrierRow(forms::TrimmedText(dialog.edtWMSlogisticsCode));
+}
+
+void TSettingsWindow::EditWarehouseMapping() {
+    int row = lvWareHouseList->ItemIndex();
+    if (row < 0) {
+        forms::Application()->ShowMessage("请选择一条记录!");
+        return;
+    }
+    const forms::TListItem& item = lvWareHouseList->Item(row);
+    TForm_WareHouseListConfig dialog(words_.warehouseTable, words_.warehouseNote);
+    dialog.WarehouseID = CaptionId(item);
+    forms::SetEditText(dialog.edtWareHouseID, SubItem(item, 0));
+    forms::SetEditText(dialog.edtWMSWareHouseListCode, SubItem(item, 1));
+    if (dialog.ShowModal() != forms::mrOk) return;
+    UpdateWarehouseRow(forms::TrimmedText(dialog.edtWMSWareHouseListCode));
+
+    const std::string served = ServedWarehouses();
+    if (!served.empty())
+        Exec("update G_Cfg_DodUve set WarehouseList =" + QuotedStr(served) +
+             ", bEnable=1 where DLLName=" + QuotedStr(words_.dllName));
+    else
+        Exec("update G_Cfg_DodUve set WarehouseList ='', bEnable=0 where DLLName=" +
+             QuotedStr(words_.dllName));
+}
+
+std::string TSettingsWindow::ServedWarehouses() const {
+    std::string served;
+    for (int i = 0; i < lvWareHouseList->Count(); ++i) {
+        const forms::TListItem& item = lvWareHouseList->Item(i);
+        const std::string code = SubItem(item, 1);
+        if (code.empty() || code == "0") continue;
+        if (!served.empty()) served += ",";
+        served += item.Caption;
+    }
+    return served;
+}
+
+TListPage TSettingsWindow::AddListPage(const char* pageName, const std::string& caption,
+                                       const std::vector<std::pair<const char*, std::string>>& buttons,
+                                       const char* listName, const std::vector<TListColumn>& columns) {
+    TListPage page;
+    page.page = pgcMain->AddPage(pageName, caption);
+    auto* layout = new QVBoxLayout(page.page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* panel = new QWidget(page.page);
+    auto* panelLayout = new QHBoxLayout(panel);
+    panelLayout->setContentsMargins(4, 4, 4, 4);
+    for (const auto& [name, text] : buttons) {
+        auto* button = new QPushButton(forms::ToQString(text), panel);
+        button->setObjectName(name);
+        button->setFlat(true);
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
+        panelLayout->addWidget(button);
+        page.buttons.push_back(button);
+    }
+    panelLayout->addStretch(1);
+    layout->addWidget(panel);
+    page.list = new forms::TListView(page.page);
+    page.list->setObjectName(listName);
+    page.list->SetGridLines(true);
+    page.list->header()->setStretchLastSection(false);
+    for (const auto& column : columns) page.list->AddColumn(column.caption, column.width);
+    layout->addWidget(page.list, 1);
+    return page;
+}
+
+TListPage TSettingsWindow::AddCarrierPage(const char* pageName, const char* addName, const char* exportName) {
+    TListPage page =
+        AddListPage(pageName, "承运商列表", {{addName, "承运商匹配"}, {exportName, "导出"}}, "lvLogistic",
+                    {{"承运商代码", 150}, {"承运商名称", 200}, {"WMS承运商代码", 150}});
+    lvLogistic = page.list;
+    return page;
+}
+
+TListPage TSettingsWindow::AddWarehousePage(const char* pageName, const char* addName,
+                                            const char* exportName) {
+    TListPage page =
+        AddListPage(pageName, "仓库列表", {{addName, "仓库匹配"}, {exportName, "导出"}}, "lvWareHouseList",
+                    {{"仓库代码", 150}, {"仓库名称", 200}, {"WMS仓库代码", 150}});
+    lvWareHouseList = page.list;
+    return page;
+}
+
+void LoadCfgEdits(const std::vector<TCfgEdit>& settings) {
+    for (const auto& [key, edit] : settings) {
+        bool found = false;
+        {
+            TQuery query("select CfgValue from G_Cfg_Sys where CfgKey=" + QuotedStr(key));
+            TDataSet& ds = query.DataSet();
+            if (!ds.IsEmpty()) {
+                found = true;
+                forms::SetEditText(edit, FieldText(ds, "CfgValue"));
+            }
+        }
+        if (!found) Exec("insert into G_Cfg_Sys(CfgKey, CfgValue) values(" + QuotedStr(key) + ", '')");
+    }
+}
+
+bool CheckRequired(const std::vector<TRequiredEdit>& settings) {
+    for (const auto& [edit, message] : settings) {
+        if (!forms::TrimmedText(edit).empty()) continue;
+        ShowPrompt(message);
+        forms::FocusIfCan(edit);
+        return false;
+    }
+    return true;
+}
+
+void UpdateCfg(const char* key, const std::string& value) {
+    Exec("update G_Cfg_Sys set CfgValue=" + QuotedStr(value) + " where CfgKey=" + QuotedStr(key));
+}
+
+void UpdateCfgParameter(const char* key, const std::string& value) {
+    const std::string sql = "update G_Cfg_Sys set CfgValue=:CfgValue where CfgKey=" + QuotedStr(key);
+    TParameters params = TParameters::ParseSQL(sql);
+    params.ParamByName("CfgValue").SetString(value);
+    Exec(sql, &params);
+}
+
+bool RunSave(const std::function<void()>& writes) {
+    try {
+        writes();
+        return true;
+    } catch (const std::exception& error) {
+        ShowPrompt(std::string("保存失败：") + error.what());
+        return false;
+    }
+}
+
+}  // namespace core

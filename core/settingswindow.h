@@ -1,0 +1,119 @@
+#pragma once
+// What the settings windows of all plug-ins share: the page control, the debug switch ("记录日志"), the
+// carrier and warehouse mapping pages with their dialogs and the served-warehouse registration, and the
+// base page's loading, checking and saving of G_Cfg_Sys settings. A plug-in's window derives from
+// TSettingsWindow, builds its own pages with the helpers below and hands in its words.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/listview.h"
+
+namespace core {
+
+// The words that tell one plug-in's mapping pages from another's.
+struct TMappingWords {
+    std::string carrierTable;    // "G_Wms_SF_LogisticInfo"
+    std::string carrierNote;     // the carrier dialog's note; empty: none
+    std::string warehouseTable;  // "G_Wms_SF_WareHouseList"; empty: the plug-in maps no warehouses
+    std::string warehouseNote;   // the warehouse dialog's note; empty: none
+    std::string dllName;         // "WmsLinkSF.dll": the plug-in's row of G_Cfg_DodUve
+};
+
+// A setting of the base page: its G_Cfg_Sys key and the edit that shows it.
+struct TCfgEdit {
+    const char* key;
+    QLineEdit* edit;
+};
+
+// A setting that must not be empty, and the message that says so.
+struct TRequiredEdit {
+    QLineEdit* edit;
+    const char* message;
+};
+
+// A page of a top panel of buttons and a list filling the rest.
+struct TListPage {
+    forms::TTabSheet* page = nullptr;
+    std::vector<QPushButton*> buttons;
+    forms::TListView* list = nullptr;
+};
+
+struct TListColumn {
+    const char* caption;
+    int width;
+};
+
+class TSettingsWindow : public forms::TForm {
+    Q_OBJECT
+public:
+    // The debug switch of the plug-in's ini file into chkIsDebug and bIsDebug.
+    void ShowDebugFlag();
+    // chkIsDebug into the debug switch; bIsDebug stays as it was read. Raises when the file cannot be
+    // written.
+    void SaveDebugFlag();
+    // ShowDebugFlag the first time it is called in the window's life, then nothing: the upload dialogs get
+    // the stored switch, not an unsaved tick.
+    void RefreshDebugFlag();
+
+    void LoadCarrierList();
+    void LoadWarehouseList();
+    // The code column of the selected row; the list is not read again.
+    void UpdateCarrierRow(const std::string& code);
+    void UpdateWarehouseRow(const std::string& code);
+    // The carrier page's mapping button and the list's double click: the selected carrier's code in its
+    // dialog; on OK the row shows the stored code.
+    void EditCarrierMapping();
+    // The same for the selected warehouse, then the plug-in's row of G_Cfg_DodUve is rewritten from the list.
+    void EditWarehouseMapping();
+    // The ids of the listed warehouses with a code that is neither empty nor "0", in list order, joined by
+    // ",".
+    std::string ServedWarehouses() const;
+
+    // The show event: the first page is the one shown.
+    void FormShow();
+
+    forms::TPageControl* pgcMain = nullptr;
+    QCheckBox* chkIsDebug = nullptr;
+    forms::TListView* lvLogistic = nullptr;
+    forms::TListView* lvWareHouseList = nullptr;  // null where the plug-in maps no warehouses
+    bool bIsDebug = false;
+    bool bDebugRefreshed = false;
+
+protected:
+    // The window with its caption and client area, and the page control filling it; no pages yet.
+    TSettingsWindow(TMappingWords words, const std::string& caption, int width, int height, QWidget* owner);
+    void showEvent(QShowEvent* event) override;
+
+    // A page with buttons (name and caption) in a top panel and a list named listName below.
+    TListPage AddListPage(const char* pageName, const std::string& caption,
+                          const std::vector<std::pair<const char*, std::string>>& buttons,
+                          const char* listName, const std::vector<TListColumn>& columns);
+    // The carrier page "承运商列表": buttons "承运商匹配" and "导出", lvLogistic. The caller connects them.
+    TListPage AddCarrierPage(const char* pageName, const char* addName, const char* exportName);
+    // The warehouse page "仓库列表": buttons "仓库匹配" and "导出", lvWareHouseList.
+    TListPage AddWarehousePage(const char* pageName, const char* addName, const char* exportName);
+
+    const TMappingWords words_;
+};
+
+// Each key's stored value into its edit, as stored; a key without a row gets one with an empty value, once.
+void LoadCfgEdits(const std::vector<TCfgEdit>& settings);
+// The first edit whose trimmed text is empty: its message in a "提示" box, the focus on it, false. True when
+// none is empty.
+bool CheckRequired(const std::vector<TRequiredEdit>& settings);
+// Sets a G_Cfg_Sys value, written into the statement as a quoted literal.
+void UpdateCfg(const char* key, const std::string& value);
+// Sets a G_Cfg_Sys value passed as the statement parameter CfgValue: for secrets.
+void UpdateCfgParameter(const char* key, const std::string& value);
+// Runs a save's writes; when one fails the error is shown in a "提示" box, the later writes are not run and
+// the result is false.
+bool RunSave(const std::function<void()>& writes);
+
+}  // namespace core

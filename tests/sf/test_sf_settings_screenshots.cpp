@@ -1,0 +1,69 @@
+// Renders each page of the SF settings window and both mapping dialogs, filled with sample data, to PNGs in
+// <build>/screenshots/ for a reviewer.
+
+#include <QFontDatabase>
+#include <QPixmap>
+
+#include "sf_settings_fixture.h"
+
+namespace sftest {
+namespace {
+
+void Save(QWidget& widget, const char* file, QSize size) {
+    QApplication::processEvents();
+    QPixmap shot = widget.grab();
+    QString path = QString::fromStdString(support::ScreenshotPath(file));
+    ASSERT_TRUE(shot.save(path, "PNG")) << path.toStdString();
+    EXPECT_EQ(shot.size(), size);
+    std::printf("screenshot: %s\n", path.toStdString().c_str());
+}
+
+TEST_F(SfSettingsTest, Screenshots) {
+    ASSERT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty());
+    h.SetCfg("WMSSFURL", "http://wms.sf-express.example/interface/");
+    h.SetCfg("WMSSFUSERNAME", "zembrin_shop");
+    h.SetCfg("WMSSFPASSWORD", "secret12");
+    h.SetCfg("WMSSFWAREHOUSEID", "WH01");
+    h.SetCfg("WMSSFCUSTID", "OWNER01");
+    h.SetCfg("WMSSFCUSTOMERID", "WMSQT");
+    h.SetCfg("WMSSFDEFAULTTEL", "13912345678");
+    h.WriteIni("[Default]\r\nIsDebug=1\r\n");
+    h.Exec(
+        "insert into G_Cfg_LogisticList(LogisticID, name) values(1, '顺丰速运'), (2, '圆通快递'), (3, "
+        "'中通快递'), "
+        "(4, 'EMS 经济快递')");
+    h.Exec("insert into G_Wms_SF_LogisticInfo values(1, 'SF'), (4, 'EMS')");
+    h.Exec(
+        "insert into G_Cfg_WareHouseList(WarehouseID, WarehouseName, bBlockUp) values(1, '深圳南山仓', 0), "
+        "(2, '上海浦东仓', 0), (3, '北京顺义仓', 0)");
+    h.Exec("insert into G_Wms_SF_WareHouseList values(1, 'SZ01'), (2, 'SH01')");
+    Open();
+
+    const char* files[] = {"sf-settings-base.png", "sf-settings-carriers.png", "sf-settings-warehouses.png",
+                           "sf-settings-suppliers.png", "sf-settings-goods.png"};
+    for (int page = 0; page < 5; ++page) {
+        ChoosePage(page);
+        Save(*window, files[page], QSize(640, 446));
+    }
+
+    OnDialog([](forms::TForm& dialog) {
+        dialog.show();
+        Save(dialog, "sf-logisticconfig.png", QSize(267, 163));
+        dialog.hide();
+    });
+    ChoosePage(1);
+    Select("lvLogistic", 0);
+    Click("btnLogisAdd");
+    OnDialog([](forms::TForm& dialog) {
+        dialog.show();
+        Save(dialog, "sf-warehouselistconfig.png", QSize(267, 163));
+        dialog.hide();
+    });
+    ChoosePage(2);
+    Select("lvWareHouseList", 1);
+    Click("SpeedButton3");
+    EXPECT_EQ(h.App().modalRuns, 2);
+}
+
+}  // namespace
+}  // namespace sftest
