@@ -31,11 +31,11 @@ void LoadMappingList(forms::TListView& list, const std::string& sql, const char*
                      const char* code) {
     TQuery query(sql);
     TDataSet& ds = query.DataSet();
-    list.setUpdatesEnabled(false);
-    list.Clear();
+    std::vector<forms::TListItem> rows;
     for (ds.First(); !ds.Eof(); ds.Next())
-        list.AddItem(FieldText(ds, id), {FieldText(ds, name), FieldText(ds, code)});
-    list.setUpdatesEnabled(true);
+        rows.push_back({FieldText(ds, id), {FieldText(ds, name), FieldText(ds, code)}});
+    list.Clear();
+    list.AddItems(std::move(rows));
 }
 
 }  // namespace
@@ -149,6 +149,23 @@ void TSettingsWindow::EditWarehouseMapping() {
     else
         Exec("update G_Cfg_DodUve set WarehouseList ='', bEnable=0 where DLLName=" +
              QuotedStr(words_.dllName));
+}
+
+void TSettingsWindow::AddSkuRow(const std::string& caption, const std::string& text1,
+                                const std::string& text2, const std::string& text3,
+                                const std::string& text4) {
+    lvGoods->AddItem(caption, {text1, text2, text3, text4});
+}
+
+void TSettingsWindow::UpdateSkuRow(const std::string& caption, const std::string& text1,
+                                   const std::string& text2, const std::string& text3,
+                                   const std::string& text4) {
+    int row = lvGoods->ItemIndex();
+    if (row < 0) return;
+    lvGoods->Item(row).Caption = caption;
+    const std::string texts[] = {text1, text2, text3, text4};
+    for (int i = 0; i < 4; ++i) lvGoods->SetSubItem(row, i, texts[i]);
+    lvGoods->topLevelItem(row)->setText(0, forms::ToQString(caption));
 }
 
 std::string TSettingsWindow::ServedWarehouses() const {

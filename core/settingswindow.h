@@ -76,6 +76,13 @@ public:
     // ",".
     std::string ServedWarehouses() const;
 
+    // The goods list's row helpers: caption and four texts (SKU or code, name, short name, client barcode,
+    // product barcode; each plug-in its own five). UpdateSkuRow rewrites the selected row.
+    void AddSkuRow(const std::string& caption, const std::string& text1, const std::string& text2,
+                   const std::string& text3, const std::string& text4);
+    void UpdateSkuRow(const std::string& caption, const std::string& text1, const std::string& text2,
+                      const std::string& text3, const std::string& text4);
+
     // The show event: the first page is the one shown.
     void FormShow();
 
@@ -83,6 +90,7 @@ public:
     QCheckBox* chkIsDebug = nullptr;
     forms::TListView* lvLogistic = nullptr;
     forms::TListView* lvWareHouseList = nullptr;  // null where the plug-in maps no warehouses
+    forms::TListView* lvGoods = nullptr;          // null where the window has no goods page
     bool bIsDebug = false;
     bool bDebugRefreshed = false;
 

@@ -1,7 +1,8 @@
 -- The demo's sample client: one shop, one warehouse, one carrier, three goods kept at both warehouse
 -- providers, an SF sales order, an SF stock-in bill with its purchase order, an SF stock-out bill (a
--- purchase return), an HT sales order, and an EMS and a TTX sales order and stock-in bill. scripts/demo.sh adds
--- the service addresses (WMSSFURL, WMSHTURL, WMSEMSURL, TTXWMSURL) printed by the fake services.
+-- purchase return), an HT sales order and stock-in bill, and an EMS and a TTX sales order and stock-in bill.
+-- scripts/demo.sh adds the service addresses (WMSSFURL, WMSHTURL, WMSEMSURL, TTXWMSURL) printed by the fake
+-- services.
 
 -- Settings of the SF plug-in.
 insert into G_Cfg_Sys(CfgKey, CfgValue) values
@@ -37,11 +38,11 @@ insert into G_Wms_SF_Bas_Customer(CustomerID, Customer_Type, Active_Flag, Descr_
     (301, 'VE', 'Y', '华南茶业', '南山区科技园1号', '深圳', '广东', '518000', '李四', '0755-26001234',
      '13900000001');
 
--- HT mappings: carrier 4 is HT's SFEXPRESS; the goods as uploaded.
+-- HT mappings: carrier 4 is HT's SFEXPRESS; the goods as uploaded, known to HT by their barcode.
 insert into G_Wms_HT_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values (4, 'SFEXPRESS');
 insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, barCode, GoodsID, SpecID) values
-    ('ZEMBRIN01', 'HT1001', '红茶礼盒', '6901234560011', 11, 0),
-    ('ZEMBRIN01', 'HT1002', '绿茶罐装', '6901234560028', 12, 0);
+    ('ZEMBRIN01', '6901234560011', '红茶礼盒', '6901234560011', 11, 0),
+    ('ZEMBRIN01', '6901234560028', '绿茶罐装', '6901234560028', 12, 0);
 
 -- SF sales order 1, cash on delivery, two lines.
 insert into G_Trade_TradeList(TradeID, TradeNo, bWmsPost, ShopID, RegTime, ChargeType, GoodsTotal, Alltotal,
@@ -96,7 +97,7 @@ insert into G_Wms_EMS_OrderType(order_type, order_type_name, order_type_code) va
     ('1', '采购入库', 'CGRK'), ('1', '退货入库', 'THRK'), ('1', '其它入库', 'QTRK'),
     ('2', 'B2C', 'B2C'), ('3', '退供应商出库', 'CGTH'), ('3', '其它出库', 'QTCK');
 
--- EMS sales order 3 and stock-in bill 2 (a purchase receipt of purchase order 901 from supplier 301).
+-- EMS sales order 3 and stock-in bill 3 (a purchase receipt of purchase order 902 from supplier 301).
 insert into G_Trade_TradeList(TradeID, TradeNo, bWmsPost, ShopID, RegTime, ChargeType, GoodsTotal, Alltotal,
     FavourableTotal, CustomerRemark, LogisticID, PostID, WareHouseID, CustomerID, TradeNick, SndTo, Zip, Tel,
     Province, City, Town, Adr) values
@@ -105,13 +106,22 @@ insert into G_Trade_TradeList(TradeID, TradeNo, bWmsPost, ShopID, RegTime, Charg
 insert into G_Trade_GoodsList(TradeID, RecID, RecNO, GoodsID, SpecID, SellCount, SellPrice, TradeGoodsNo) values
     (3, 5, 1, 11, 0, 1, 128, 'G11'),
     (3, 6, 2, 12, 0, 1, 30, 'G12');
-insert into G_Purchase_Order(OrderID, RcvDate) values (901, '2026-03-12 09:00:00');
+insert into G_Purchase_Order(OrderID, RcvDate) values (902, '2026-03-12 09:00:00');
 insert into G_Stock_StockIN(StockINID, BillID, theCause, bWmsPost, CurStatus, OperationID, WareHouseID, ProviderID,
     LogisticID, GoodsTotal, Remark, regDate) values
-    (2, 'RK20260301002', '采购入库', 0, 0, 901, 5, 301, 4, 1200, '绿茶补货', '2026-03-01 10:00:00');
+    (3, 'RK20260301003', '采购入库', 0, 0, 902, 5, 301, 4, 1200, '绿茶补货', '2026-03-01 10:00:00');
 insert into G_Stock_StockINDetail(BillID, RecID, RecNo, GoodsID, SpecID, GoodsCount, Price) values
-    (2, 3, 1, 12, 0, 30, 36),
-    (2, 4, 2, 11, 0, 5, 60);
+    (3, 13, 1, 12, 0, 30, 36),
+    (3, 14, 2, 11, 0, 5, 60);
+
+-- HT stock-in bill 2: a purchase receipt of purchase order 901 from supplier 301.
+insert into G_Purchase_Order(OrderID, RcvDate) values (901, '2026-03-12 14:00:00');
+insert into G_Stock_StockIN(StockINID, BillID, theCause, bWmsPost, CurStatus, OperationID, WareHouseID, ProviderID,
+    LogisticID, GoodsTotal, Remark, regDate) values
+    (2, 'RK20260311002', '采购入库', 0, 0, 901, 3, 301, 4, 1800, '秋茶到货', '2026-03-11 09:00:00');
+insert into G_Stock_StockINDetail(BillID, RecID, RecNo, GoodsID, SpecID, GoodsCount, Price) values
+    (2, 3, 1, 11, 0, 10, 60),
+    (2, 4, 2, 12, 0, 33, 36);
 
 -- TTX: owner code, warehouse 3 is TTX's HZ01, carrier 4 is TTX's SF; goods 11 and 12 as uploaded; sales order
 -- 40 and stock-in bill 40 (a transfer receipt) at warehouse 3.
@@ -135,3 +145,9 @@ insert into G_Stock_StockIN(StockINID, BillID, theCause, bWmsPost, CurStatus, Wa
 insert into G_Stock_StockINDetail(BillID, RecID, RecNo, GoodsID, SpecID, GoodsCount, Price) values
     (40, 40, 1, 11, 0, 12, 60),
     (40, 41, 2, 12, 0, 24, 36);
+-- TTX stock-out bill 41: a transfer of goods 11 out of warehouse 3.
+insert into G_Stock_StockOut(StockOutID, BillID, theCause, bWmsPost, CurStatus, OperationID, WareHouseID, sDate,
+    Remark, GoodsTotal) values
+    (41, 'CK20260302041', '调拨出库', 0, 0, 0, 3, '2026-03-02 15:00:00', '调往宁波仓', 240);
+insert into G_Stock_StockOutDetail(BillID, RecID, GoodsID, SpecID, GoodsCount, Price) values
+    (41, 41, 11, 0, 4, 60);

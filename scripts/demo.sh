@@ -53,9 +53,9 @@ sqlite3 "$db" "insert into G_Cfg_Sys(CfgKey, CfgValue) values ('WMSEMSURL', '$em
 sqlite3 "$db" "insert into G_Cfg_Sys(CfgKey, CfgValue) values ('TTXWMSURL', '$ttx_url');"
 # The debug switch of the plug-ins: the log then holds every document sent and received.
 printf '[Default]\r\nIsDebug=1\r\n' | tee demo/WmsLinkSF.ini demo/WmsLinkHT.ini demo/WmsLinkEMS.ini >demo/WmsLinkTTX.ini
-echo "bills: SF sales order 1, stock-in bill 1, stock-out bill 1; HT sales order 2"
-echo "       EMS sales order 3, stock-in bill 2"
-echo "       TTX sales order 40, stock-in bill 40"
+echo "bills: SF sales order 1, stock-in bill 1, stock-out bill 1; HT sales order 2, stock-in bill 2"
+echo "       EMS sales order 3, stock-in bill 3"
+echo "       TTX sales order 40, stock-in bill 40, stock-out bill 41"
 
 failures=()
 out=""
@@ -124,6 +124,31 @@ expect "result: true"
 step "HT: cancel sales order 2" WmsLinkHT CancelTrade 2
 expect "result: true"
 
+step "HT: submit stock-in bill 2 (purchase receipt)" WmsLinkHT SubmitStockIn 2
+expect "result: true"
+step "HT: query the state of stock-in bill 2 before HT has pushed any" WmsLinkHT QueryStockInStatus 2
+expect "没有推送给Zembrin补/退货单状态信息记录"
+echo
+echo "== HT pushes the receipt of stock-in bill 2 into the client's tables"
+sqlite3 "$db" <<'SQL'
+insert into G_Wms_HT_AsnOrder(asnCode, asnStatus, note) values ('RK20260311002', 'FULFILLED', '已按单收货');
+insert into G_Wms_HT_AsnOrderProducts(asnCode, skuCode, normalQuantity, defectiveQuantity) values
+    ('RK20260311002', '6901234560011', 10, 0),
+    ('RK20260311002', '6901234560028', 32, 1);
+SQL
+sqlite3 -header -column "$db" "select * from G_Wms_HT_AsnOrder"
+step "HT: query the state of stock-in bill 2" WmsLinkHT QueryStockInStatus 2
+expect "dialog: 采购入库查询"
+expect "已收货"
+expect "绿茶罐装"
+step "HT: audit check of stock-in bill 2 (the client books the receipt)" WmsLinkHT CheckStockInAudit 2
+expect "host command: Fun(WMSStockInCancel,2,wmshost)"
+expect "result: true"
+step "HT: audit check of stock-in bill 2 when the client refuses the booking" \
+    --host-reply "WMSStockInCancel=入库单已审核" WmsLinkHT CheckStockInAudit 2
+expect "入库单已审核"
+expect "result: false"
+
 step "EMS: submit sales order 3 (cash on delivery)" WmsLinkEMS SubmitTrade 3
 expect "result: true"
 step "EMS: submit sales order 3 again (refused: already submitted)" WmsLinkEMS SubmitTrade 3
@@ -131,18 +156,18 @@ expect "已提交到WMS系统,不能重复提交。"
 expect "result: false"
 step "EMS: cancel sales order 3" WmsLinkEMS CancelTrade 3
 expect "result: true"
-step "EMS: submit stock-in bill 2 (purchase receipt)" WmsLinkEMS SubmitStockIn 2
+step "EMS: submit stock-in bill 3 (purchase receipt)" WmsLinkEMS SubmitStockIn 3
 expect "result: true"
-step "EMS: cancel stock-in bill 2" WmsLinkEMS CancelStockIn 2
+step "EMS: cancel stock-in bill 3" WmsLinkEMS CancelStockIn 3
 expect "result: true"
 # The EMS service pushes its receipt confirmation into the client's tables, as it would after receiving.
-sqlite3 "$db" "insert into G_Wms_EMS_StockInConfirm(asn_id) values ('RK20260301002');
+sqlite3 "$db" "insert into G_Wms_EMS_StockInConfirm(asn_id) values ('RK20260301003');
     insert into G_Wms_EMS_StockInConfirm_Detail(asn_id, sku_code, count, junk_count) values
-    ('RK20260301002', 'EMS1002', 30, 0), ('RK20260301002', 'EMS1001', 4, 1);"
-step "EMS: query the status of stock-in bill 2 (the pushed receipt confirmation)" WmsLinkEMS QueryStockInStatus 2
+    ('RK20260301003', 'EMS1002', 30, 0), ('RK20260301003', 'EMS1001', 4, 1);"
+step "EMS: query the status of stock-in bill 3 (the pushed receipt confirmation)" WmsLinkEMS QueryStockInStatus 3
 expect "dialog: 采购入库查询"
 expect "已收货"
-step "EMS: audit check of stock-in bill 2 (received at the warehouse)" WmsLinkEMS CheckStockInAudit 2
+step "EMS: audit check of stock-in bill 3 (received at the warehouse)" WmsLinkEMS CheckStockInAudit 3
 expect "result: true"
 
 step "TTX: submit sales order 40" WmsLinkTTX SubmitTrade 40
@@ -150,11 +175,37 @@ expect "result: true"
 step "TTX: submit sales order 40 again (refused: already submitted)" WmsLinkTTX SubmitTrade 40
 expect "已提交到WMS系统,不能重复提交。"
 expect "result: false"
+echo "order before the status query: $(shipment 40)"
+step "TTX: query the status of sales order 40 (carrier and waybill come back)" WmsLinkTTX QueryTradeStatus 40
+after=$(shipment 40)
+echo "order after the status query:  $after"
+grep -qF "waybill TTX" <<<"$after" || failures+=("$current: no waybill written to the order")
+step "TTX: delivery check of sales order 40" WmsLinkTTX DeliverTrade 40
+expect "result: true"
+step "TTX: track sales order 40" WmsLinkTTX TrackTradeStatus 40
+expect "dialog: 销售出库查询"
+expect "已出库"
 step "TTX: cancel sales order 40" WmsLinkTTX CancelTrade 40
 expect "result: true"
+
 step "TTX: submit stock-in bill 40 (transfer receipt)" WmsLinkTTX SubmitStockIn 40
 expect "result: true"
+step "TTX: query the receipt of stock-in bill 40" WmsLinkTTX QueryStockInStatus 40
+expect "dialog: 调拨入库查询"
+expect "已收货"
+step "TTX: audit check of stock-in bill 40 (received at the warehouse)" WmsLinkTTX CheckStockInAudit 40
+expect "result: true"
 step "TTX: cancel stock-in bill 40" WmsLinkTTX CancelStockIn 40
+expect "result: true"
+
+step "TTX: submit stock-out bill 41 (transfer out)" WmsLinkTTX SubmitStockOut 41
+expect "result: true"
+step "TTX: query the shipment of stock-out bill 41" WmsLinkTTX QueryStockOutStatus 41
+expect "dialog: 调拨出库查询"
+expect "已出库"
+step "TTX: audit check of stock-out bill 41 (shipped)" WmsLinkTTX CheckStockOutAudit 41
+expect "result: true"
+step "TTX: cancel stock-out bill 41" WmsLinkTTX CancelStockOut 41
 expect "result: true"
 
 echo

@@ -78,8 +78,12 @@ void TRequestDocument::AddIfSet(const char* name, const std::string& value) {
 }
 
 std::string TRequestDocument::Text(const core::TPluginObject& impl, const std::string& caption) const {
+    return Text(impl.IsDebug, caption);
+}
+
+std::string TRequestDocument::Text(bool isDebug, const std::string& caption) const {
     std::string utf8 = doc_.Text();
-    if (impl.IsDebug) impl.DebugLog(caption, text::FromUtf8(utf8));
+    if (isDebug) core::WriteDebugLog(caption + text::FromUtf8(utf8));
     return utf8;
 }
 
@@ -95,6 +99,10 @@ std::string PostRequest(const TWMSImpl& impl, const TMessage& message, const std
 
 bool ReadReply(const core::TPluginObject& impl, const std::string& reply, const std::string& caption,
                TReply& out) {
+    return ReadReply(impl.IsDebug, reply, caption, out);
+}
+
+bool ReadReply(bool isDebug, const std::string& reply, const std::string& caption, TReply& out) {
     out.Document.reset();
     if (reply.find(core::kFailureMarker) != std::string::npos) {
         out.Text = reply;
@@ -102,7 +110,7 @@ bool ReadReply(const core::TPluginObject& impl, const std::string& reply, const 
         if (!xml::LoadReply(reply, out.Document)) return false;
         out.Text = text::FromUtf8(xml::WriteRaw(out.Document));
     }
-    impl.DebugLog(caption, out.Text);
+    if (isDebug) core::WriteDebugLog(caption + out.Text);
     return true;
 }
 

@@ -68,6 +68,8 @@ public:
 
     // The UTF-8 text; while the debug switch is on it is logged after the caption, in the system code page.
     std::string Text(const core::TPluginObject& impl, const std::string& caption) const;
+    // The same, logged while isDebug is set (the upload dialogs carry their own flag).
+    std::string Text(bool isDebug, const std::string& caption) const;
 
 private:
     xml::Document doc_;
@@ -95,6 +97,7 @@ struct TReply {
 // and the text while the debug switch is on.
 bool ReadReply(const core::TPluginObject& impl, const std::string& reply, const std::string& caption,
                TReply& out);
+bool ReadReply(bool isDebug, const std::string& reply, const std::string& caption, TReply& out);
 
 // When the text holds the failure marker, shows what follows it and returns true.
 bool ShowTransportFailure(const TReply& reply);

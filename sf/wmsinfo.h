@@ -2,13 +2,26 @@
 // The SF settings window: service settings and debug switch, carrier and warehouse mapping, suppliers and
 // goods.
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <cstdint>
 #include <string>
 
 #include "core/settingswindow.h"
 
 namespace sf {
+
+class TForm_CreateGoods;
+
+// The values of one goods record as the goods dialog closed with them (trimmed edit texts).
+struct TSkuRecord {
+    std::string SKU, CustomerID, Descr_C, Descr_E, GrossWeight, NetWeight, Tare, Cube, price, SKULength,
+        SKUWidth, SKUHigh, Alternate_SKU1, Alternate_SKU2, SKU_Group1, SKU_Group2, SKU_Group3, SKU_Group4,
+        NOTES, FreightClass, ShelfLife, GoodsID, SpecID, Gift, Alternate_SKU4;
+
+    static TSkuRecord Of(const TForm_CreateGoods& dialog);
+};
 
 class TfrmWMSSFInfo : public core::TSettingsWindow {
     Q_OBJECT
@@ -23,6 +36,20 @@ public:
     void btnSaveClick();
     void btnLogisAddClick();
     void SpeedButton3Click();
+
+    // The goods page.
+    void LoadSkuList();
+    void btnSearchClick();
+    void ComboBox1Select();
+    void btnAddGoodsClick();
+    void btnModGoodsClick();
+    void lvGoodsDblClick();
+    // Stores a new record and appends its row; a record the database refuses is shown and adds no row.
+    bool InsertSku(const TSkuRecord& record);
+    // Rewrites the record of record.SKU and the selected row; the gift flag and ACTIVE_FLAG stay.
+    bool UpdateSku(const TSkuRecord& record);
+    // Stores the upload status and shows its text in the row of that goods code.
+    void SetSkuStatus(const std::string& sku, std::int32_t result);
 
     // The plug-in object's settings as Init read them; the upload dialogs post with these, not the edits.
     std::string WMSSFURL;
@@ -53,11 +80,23 @@ public:
     QPushButton* SpeedButton3 = nullptr;
     QPushButton* SpeedButton4 = nullptr;
 
+    QComboBox* ComboBox1 = nullptr;
+    QLineEdit* edtSkuCode = nullptr;
+    QPushButton* btnSearch = nullptr;
+    QPushButton* btnAddGoods = nullptr;
+    QPushButton* btnModGoods = nullptr;
+    QPushButton* btnExport = nullptr;
+
 private:
     void BuildBasePage();
-    // The supplier and goods lists, loaded when their page is chosen.
+    void BuildGoodsPage();
+    // The goods list from the records that meet the condition ("" for all).
+    void FillSkuList(const std::string& condition);
+    // Opens the goods dialog for a new record (empty sku) or the record of sku; the dialog's outcome is
+    // stored when it closes with OK.
+    void EditGoods(const std::string& sku);
+    // The supplier list, loaded when its page is chosen.
     void LoadCustomerList(const std::string& customerType);
-    void LoadSkuList();
 };
 
 }  // namespace sf

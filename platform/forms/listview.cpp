@@ -115,12 +115,26 @@ void TListView::SetSubItem(int row, int subItem, const std::string& text) {
         shown->setText(subItem + 1, ToQString(text));
 }
 
-void TListView::ShowItem(const TListItem& item) {
-    auto* row = new QTreeWidgetItem(this);
+QTreeWidgetItem* TListView::NewRow(const TListItem& item) const {
+    auto* row = new QTreeWidgetItem;
     row->setText(0, ToQString(item.Caption));
     for (size_t i = 0; i < item.SubItems.size() && static_cast<int>(i) + 1 < columnCount(); ++i)
         row->setText(static_cast<int>(i) + 1, ToQString(item.SubItems[i]));
     if (checkBoxes_) row->setCheckState(0, item.Checked ? Qt::Checked : Qt::Unchecked);
+    return row;
+}
+
+void TListView::ShowItem(const TListItem& item) { addTopLevelItem(NewRow(item)); }
+
+void TListView::AddItems(std::vector<TListItem> items) {
+    if (topLevelItemCount() != Count()) Refresh();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(static_cast<qsizetype>(items.size()));
+    for (const auto& item : items) rows.append(NewRow(item));
+    items_.insert(items_.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    setUpdatesEnabled(false);
+    addTopLevelItems(rows);
+    setUpdatesEnabled(true);
 }
 
 void TListView::Refresh() {

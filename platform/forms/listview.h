@@ -37,6 +37,8 @@ public:
     TListItem& AddItem();
     // An item shown at once, unchecked.
     TListItem& AddItem(const std::string& caption, std::vector<std::string> subItems);
+    // Appends rows in one batch, shown at once: the way to fill a long list.
+    void AddItems(std::vector<TListItem> items);
     void Clear();
     int Count() const { return static_cast<int>(items_.size()); }
     TListItem& Item(int i) { return items_.at(i); }
@@ -59,6 +61,7 @@ protected:
 
 private:
     void ShowItem(const TListItem& item);
+    QTreeWidgetItem* NewRow(const TListItem& item) const;
 
     std::vector<std::string> columns_;
     std::vector<TListItem> items_;

@@ -1,7 +1,8 @@
-// Renders each page of the SF settings window and both mapping dialogs, filled with sample data, to PNGs in
-// <build>/screenshots/ for a reviewer.
+// Renders each page of the SF settings window, both mapping dialogs and the goods dialog, filled with sample
+// data, to PNGs in <build>/screenshots/ for a reviewer.
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QPixmap>
 
 #include "sf_settings_fixture.h"
@@ -37,6 +38,17 @@ TEST_F(SfSettingsTest, Screenshots) {
         "insert into G_Cfg_WareHouseList(WarehouseID, WarehouseName, bBlockUp) values(1, '深圳南山仓', 0), "
         "(2, '上海浦东仓', 0), (3, '北京顺义仓', 0)");
     h.Exec("insert into G_Wms_SF_WareHouseList values(1, 'SZ01'), (2, 'SH01')");
+    h.Exec(
+        "insert into G_Wms_SF_Bas_SKU(SKU, Descr_C, Descr_E, Alternate_SKU1, Alternate_SKU4, Status) values "
+        "('173', '西湖龙井茶 250克', '龙井', '690001', '6901234567890', 1), ('180', '安溪铁观音 礼盒装', "
+        "'铁观音', "
+        "'690002', '', -1), ('2010', '云南普洱熟茶饼', '', '690003', '', 0)");
+    h.Exec(
+        "insert into V_WMS_SFGoodsBarCode(BarCode, GoodsID, SpecID, GoodsName, GoodsName2, ClassName, Unit, "
+        "Brand, "
+        "SpecName, Weight, Price_Detail, GoodsLen, GoodsWidth, GoodsHeight, Volume, bGift) values ('690009', "
+        "20, "
+        "4, '景德镇青花瓷茶杯', '茶杯', '茶具', '只', '景德镇', '200毫升', 0.4, 68, 9, 9, 8, 648, 0)");
     Open();
 
     const char* files[] = {"sf-settings-base.png", "sf-settings-carriers.png", "sf-settings-warehouses.png",
@@ -62,7 +74,18 @@ TEST_F(SfSettingsTest, Screenshots) {
     ChoosePage(2);
     Select("lvWareHouseList", 1);
     Click("SpeedButton3");
-    EXPECT_EQ(h.App().modalRuns, 2);
+    OnDialog([](forms::TForm& dialog) {
+        dialog.show();
+        auto* barcode = Child<QLineEdit>(dialog, "edtBarcode");
+        SetText(barcode, "690009");
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(barcode, &enter);
+        Save(dialog, "sf-creategoods.png", QSize(568, 350));
+        dialog.hide();
+    });
+    ChoosePage(4);
+    Click("btnAddGoods");
+    EXPECT_EQ(h.App().modalRuns, 3);
 }
 
 }  // namespace

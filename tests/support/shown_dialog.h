@@ -1,8 +1,7 @@
 #pragma once
-// A result dialog as it stood when it went modal, read through Qt alone.
+// Every result dialog as it stood when it went modal, read through Qt alone.
 
 #include <QTreeWidget>
-#include <QWidget>
 #include <string>
 #include <vector>
 

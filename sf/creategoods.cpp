@@ -1,0 +1,293 @@
+#include "sf/creategoods.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShowEvent>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/global.h"
+#include "core/prompt.h"
+#include "platform/text/text.h"
+#include "sf/protocol.h"
+
+namespace sf {
+namespace {
+
+constexpr const char* kGoodsView = "V_WMS_SFGoodsBarCode";
+
+void Grey(QLineEdit* edit) {
+    edit->setReadOnly(true);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    edit->setPalette(palette);
+}
+
+bool IsNumber(const std::string& text) {
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && std::isfinite(value);
+}
+
+bool IsWholeNumber(const std::string& text) {
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && errno == 0 && value >= INT32_MIN && value <= INT32_MAX;
+}
+
+}  // namespace
+
+TForm_CreateGoods::TForm_CreateGoods(QWidget* owner) : core::TGoodsDialog(owner) {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QFont font("Tahoma");
+    font.setPixelSize(11);
+    setFont(font);
+    setFixedSize(568, 350);
+    SetCaption("顺丰仓上传商品");
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(10, 8, 10, 8);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    int slot = 0;  // two edits a row, in tab order
+    auto place = [&](QLineEdit* edit, const char* name, const char* label, int maxLength) {
+        edit->setObjectName(name);
+        if (maxLength > 0) edit->setMaxLength(maxLength);
+        int row = slot / 2, column = (slot % 2) * 2;
+        grid->addWidget(forms::NewLabel(this, label, edit), row, column, Qt::AlignRight);
+        grid->addWidget(edit, row, column + 1);
+        ++slot;
+        return edit;
+    };
+    auto add = [&](const char* name, const char* label, int maxLength = 0, const char* initial = "") {
+        auto* edit = new QLineEdit(this);
+        forms::SetEditText(edit, initial);
+        return place(edit, name, label, maxLength);
+    };
+    // The sizes are those of the goods table's columns.
+    place(edtBarcode, "edtBarcode", "*Zembrin条码：", 100);
+    grid->addWidget(forms::NewLabel(this, "Zembrin系统唯一标识", nullptr, true), 0, 2, 1, 2);
+    ++slot;
+    edtSkuid = add("edtSkuid", "*商品编码：", 50);
+    Grey(edtSkuid);
+    edtALTERNATE_SKU4 = add("edtALTERNATE_SKU4", "商品条码：", 100);
+    grid->addWidget(forms::NewLabel(this, "注:此条码为商品上的13位国际标准条码", nullptr, true), 2, 2, 1, 2);
+    slot += 2;
+    edtDescr_C = add("edtDescr_C", "*商品名称：", 200);
+    edtDescr_E = add("edtDescr_E", "商品简称：", 200);
+    edtCustomerID = add("edtCustomerID", "*货主ID：", 30);
+    edtFreightClass = add("edtFreightClass", "分类名称：", 20);
+    edtSKU_GROUP4 = add("edtSKU_GROUP4", "商品单位：", 100);
+    edtSKU_GROUP1 = add("edtSKU_GROUP1", "商品品牌：", 100);
+    edtALTERNATE_SKU2 = add("edtALTERNATE_SKU2", "商品规格：", 100);
+    edtSKU_GROUP2 = add("edtSKU_GROUP2", "商品颜色：", 100);
+    edtSKU_GROUP3 = add("edtSKU_GROUP3", "商品尺码：", 100);
+    edtGROSSWEIGHT = add("edtGROSSWEIGHT", "商品毛重：", 0, "3");
+    edtNETWEIGHT = add("edtNETWEIGHT", "商品净重：", 0, "2");
+    edtPRICE = add("edtPRICE", "商品价格：");
+    edtSKULENGTH = add("edtSKULENGTH", "长度：", 0, "1");
+    edtSKUWIDTH = add("edtSKUWIDTH", "宽度：", 0, "1");
+    edtSKUHIGH = add("edtSKUHIGH", "高度：", 0, "1");
+    edtCUBE = add("edtCUBE", "体积：", 0, "1");
+    edtShelfLife = add("edtShelfLife", "保质期天数：", 0, "30");
+    edtbGift = add("edtbGift", "是否赠品：");
+    Grey(edtbGift);
+
+    auto* note = forms::NewLabel(this, "#带星号选项为必填项");
+    QPalette green = note->palette();
+    green.setColor(QPalette::WindowText, QColor(0, 128, 0));
+    note->setPalette(green);
+    btnSubmit = new QPushButton(forms::ToQString("上传"), this);
+    btnSubmit->setObjectName("btnSubmit");
+    btnSave = new QPushButton(forms::ToQString("保存"), this);
+    btnSave->setObjectName("btnSave");
+    btnClose = new QPushButton(forms::ToQString("取消"), this);
+    btnClose->setObjectName("btnClose");
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(note);
+    buttons->addStretch(1);
+    for (QPushButton* button : {btnSave, btnSubmit, btnClose}) {
+        button->setAutoDefault(false);  // Enter in the barcode box is the look-up
+        buttons->addWidget(button);
+    }
+    grid->addLayout(buttons, (slot + 1) / 2, 0, 1, 4);
+    forms::OnClick(btnSubmit, this, forms::mrNone, [this] { btnSubmitClick(); });
+    forms::OnClick(btnSave, this, forms::mrNone, [this] { btnSaveClick(); });
+    forms::OnClick(btnClose, this, forms::mrNone, [this] { btnCloseClick(); });
+}
+
+void TForm_CreateGoods::showEvent(QShowEvent* event) {
+    core::TGoodsDialog::showEvent(event);
+    if (!event->spontaneous()) forms::RunHandler([this] { FormShow(); });
+}
+
+void TForm_CreateGoods::FormShow() {
+    if (!IsModify) {
+        forms::SetEditText(edtCustomerID, WMSSFCUSTID);
+        return;
+    }
+    SetCaption("顺丰仓商品修改");
+    Grey(edtSkuid);
+    Grey(edtBarcode);
+    core::TQuery query("select * from G_Wms_SF_Bas_SKU where SKU=" + core::QuotedStr(EditSku));
+    const TDataSet& ds = query.DataSet();
+    if (ds.IsEmpty()) return;
+    auto field = [&](const char* name) { return core::FieldText(ds, name); };
+    GoodsID = field("GoodsID");
+    SpecID = field("SpecID");
+    forms::SetEditText(edtBarcode, field("Alternate_SKU1"));
+    LoadedBarcode(forms::EditText(edtBarcode));
+    const std::pair<QLineEdit*, const char*> fields[] = {
+        {edtSkuid, "SKU"},
+        {edtDescr_C, "Descr_C"},
+        {edtDescr_E, "Descr_E"},
+        {edtCustomerID, "CustomerID"},
+        {edtFreightClass, "FreightClass"},
+        {edtSKU_GROUP4, "SKU_Group4"},
+        {edtSKU_GROUP1, "SKU_Group1"},
+        {edtALTERNATE_SKU2, "Alternate_SKU2"},
+        {edtSKU_GROUP2, "SKU_Group2"},
+        {edtSKU_GROUP3, "SKU_Group3"},
+        {edtGROSSWEIGHT, "GrossWeight"},
+        {edtNETWEIGHT, "NetWeight"},
+        {edtPRICE, "price"},
+        {edtSKULENGTH, "SKULength"},
+        {edtSKUWIDTH, "SKUWidth"},
+        {edtSKUHIGH, "SKUHigh"},
+        {edtCUBE, "Cube"},
+        {edtShelfLife, "ShelfLife"},
+        {edtALTERNATE_SKU4, "Alternate_SKU4"},
+    };
+    for (const auto& [edit, column] : fields) forms::SetEditText(edit, field(column));
+    forms::SetEditText(edtbGift, field("bGift") == "1" ? "是" : "否");
+}
+
+bool TForm_CreateGoods::LoadGoodsByBarcode() {
+    return core::LookupGoods(kGoodsView, forms::EditText(edtBarcode), [this](const TDataSet& ds) {
+        auto field = [&](const char* name) { return core::FieldText(ds, name); };
+        GoodsID = field("GoodsID");
+        SpecID = field("SpecID");
+        forms::SetEditText(edtSkuid, GoodsID + SpecID);
+        const std::pair<QLineEdit*, const char*> fields[] = {
+            {edtDescr_C, "GoodsName"},   {edtDescr_E, "GoodsName2"},  {edtFreightClass, "ClassName"},
+            {edtSKU_GROUP4, "Unit"},     {edtSKU_GROUP1, "Brand"},    {edtALTERNATE_SKU2, "SpecName"},
+            {edtGROSSWEIGHT, "Weight"},  {edtPRICE, "Price_Detail"},  {edtSKULENGTH, "GoodsLen"},
+            {edtSKUWIDTH, "GoodsWidth"}, {edtSKUHIGH, "GoodsHeight"}, {edtCUBE, "Volume"},
+        };
+        for (const auto& [edit, column] : fields) forms::SetEditText(edit, field(column));
+        forms::SetEditText(edtbGift, field("bGift") == "1" ? "是" : "否");
+    });
+}
+
+bool TForm_CreateGoods::ValidateGoods() {
+    auto refuse = [](QLineEdit* edit, const char* message) {
+        core::ShowPrompt(message);
+        forms::FocusIfCan(edit);
+        return false;
+    };
+    const std::pair<QLineEdit*, const char*> required[] = {
+        {edtBarcode, "Zembrin条码不能为空！"},  {edtSkuid, "商品编码不能为空！"},
+        {edtDescr_C, "商品名称不能为空！"},     {edtCustomerID, "货主ID不能为空！"},
+        {edtSKULENGTH, "长度不能为空！"},       {edtSKUWIDTH, "宽度不能为空！"},
+        {edtSKUHIGH, "高度不能为空！"},         {edtCUBE, "体积不能为空！"},
+        {edtShelfLife, "保质期天数不能为空！"},
+    };
+    for (const auto& [edit, message] : required)
+        if (forms::TrimmedText(edit).empty()) return refuse(edit, message);
+    // The numbers go into numeric columns: a text that is none is refused here, not by the database after
+    // the service has taken it.
+    const std::pair<QLineEdit*, const char*> numbers[] = {
+        {edtGROSSWEIGHT, "商品毛重必须是数字！"},
+        {edtNETWEIGHT, "商品净重必须是数字！"},
+        {edtPRICE, "商品价格必须是数字！"},
+        {edtSKULENGTH, "长度必须是数字！"},
+        {edtSKUWIDTH, "宽度必须是数字！"},
+        {edtSKUHIGH, "高度必须是数字！"},
+        {edtCUBE, "体积必须是数字！"},
+    };
+    for (const auto& [edit, message] : numbers) {
+        const std::string value = forms::TrimmedText(edit);
+        if (!value.empty() && !IsNumber(value)) return refuse(edit, message);
+    }
+    if (!IsWholeNumber(forms::TrimmedText(edtShelfLife)))
+        return refuse(edtShelfLife, "保质期天数必须是整数！");
+
+    const std::string barcode = forms::TrimmedText(edtBarcode);
+    if (!core::BarcodeInView(kGoodsView, barcode))
+        return refuse(edtBarcode, "Zembrin中找不到这个商品条码, 请输入正确的条码！");
+    if (!IsModify) {
+        core::TQuery byBarcode("select * from G_Wms_SF_Bas_SKU where Alternate_SKU1=" +
+                               core::QuotedStr(barcode));
+        if (byBarcode->RecordCount() > 0) return refuse(edtBarcode, "已存在该条码的商品,不能重复添加！");
+        // One goods record per goods and variant, under any barcode.
+        core::TQuery bySku("select * from G_Wms_SF_Bas_SKU where SKU=" +
+                           core::QuotedStr(forms::TrimmedText(edtSkuid)));
+        if (bySku->RecordCount() > 0) return refuse(edtBarcode, "已存在该商品的记录,不能重复添加！");
+    }
+    return true;
+}
+
+std::string TForm_CreateGoods::BuildSkuXml() {
+    TRequestDocument doc("putSKUData", "wmsSkuHeaders");
+    auto add = [&](const char* name, QLineEdit* edit) { doc.AddIfSet(name, forms::TrimmedText(edit)); };
+    add("CUSTOMERID", edtCustomerID);
+    add("SKU", edtSkuid);
+    doc.Add("ACTIVE_FLAG", "Y");
+    add("DESCR_C", edtDescr_C);
+    add("DESCR_E", edtDescr_E);
+    add("GROSSWEIGHT", edtGROSSWEIGHT);
+    add("NETWEIGHT", edtNETWEIGHT);
+    add("CUBE", edtCUBE);
+    add("PRICE", edtPRICE);
+    add("ALTERNATE_SKU1", edtBarcode);
+    add("ALTERNATE_SKU4", edtALTERNATE_SKU4);
+    add("ALTERNATE_SKU2", edtALTERNATE_SKU2);
+    add("SKU_GROUP1", edtSKU_GROUP1);
+    add("SKU_GROUP2", edtSKU_GROUP2);
+    add("SKU_GROUP4", edtSKU_GROUP3);
+    add("ALTERNATE_SKU5", edtSKU_GROUP4);
+    add("FREIGHTCLASS", edtFreightClass);
+    add("SKULENGTH", edtSKULENGTH);
+    add("SKUWIDTH", edtSKUWIDTH);
+    add("SKUHIGH", edtSKUHIGH);
+    doc.Add("RESERVEDFIELD07", forms::EditText(edtbGift) == "是" ? "1" : "0");
+    return doc.Text(IsDebug, "上传商品信息请求xml:");
+}
+
+std::string TForm_CreateGoods::SendSku() {
+    return PostRequest(WMSSFURL, {WMSSFUSERNAME, WMSSFPASSWORD, WMSSFWAREHOUSEID, WMSSFCUSTOMERID},
+                       message::UploadGoods, BuildSkuXml());
+}
+
+void TForm_CreateGoods::btnSubmitClick() {
+    if (!BarcodeLookedUp() || !ValidateGoods()) return;
+    const std::string posted = SendSku();
+    try {
+        TReply reply;
+        if (!ReadReply(IsDebug, posted, "上传商品信息响应xml:", reply)) return;
+        if (ShowTransportFailure(reply)) return;
+        if (reply.Contains("<returnFlag>1</returnFlag>")) {
+            SyncResult = 1;
+        } else {
+            core::ShowPrompt("上传商品资料失败, 错误码: " + TagText(reply.Text, "returnCode") +
+                             " 错误描述: " + TagText(reply.Text, "returnDesc"));
+            SyncResult = -1;
+        }
+        SetModalResult(forms::mrOk);
+    } catch (...) {
+        // An unreadable reply ends the click; the dialog stays open and the transport has logged it.
+    }
+}
+
+void TForm_CreateGoods::btnSaveClick() {
+    if (!BarcodeLookedUp() || !ValidateGoods()) return;
+    SyncResult = 0;
+    SetModalResult(forms::mrOk);
+}
+
+}  // namespace sf

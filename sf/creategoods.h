@@ -1,0 +1,62 @@
+#pragma once
+// The SF goods upload dialog: one goods record entered or changed, then uploaded ("上传") or only kept
+// ("保存"). It writes nothing itself: the goods page stores what it closes with.
+
+#include <QPushButton>
+#include <cstdint>
+#include <string>
+
+#include "core/goodsdialog.h"
+
+namespace sf {
+
+class TForm_CreateGoods final : public core::TGoodsDialog {
+    Q_OBJECT
+public:
+    explicit TForm_CreateGoods(QWidget* owner = nullptr);
+
+    void FormShow();
+    void btnSubmitClick();
+    void btnSaveClick();
+
+    bool ValidateGoods();
+    std::string BuildSkuXml();
+    std::string SendSku();
+
+    std::string EditSku;
+    std::string WMSSFURL, WMSSFUSERNAME, WMSSFPASSWORD, WMSSFWAREHOUSEID, WMSSFCUSTOMERID, WMSSFCUSTID;
+    bool IsDebug = false;
+    std::int32_t SyncResult = 0;  // 1 accepted, -1 refused, 0 kept without upload
+    std::string GoodsID = "0";
+    std::string SpecID = "0";
+
+    QLineEdit* edtSkuid = nullptr;
+    QLineEdit* edtALTERNATE_SKU4 = nullptr;
+    QLineEdit* edtDescr_C = nullptr;
+    QLineEdit* edtDescr_E = nullptr;
+    QLineEdit* edtCustomerID = nullptr;
+    QLineEdit* edtFreightClass = nullptr;
+    QLineEdit* edtSKU_GROUP4 = nullptr;
+    QLineEdit* edtSKU_GROUP1 = nullptr;
+    QLineEdit* edtALTERNATE_SKU2 = nullptr;
+    QLineEdit* edtSKU_GROUP2 = nullptr;
+    QLineEdit* edtSKU_GROUP3 = nullptr;
+    QLineEdit* edtGROSSWEIGHT = nullptr;
+    QLineEdit* edtNETWEIGHT = nullptr;
+    QLineEdit* edtPRICE = nullptr;
+    QLineEdit* edtSKULENGTH = nullptr;
+    QLineEdit* edtSKUWIDTH = nullptr;
+    QLineEdit* edtSKUHIGH = nullptr;
+    QLineEdit* edtCUBE = nullptr;
+    QLineEdit* edtShelfLife = nullptr;
+    QLineEdit* edtbGift = nullptr;
+    QPushButton* btnSubmit = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnClose = nullptr;
+
+protected:
+    bool LoadGoodsByBarcode() override;
+    void showEvent(QShowEvent* event) override;
+};
+
+}  // namespace sf
