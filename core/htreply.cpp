@@ -49,9 +49,10 @@ bool CheckHtReply(const std::string& reply, const THtReplyWords& words, bool deb
             return false;
         }
         // Percent-encoded bizData comes out of the decoding above as UTF-8; bizData sent as plain XML was
-        // converted already, and Keep lets those bytes through so the refusal is still found.
-        const std::string business =
-            text::FromUtf8(TextBetween(work, "<bizData>", "</bizData>"), text::Invalid::Keep);
+        // converted with the whole reply already, and converting it again would garble every run of its
+        // bytes that happens to read as UTF-8.
+        std::string business = TextBetween(work, "<bizData>", "</bizData>");
+        if (text::IsValidUtf8(business)) business = text::FromUtf8(business);
         if (text::FindText(business, "<flag>FAILURE</flag>") != std::string::npos) {
             ShowPrompt(words.FailureWord +
                        "失败, 错误码: " + TextBetween(business, "<errorCode>", "</errorCode>") +

@@ -93,13 +93,18 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         id);
     TDataSet& lines = goods.DataSet();
     if (!lines.IsEmpty()) {
+        // A line without goods has no code either: it is refused, though it has no id to name.
+        bool anyMissing = false;
         std::string missing;
         for (lines.First(); !lines.Eof(); lines.Next()) {
             if (!core::FieldText(lines, "skuCode").empty()) continue;
+            anyMissing = true;
+            const std::string goodsId = core::FieldText(lines, "GoodsID");
+            if (goodsId.empty()) continue;
             if (!missing.empty()) missing += ",";
-            missing += core::FieldText(lines, "GoodsID");
+            missing += goodsId;
         }
-        if (!missing.empty()) {
+        if (anyMissing) {
             core::ShowPrompt(
                 "Zembrin以下商品: " + missing + "\r\n" +
                 "未设置对应的WMS商品资料,请在“设置-仓储设置-百世汇通仓储设置-商品列表中设置上传。“");

@@ -33,12 +33,12 @@ TEST_F(HtReply, TheReplyDecidesTheSubmit) {
          [](fake::HtService& s) { s.Push(HtAnswer::BizFailureEncoded, "E200", "库存不足"); },
          false,
          {"[提示] 销售订单申请失败, 错误码: E200错误信息: 库存不足"}},
-        // Plain bizData is a system text by the time it is converted again: bytes that are not UTF-8 pass
-        // unchanged ("库存" is BF E2 B4 E6) and the refusal is found.
+        // Plain bizData is a system text already: it is kept as it is, also where some of its bytes read
+        // as UTF-8 (in "库存不足，请补货" several do).
         {"refusal inside bizData, plain Chinese",
-         [](fake::HtService& s) { s.Push(HtAnswer::BizFailureRaw, "E300", "库存"); },
+         [](fake::HtService& s) { s.Push(HtAnswer::BizFailureRaw, "S08", "库存不足，请补货"); },
          false,
-         {"[提示] 销售订单申请失败, 错误码: E300错误信息: 库存"}},
+         {"[提示] 销售订单申请失败, 错误码: S08错误信息: 库存不足，请补货"}},
         {"a plus sign in the reply reads as a blank",
          [](fake::HtService& s) { s.Push(HtAnswer::BizFailureRaw, "E301", "库存+不足"); },
          false,

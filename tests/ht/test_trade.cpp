@@ -277,6 +277,17 @@ TEST_F(HtTrade, RefusalsComeInTheirOrderAndSendNothing) {
          1,
          "Zembrin以下商品: 14,12,13\r\n"
          "未设置对应的WMS商品资料,请在“设置-仓储设置-百世汇通仓储设置-商品列表中设置上传。“"},
+        // A line without goods has no HT code either: refused, and only the ids there are are named.
+        {"a line without goods",
+         "insert into G_Trade_GoodsList(TradeID, RecID, GoodsID, SpecID) values(1, 4, null, 0)", 1,
+         "Zembrin以下商品: \r\n"
+         "未设置对应的WMS商品资料,请在“设置-仓储设置-百世汇通仓储设置-商品列表中设置上传。“"},
+        {"a line without goods beside goods without an HT code",
+         "insert into G_Trade_GoodsList(TradeID, RecID, GoodsID, SpecID) values(1, 0, null, 0);" +
+             unknownGoods,
+         1,
+         "Zembrin以下商品: 13\r\n"
+         "未设置对应的WMS商品资料,请在“设置-仓储设置-百世汇通仓储设置-商品列表中设置上传。“"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
