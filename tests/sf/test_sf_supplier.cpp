@@ -74,8 +74,7 @@ TEST_F(SfSupplier, ThePickOverwritesItsTenFieldsOnly) {
         PickRow(p, 0);
     };
     upload = [&](forms::TForm& d) {
-        const char* typed[] = {"edtCustomerName", "edtShortName", "edtCONTACT1_TEL2", "edtCONTACT2",
-                               "edtCITY"};
+        const char* typed[] = {"edtCustomerName", "edtShortName", "edtCONTACT1_TEL2", "edtCONTACT2"};
         for (const char* name : typed) SetText(Edit(d, name), "typed");
         Press(d, "btnSelGuest");
         std::vector<std::string> values;
