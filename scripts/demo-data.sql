@@ -102,3 +102,9 @@ insert into G_Stock_StockIN(StockINID, BillID, theCause, bWmsPost, CurStatus, Wa
 insert into G_Stock_StockINDetail(BillID, RecID, RecNo, GoodsID, SpecID, GoodsCount, Price) values
     (40, 40, 1, 11, 0, 12, 60),
     (40, 41, 2, 12, 0, 24, 36);
+-- TTX stock-out bill 41: a transfer of goods 11 out of warehouse 3.
+insert into G_Stock_StockOut(StockOutID, BillID, theCause, bWmsPost, CurStatus, OperationID, WareHouseID, sDate,
+    Remark, GoodsTotal) values
+    (41, 'CK20260302041', '调拨出库', 0, 0, 0, 3, '2026-03-02 15:00:00', '调往宁波仓', 240);
+insert into G_Stock_StockOutDetail(BillID, RecID, GoodsID, SpecID, GoodsCount, Price) values
+    (41, 41, 11, 0, 4, 60);

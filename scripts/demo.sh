@@ -51,7 +51,7 @@ sqlite3 "$db" "insert into G_Cfg_Sys(CfgKey, CfgValue) values ('TTXWMSURL', '$tt
 # The debug switch of both plug-ins: the log then holds every document sent and received.
 printf '[Default]\r\nIsDebug=1\r\n' | tee demo/WmsLinkSF.ini demo/WmsLinkTTX.ini >demo/WmsLinkHT.ini
 echo "bills: SF sales order 1, stock-in bill 1, stock-out bill 1; HT sales order 2"
-echo "       TTX sales order 40, stock-in bill 40"
+echo "       TTX sales order 40, stock-in bill 40, stock-out bill 41"
 
 failures=()
 out=""
@@ -125,11 +125,37 @@ expect "result: true"
 step "TTX: submit sales order 40 again (refused: already submitted)" WmsLinkTTX SubmitTrade 40
 expect "已提交到WMS系统,不能重复提交。"
 expect "result: false"
+echo "order before the status query: $(shipment 40)"
+step "TTX: query the status of sales order 40 (carrier and waybill come back)" WmsLinkTTX QueryTradeStatus 40
+after=$(shipment 40)
+echo "order after the status query:  $after"
+grep -qF "waybill TTX" <<<"$after" || failures+=("$current: no waybill written to the order")
+step "TTX: delivery check of sales order 40" WmsLinkTTX DeliverTrade 40
+expect "result: true"
+step "TTX: track sales order 40" WmsLinkTTX TrackTradeStatus 40
+expect "dialog: 销售出库查询"
+expect "已出库"
 step "TTX: cancel sales order 40" WmsLinkTTX CancelTrade 40
 expect "result: true"
+
 step "TTX: submit stock-in bill 40 (transfer receipt)" WmsLinkTTX SubmitStockIn 40
 expect "result: true"
+step "TTX: query the receipt of stock-in bill 40" WmsLinkTTX QueryStockInStatus 40
+expect "dialog: 调拨入库查询"
+expect "已收货"
+step "TTX: audit check of stock-in bill 40 (received at the warehouse)" WmsLinkTTX CheckStockInAudit 40
+expect "result: true"
 step "TTX: cancel stock-in bill 40" WmsLinkTTX CancelStockIn 40
+expect "result: true"
+
+step "TTX: submit stock-out bill 41 (transfer out)" WmsLinkTTX SubmitStockOut 41
+expect "result: true"
+step "TTX: query the shipment of stock-out bill 41" WmsLinkTTX QueryStockOutStatus 41
+expect "dialog: 调拨出库查询"
+expect "已出库"
+step "TTX: audit check of stock-out bill 41 (shipped)" WmsLinkTTX CheckStockOutAudit 41
+expect "result: true"
+step "TTX: cancel stock-out bill 41" WmsLinkTTX CancelStockOut 41
 expect "result: true"
 
 echo

@@ -69,8 +69,18 @@ std::string TWMSAPI::UrlEncode(const std::string& text) {
 
 std::string ReplyText(const std::string& reply) {
     pugi::xml_document doc;
+    return ReplyText(reply, doc);
+}
+
+std::string ReplyText(const std::string& reply, pugi::xml_document& doc) {
     if (!xml::LoadReply(reply, doc)) throw std::runtime_error("返回的信息不是有效的 XML 文档");
     return text::FromUtf8(xml::WriteRaw(doc));
+}
+
+std::string ChildText(const pugi::xml_node& node, const char* name) {
+    for (pugi::xml_node child : node.children())
+        if (child.type() == pugi::node_element && xml::NodeNameIs(child, name)) return xml::AnsiText(child);
+    return "";
 }
 
 std::string ElementText(const std::string& replyText, const std::string& name) {

@@ -53,6 +53,8 @@ extern const TSender kStockOutCancelSender;
 // The reply text the checks search: the document written out again, as a system text. Raises for a reply
 // that is not a well-formed XML document.
 std::string ReplyText(const std::string& reply);
+// The same, keeping the loaded document for the query readers.
+std::string ReplyText(const std::string& reply, pugi::xml_document& doc);
 
 // True when the reply text reports a refusal: its Success element holds "false" (blanks and letter case
 // aside).
@@ -63,6 +65,9 @@ std::string ElementText(const std::string& replyText, const std::string& name);
 
 // The refusal message the sender shows.
 std::string RefusalMessage(const TSender& sender, const std::string& replyText);
+
+// The text of the element's first child of that name, as a system text; "" when there is none.
+std::string ChildText(const pugi::xml_node& node, const char* name);
 
 // The request messages of a bill or order whose mapping is missing.
 std::string WarehouseMessage(const std::string& wareHouseId);

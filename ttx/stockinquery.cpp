@@ -1,12 +1,148 @@
+// Stock-in bills after their submit: the receipt the warehouse holds for a bill, its status dialog and the
+// receipt check of the client's audit.
+
+#include <exception>
+#include <string>
+
+#include "core/prompt.h"
+#include "core/stockindetail.h"
+#include "platform/text/text.h"
 #include "ttx/wmsimpl.h"
 
 namespace ttx {
+namespace {
 
-void TWMSImpl::QueryStockInStatus(std::int32_t) { EnsureDebugFlag(); }
+std::string BillSql(const char* columns, std::int32_t stockInId) {
+    return std::string("select ") + columns +
+           " from G_Stock_StockIN a left outer join G_Wms_TTX_WareHouseList b on a.WareHouseID = "
+           "b.WareHouseID "
+           "where a.StockINID=" +
+           text::IntToStr(stockInId);
+}
 
-bool TWMSImpl::CheckStockInAudit(std::int32_t) {
+}  // namespace
+
+bool TWMSImpl::QueryReceipts(TDataSet& bill) {
+    const std::string reply =
+        pWmsApi->PostQuery(sServiceUrl, kMessageFrom, "GetReceipts", sOwnerCode,
+                           core::FieldText(bill, "WMSWarehouseCode"), core::FieldText(bill, "BillID"));
+    if (reply.empty()) return false;
+    bool found = false;
+    try {
+        pugi::xml_document doc;
+        const std::string text = ReplyText(reply, doc);
+        DebugLog("入库单查询接口响应xml:", text);
+        if (text::FindText(text, "<RECEIPT>") == std::string::npos) return false;
+        found = true;
+        // Nothing of an earlier bill's receipt may be shown or stored with this one.
+        sReceiptCompany.clear(), sReceiptWareHouse.clear(), sReceiptId.clear(), sReceiptType.clear(),
+            sReceiptDate.clear();
+        ClearStockInDetails();
+        for (pugi::xml_node receipt : doc.document_element().children()) {
+            if (!xml::NodeNameIs(receipt, "RECEIPT")) continue;
+            for (pugi::xml_node field : receipt.children()) {
+                if (xml::NodeNameIs(field, "Company")) sReceiptCompany = xml::AnsiText(field);
+                if (xml::NodeNameIs(field, "WareHouse")) sReceiptWareHouse = xml::AnsiText(field);
+                if (xml::NodeNameIs(field, "ReceiptId")) sReceiptId = xml::AnsiText(field);
+                if (xml::NodeNameIs(field, "ReceiptType")) sReceiptType = xml::AnsiText(field);
+                if (xml::NodeNameIs(field, "ReceiptDate")) sReceiptDate = xml::AnsiText(field);
+                if (!xml::NodeNameIs(field, "Items")) continue;
+                for (pugi::xml_node item : field.children()) {
+                    if (!xml::NodeNameIs(item, "Item")) continue;
+                    lstStockInDetails.push_back({ChildText(item, "Item"), ChildText(item, "ItemName"),
+                                                 ChildText(item, "ItemCount"),
+                                                 ChildText(item, "ItemStatus")});
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        core::ShowPrompt(std::string("异常：") + e.what());
+    }
+    return found;
+}
+
+void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
     EnsureDebugFlag();
-    return false;
+    core::TQuery query(
+        BillSql("a.bWMSPost, a.theCause, a.BillID, a.WareHouseID, b.WMSWarehouseCode", stockInId));
+    TDataSet& bill = query.DataSet();
+    if (bill.IsEmpty()) return;
+    // Only a submitted bill has a receipt to ask for.
+    const std::string posted = core::FieldText(bill, "bWMSPost");
+    if (posted != "1" && !text::SameText(posted, "true")) return;
+    if (core::FieldText(bill, "WMSWarehouseCode").empty()) {
+        core::ShowPrompt(WarehouseMessage(core::FieldText(bill, "WareHouseID")));
+        return;
+    }
+    const bool found = QueryReceipts(bill);
+
+    core::TResultContent content;
+    content.caption = core::TTXStockInLayout().CaptionFor(core::FieldText(bill, "theCause"));
+    if (found) {
+        content.values = {sReceiptCompany, sReceiptWareHouse, sReceiptId, sReceiptDate, "已收货"};
+        for (const TStockInDetails& line : lstStockInDetails)
+            content.lines.push_back(
+                {line.Item, line.ItemName, line.ItemCount, line.ItemStatus == "1" ? "可用" : "不可用"});
+    } else {
+        content.values = {sOwnerCode, core::FieldText(bill, "WMSWarehouseCode"),
+                          core::FieldText(bill, "BillID"), "", "未收货"};
+    }
+    core::ShowStockInDetail(core::TTXStockInLayout(), content);
+}
+
+bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
+    EnsureDebugFlag();
+    core::TQuery query(BillSql("a.theCause, a.BillID, a.WareHouseID, b.WMSWarehouseCode", stockInId));
+    TDataSet& bill = query.DataSet();
+    if (bill.IsEmpty()) return false;
+    if (core::FieldText(bill, "WMSWarehouseCode").empty()) {
+        core::ShowPrompt(WarehouseMessage(core::FieldText(bill, "WareHouseID")));
+        return false;
+    }
+    if (core::FieldText(bill, "theCause") == "库存盘点") return true;
+    if (!QueryReceipts(bill)) {
+        core::ShowPrompt("WMS系统该入库单可能还未收货状态,不能入库审核!");
+        return false;
+    }
+    // The stored receipt is a record for the client; the audit goes on without it, also after a repeated
+    // check that its tables refuse.
+    try {
+        if (InsertStockInConfirm()) {
+            for (const TStockInDetails& line : lstStockInDetails)
+                if (!InsertStockInConfirmDetail(line)) break;
+        }
+    } catch (const std::exception&) {
+    }
+    return RunHostCommand("WMSTTXStockInCancel", text::IntToStr(stockInId));
+}
+
+bool TWMSImpl::InsertStockInConfirm() {
+    const std::string sql =
+        "Insert into G_Wms_TTX_StockInConfirm (CompanyID, WareHouseID, StockInId, StockInType, OperateDate)"
+        " values (:CompanyID, :WareHouseID, :StockInId, :StockInType, :OperateDate)";
+    TParameters params = TParameters::ParseSQL(sql);
+    params.ParamByName("CompanyID").SetString(sReceiptCompany);
+    params.ParamByName("WareHouseID").SetString(sReceiptWareHouse);
+    params.ParamByName("StockInId").SetString(sReceiptId);
+    params.ParamByName("StockInType").SetString(sReceiptType);
+    params.ParamByName("OperateDate").SetString(sReceiptDate);
+    pDatabase->ExecSQL(sql, &params, 0);
+    return true;
+}
+
+bool TWMSImpl::InsertStockInConfirmDetail(const TStockInDetails& line) {
+    const std::string sql =
+        "Insert into G_Wms_TTX_StockInConfirm_Detail(CompanyID, WareHouseID, StockInId, ItemCode, ItemName, "
+        "ItemCount, ItemStatus) values (:CompanyID, :WareHouseID, :StockInId, :ItemCode, :ItemName, "
+        ":ItemCount, "
+        ":ItemStatus)";
+    TParameters params = TParameters::ParseSQL(sql);
+    params.ParamByName("CompanyID").SetString(sReceiptCompany);
+    params.ParamByName("WareHouseID").SetString(sReceiptWareHouse);
+    params.ParamByName("StockInId").SetString(sReceiptId);
+    SetLineParams(params, line);
+    pDatabase->ExecSQL(sql, &params, 0);
+    return true;
 }
 
 }  // namespace ttx

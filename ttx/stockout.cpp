@@ -1,22 +1,135 @@
+// Stock-out bills: the ShipmentRequest that hands a bill to the warehouse and the ShipmentCancelRequest that
+// withdraws it. A sales delivery belongs to its sales order, which goes through the order operations.
+
+#include <string>
+
+#include "core/prompt.h"
+#include "platform/text/text.h"
 #include "ttx/wmsimpl.h"
 
 namespace ttx {
+namespace {
 
-bool TWMSImpl::SubmitStockOut(std::int32_t) {
-    EnsureDebugFlag();
-    return false;
+std::string ShipmentType(const std::string& kind) {
+    if (kind == "1") return "采购退货";
+    if (kind == "2") return "调拨出库";
+    return "其它出库";
 }
 
-bool TWMSImpl::CancelStockOut(std::int32_t) {
-    EnsureDebugFlag();
-    return false;
+void AddIfAny(xml::Element parent, const char* name, const std::string& value) {
+    if (!value.empty()) parent.AddChild(name, value);
 }
 
-void TWMSImpl::QueryStockOutStatus(std::int32_t) { EnsureDebugFlag(); }
+}  // namespace
 
-bool TWMSImpl::CheckStockOutAudit(std::int32_t) {
+bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     EnsureDebugFlag();
-    return false;
+    const std::string id = text::IntToStr(stockOutId);
+    // The carrier and the recipient are those of the purchase return the bill was made for, if any.
+    core::TQuery query(
+        "select a.theCause, a.bWmsPost, a.StockOutID, a.BillID, a.WarehouseID, c.WMSlogisticsProviderCode, "
+        "c.LogisticID, d.name, e.WMSWarehouseCode, f.ProviderName, f.zip, f.tel, f.province, f.city, f.town, "
+        "f.adr from G_Stock_StockOut a left outer join G_Purchase_Return b on b.OrderID = a.OperationID "
+        "left outer join G_Wms_TTX_LogisticInfo c on c.LogisticID = b.LogisticID "
+        "left outer join G_Cfg_LogisticList d on d.LogisticID = c.LogisticID "
+        "left outer join G_Wms_TTX_WareHouseList e on e.WareHouseID = a.WareHouseID "
+        "left outer join G_Cfg_ProviderList f on f.ProviderID = b.ProviderID where a.StockOutID=" +
+        id);
+    TDataSet& bill = query.DataSet();
+    if (bill.IsEmpty()) {
+        core::ShowPrompt("出库单异常，未找到该单号！ ");
+        return false;
+    }
+    const std::string cause = core::FieldText(bill, "theCause");
+    if (cause == "销售出库") return false;
+    if (core::FieldText(bill, "bWmsPost") == "1") {
+        core::ShowPrompt("出库单号: " + core::FieldText(bill, "BillID") + "已提交到WMS系统,不能重复提交。");
+        return false;
+    }
+    const std::string wareHouse = core::FieldText(bill, "WMSWarehouseCode");
+    if (wareHouse.empty()) {
+        core::ShowPrompt(WarehouseMessage(core::FieldText(bill, "WarehouseID")));
+        return false;
+    }
+    core::TQuery goods(
+        "select b.ItemCode, b.ItemName, a.GoodsID, a.GoodsCount, a.Price, c.GoodsNo "
+        "from G_Stock_StockOutDetail a left outer join (select * from G_Wms_TTX_GoodsInfo where CompanyID=" +
+        core::QuotedStr(sOwnerCode) + " and WareHouseID=" + core::QuotedStr(wareHouse) +
+        ") b on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID "
+        "left outer join V_WMS_EMS_TTX_GoodsBarCode c on a.GoodsID = c.GoodsID and a.SpecID = c.SpecID "
+        "where a.BillID=" +
+        id);
+    const std::string missing = MissingGoods(goods.DataSet());
+    if (!missing.empty()) {
+        core::ShowPrompt(GoodsMessage(missing));
+        return false;
+    }
+    const std::string kind = cause == "采购退货" ? "1" : cause == "调拨出库" ? "2" : "3";
+    const bool sent = SendStockOut(bill, goods.DataSet(), kind);
+    if (sent)
+        pDatabase->ExecSQL("Update G_Stock_StockOut set bWmsPost = 1 Where StockOutID=" + id, nullptr, 0);
+    return sent;
+}
+
+bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
+    EnsureDebugFlag();
+    core::TQuery query(
+        "select a.CurStatus, a.theCause, a.BillID, a.WareHouseID, b.WMSWarehouseCode from G_Stock_StockOut a "
+        "left outer join G_Wms_TTX_WareHouseList b on a.WareHouseID = b.WareHouseID where a.StockOutID=" +
+        text::IntToStr(stockOutId));
+    TDataSet& bill = query.DataSet();
+    if (bill.IsEmpty()) return false;
+    if (core::FieldText(bill, "theCause") == "销售出库") return true;
+    if (core::FieldText(bill, "CurStatus") == "1") {
+        core::ShowPrompt("单号: " + core::FieldText(bill, "BillID") + "在WMS系统中已出库,不能取消");
+        return false;
+    }
+    if (core::FieldText(bill, "WMSWarehouseCode").empty()) {
+        core::ShowPrompt(WarehouseMessage(core::FieldText(bill, "WareHouseID")));
+        return false;
+    }
+    // bWmsPost keeps its value, whatever the service answers.
+    return SendStockOutCancel(bill);
+}
+
+bool TWMSImpl::SendStockOut(TDataSet& bill, TDataSet& lines, const std::string& kind) {
+    return Send(kStockOutSender, BuildStockOutXml(bill, lines, kind));
+}
+
+bool TWMSImpl::SendStockOutCancel(TDataSet& bill) {
+    return Send(kStockOutCancelSender, BuildStockOutCancelXml(bill));
+}
+
+std::string TWMSImpl::BuildStockOutXml(TDataSet& bill, TDataSet& lines, const std::string& kind) {
+    xml::Document doc("ShipmentRequest");
+    xml::Element root = doc.Root();
+    AddDocumentHead(
+        root, sOwnerCode, core::FieldText(bill, "WMSWarehouseCode"),
+        "select sum(GoodsCount) as TotalQty, count(RecID) as TotalLines from G_Stock_StockOutDetail "
+        "where BillID=" +
+            core::FieldText(bill, "StockOutID"),
+        "TotalQty", "TotalLines");
+    root.AddChild("ShipmentId", core::FieldText(bill, "BillID"));
+    root.AddChild("TorderCode", "");
+    root.AddChild("ShipmentType", ShipmentType(kind));
+    AddIfAny(root, "Carrier", core::FieldText(bill, "WMSlogisticsProviderCode"));
+    root.AddChild("Name", core::FieldText(bill, "ProviderName"));
+    const std::string tel = core::FieldText(bill, "tel");
+    AddIfAny(root, "PostCode", core::FieldText(bill, "zip"));
+    AddIfAny(root, "Phone", tel);
+    root.AddChild("Mobile", tel);
+    root.AddChild("State", core::FieldText(bill, "province"));
+    root.AddChild("City", core::FieldText(bill, "city"));
+    root.AddChild("District", core::FieldText(bill, "town"));
+    root.AddChild("Address", core::FieldText(bill, "adr"));
+    root.AddChild("Invoice", "N");
+    AddItems(root, lines);
+    return Finish(doc, "出库单同步接口请求xml:");
+}
+
+std::string TWMSImpl::BuildStockOutCancelXml(TDataSet& bill) {
+    return BuildCancelXml("ShipmentCancelRequest", "ShipmentId", core::FieldText(bill, "BillID"),
+                          core::FieldText(bill, "WMSWarehouseCode"), "出库单取消请求xml: ");
 }
 
 }  // namespace ttx

@@ -1,14 +1,224 @@
+// Sales orders after their submit: the shipment the warehouse holds for an order or a stock-out bill, the
+// carrier and waybill written back for a batch of orders, the delivery check and the shipment dialog.
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "core/prompt.h"
+#include "core/stockoutdetail.h"
+#include "platform/text/text.h"
 #include "ttx/wmsimpl.h"
 
 namespace ttx {
+namespace {
 
-void TWMSImpl::QueryTradeStatus(std::string) { EnsureDebugFlag(); }
-
-bool TWMSImpl::DeliverTrade(std::int32_t) {
-    EnsureDebugFlag();
-    return false;
+std::string OrderSql(const std::string& condition) {
+    return "select a.TradeID, a.TradeNo, a.WareHouseID, b.WMSWarehouseCode from G_Trade_TradeList a "
+           "left outer join G_Wms_TTX_WareHouseList b on a.WareHouseID = b.WareHouseID where " +
+           condition;
 }
 
-void TWMSImpl::TrackTradeStatus(std::int32_t) { EnsureDebugFlag(); }
+// Decimal numbers separated by single commas, nothing else: the list goes into the statement as it is.
+bool IsIdList(const std::string& list) {
+    bool digitBefore = false;
+    for (char c : list) {
+        if (c >= '0' && c <= '9') {
+            digitBefore = true;
+        } else if (c == ',' && digitBefore) {
+            digitBefore = false;
+        } else {
+            return false;
+        }
+    }
+    return digitBefore;
+}
+
+// The text of a required child of a shipped line; its absence ends the reading of the reply.
+std::string RequiredText(const pugi::xml_node& item, const char* name) {
+    for (pugi::xml_node child : item.children())
+        if (xml::NodeNameIs(child, name)) return xml::AnsiText(child);
+    throw std::runtime_error(std::string("出库货品缺少 ") + name + " 元素");
+}
+
+}  // namespace
+
+bool TWMSImpl::QueryShipments(TDataSet& row, const std::string& idSource) {
+    const bool byOrder = idSource == "1";
+    const std::string reply = pWmsApi->PostQuery(sServiceUrl, kMessageFrom, "GetShipments", sOwnerCode,
+                                                 core::FieldText(row, "WMSWarehouseCode"),
+                                                 core::FieldText(row, byOrder ? "TradeNo" : "BillID"));
+    if (reply.empty()) return false;
+    bool found = false;
+    try {
+        pugi::xml_document doc;
+        const std::string text = ReplyText(reply, doc);
+        DebugLog(byOrder ? "订单查询接口响应xml:" : "出库单查询接口响应xml:", text);
+        if (text::FindText(text, "<SHIPMENT>") == std::string::npos) return false;
+        found = true;
+        // Nothing of an earlier order's shipment may be shown or stored with this one.
+        sShipmentCompany.clear(), sShipmentWareHouse.clear(), sShipmentId.clear(), sShipmentCarrier.clear(),
+            sTrackingNumber.clear(), sShipmentDate.clear();
+        ClearStockOutDetails();
+        for (pugi::xml_node shipment : doc.document_element().children()) {
+            if (!xml::NodeNameIs(shipment, "SHIPMENT")) continue;
+            for (pugi::xml_node field : shipment.children()) {
+                if (xml::NodeNameIs(field, "Company")) sShipmentCompany = xml::AnsiText(field);
+                if (xml::NodeNameIs(field, "WareHouse")) sShipmentWareHouse = xml::AnsiText(field);
+                if (xml::NodeNameIs(field, "ShipmentId")) sShipmentId = xml::AnsiText(field);
+                if (xml::NodeNameIs(field, "Carrier")) sShipmentCarrier = xml::AnsiText(field);
+                if (xml::NodeNameIs(field, "TrackingNumber")) sTrackingNumber = xml::AnsiText(field);
+                if (xml::NodeNameIs(field, "ShipmentDate")) sShipmentDate = xml::AnsiText(field);
+            }
+            for (pugi::xml_node item : shipment.child("Items").children()) {
+                if (!xml::NodeNameIs(item, "Item")) continue;
+                TStockOutDetails line;
+                line.Item = RequiredText(item, "Item");
+                line.ItemName = RequiredText(item, "ItemName");
+                line.ItemCount = RequiredText(item, "ItemCount");
+                line.ItemStatus = ChildText(item, "ItemStatus");
+                lstStockOutDetails.push_back(std::move(line));
+            }
+        }
+    } catch (const std::exception& e) {
+        core::ShowPrompt(std::string("异常：") + e.what());
+    }
+    return found;
+}
+
+void TWMSImpl::QueryTradeStatus(std::string tradeIds) {
+    EnsureDebugFlag();
+    if (!IsIdList(tradeIds)) return;
+    core::TQuery query(OrderSql("a.TradeID in (" + tradeIds + ")"));
+    TDataSet& orders = query.DataSet();
+    for (orders.First(); !orders.Eof(); orders.Next()) ApplyTradeDelivery(orders);
+}
+
+void TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
+    const std::string tradeNo = core::FieldText(order, "TradeNo");
+    const std::string reply = pWmsApi->PostQuery(sServiceUrl, kMessageFrom, "GetShipments", sOwnerCode,
+                                                 core::FieldText(order, "WMSWarehouseCode"), tradeNo);
+    if (reply.empty()) return;
+    try {
+        pugi::xml_document doc;
+        const std::string text = ReplyText(reply, doc);
+        DebugLog("出库单查询接口响应xml:", text);
+        if (text::FindText(text, "<SHIPMENT>") == std::string::npos) {
+            core::ShowPrompt("订单号[" + tradeNo + "]在WMS系统中还未发货,不能更新订单运单号");
+            return;
+        }
+        for (pugi::xml_node shipment : doc.document_element().children()) {
+            if (!xml::NodeNameIs(shipment, "SHIPMENT")) continue;
+            std::string shipmentId = "0", carrier = "0", trackingNumber;
+            for (pugi::xml_node field : shipment.children()) {
+                if (xml::NodeNameIs(field, "ShipmentId")) shipmentId = xml::AnsiText(field);
+                if (xml::NodeNameIs(field, "Carrier")) carrier = xml::AnsiText(field);
+                if (xml::NodeNameIs(field, "TrackingNumber")) trackingNumber = xml::AnsiText(field);
+            }
+            // Only the order asked for is written, and only with a waybill to write.
+            if (shipmentId == "0" || shipmentId != tradeNo || carrier == "0" || trackingNumber.empty())
+                continue;
+            const std::string logisticId = LookupLogisticID(carrier);
+            // A carrier code without a mapping keeps the order's carrier.
+            const std::string carrierSet =
+                logisticId.empty() ? std::string() : "LogisticID = " + core::QuotedStr(logisticId) + ", ";
+            pDatabase->ExecSQL("Update G_Trade_TradeList set " + carrierSet +
+                                   "PostID= " + core::QuotedStr(trackingNumber) +
+                                   " where TradeID=" + core::FieldText(order, "TradeID"),
+                               nullptr, 0);
+        }
+    } catch (const std::exception& e) {
+        core::ShowPrompt(std::string("异常：") + e.what());
+    }
+}
+
+std::string TWMSImpl::LookupLogisticID(const std::string& carrierCode) {
+    core::TQuery query("select LogisticID from G_Wms_TTX_LogisticInfo where WMSlogisticsProviderCode=" +
+                       core::QuotedStr(carrierCode));
+    return query->IsEmpty() ? std::string() : core::FieldText(query.DataSet(), "LogisticID");
+}
+
+bool TWMSImpl::DeliverTrade(std::int32_t tradeId) {
+    EnsureDebugFlag();
+    core::TQuery query(OrderSql("a.TradeID=" + text::IntToStr(tradeId)));
+    TDataSet& order = query.DataSet();
+    if (order.RecordCount() <= 0) return false;
+    if (core::FieldText(order, "WMSWarehouseCode").empty()) {
+        core::ShowPrompt(WarehouseMessage(core::FieldText(order, "WareHouseID")));
+        return false;
+    }
+    if (!QueryShipments(order, "1")) return false;
+    // The stored shipment is a record for the client; the delivery stands without it.
+    try {
+        StoreShipment();
+    } catch (const std::exception&) {
+    }
+    return true;
+}
+
+bool TWMSImpl::StoreShipment() {
+    if (!InsertOrderConfirm()) return false;
+    for (const TStockOutDetails& line : lstStockOutDetails)
+        if (!InsertOrderConfirmDetail(line)) return false;
+    return true;
+}
+
+void TWMSImpl::TrackTradeStatus(std::int32_t tradeId) {
+    EnsureDebugFlag();
+    core::TQuery query(OrderSql("a.TradeID=" + text::IntToStr(tradeId)));
+    TDataSet& order = query.DataSet();
+    if (order.RecordCount() <= 0) return;
+    if (core::FieldText(order, "WMSWarehouseCode").empty()) {
+        core::ShowPrompt(WarehouseMessage(core::FieldText(order, "WareHouseID")));
+        return;
+    }
+    ShowShipment("销售出库查询", QueryShipments(order, "1"), order, core::FieldText(order, "TradeNo"));
+}
+
+void TWMSImpl::ShowShipment(const std::string& caption, bool found, TDataSet& row,
+                            const std::string& number) {
+    core::TResultContent content;
+    content.caption = caption;
+    if (found) {
+        content.values = {sShipmentCompany, sShipmentWareHouse, sShipmentId, sShipmentCarrier,
+                          sTrackingNumber,  sShipmentDate,      "已出库"};
+        for (const TStockOutDetails& line : lstStockOutDetails)
+            content.lines.push_back(
+                {line.Item, line.ItemName, line.ItemCount, line.ItemStatus == "1" ? "可用" : "不可用"});
+    } else {
+        content.values = {sOwnerCode, core::FieldText(row, "WMSWarehouseCode"), number, "", "", "", "未出库"};
+    }
+    core::ShowStockOutDetail(core::TTXStockOutLayout(), content);
+}
+
+bool TWMSImpl::InsertOrderConfirm() {
+    const std::string sql =
+        "Insert into G_Wms_TTX_OrderConfirm (CompanyID, WareHouseID, OrderId, CarrierID, TrackingNumber, "
+        "OperateDate) values (:CompanyID, :WareHouseID, :OrderId, :CarrierID, :TrackingNumber, :OperateDate)";
+    TParameters params = TParameters::ParseSQL(sql);
+    params.ParamByName("CompanyID").SetString(sShipmentCompany);
+    params.ParamByName("WareHouseID").SetString(sShipmentWareHouse);
+    params.ParamByName("OrderId").SetString(sShipmentId);
+    params.ParamByName("CarrierID").SetString(sShipmentCarrier);
+    params.ParamByName("TrackingNumber").SetString(sTrackingNumber);
+    params.ParamByName("OperateDate").SetString(sShipmentDate);
+    pDatabase->ExecSQL(sql, &params, 0);
+    return true;
+}
+
+bool TWMSImpl::InsertOrderConfirmDetail(const TStockOutDetails& line) {
+    const std::string sql =
+        "Insert into G_Wms_TTX_OrderConfirm_Detail (CompanyID, WareHouseID, OrderId, ItemCode, ItemName, "
+        "ItemCount, ItemStatus) values (:CompanyID, :WareHouseID, :OrderId, :ItemCode, :ItemName, "
+        ":ItemCount, "
+        ":ItemStatus)";
+    TParameters params = TParameters::ParseSQL(sql);
+    params.ParamByName("CompanyID").SetString(sShipmentCompany);
+    params.ParamByName("WareHouseID").SetString(sShipmentWareHouse);
+    params.ParamByName("OrderId").SetString(sShipmentId);
+    SetLineParams(params, line);
+    pDatabase->ExecSQL(sql, &params, 0);
+    return true;
+}
 
 }  // namespace ttx

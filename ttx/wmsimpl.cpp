@@ -59,4 +59,21 @@ bool TWMSImpl::Send(const TSender& sender, const std::string& document) {
     }
 }
 
+void SetLineParams(TParameters& params, const TStockInDetails& line) {
+    params.ParamByName("ItemCode").SetString(line.Item);
+    params.ParamByName("ItemName").SetString(line.ItemName);
+    params.ParamByName("ItemCount").SetCurrency(line.ItemCount.empty() ? std::string("0") : line.ItemCount);
+    params.ParamByName("ItemStatus").SetInteger(line.ItemStatus == "1" ? 1 : 0);
+}
+
+bool RunHostCommand(const std::string& name, const std::string& id) {
+    const core::THostLink* link = core::HostLink();
+    const std::string session = link && link->Session ? link->Session->SessionText : std::string();
+    const std::string reply =
+        core::Database().CallHostFunction("Fun(" + name + "," + id + "," + session + ")", 0).Reply;
+    if (reply == "1") return true;
+    core::ShowPrompt(reply);
+    return false;
+}
+
 }  // namespace ttx

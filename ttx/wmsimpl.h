@@ -59,6 +59,25 @@ public:
     std::vector<TStockOutDetails> lstStockOutDetails;
 
 private:
+    // The receipt of the bill (BillID, WMSWarehouseCode) into the receipt fields and lines; true when the
+    // answer holds one.
+    bool QueryReceipts(TDataSet& bill);
+    bool InsertStockInConfirm();
+    bool InsertStockInConfirmDetail(const TStockInDetails& line);
+
+    // The shipment of the order (idSource "1": TradeNo) or stock-out bill (BillID) at WMSWarehouseCode into
+    // the shipment fields and lines; true when the answer holds one.
+    bool QueryShipments(TDataSet& row, const std::string& idSource);
+    // Writes carrier and waybill of the shipped order of the row (TradeID, TradeNo, WMSWarehouseCode).
+    void ApplyTradeDelivery(TDataSet& order);
+    std::string LookupLogisticID(const std::string& carrierCode);
+    bool InsertOrderConfirm();
+    bool InsertOrderConfirmDetail(const TStockOutDetails& line);
+    // The shipment and its lines into the confirmation tables; false at the first row not written.
+    bool StoreShipment();
+    // The stock-out dialog of the shipment just read, or its not-found form for the row's number.
+    void ShowShipment(const std::string& caption, bool found, TDataSet& row, const std::string& number);
+
     // Builds the document, posts it under the sender's subject and checks the reply.
     bool Send(const TSender& sender, const std::string& document);
 
@@ -66,11 +85,15 @@ private:
     bool SendStockInCancel(TDataSet& bill);
     bool SendTrade(TDataSet& order, TDataSet& lines);
     bool SendTradeCancel(TDataSet& order);
+    bool SendStockOut(TDataSet& bill, TDataSet& lines, const std::string& kind);
+    bool SendStockOutCancel(TDataSet& bill);
 
     std::string BuildReceiptXml(TDataSet& header, TDataSet& lines, const std::string& kind);
     std::string BuildReceiptCancelXml(TDataSet& bill);
     std::string BuildTradeXml(TDataSet& order, TDataSet& lines);
     std::string BuildTradeCancelXml(TDataSet& order);
+    std::string BuildStockOutXml(TDataSet& bill, TDataSet& lines, const std::string& kind);
+    std::string BuildStockOutCancelXml(TDataSet& bill);
 
     // Company, WareHouse and the bill's or order's number: every cancel document.
     std::string BuildCancelXml(const char* rootName, const char* idElement, const std::string& id,
@@ -78,5 +101,12 @@ private:
     // The document text; logged with the caption while the debug switch is on.
     std::string Finish(const xml::Document& doc, const char* logCaption) const;
 };
+
+// ItemCode, ItemName, ItemCount (0 when empty) and ItemStatus (1 for "1", else 0) of a confirmation line.
+void SetLineParams(TParameters& params, const TStockInDetails& line);
+
+// Runs "Fun(name,id,session)" through the client, the session text as it is; true for the reply "1", any
+// other reply is shown.
+bool RunHostCommand(const std::string& name, const std::string& id);
 
 }  // namespace ttx

@@ -1,11 +1,12 @@
 // wms_fakes: the fake SF and HT warehouse services as one program on loopback, the peer of the demo. It
-// prints the service addresses, one per line ("SF http://127.0.0.1:PORT/sfwms", "HT ...", "TTX ..."), and serves
-// until SIGTERM or SIGINT arrives or its standard input closes.
+// prints the service addresses, one per line ("SF http://127.0.0.1:PORT/sfwms", "HT ...", "TTX ..."), and
+// serves until SIGTERM or SIGINT arrives or its standard input closes.
 //
 // The SF service accepts every submit and cancel and remembers the lines of each bill it was sent, so a
 // later status query answers with those lines: a stock-in bill fully received, a stock-out bill or a sales
 // order fully shipped (carrier "SF" and a waybill number), a cancelled bill as cancelled. The HT service
-// checks the sign with kHtPartnerKey and accepts every request. The TTX service accepts every document.
+// checks the sign with kHtPartnerKey and accepts every request. The TTX service accepts every document and
+// answers its queries from what it was sent.
 
 #include <pthread.h>
 #include <signal.h>
@@ -17,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -140,6 +142,76 @@ private:
     std::map<std::string, Bill> bills_;  // by bill or order number
 };
 
+// The TTX warehouse keeps every receipt and shipment it is sent, so a query by its number answers with it: a
+// receipt fully received, a shipment shipped with carrier and waybill. A cancel forgets the bill.
+class TtxWarehouse {
+public:
+    std::string Serve(const fake::TtxRequest& r) {
+        const std::string id = r.raw.Header("ID");
+        if (r.subject == "GetReceipts") return Answer(Find(receipts_, id), "RECEIPT", r, "ReceiptId");
+        if (r.subject == "GetShipments") return Answer(Find(shipments_, id), "SHIPMENT", r, "ShipmentId");
+        pugi::xml_document doc;
+        if (!doc.load_string(r.document.c_str())) return fake::TtxRefusal("400", "无法读取的请求");
+        const pugi::xml_node root = doc.document_element();
+        const std::string name = root.name();
+        std::lock_guard lock(mutex_);
+        if (name == "ReceiptRequest") receipts_[root.child_value("ReceiptId")] = Keep(root, "ReceiptType");
+        if (name == "ReceiptCancelRequest") receipts_.erase(root.child_value("ReceiptId"));
+        if (name == "ShipmentRequest") shipments_[root.child_value("ShipmentId")] = Keep(root, "Carrier");
+        if (name == "ShipmentCancelRequest") shipments_.erase(root.child_value("ShipmentId"));
+        return fake::TtxSuccess();
+    }
+
+private:
+    // What an answer repeats of a document (UTF-8 as sent): its warehouse, its kind or carrier and its lines.
+    struct Kept {
+        std::string wareHouse;
+        std::string kindOrCarrier;
+        std::string items;
+    };
+
+    static Kept Keep(const pugi::xml_node& root, const char* kindOrCarrier) {
+        Kept kept{root.child_value("WareHouse"), root.child_value(kindOrCarrier), ""};
+        for (pugi::xml_node item : root.child("Items").children("Item"))
+            kept.items += std::string("<Item><Item>") + item.child_value("Item") + "</Item><ItemName>" +
+                          item.child_value("ItemName") + "</ItemName><ItemCount>" +
+                          item.child_value("ItemCount") + "</ItemCount><ItemStatus>1</ItemStatus></Item>";
+        return kept;
+    }
+
+    std::optional<Kept> Find(const std::map<std::string, Kept>& bills, const std::string& id) {
+        std::lock_guard lock(mutex_);
+        auto found = bills.find(id);
+        if (found == bills.end()) return std::nullopt;
+        return found->second;
+    }
+
+    static std::string Answer(const std::optional<Kept>& kept, const char* element, const fake::TtxRequest& r,
+                              const char* idElement) {
+        std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Response>";
+        if (kept) {
+            const std::string id = r.raw.Header("ID");
+            const bool receipt = std::string(element) == "RECEIPT";
+            body += std::string("<") + element + "><Company>" + r.raw.Header("CustomerID") +
+                    "</Company><WareHouse>" + kept->wareHouse + "</WareHouse><" + idElement + ">" + id +
+                    "</" + idElement + ">";
+            if (receipt)
+                body += "<ReceiptType>" + kept->kindOrCarrier + "</ReceiptType><ReceiptDate>" + HoursAgo(2) +
+                        "</ReceiptDate>";
+            else
+                body += "<Carrier>" + kept->kindOrCarrier + "</Carrier><TrackingNumber>TTX" +
+                        WaybillNo(id).substr(2) + "</TrackingNumber><ShipmentDate>" + HoursAgo(1) +
+                        "</ShipmentDate>";
+            body += "<Items>" + kept->items + "</Items></" + element + ">";
+        }
+        return body + "</Response>";
+    }
+
+    std::mutex mutex_;
+    std::map<std::string, Kept> receipts_;   // by ReceiptId
+    std::map<std::string, Kept> shipments_;  // by ShipmentId
+};
+
 }  // namespace
 
 int main() {
@@ -154,7 +226,9 @@ int main() {
     fake::SfService sf;
     sf.SetHandler([&warehouse](const fake::SfRequest& r) { return warehouse.Serve(r); });
     fake::HtService ht(kHtPartnerKey);
+    TtxWarehouse ttxWarehouse;
     fake::TtxService ttx;
+    ttx.SetHandler([&ttxWarehouse](const fake::TtxRequest& r) { return ttxWarehouse.Serve(r); });
 
     std::cout << "SF " << sf.Url() << "\n"
               << "HT " << ht.Url() << "\n"

@@ -41,12 +41,22 @@ void TtxService::SetQueryAnswer(const std::string& subject, const std::string& i
     queries_[{subject, id}] = std::move(body);
 }
 
-Answer TtxService::Serve(const Request& request) {
+void TtxService::SetHandler(std::function<std::string(const TtxRequest&)> handler) {
     std::lock_guard lock(mutex_);
+    handler_ = std::move(handler);
+}
+
+Answer TtxService::Serve(const Request& request) {
+    std::unique_lock lock(mutex_);
     if (!script_.empty()) {
         Answer answer(200, std::move(script_.front()));
         script_.pop_front();
         return answer;
+    }
+    if (handler_) {
+        auto handler = handler_;
+        lock.unlock();
+        return Answer(200, handler(ReadTtxRequest(request)));
     }
     const std::string subject = request.Header("Subject");
     if (subject.rfind("Get", 0) != 0) return Answer(200, TtxSuccess());

@@ -4,6 +4,7 @@
 // `fake::TtxService service;` and sets TTXWMSURL to service.Url(); it serves until destroyed.
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -32,6 +33,8 @@ public:
     // for its subject and ID header, else with a document holding nothing; a document request is accepted.
     void Push(std::string body);
     void SetQueryAnswer(const std::string& subject, const std::string& id, std::string body);
+    // Answers every request once the script has run out, instead of the answers above.
+    void SetHandler(std::function<std::string(const TtxRequest&)> handler);
 
     std::vector<TtxRequest> Requests() const;
     HttpService& Http() { return http_; }
@@ -42,6 +45,7 @@ private:
     mutable std::mutex mutex_;
     std::deque<std::string> script_;
     std::map<std::pair<std::string, std::string>, std::string> queries_;
+    std::function<std::string(const TtxRequest&)> handler_;
     HttpService http_;  // last: it serves until destroyed, and it goes first
 };
 

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/text.h"
 #include "tests/support/fake_ttx.h"
 #include "tests/support/plugin_host.h"
+#include "tests/support/shown_dialog.h"
 #include "tests/support/test_document.h"
 
 namespace ttxtest {
@@ -21,13 +23,18 @@ inline constexpr const char* kWareHouse = "HZ01";
 // Warehouse 3 is HZ01, warehouse 4 has no mapping, warehouse 5 an empty one; carrier 5 is ZTO, carrier 6 has
 // no mapping. Goods 11 and 12 are uploaded for the owner at HZ01, goods 13 only at another warehouse, goods
 // 14 is not in the client's goods view. Stock-in bill 1 (a purchase received for order 901) and sales order 1
-// each have lines of goods 11 and 12.
+// each have lines of goods 11 and 12. Stock-out bill 1 returns goods to supplier 301 (purchase return 700,
+// carrier 5), bill 2 is a transfer without a purchase return, bill 3 the delivery of sales order 1.
 inline void Seed(support::PluginHost& h) {
     h.Exec(
         "delete from G_Cfg_ShopList; delete from G_Cfg_LogisticList; delete from G_Wms_TTX_LogisticInfo;"
         "delete from G_Wms_TTX_WareHouseList; delete from G_Wms_TTX_GoodsInfo;"
         "delete from V_WMS_EMS_TTX_GoodsBarCode; delete from G_Purchase_Order; delete from G_Stock_StockIN;"
         "delete from G_Stock_StockINDetail; delete from G_Trade_TradeList; delete from G_Trade_GoodsList;"
+        "delete from G_Cfg_ProviderList; delete from G_Purchase_Return; delete from G_Stock_StockOut;"
+        "delete from G_Stock_StockOutDetail; delete from G_Wms_TTX_StockInConfirm;"
+        "delete from G_Wms_TTX_StockInConfirm_Detail; delete from G_Wms_TTX_OrderConfirm;"
+        "delete from G_Wms_TTX_OrderConfirm_Detail;"
         "insert into G_Cfg_ShopList(ShopID, ShopName) values(7, '旗舰店');"
         "insert into G_Cfg_LogisticList(LogisticID, name) values(5, '中通快递'), (6, '韵达快递');"
         "insert into G_Wms_TTX_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values(5, 'ZTO');"
@@ -49,12 +56,47 @@ inline void Seed(support::PluginHost& h) {
         " SndTo, Zip, Tel, Province, City, Town, Adr) values(1, 'T-001', 'T-000', 0, 3, 5, 7, '张三',"
         " '310000', '0571-8888', '浙江省', '杭州市', '西湖区', '文三路1号');"
         "insert into G_Trade_GoodsList(TradeID, RecID, RecNO, GoodsID, SpecID, SellCount, SellPrice) values"
-        " (1, 1, 1, 11, 0, 2, 10.5), (1, 2, 2, 12, 0, 1, 100);");
+        " (1, 1, 1, 11, 0, 2, 10.5), (1, 2, 2, 12, 0, 1, 100);"
+        "insert into G_Cfg_ProviderList(ProviderID, ProviderName, Tel, Province, City, town, Adr, Zip) values"
+        " (301, '华南茶业', '0755-2600', '广东省', '深圳市', '南山区', '科技园1号', '518000');"
+        "insert into G_Purchase_Return(OrderID, ProviderID, LogisticID) values(700, 301, 5);"
+        "insert into G_Stock_StockOut(StockOutID, BillID, theCause, bWmsPost, CurStatus, OperationID,"
+        " WareHouseID) values(1, 'CK-001', '采购退货', 0, 0, 700, 3), (2, 'CK-002', '调拨出库', 0, 0, 999, "
+        "3),"
+        " (3, 'CK-003', '销售出库', 0, 0, 1, 3);"
+        "insert into G_Stock_StockOutDetail(BillID, RecID, GoodsID, SpecID, GoodsCount, Price) values"
+        " (1, 1, 11, 0, 4, 20), (1, 2, 12, 0, 1, null), (2, 3, 11, 0, 6, 20);");
+}
+
+// "<name>text</name>" for each field, the texts (system texts) as UTF-8.
+inline std::string Elements(const std::vector<std::pair<std::string, std::string>>& fields) {
+    std::string out;
+    for (const auto& [name, value] : fields)
+        out += "<" + name + ">" + text::ToUtf8(value) + "</" + name + ">";
+    return out;
+}
+
+// An answer document holding the given elements (RECEIPT or SHIPMENT elements, or nothing).
+inline std::string Answer(const std::string& inner) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Response>" + inner + "</Response>";
+}
+
+// One answer line: Item, ItemName, ItemCount and, unless nullptr, ItemStatus.
+inline std::string ItemXml(const std::string& code, const std::string& name, const std::string& count,
+                           const char* status) {
+    std::vector<std::pair<std::string, std::string>> fields = {
+        {"Item", code}, {"ItemName", name}, {"ItemCount", count}};
+    if (status) fields.emplace_back("ItemStatus", status);
+    return "<Item>" + Elements(fields) + "</Item>";
 }
 
 class TtxClient : public ::testing::Test {
 protected:
     void SetUp() override {
+        h.App().onModal = [this](forms::TForm& form) {
+            dialogs.push_back(support::ReadDialog(form));
+            return forms::mrClose;
+        };
         h.SetCfg("TTXWMSURL", service.Url());
         h.SetCfg("TTXWMSOwnerCode", kOwner);
         Seed(h);
@@ -76,6 +118,7 @@ protected:
 
     fake::TtxService service;
     support::PluginHost h{"WmsLinkTTX"};
+    std::vector<support::ShownDialog> dialogs;
 };
 
 }  // namespace ttxtest

@@ -1,0 +1,56 @@
+// Stock-out bills after their submit: the shipment's status dialog and the shipment check of the client's
+// audit.
+
+#include <exception>
+#include <string>
+
+#include "core/prompt.h"
+#include "core/stockoutdetail.h"
+#include "platform/text/text.h"
+#include "ttx/wmsimpl.h"
+
+namespace ttx {
+
+void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
+    EnsureDebugFlag();
+    core::TQuery query(
+        "select a.theCause, a.BillID, a.WareHouseID, b.WMSWarehouseCode, c.TradeNo from G_Stock_StockOut a "
+        "left outer join G_Wms_TTX_WareHouseList b on a.WareHouseID = b.WareHouseID "
+        "left outer join G_Trade_TradeList c on c.TradeID = a.OperationID where a.StockOutID=" +
+        text::IntToStr(stockOutId));
+    TDataSet& bill = query.DataSet();
+    if (bill.IsEmpty()) return;
+    if (core::FieldText(bill, "WMSWarehouseCode").empty()) {
+        core::ShowPrompt(WarehouseMessage(core::FieldText(bill, "WareHouseID")));
+        return;
+    }
+    const std::string cause = core::FieldText(bill, "theCause");
+    // A sales delivery is shipped under its order's number.
+    const bool sales = cause == "销售出库";
+    const bool found = QueryShipments(bill, sales ? "1" : "2");
+    ShowShipment(core::TTXStockOutLayout().CaptionFor(cause), found, bill,
+                 core::FieldText(bill, sales ? "TradeNo" : "BillID"));
+}
+
+bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
+    EnsureDebugFlag();
+    core::TQuery query(
+        "select a.theCause, a.StockOutID, a.BillID, a.WareHouseID, b.WMSWarehouseCode from G_Stock_StockOut "
+        "a "
+        "left outer join G_Wms_TTX_WareHouseList b on a.WareHouseID = b.WareHouseID where a.StockOutID=" +
+        text::IntToStr(stockOutId));
+    TDataSet& bill = query.DataSet();
+    if (bill.IsEmpty()) return false;
+    if (core::FieldText(bill, "theCause") == "销售出库") return true;
+    if (core::FieldText(bill, "WMSWarehouseCode").empty()) {
+        core::ShowPrompt(WarehouseMessage(core::FieldText(bill, "WareHouseID")));
+        return false;
+    }
+    if (!QueryShipments(bill, "2")) {
+        core::ShowPrompt("该出库单在WMS系统中还未出库,出库审核失败");
+        return false;
+    }
+    return StoreShipment();
+}
+
+}  // namespace ttx
