@@ -1,11 +1,314 @@
 #include "ttx/wmsinfo.h"
 
-namespace ttx {
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QHeaderView>
+#include <QVBoxLayout>
 
-TfrmWMSTTXInfo::TfrmWMSTTXInfo(QWidget* owner) : forms::TForm(owner) {
-    SetCaption("浙江EMS仓储(通天晓)接口配置");
+#include "core/global.h"
+#include "core/prompt.h"
+#include "platform/text/text.h"
+#include "ttx/creategoods.h"
+
+namespace ttx {
+namespace {
+
+const core::TMappingWords kWords{
+    .carrierTable = "G_Wms_TTX_LogisticInfo",
+    .carrierNote = "注:WMS承运商代码请联系通天晓公司提供分配",
+    .warehouseTable = "G_Wms_TTX_WareHouseList",
+    .warehouseNote = "注:WMS仓库代码请联系通天晓公司提供分配",
+    .dllName = "WmsLinkTTX.dll",
+};
+
+}  // namespace
+
+TfrmWMSTTXInfo::TfrmWMSTTXInfo(QWidget* owner)
+    : core::TSettingsWindow(kWords, "浙江EMS仓储(通天晓)接口配置", 644, 446, owner) {
+    ts4 = pgcMain->AddPage("ts4", "基础配置");
+    BuildBasePage();
+
+    core::TListPage warehouses = AddWarehousePage("ts1", "SpeedButton3", "SpeedButton4");
+    ts1 = warehouses.page;
+    SpeedButton3 = warehouses.buttons[0];
+    SpeedButton4 = warehouses.buttons[1];
+    forms::OnClick(SpeedButton3, this, forms::mrNone, [this] { SpeedButton3Click(); });
+    lvWareHouseList->OnDblClick = [this] { SpeedButton3Click(); };
+
+    core::TListPage carriers = AddCarrierPage("ts2", "btnLogisAdd", "btnLogisExport");
+    ts2 = carriers.page;
+    btnLogisAdd = carriers.buttons[0];
+    btnLogisExport = carriers.buttons[1];
+    forms::OnClick(btnLogisAdd, this, forms::mrNone, [this] { btnLogisAddClick(); });
+    lvLogistic->OnDblClick = [this] { btnLogisAddClick(); };
+
+    ts3 = pgcMain->AddPage("ts3", "商品列表");
+    BuildGoodsPage();
+    pgcMain->OnChange = [this] { pgcMainChange(); };
 }
 
-void TfrmWMSTTXInfo::LoadSettings() {}
+void TfrmWMSTTXInfo::BuildBasePage() {
+    auto* page = new QVBoxLayout(ts4);
+    page->setContentsMargins(10, 8, 10, 8);
+
+    grpSet = new QGroupBox(forms::ToQString(" 基本配置"), ts4);
+    grpSet->setObjectName("grpSet");
+    auto* grid = new QGridLayout(grpSet);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    grid->setColumnStretch(1, 1);
+    int row = 0;
+    auto addEdit = [&](const char* name, const char* label, const char* note) {
+        auto* edit = new QLineEdit(grpSet);
+        edit->setObjectName(name);
+        grid->addWidget(forms::NewLabel(grpSet, label, edit), row, 0, Qt::AlignRight);
+        grid->addWidget(edit, row, 1);
+        QLabel* star = forms::NewLabel(grpSet, "*", nullptr, true);
+        forms::SetNotDescribed(star);
+        grid->addWidget(star, row++, 2);
+        grid->addWidget(forms::NewLabel(grpSet, note, nullptr, true), row++, 0, 1, 3);
+        return edit;
+    };
+    edtURL = addEdit("edtURL", "WMS平台地址：", "注：WMS平台地址由通天晓公司分配提供,请联系通天晓公司获取");
+    edtOwnerCode =
+        addEdit("edtOwnerCode", "货主编码：", "注：货主编码由通天晓公司分配提供,请联系通天晓公司获取");
+    page->addWidget(grpSet);
+
+    auto* debug = new QHBoxLayout;
+    chkIsDebug = new QCheckBox(forms::ToQString("记录日志"), ts4);
+    chkIsDebug->setObjectName("chkIsDebug");
+    debug->addWidget(chkIsDebug);
+    debug->addWidget(forms::NewLabel(ts4, "*注：默认不开启,开启该开关将输出日志信息,用于调试功能"));
+    debug->addStretch(1);
+    page->addLayout(debug);
+    page->addWidget(forms::NewLabel(ts4, "*注：郑重提醒,修改配置后需要重启Zembrin客户端", nullptr, true, 21));
+    page->addStretch(1);
+
+    btnSave = new QPushButton(forms::ToQString("保存"), ts4);
+    btnSave->setObjectName("btnSave");
+    btnSave->setAutoDefault(false);
+    forms::OnClick(btnSave, this, forms::mrNone, [this] { btnSaveClick(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnSave);
+    page->addLayout(buttons);
+}
+
+void TfrmWMSTTXInfo::BuildGoodsPage() {
+    auto* layout = new QVBoxLayout(ts3);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* panel = new QWidget(ts3);
+    auto* bar = new QHBoxLayout(panel);
+    bar->setContentsMargins(4, 4, 4, 4);
+    ComboBox1 = new QComboBox(panel);
+    ComboBox1->setObjectName("ComboBox1");
+    for (const char* mode : {"按货主编码查询", "按仓库编码查询", "按货品编码查询", "按货品名称查询",
+                             "按货品条码查询", "显示全部"})
+        ComboBox1->addItem(forms::ToQString(mode));
+    ComboBox1->setCurrentIndex(0);
+    bar->addWidget(ComboBox1);
+    edtSkuCode = new QLineEdit(panel);
+    edtSkuCode->setObjectName("edtSkuCode");
+    bar->addWidget(edtSkuCode, 1);
+    auto button = [&](const char* name, const char* caption) {
+        auto* b = new QPushButton(forms::ToQString(caption), panel);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        bar->addWidget(b);
+        return b;
+    };
+    btnSearch = button("btnSearch", "查询");
+    btnAddGoods = button("btnAddGoods", "新建");
+    btnModGoods = button("btnModGoods", "修改");
+    btnExport = button("btnExport", "导出");
+    btnDel = button("btnDel", "删除");
+    btnDel->setVisible(false);
+    layout->addWidget(panel);
+
+    lvGoods = new forms::TListView(ts3);
+    lvGoods->setObjectName("lvGoods");
+    lvGoods->SetGridLines(true);
+    lvGoods->header()->setStretchLastSection(false);
+    for (const auto& [caption, width] : std::initializer_list<std::pair<const char*, int>>{
+             {"货主编码", 100}, {"仓库编码", 100}, {"货品编码", 100}, {"货品名称", 150}, {"货品条码", 150}})
+        lvGoods->AddColumn(caption, width);
+    layout->addWidget(lvGoods, 1);
+    forms::OnClick(btnSearch, this, forms::mrNone, [this] { btnSearchClick(); });
+    forms::OnClick(btnAddGoods, this, forms::mrNone, [this] { btnAddGoodsClick(); });
+    forms::OnClick(btnModGoods, this, forms::mrNone, [this] { btnModGoodsClick(); });
+    forms::OnClick(btnDel, this, forms::mrNone, [this] { btnDelClick(); });
+    lvGoods->OnDblClick = [this] { lvGoodsDblClick(); };
+}
+
+void TfrmWMSTTXInfo::LoadSettings() {
+    ShowDebugFlag();
+    LoadCarrierList();
+    LoadWarehouseList();
+    core::LoadCfgEdits({{"TTXWMSURL", edtURL}, {"TTXWMSOwnerCode", edtOwnerCode}});
+}
+
+void TfrmWMSTTXInfo::pgcMainChange() {
+    if (pgcMain->ActivePage() == ts3) btnSearchClick();
+}
+
+void TfrmWMSTTXInfo::btnSaveClick() {
+    if (!core::CheckRequired({{edtURL, "请输入WMS平台地址!"}, {edtOwnerCode, "请输入货主编码!"}})) return;
+    core::RunSave([&] {
+        core::UpdateCfg("TTXWMSURL", forms::TrimmedText(edtURL));
+        core::UpdateCfg("TTXWMSOwnerCode", forms::TrimmedText(edtOwnerCode));
+        SaveDebugFlag();
+    });
+}
+
+void TfrmWMSTTXInfo::SpeedButton3Click() { EditWarehouseMapping(); }
+
+void TfrmWMSTTXInfo::btnLogisAddClick() { EditCarrierMapping(); }
+
+void TfrmWMSTTXInfo::btnSearchClick() {
+    static const char* const kColumns[] = {"CompanyID", "WareHouseID", "ItemCode", "ItemName", "BarCode"};
+    std::string sql = "select * from G_Wms_TTX_GoodsInfo Where 1=1 ";
+    const std::string keyword = forms::TrimmedText(edtSkuCode);
+    const int kind = ComboBox1->currentIndex();
+    if (!keyword.empty() && kind >= 0 && kind < 5)
+        sql += std::string(" and ") + kColumns[kind] + " like " + core::QuotedStr("%" + keyword + "%");
+    core::TQuery query(sql);
+    TDataSet& ds = query.DataSet();
+    lvGoods->Clear();
+    for (ds.First(); !ds.Eof(); ds.Next())
+        AddSkuRow(core::FieldText(ds, "CompanyID"), core::FieldText(ds, "WareHouseID"),
+                  core::FieldText(ds, "ItemCode"), core::FieldText(ds, "ItemName"),
+                  core::FieldText(ds, "BarCode"));
+}
+
+void TfrmWMSTTXInfo::btnAddGoodsClick() { EditGoods(false); }
+
+void TfrmWMSTTXInfo::btnModGoodsClick() {
+    if (lvGoods->ItemIndex() < 0) {
+        forms::Application()->ShowMessage("请选择一条记录!");
+        return;
+    }
+    EditGoods(true);
+}
+
+void TfrmWMSTTXInfo::lvGoodsDblClick() { btnModGoodsClick(); }
+
+void TfrmWMSTTXInfo::EditGoods(bool modify) {
+    TForm_CreateGoods dialog;
+    RefreshDebugFlag();
+    dialog.IsModify = modify;
+    dialog.pWmsApi = pWmsApi;
+    dialog.sServiceUrl = sServiceUrl;
+    dialog.bIsDebug = bIsDebug;
+    if (modify) {
+        const forms::TListItem& row = lvGoods->Item(lvGoods->ItemIndex());
+        dialog.sBarCode = row.SubItems.at(3);
+        dialog.sCompanyID = row.Caption;
+        dialog.sWareHouseID = row.SubItems.at(0);
+    } else {
+        dialog.sCompanyID = sOwnerCode;
+        forms::SetEditText(dialog.edtCompanyID, sOwnerCode);
+    }
+    if (dialog.ShowModal() != forms::mrOk) return;
+    auto t = [](const QLineEdit* edit) { return forms::TrimmedText(edit); };
+    const TGoodsValues values = {
+        t(dialog.edtCompanyID),
+        text::Trim(forms::FromQString(dialog.cbbWareHouseID->currentText())),
+        t(dialog.edtItemCode),
+        t(dialog.edtBrand),
+        t(dialog.edtItemName),
+        t(dialog.edtBarcode),
+        t(dialog.edtGoodSpec),
+        t(dialog.edtColor),
+        t(dialog.edtSKULENGTH),
+        t(dialog.edtSKUWIDTH),
+        t(dialog.edtSKUHIGH),
+        t(dialog.edtweight),
+        t(dialog.edtUnit),
+        t(dialog.edtSprice),
+        text::Trim(forms::FromQString(dialog.cbbControlId->currentText())) == "是" ? "Y" : "N",
+        dialog.sGoodsID,
+        dialog.sSpecID,
+        "0"};
+    modify ? UpdateGoodsInfo(values) : InsertGoodsInfo(values);
+}
+
+namespace {
+
+const char* const kGoodsColumns[] = {
+    "CompanyID", "WareHouseID", "ItemCode", "Brand", "ItemName", "BarCode",   "GoodSpec", "Color",  "Length",
+    "Width",     "Height",      "Weight",   "Unit",  "Sprice",   "ControlId", "GoodsID",  "SpecID", "bFit"};
+
+// The statement's parameters from the values; the sizes and the price are numbers, and an empty number is
+// stored as NULL.
+TParameters GoodsParameters(const std::string& sql, const std::vector<std::string>& values) {
+    TParameters params = TParameters::ParseSQL(sql);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const std::string name = kGoodsColumns[i];
+        if (!params.FindParam(name)) continue;
+        data::TParameter& param = params.ParamByName(name);
+        if (i >= 8 && i <= 11)
+            param.SetCurrency(values[i]);
+        else if (name == "Sprice")
+            param.SetCurrency(values[i]);
+        else if (i >= 15)
+            param.SetInteger(values[i]);
+        else
+            param.SetString(values[i]);
+    }
+    return params;
+}
+
+}  // namespace
+
+void TfrmWMSTTXInfo::InsertGoodsInfo(const TGoodsValues& v) {
+    std::string columns, names;
+    for (const char* column : kGoodsColumns) {
+        columns += std::string(columns.empty() ? "" : ", ") + column;
+        names += std::string(names.empty() ? ":" : ", :") + column;
+    }
+    const std::string sql = "insert into G_Wms_TTX_GoodsInfo(" + columns + ") values(" + names + ")";
+    TParameters params = GoodsParameters(sql, v);
+    core::Database().ExecSQL(sql, &params, 0);
+    AddSkuRow(v[0], v[1], v[2], v[4], v[5]);
+}
+
+void TfrmWMSTTXInfo::UpdateGoodsInfo(const TGoodsValues& v) {
+    const std::string sql =
+        "Update G_Wms_TTX_GoodsInfo Set Brand=:Brand, ItemName=:ItemName, GoodSpec=:GoodSpec,Color=:Color, "
+        "Length=:Length, Width=:Width, Height=:Height,Weight=:Weight, Unit=:Unit, Sprice=:Sprice, "
+        "ControlId=:ControlId where CompanyID=:CompanyID and WareHouseID=:WareHouseID and BarCode=:BarCode";
+    TParameters params = GoodsParameters(sql, v);
+    core::Database().ExecSQL(sql, &params, 0);
+    UpdateSkuRow(v[0], v[1], v[2], v[4], v[5]);
+}
+
+void TfrmWMSTTXInfo::btnDelClick() {
+    const int index = lvGoods->ItemIndex();
+    if (index < 0) {
+        forms::Application()->ShowMessage("请选择记录!");
+        return;
+    }
+    if (forms::Application()->MessageBox(
+            "删除请慎重操作,确认不用情况下可删除,删除后不可以恢复,确认要删除所选记录吗？", "请确认",
+            forms::MB_OKCANCEL) == forms::IDCANCEL)
+        return;
+    const forms::TListItem row = lvGoods->Item(index);
+    try {
+        core::Database().ExecSQL(
+            "delete from G_Wms_TTX_GoodsInfo where CompanyID=" + core::QuotedStr(row.Caption) +
+                " and WareHouseID=" + core::QuotedStr(row.SubItems.at(0)) +
+                " and BarCode=" + core::QuotedStr(row.SubItems.at(3)),
+            nullptr, 0);
+        std::vector<forms::TListItem> rest;
+        for (int i = 0; i < lvGoods->Count(); ++i)
+            if (i != index) rest.push_back(lvGoods->Item(i));
+        lvGoods->Clear();
+        lvGoods->AddItems(std::move(rest));
+    } catch (const std::exception& e) {
+        core::ShowPrompt(std::string("发生异常：") + e.what());
+    }
+}
 
 }  // namespace ttx

@@ -1,14 +1,20 @@
 #pragma once
-// The TTX settings window.
+// The TTX settings window: service address and owner code with the debug switch, warehouse and carrier
+// mapping, and the goods registered with the TTX service.
 
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <string>
+#include <vector>
 
-#include "platform/forms/forms.h"
+#include "core/settingswindow.h"
 #include "ttx/protocol.h"
 
 namespace ttx {
 
-class TfrmWMSTTXInfo : public forms::TForm {
+class TfrmWMSTTXInfo : public core::TSettingsWindow {
     Q_OBJECT
 public:
     explicit TfrmWMSTTXInfo(QWidget* owner = nullptr);
@@ -16,12 +22,56 @@ public:
     // Fills the window from the client's settings; called once after the fields below are set.
     void LoadSettings();
 
-    bool bIsDebug = false;
-    bool bDebugRefreshed = false;
+    void pgcMainChange();
+    void btnSaveClick();
+    void SpeedButton3Click();
+    void btnLogisAddClick();
+    void btnSearchClick();
+    void btnAddGoodsClick();
+    void btnModGoodsClick();
+    void lvGoodsDblClick();
+    void btnDelClick();
+
+    // The eighteen goods values in the column order CompanyID, WareHouseID, ItemCode, Brand, ItemName,
+    // BarCode, GoodSpec, Color, Length, Width, Height, Weight, Unit, Sprice, ControlId, GoodsID, SpecID,
+    // bFit.
+    using TGoodsValues = std::vector<std::string>;
+    void InsertGoodsInfo(const TGoodsValues& values);
+    void UpdateGoodsInfo(const TGoodsValues& values);
+
     TWMSAPI* pWmsApi = nullptr;  // the plug-in object's transport; the window never frees it
     // The plug-in object's settings as Init read them; the goods dialog sends with these, not with the edits.
     std::string sServiceUrl;
     std::string sOwnerCode;
+
+    forms::TTabSheet* ts4 = nullptr;
+    forms::TTabSheet* ts1 = nullptr;
+    forms::TTabSheet* ts2 = nullptr;
+    forms::TTabSheet* ts3 = nullptr;
+
+    QGroupBox* grpSet = nullptr;
+    QLineEdit* edtURL = nullptr;
+    QLineEdit* edtOwnerCode = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* SpeedButton3 = nullptr;
+    QPushButton* SpeedButton4 = nullptr;
+    QPushButton* btnLogisAdd = nullptr;
+    QPushButton* btnLogisExport = nullptr;
+
+    QComboBox* ComboBox1 = nullptr;
+    QLineEdit* edtSkuCode = nullptr;
+    QPushButton* btnSearch = nullptr;
+    QPushButton* btnAddGoods = nullptr;
+    QPushButton* btnModGoods = nullptr;
+    QPushButton* btnExport = nullptr;
+    QPushButton* btnDel = nullptr;
+
+private:
+    void BuildBasePage();
+    void BuildGoodsPage();
+    // Opens the goods dialog for a new record (empty barcode) or the selected one; stores it after an
+    // accepted upload.
+    void EditGoods(bool modify);
 };
 
 }  // namespace ttx

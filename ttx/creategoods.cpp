@@ -1,0 +1,278 @@
+#include "ttx/creategoods.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShowEvent>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+
+#include "core/global.h"
+#include "core/prompt.h"
+#include "platform/text/text.h"
+
+namespace ttx {
+namespace {
+
+constexpr const char* kGoodsView = "V_WMS_EMS_TTX_GoodsBarCode";
+
+void Grey(QLineEdit* edit) {
+    edit->setReadOnly(true);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    edit->setPalette(palette);
+}
+
+bool ParseNumber(const std::string& text, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && std::isfinite(value);
+}
+
+std::string ComboText(const QComboBox* combo) { return text::Trim(forms::FromQString(combo->currentText())); }
+
+}  // namespace
+
+TForm_CreateGoods::TForm_CreateGoods(QWidget* owner) : core::TGoodsDialog(owner) {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(568, 277);
+    SetCaption("商品上传添加");
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(10, 8, 10, 8);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    int slot = 0;  // two controls a row, in tab order
+    auto place = [&](QWidget* control, const char* name, const char* label) {
+        control->setObjectName(name);
+        int row = slot / 2, column = (slot % 2) * 2;
+        grid->addWidget(forms::NewLabel(this, label, control), row, column, Qt::AlignRight);
+        grid->addWidget(control, row, column + 1);
+        ++slot;
+    };
+    auto edit = [&](const char* name, const char* label, const char* initial = "") {
+        auto* e = new QLineEdit(this);
+        forms::SetEditText(e, initial);
+        place(e, name, label);
+        return e;
+    };
+    place(edtBarcode, "edtBarcode", "*货品条码：");
+    auto* note = forms::NewLabel(this, "Zembrin系统唯一标识");
+    QPalette green = note->palette();
+    green.setColor(QPalette::WindowText, QColor(0, 128, 0));
+    note->setPalette(green);
+    grid->addWidget(note, 0, 2, 1, 2);
+    ++slot;
+    edtItemCode = edit("edtItemCode", "*货品编码：");
+    Grey(edtItemCode);
+    edtItemName = edit("edtItemName", "*货品名称：");
+    cbbWareHouseID = new QComboBox(this);
+    cbbWareHouseID->setEditable(true);
+    place(cbbWareHouseID, "cbbWareHouseID", "*仓库编码：");
+    edtCompanyID = edit("edtCompanyID", "*货主编码：");
+    Grey(edtCompanyID);
+    edtGoodSpec = edit("edtGoodSpec", "货品规格：");
+    edtBrand = edit("edtBrand", "货品品牌：");
+    edtColor = edit("edtColor", "货品颜色：");
+    edtUnit = edit("edtUnit", "货品单位：");
+    edtSprice = edit("edtSprice", "货品价格：");
+    edtweight = edit("edtweight", "货品重量(kg)：");
+    cbbControlId = new QComboBox(this);
+    cbbControlId->setEditable(true);
+    cbbControlId->addItem(forms::ToQString("是"));
+    cbbControlId->addItem(forms::ToQString("否"));
+    cbbControlId->setCurrentIndex(1);
+    place(cbbControlId, "cbbControlId", "是否批次控制：");
+    edtSKULENGTH = edit("edtSKULENGTH", "长度(cm)：", "0");
+    edtSKUWIDTH = edit("edtSKUWIDTH", "宽度(cm)：", "0");
+    edtSKUHIGH = edit("edtSKUHIGH", "高度(cm)：", "0");
+
+    auto* required = forms::NewLabel(this, "#带星号选项为必填项");
+    required->setPalette(green);
+    btnSubmit = new QPushButton(forms::ToQString("上传"), this);
+    btnSubmit->setObjectName("btnSubmit");
+    btnClose = new QPushButton(forms::ToQString("取消"), this);
+    btnClose->setObjectName("btnClose");
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(required);
+    buttons->addStretch(1);
+    for (QPushButton* button : {btnSubmit, btnClose}) {
+        button->setAutoDefault(false);  // Enter in the barcode box is the look-up
+        buttons->addWidget(button);
+    }
+    grid->addLayout(buttons, (slot + 1) / 2, 0, 1, 4);
+    forms::OnClick(btnSubmit, this, forms::mrNone, [this] { btnSubmitClick(); });
+    forms::OnClick(btnClose, this, forms::mrNone, [this] { btnCloseClick(); });
+}
+
+void TForm_CreateGoods::showEvent(QShowEvent* event) {
+    core::TGoodsDialog::showEvent(event);
+    if (!event->spontaneous()) forms::RunHandler([this] { FormShow(); });
+}
+
+void TForm_CreateGoods::LoadWmsWarehouseCodes() {
+    cbbWareHouseID->clear();
+    core::TQuery query("select * from G_Wms_TTX_WareHouseList where WMSWarehouseCode <> ''");
+    TDataSet& ds = query.DataSet();
+    for (ds.First(); !ds.Eof(); ds.Next())
+        cbbWareHouseID->addItem(forms::ToQString(core::FieldText(ds, "WMSWarehouseCode")));
+    cbbWareHouseID->setCurrentIndex(cbbWareHouseID->count() == 1 ? 0 : -1);
+}
+
+void TForm_CreateGoods::FormShow() {
+    LoadWmsWarehouseCodes();
+    if (!IsModify) return;
+    SetCaption("商品上传修改");
+    btnSubmit->setText(forms::ToQString("修改"));
+    Grey(edtItemCode);
+    Grey(edtBarcode);
+    Grey(edtCompanyID);
+    cbbWareHouseID->setEnabled(false);
+    core::TQuery query("select * from G_Wms_TTX_GoodsInfo where BarCode=" + core::QuotedStr(sBarCode) +
+                       " and CompanyID=" + core::QuotedStr(sCompanyID) +
+                       " and WareHouseID=" + core::QuotedStr(sWareHouseID));
+    const TDataSet& ds = query.DataSet();
+    if (ds.IsEmpty()) return;
+    auto field = [&](const char* name) { return core::FieldText(ds, name); };
+    sGoodsID = field("GoodsID");
+    sSpecID = field("SpecID");
+    sCompanyID = field("CompanyID");
+    sWareHouseID = field("WareHouseID");
+    sBarCode = field("BarCode");
+    forms::SetEditText(edtCompanyID, sCompanyID);
+    cbbWareHouseID->setEditText(forms::ToQString(sWareHouseID));
+    forms::SetEditText(edtBarcode, sBarCode);
+    LoadedBarcode(forms::TrimmedText(edtBarcode));
+    const std::pair<QLineEdit*, const char*> fields[] = {
+        {edtItemCode, "ItemCode"}, {edtItemName, "ItemName"}, {edtGoodSpec, "GoodSpec"},
+        {edtBrand, "Brand"},       {edtColor, "Color"},       {edtUnit, "Unit"},
+        {edtSprice, "Sprice"},     {edtweight, "Weight"},     {edtSKULENGTH, "Length"},
+        {edtSKUWIDTH, "Width"},    {edtSKUHIGH, "Height"},
+    };
+    for (const auto& [edit, column] : fields) forms::SetEditText(edit, field(column));
+    cbbControlId->setCurrentIndex(field("ControlId") == "Y" ? 0 : 1);
+}
+
+bool TForm_CreateGoods::LoadGoodsByBarcode() {
+    return core::LookupGoods(kGoodsView, forms::TrimmedText(edtBarcode), [this](const TDataSet& ds) {
+        auto field = [&](const char* name) { return core::FieldText(ds, name); };
+        sGoodsID = field("GoodsID");
+        sSpecID = field("SpecID");
+        sBarCode = field("barcode");
+        const std::pair<QLineEdit*, const char*> fields[] = {
+            {edtItemCode, "GoodsNo"},   {edtItemName, "GoodsName"},  {edtGoodSpec, "SpecName"},
+            {edtBrand, "Brand"},        {edtColor, "SpecName1"},     {edtSprice, "Price_Detail"},
+            {edtSKULENGTH, "GoodsLen"}, {edtSKUWIDTH, "GoodsWidth"}, {edtSKUHIGH, "GoodsHeight"},
+        };
+        for (const auto& [edit, column] : fields) forms::SetEditText(edit, field(column));
+        const std::string unit = field("Unit");
+        forms::SetEditText(edtUnit, unit.empty() ? std::string("EA") : unit);
+        // The view holds grams, the dialog kilograms; a weight that is no number leaves the field empty.
+        double grams = 0;
+        forms::SetEditText(edtweight,
+                           ParseNumber(field("Weight"), grams) ? text::FloatToStr(grams / 1000) : "");
+    });
+}
+
+bool TForm_CreateGoods::ValidateGoods() {
+    auto refuse = [](QWidget* control, const std::string& message) {
+        core::ShowPrompt(message);
+        forms::FocusIfCan(control);
+        return false;
+    };
+    const std::pair<QLineEdit*, const char*> required[] = {{edtBarcode, "货品条码不能为空！"},
+                                                           {edtItemCode, "货品编码不能为空！"},
+                                                           {edtItemName, "货品名称不能为空！"}};
+    for (const auto& [edit, message] : required)
+        if (forms::TrimmedText(edit).empty()) return refuse(edit, message);
+    if (ComboText(cbbWareHouseID).empty()) return refuse(cbbWareHouseID, "仓库编码不能为空,请选择仓库编码！");
+    const std::pair<QLineEdit*, const char*> sizes[] = {{edtCompanyID, "货主编码不能为空！"},
+                                                        {edtSKULENGTH, "长度不能为空！"},
+                                                        {edtSKUWIDTH, "宽度不能为空！"},
+                                                        {edtSKUHIGH, "高度不能为空！"}};
+    for (const auto& [edit, message] : sizes)
+        if (forms::TrimmedText(edit).empty()) return refuse(edit, message);
+    // These go into numeric columns: a text that is none is refused here, before the service takes it.
+    const std::pair<QLineEdit*, const char*> numbers[] = {{edtSprice, "货品价格必须是数字！"},
+                                                          {edtweight, "货品重量必须是数字！"},
+                                                          {edtSKULENGTH, "长度必须是数字！"},
+                                                          {edtSKUWIDTH, "宽度必须是数字！"},
+                                                          {edtSKUHIGH, "高度必须是数字！"}};
+    for (const auto& [edit, message] : numbers) {
+        double value = 0;
+        const std::string number = forms::TrimmedText(edit);
+        if (!number.empty() && !ParseNumber(number, value)) return refuse(edit, message);
+    }
+    const std::string barcode = forms::TrimmedText(edtBarcode);
+    if (!core::BarcodeInView(kGoodsView, barcode))
+        return refuse(edtBarcode, "Zembrin中找不到这个商品条码, 请输入正确的条码！");
+    if (!IsModify) {
+        const std::string owner = " and CompanyID=" + core::QuotedStr(forms::TrimmedText(edtCompanyID)) +
+                                  " and WareHouseID=" + core::QuotedStr(ComboText(cbbWareHouseID));
+        core::TQuery byBarcode("select * from G_Wms_TTX_GoodsInfo where barCode=" + core::QuotedStr(barcode) +
+                               owner);
+        if (byBarcode->RecordCount() > 0) return refuse(edtBarcode, "已存在该条码的商品,不能重复添加！");
+        // A second row for the same goods would multiply the bill lines that join the goods table.
+        core::TQuery byGoods("select * from G_Wms_TTX_GoodsInfo where GoodsID=" + core::QuotedStr(sGoodsID) +
+                             " and SpecID=" + core::QuotedStr(sSpecID) + owner);
+        if (byGoods->RecordCount() > 0) return refuse(edtBarcode, "已存在该商品的记录,不能重复添加！");
+    }
+    return true;
+}
+
+std::string TForm_CreateGoods::BuildItemXml() {
+    xml::Document doc("ItemRequest");
+    xml::Element root = doc.Root();
+    root.AddChild("Company", forms::TrimmedText(edtCompanyID));
+    root.AddChild("WareHouse", ComboText(cbbWareHouseID));
+    xml::Element items = root.AddChild("Items");
+    auto add = [&](const char* name, QLineEdit* edit) {
+        const std::string value = forms::TrimmedText(edit);
+        if (!value.empty()) items.AddChild(name, value);
+    };
+    add("Item", edtItemCode);
+    add("Brand", edtBrand);
+    add("Name", edtItemName);
+    add("BarCode", edtBarcode);
+    add("GoodSpec", edtGoodSpec);
+    add("Color", edtColor);
+    add("Length", edtSKULENGTH);
+    add("Width", edtSKUWIDTH);
+    add("Height", edtSKUHIGH);
+    add("Weight", edtweight);
+    const std::string unit = forms::TrimmedText(edtUnit);
+    items.AddChild("Unit", unit.empty() ? std::string("EA") : unit);
+    add("Sprice", edtSprice);
+    items.AddChild("ControlId", ComboText(cbbControlId) == "是" ? "Y" : "N");
+    const std::string document = doc.Text();
+    if (bIsDebug) core::WriteDebugLog("商品信息同步接口请求xml:" + text::FromUtf8(document));
+    return document;
+}
+
+std::string TForm_CreateGoods::PostItemXml() {
+    return pWmsApi->Post(sServiceUrl, kMessageFrom, "ItemRequest", BuildItemXml());
+}
+
+void TForm_CreateGoods::btnSubmitClick() {
+    if (!BarcodeLookedUp() || !ValidateGoods()) return;
+    const std::string reply = PostItemXml();
+    if (reply.empty()) return;
+    try {
+        const std::string text = ReplyText(reply);
+        if (bIsDebug) core::WriteDebugLog("商品信息同步接口响应xml:" + text);
+        if (!IsRefusal(text)) {
+            SetModalResult(forms::mrOk);
+            return;
+        }
+        core::ShowPrompt("商品信息同步接口失败, 错误码: " + ElementText(text, "Code") +
+                         "错误信息: " + ElementText(text, "Description"));
+    } catch (const std::exception& e) {
+        core::ShowPrompt(std::string("异常：") + e.what());
+    }
+}
+
+}  // namespace ttx

@@ -1,0 +1,61 @@
+#pragma once
+// The TTX goods upload dialog: one goods record entered or changed and uploaded with ItemRequest. It writes
+// nothing itself: the goods page stores what it closes with.
+
+#include <QComboBox>
+#include <QPushButton>
+#include <string>
+
+#include "core/goodsdialog.h"
+#include "ttx/protocol.h"
+
+namespace ttx {
+
+class TForm_CreateGoods final : public core::TGoodsDialog {
+    Q_OBJECT
+public:
+    explicit TForm_CreateGoods(QWidget* owner = nullptr);
+
+    void FormShow();
+    void LoadWmsWarehouseCodes();
+    void btnSubmitClick();
+    std::string BuildItemXml();
+    std::string PostItemXml();
+
+    std::string sBarCode;
+    std::string sServiceUrl;
+    std::string sCompanyID;
+    std::string sWareHouseID;
+    TWMSAPI* pWmsApi = nullptr;  // the plug-in object's transport; never freed here
+    bool bIsDebug = false;
+    std::string sGoodsID = "0";
+    std::string sSpecID = "0";
+
+    QLineEdit* edtItemCode = nullptr;
+    QLineEdit* edtItemName = nullptr;
+    QComboBox* cbbWareHouseID = nullptr;
+    QLineEdit* edtCompanyID = nullptr;
+    QLineEdit* edtGoodSpec = nullptr;
+    QLineEdit* edtBrand = nullptr;
+    QLineEdit* edtColor = nullptr;
+    QLineEdit* edtUnit = nullptr;
+    QLineEdit* edtSprice = nullptr;
+    QLineEdit* edtweight = nullptr;
+    QComboBox* cbbControlId = nullptr;
+    QLineEdit* edtSKULENGTH = nullptr;
+    QLineEdit* edtSKUWIDTH = nullptr;
+    QLineEdit* edtSKUHIGH = nullptr;
+    QPushButton* btnSubmit = nullptr;
+    QPushButton* btnClose = nullptr;
+
+protected:
+    bool LoadGoodsByBarcode() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The required and numeric fields, the barcode in the goods view and, when adding, the goods not yet
+    // registered; each refusal is shown with the focus on its field.
+    bool ValidateGoods();
+};
+
+}  // namespace ttx
