@@ -12,6 +12,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/pluginloader.h"
 #include "host/sqlitedatabase.h"
@@ -21,11 +23,13 @@ namespace {
 
 const char* const kUsage =
     "usage: wmshost --create --db FILE\n"
-    "       wmshost [--db FILE] [--dir DIR] [--gui] PLUGIN OPERATION [ARG]\n"
+    "       wmshost [--db FILE] [--dir DIR] [--gui] [--host-reply NAME=TEXT]... PLUGIN OPERATION [ARG]\n"
     "PLUGIN is a path or a name such as WmsLinkSF looked up beside wmshost; OPERATION is one of\n"
     "GetInfoText ShowSettings SubmitStockIn CancelStockIn QueryStockInStatus CheckStockInAudit SubmitTrade\n"
     "CancelTrade QueryTradeStatus DeliverTrade TrackTradeStatus SubmitStockOut QueryStockOutStatus\n"
-    "CheckStockOutAudit CancelStockOut. ARG is the bill id (a comma list for QueryTradeStatus).\n";
+    "CheckStockOutAudit CancelStockOut. ARG is the bill id (a comma list for QueryTradeStatus).\n"
+    "--host-reply makes the client answer its host command NAME (WMSStockOutCancel, ...) with TEXT instead\n"
+    "of \"1\" (success); any other answer is the message the plug-in shows.\n";
 
 int Usage(const std::string& why) {
     if (!why.empty()) std::cerr << "wmshost: " << why << "\n";
@@ -79,6 +83,7 @@ bool ParseId(const std::string& s, std::int32_t& id) {
 
 int main(int argc, char** argv) {
     std::string dbFile, dir, plugin, operation, arg;
+    std::vector<std::pair<std::string, std::string>> hostReplies;
     bool create = false, gui = false, haveArg = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -89,6 +94,12 @@ int main(int argc, char** argv) {
         } else if (a == "--db" || a == "--dir") {
             if (i + 1 >= argc) return Usage(a + " needs a value");
             (a == "--db" ? dbFile : dir) = argv[++i];
+        } else if (a == "--host-reply") {
+            if (i + 1 >= argc) return Usage(a + " needs a value");
+            const std::string reply = argv[++i];
+            const size_t eq = reply.find('=');
+            if (eq == std::string::npos || eq == 0) return Usage(a + " takes NAME=TEXT");
+            hostReplies.emplace_back(reply.substr(0, eq), reply.substr(eq + 1));
         } else if (a == "--help" || a == "-h") {
             return Usage("");
         } else if (a.rfind("--", 0) == 0) {
@@ -143,6 +154,7 @@ int main(int argc, char** argv) {
 
     try {
         host::TSqliteDatabase db(dbFile);
+        for (const auto& [name, reply] : hostReplies) db.HostCommands().SetReply(name, text::FromUtf8(reply));
         host::TPluginLibrary library(host::ResolvePlugin(plugin, binFolder));
         IDodUvef* object = library.QueryInterFace();
         if (!object) throw std::runtime_error("the plug-in gave no plug-in object");

@@ -1,17 +1,188 @@
+// Stock-in bills: the arrival notice (SyncAsnInfo) or, for a sales return, the return notice (SyncRmaInfo),
+// and the cancel of either.
+
+#include <string>
+
+#include "core/hosthelpers.h"
+#include "core/prompt.h"
 #include "ht/wmsimpl.h"
+#include "platform/text/text.h"
+#include "platform/xml/xml.h"
 
 namespace ht {
+namespace {
+
+// The bill type of a stock-in kind: "1" purchase, "2" sales return, "4" transfer, "3" anything else.
+std::string StockInType(const std::string& theCause) {
+    if (theCause == "采购入库") return "1";
+    if (theCause == "退货入库") return "2";
+    if (theCause == "调拨入库") return "4";
+    return "3";
+}
+
+const char* AsnOrderType(const std::string& type) {
+    if (type == "1") return "采购入库";
+    if (type == "4") return "调拨入库";
+    return "其它入库";
+}
+
+// The customer who sends a sales return back, from the return's row; all empty when there is none.
+struct TReturnSender {
+    std::string TradeID2, SndTo, zip, Tel, Province, City, Town, Adr;
+};
+
+TReturnSender LoadReturnSender(const std::string& operationId) {
+    TReturnSender sender;
+    // An OperationID that is no number names no return.
+    if (!core::IsDecimalNumber(operationId)) return sender;
+    core::TQuery query(
+        "select TradeID2, SndTo, Tel, Province, City, Town, Adr, zip from G_SellBack_List where TradeID=" +
+        operationId);
+    TDataSet& row = query.DataSet();
+    if (row.RecordCount() == 0) return sender;
+    sender.TradeID2 = core::FieldText(row, "TradeID2");
+    sender.SndTo = core::FieldText(row, "SndTo");
+    sender.zip = core::FieldText(row, "zip");
+    sender.Tel = core::FieldText(row, "Tel");
+    sender.Province = core::FieldText(row, "Province");
+    sender.City = core::FieldText(row, "City");
+    sender.Town = core::FieldText(row, "Town");
+    sender.Adr = core::FieldText(row, "Adr");
+    return sender;
+}
+
+// A sender or recipient always carries a name.
+std::string NameOrNone(const std::string& name) { return name.empty() ? "无" : name; }
+
+const char* const kReversals[] = {"采购入库冲销", "调拨入库冲销", "退货入库冲销"};
+
+}  // namespace
 
 bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
     EnsureDebugFlag();
-    BillExists("G_Stock_StockIN", "StockINID", stockInId);
-    return false;
+    const std::string id = text::IntToStr(stockInId);
+    // Only a purchase receipt's OperationID names a purchase order; other kinds name other records.
+    core::TQuery headerQuery(
+        "select a.bWmsPost, a.BillID, a.StockINID, a.theCause, a.OperationID, a.Remark, a.regDate, "
+        "a.LogisticID, a.WareHouseID, a.ProviderID, b.name, b.LinkMan, b.tel as LinkTel, d.ProviderName, "
+        "d.zip, "
+        "d.tel, d.province, d.city, d.town, d.adr, d.email, e.RcvDate from G_Stock_StockIN a "
+        "left outer join G_Cfg_LogisticList b on a.LogisticID = b.LogisticID "
+        "left outer join G_Cfg_ProviderList d on a.ProviderID = d.ProviderID "
+        "left outer join G_Purchase_Order e on a.OperationID = e.OrderID and a.theCause = " +
+        core::QuotedStr("采购入库") + " where a.StockINID=" + id);
+    TDataSet& header = headerQuery.DataSet();
+    if (header.IsEmpty()) {
+        core::ShowPrompt("入库单异常，未找到该单号！ ");
+        return false;
+    }
+    if (core::FieldText(header, "bWmsPost") == "1") {
+        core::ShowPrompt("入库单号: " + core::FieldText(header, "BillID") + "已提交到WMS系统,不能重复提交。");
+        return false;
+    }
+
+    core::TQuery lineQuery(
+        "select a.GoodsID, a.GoodsCount, a.Price, b.skuCode, b.name, b.barCode from G_Stock_StockINDetail a "
+        "left outer join G_Wms_HT_GoodsInfo b on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID "
+        "where a.BillID=" +
+        id);
+    TDataSet& lines = lineQuery.DataSet();
+    if (RefuseMissingGoods(lines)) return false;
+
+    const bool accepted = SendStockIn(header, lines, StockInType(core::FieldText(header, "theCause")));
+    if (accepted)
+        Database->ExecSQL("Update G_Stock_StockIN set bWmsPost = 1 Where StockINID=" + id, nullptr, 0);
+    return accepted;
+}
+
+bool TWMSImpl::SendStockIn(TDataSet& header, TDataSet& lines, const std::string& type) {
+    const bool isReturn = type == "2";
+    return SendRequest(isReturn ? BuildRmaXml(header, lines) : BuildAsnXml(header, lines, type),
+                       isReturn ? "SyncRmaInfo" : "SyncAsnInfo", "asyn", core::FieldText(header, "StockINID"),
+                       {"入库单同步接口响应xml:", "入库单同步接口"});
+}
+
+std::string TWMSImpl::BuildAsnXml(TDataSet& header, TDataSet& lines, const std::string& type) {
+    xml::Document doc("SyncAsnInfo");
+    xml::Element root = doc.Root();
+    root.AddChild("customerCode", WMSHTCUSTOMERID);
+    root.AddChild("warehouseCode", WMSHTWAREHOUSEID);
+    root.AddChild("asnCode", core::FieldText(header, "BillID"));
+    root.AddChild("actionType", "ADD");
+    root.AddChild("extTradeId", core::FieldText(header, "StockINID"));
+    root.AddChild("extOrderType", AsnOrderType(type));
+    root.AddChild("earliestArrivalTime", DocumentTime(core::FieldText(header, "RcvDate")));
+    AddIfAny(root, "note", text::Trim(core::FieldText(header, "Remark")));
+
+    xml::Element sender = root.AddChild("sender");
+    sender.AddChild("name", NameOrNone(text::Trim(core::FieldText(header, "ProviderName"))));
+    AddIfAny(sender, "postalCode", core::FieldText(header, "zip"));
+    AddIfAny(sender, "phoneNumber", core::FieldText(header, "tel"));
+    AddIfAny(sender, "province", core::FieldText(header, "province"));
+    AddIfAny(sender, "city", core::FieldText(header, "city"));
+    AddIfAny(sender, "district", core::FieldText(header, "town"));
+    AddIfAny(sender, "shippingAddress", text::Trim(core::FieldText(header, "adr")));
+    AddIfAny(sender, "email", core::FieldText(header, "email"));
+    AddItems(root, lines, false);
+
+    const std::string document = doc.Text();
+    DebugLog("入库单同步接口请求xml:", text::FromUtf8(document));
+    return document;
+}
+
+std::string TWMSImpl::BuildRmaXml(TDataSet& header, TDataSet& lines) {
+    const TReturnSender from = LoadReturnSender(core::FieldText(header, "OperationID"));
+    xml::Document doc("SyncRmaInfo");
+    xml::Element root = doc.Root();
+    root.AddChild("customerCode", WMSHTCUSTOMERID);
+    root.AddChild("warehouseCode", WMSHTWAREHOUSEID);
+    root.AddChild("rmaCode", core::FieldText(header, "BillID"));
+    root.AddChild("actionType", "ADD");
+    AddIfAny(root, "extTradeId", from.TradeID2);
+    root.AddChild("extOrderType", "销售退货");
+    AddIfAny(root, "note", text::Trim(core::FieldText(header, "Remark")));
+
+    xml::Element sender = root.AddChild("sender");
+    sender.AddChild("name", NameOrNone(from.SndTo));
+    AddIfAny(sender, "postalCode", from.zip);
+    AddIfAny(sender, "phoneNumber", from.Tel);
+    AddIfAny(sender, "province", from.Province);
+    AddIfAny(sender, "city", from.City);
+    AddIfAny(sender, "district", from.Town);
+    AddIfAny(sender, "shippingAddress", text::Trim(from.Adr));
+    AddItems(root, lines, false);
+
+    const std::string document = doc.Text();
+    DebugLog("销售退货入库单同步接口请求xml:", text::FromUtf8(document));
+    return document;
 }
 
 bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
     EnsureDebugFlag();
-    BillExists("G_Stock_StockIN", "StockINID", stockInId);
-    return false;
+    core::TQuery billQuery(
+        "select theCause, BillID, StockINID, CurStatus from G_Stock_StockIN Where StockINID=" +
+        text::IntToStr(stockInId));
+    TDataSet& bill = billQuery.DataSet();
+    if (bill.RecordCount() == 0) return false;
+    if (core::FieldText(bill, "CurStatus") == "1") {
+        core::ShowPrompt("单号:" + core::FieldText(bill, "BillID") + "在WMS系统中已收货，不能取消");
+        return false;
+    }
+    const std::string theCause = core::FieldText(bill, "theCause");
+    for (const char* reversal : kReversals)
+        if (theCause == reversal) return false;
+    // Nothing is written back: a cancelled bill keeps bWmsPost, so it is not submitted again.
+    return SendStockInCancel(bill, StockInType(theCause));
+}
+
+bool TWMSImpl::SendStockInCancel(TDataSet& bill, const std::string& type) {
+    const bool isReturn = type == "2";
+    const std::string billId = core::FieldText(bill, "BillID");
+    const std::string document =
+        isReturn ? BuildCancelXml("SyncRmaInfo", "rmaCode", billId, "销售退货单取消请求xml: ")
+                 : BuildCancelXml("SyncAsnInfo", "asnCode", billId, "入库单取消请求xml: ");
+    return SendRequest(document, isReturn ? "SyncRmaInfo" : "SyncAsnInfo", "asyn",
+                       core::FieldText(bill, "StockINID"), {"入库单取消响应xml:", "入库单取消"});
 }
 
 }  // namespace ht

@@ -1,17 +1,112 @@
+// Stock-out bills: the shipment notice (SyncSalesOrderInfo, order type "WDO") and its cancel. A sales
+// stock-out belongs to a sales order, which goes to the service as an order of its own.
+
+#include <string>
+
+#include "core/prompt.h"
 #include "ht/wmsimpl.h"
+#include "platform/text/text.h"
+#include "platform/xml/xml.h"
 
 namespace ht {
 
 bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     EnsureDebugFlag();
-    BillExists("G_Stock_StockOut", "StockOutID", stockOutId);
-    return false;
+    const std::string id = text::IntToStr(stockOutId);
+    // Only a purchase return's OperationID names a purchase return; other kinds name other records.
+    core::TQuery headerQuery(
+        "select a.bWmsPost, a.sDate, a.theCause, a.BillID, a.StockOutID, a.GoodsTotal, a.Remark, "
+        "b.ProviderID, "
+        "b.ProviderName, b.zip, b.Tel, b.Province, b.City, b.town, b.adr, b.email from G_Stock_StockOut a "
+        "left outer join G_Purchase_Return c on a.OperationID = c.OrderID and a.theCause = " +
+        core::QuotedStr("采购退货") +
+        " left outer join G_Cfg_ProviderList b on b.ProviderID = c.ProviderID where a.StockOutID=" + id);
+    TDataSet& header = headerQuery.DataSet();
+    if (header.IsEmpty()) {
+        core::ShowPrompt("出库单异常，未找到该单号！ ");
+        return false;
+    }
+    if (core::FieldText(header, "bWmsPost") == "1") {
+        core::ShowPrompt("出库单号: " + core::FieldText(header, "BillID") + "已提交到WMS系统,不能重复提交。");
+        return false;
+    }
+
+    core::TQuery lineQuery(
+        "select a.GoodsID, a.GoodsCount, a.Price, b.skuCode, b.name, b.barCode from G_Stock_StockOutDetail a "
+        "left outer join G_Wms_HT_GoodsInfo b on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID "
+        "where a.BillID=" +
+        id);
+    TDataSet& lines = lineQuery.DataSet();
+    if (core::FieldText(header, "theCause") == "销售出库") return false;
+    if (RefuseMissingGoods(lines)) return false;
+
+    const bool accepted = SendStockOut(header, lines);
+    if (accepted)
+        Database->ExecSQL("Update G_Stock_StockOut set bWmsPost = 1 Where StockOutID=" + id, nullptr, 0);
+    return accepted;
+}
+
+bool TWMSImpl::SendStockOut(TDataSet& header, TDataSet& lines) {
+    return SendRequest(BuildStockOutXml(header, lines), "SyncSalesOrderInfo", "asyn",
+                       core::FieldText(header, "StockOutID"), {"出库单申请响应xml:", "出库单申请"});
+}
+
+std::string TWMSImpl::BuildStockOutXml(TDataSet& header, TDataSet& lines) {
+    xml::Document doc("SyncSalesOrderInfo");
+    xml::Element root = doc.Root();
+    root.AddChild("customerCode", WMSHTCUSTOMERID);
+    root.AddChild("warehouseCode", WMSHTWAREHOUSEID);
+    root.AddChild("orderCode", core::FieldText(header, "BillID"));
+    root.AddChild("actionType", "ADD");
+    root.AddChild("extTradeId", core::FieldText(header, "StockOutID"));
+    root.AddChild("orderType", "WDO");
+    root.AddChild("extOrderType", "NORMAL");
+    root.AddChild("orderTime", DocumentTime(core::FieldText(header, "sDate")));
+    if (!core::FieldText(header, "GoodsTotal").empty()) {
+        root.AddChild("totalAmount", Amount(header, "GoodsTotal"));
+        root.AddChild("actualAmount", Amount(header, "GoodsTotal"));
+    }
+    AddIfAny(root, "note", text::Trim(core::FieldText(header, "Remark")));
+
+    xml::Element recipient = root.AddChild("recipient");
+    const std::string name = text::Trim(core::FieldText(header, "ProviderName"));
+    recipient.AddChild("name", name.empty() ? "无" : name);
+    AddIfAny(recipient, "postalCode", core::FieldText(header, "zip"));
+    AddIfAny(recipient, "phoneNumber", core::FieldText(header, "Tel"));
+    AddIfAny(recipient, "province", core::FieldText(header, "Province"));
+    AddIfAny(recipient, "city", core::FieldText(header, "City"));
+    AddIfAny(recipient, "district", core::FieldText(header, "town"));
+    AddIfAny(recipient, "shippingAddress", text::Trim(core::FieldText(header, "adr")));
+    AddItems(root, lines, true);
+
+    const std::string document = doc.Text();
+    DebugLog("出库单申请请求xml: ", text::FromUtf8(document));
+    return document;
 }
 
 bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
     EnsureDebugFlag();
-    BillExists("G_Stock_StockOut", "StockOutID", stockOutId);
-    return false;
+    core::TQuery billQuery(
+        "select theCause, BillID, StockOutID, CurStatus from G_Stock_StockOut Where StockOutID=" +
+        text::IntToStr(stockOutId));
+    TDataSet& bill = billQuery.DataSet();
+    if (bill.IsEmpty()) return false;
+    if (core::FieldText(bill, "CurStatus") == "1") {
+        core::ShowPrompt("单号:" + core::FieldText(bill, "BillID") + "在WMS系统中已出库，不能取消");
+        return false;
+    }
+    // Sales stock-outs and reversals were never sent as stock-out notices: nothing to withdraw.
+    const std::string theCause = core::FieldText(bill, "theCause");
+    if (theCause == "销售出库" || theCause == "销售出库冲销" || theCause == "出库冲销") return true;
+    // Nothing is written back: the bill keeps bWmsPost whatever the service answers.
+    return SendStockOutCancel(bill);
+}
+
+bool TWMSImpl::SendStockOutCancel(TDataSet& bill) {
+    return SendRequest(BuildCancelXml("SyncSalesOrderInfo", "orderCode", core::FieldText(bill, "BillID"),
+                                      "出库单取消请求xml: "),
+                       "SyncSalesOrderInfo", "asyn", core::FieldText(bill, "StockOutID"),
+                       {"出库单取消响应xml:", "出库单取消"});
 }
 
 }  // namespace ht

@@ -15,22 +15,6 @@ std::string WithoutLineBreaks(const std::string& s) {
     return core::ReplaceAll(core::ReplaceAll(s, "\r", ""), "\n", "");
 }
 
-std::string Amount(TDataSet& ds, const char* name) {
-    return text::FormatFixed(ds.FieldByName(name).AsFloat(), 2);
-}
-
-// Regtime as "yyyy-MM-dd hh:mm:ss"; the current time when it is empty or not a date and time.
-std::string OrderTime(const std::string& regTime) {
-    text::TDateTime value = 0;
-    if (text::Trim(regTime).empty() || !text::TryParseDateTime(regTime, value)) value = text::Now();
-    return text::FormatDateTime("yyyy-mm-dd hh:nn:ss", value);
-}
-
-// Adds the element only when its value is not empty.
-void AddIfAny(xml::Element parent, const char* name, const std::string& value) {
-    if (!value.empty()) parent.AddChild(name, value);
-}
-
 }  // namespace
 
 std::string MapOrderSource(const std::string& shopId) {
@@ -150,7 +134,7 @@ std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
     root.AddChild("extOrderType", core::FieldText(order, "chargetype") == "货到付款" ? "COD" : "NORMAL");
     const std::string shopId = core::FieldText(order, "shopid");
     root.AddChild("orderSource", MapOrderSource(shopId));
-    root.AddChild("orderTime", OrderTime(core::FieldText(order, "Regtime")));
+    root.AddChild("orderTime", DocumentTime(core::FieldText(order, "Regtime")));
     if (!core::FieldText(order, "GoodsTotal").empty())
         root.AddChild("totalAmount", Amount(order, "GoodsTotal"));
     if (!core::FieldText(order, "FavourableTotal").empty())
@@ -184,16 +168,7 @@ std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
     AddIfAny(recipient, "district", core::FieldText(order, "town"));
     AddIfAny(recipient, "shippingAddress", WithoutLineBreaks(text::Trim(core::FieldText(order, "adr"))));
 
-    if (lines.RecordCount() > 0) {
-        xml::Element items = root.AddChild("items");
-        for (lines.First(); !lines.Eof(); lines.Next()) {
-            xml::Element item = items.AddChild("item");
-            item.AddChild("itemSkuCode", text::Trim(core::FieldText(lines, "barCode")));
-            item.AddChild("itemName", text::Trim(core::FieldText(lines, "name")));
-            item.AddChild("itemQuantity", core::FieldText(lines, "GoodsCount"));
-            item.AddChild("itemUnitPrice", Amount(lines, "Price"));
-        }
-    }
+    AddItems(root, lines, true);
 
     const std::string document = doc.Text();
     DebugLog("订单申请请求xml: ", text::FromUtf8(document));
@@ -201,16 +176,8 @@ std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
 }
 
 std::string TWMSImpl::BuildTradeCancelXml(TDataSet& order) {
-    xml::Document doc("SyncSalesOrderInfo");
-    xml::Element root = doc.Root();
-    root.AddChild("customerCode", WMSHTCUSTOMERID);
-    root.AddChild("warehouseCode", WMSHTWAREHOUSEID);
-    root.AddChild("orderCode", core::FieldText(order, "TradeNo"));
-    root.AddChild("actionType", "CANCEL");
-
-    const std::string document = doc.Text();
-    DebugLog("订单取消请求xml: ", text::FromUtf8(document));
-    return document;
+    return BuildCancelXml("SyncSalesOrderInfo", "orderCode", core::FieldText(order, "TradeNo"),
+                          "订单取消请求xml: ");
 }
 
 }  // namespace ht

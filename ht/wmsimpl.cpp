@@ -1,6 +1,7 @@
 #include "ht/wmsimpl.h"
 
 #include "core/pluginentry.h"
+#include "core/prompt.h"
 #include "core/signedrequest.h"
 #include "ht/wmsinfo.h"
 #include "platform/text/text.h"
@@ -33,17 +34,84 @@ forms::TForm* TWMSImpl::ShowSettings() {
     });
 }
 
-bool TWMSImpl::BillExists(const char* table, const char* idColumn, std::int32_t id) {
-    core::TQuery bill(std::string("select * from ") + table + " where " + idColumn + "=" +
-                      text::IntToStr(id));
-    return !bill->IsEmpty();
-}
-
 bool TWMSImpl::SendRequest(const std::string& bizData, const char* serviceType, const char* msgType,
                            const std::string& msgId, const core::THtReplyWords& words) {
     const std::string body = core::BuildSignedRequest(WMSHTPartnerId, WMSHTPartnerKey, bizData, serviceType,
                                                       msgType, msgId, "1.0", "");
     return core::CheckHtReply(WMSAPI->Post(WMSHTURL, body), words, IsDebug);
+}
+
+std::string TWMSImpl::BuildCancelXml(const char* root, const char* codeElement, const std::string& code,
+                                     const char* logCaption) {
+    xml::Document doc(root);
+    xml::Element top = doc.Root();
+    top.AddChild("customerCode", WMSHTCUSTOMERID);
+    top.AddChild("warehouseCode", WMSHTWAREHOUSEID);
+    top.AddChild(codeElement, code);
+    top.AddChild("actionType", "CANCEL");
+
+    const std::string document = doc.Text();
+    DebugLog(logCaption, text::FromUtf8(document));
+    return document;
+}
+
+void TWMSImpl::AddItems(xml::Element root, TDataSet& lines, bool withPrice) {
+    if (lines.IsEmpty()) return;
+    xml::Element items = root.AddChild("items");
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+        xml::Element item = items.AddChild("item");
+        // The service knows the goods by their barcode.
+        item.AddChild("itemSkuCode", text::Trim(core::FieldText(lines, "barCode")));
+        item.AddChild("itemName", text::Trim(core::FieldText(lines, "name")));
+        item.AddChild("itemQuantity", core::FieldText(lines, "GoodsCount"));
+        if (withPrice) item.AddChild("itemUnitPrice", Amount(lines, "Price"));
+    }
+}
+
+void AddIfAny(xml::Element parent, const char* name, const std::string& value) {
+    if (!value.empty()) parent.AddChild(name, value);
+}
+
+std::string DocumentTime(const std::string& value) {
+    text::TDateTime time = 0;
+    if (text::Trim(value).empty() || !text::TryParseDateTime(value, time)) time = text::Now();
+    return text::FormatDateTime("yyyy-mm-dd hh:nn:ss", time);
+}
+
+std::string Amount(const TDataSet& ds, const char* name) {
+    return text::FormatFixed(ds.FieldByName(name).AsFloat(), 2);
+}
+
+bool RefuseMissingGoods(TDataSet& lines) {
+    // A line without goods (GoodsID NULL) has no code either: it refuses the bill though it adds no id.
+    bool missing = false;
+    std::string list;
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+        if (!core::FieldText(lines, "skuCode").empty()) continue;
+        missing = true;
+        const std::string goodsId = core::FieldText(lines, "GoodsID");
+        if (goodsId.empty()) continue;
+        if (!list.empty()) list += ",";
+        list += goodsId;
+    }
+    if (missing)
+        core::ShowPrompt(
+            "Zembrin以下商品编码: " + list + "\r\n" +
+            "未设置对应的百世汇通WMS商品资料,请在“设置-仓储接口设置-百世汇通仓储设置-商品列表中设置上传。“");
+    return missing;
+}
+
+std::vector<core::TLine> PushedLines(const char* table, const std::string& where) {
+    core::TQuery query(std::string("select a.skuCode, b.name, a.normalQuantity, a.defectiveQuantity from ") +
+                       table + " a left outer join G_Wms_HT_GoodsInfo b on a.skuCode = b.skuCode where " +
+                       where);
+    TDataSet& lines = query.DataSet();
+    std::vector<core::TLine> rows;
+    for (lines.First(); !lines.Eof(); lines.Next())
+        rows.push_back({core::FieldText(lines, "skuCode"), core::FieldText(lines, "name"),
+                        core::FieldText(lines, "normalQuantity"),
+                        core::FieldText(lines, "defectiveQuantity")});
+    return rows;
 }
 
 }  // namespace ht

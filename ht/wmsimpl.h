@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/global.h"
 #include "core/htreply.h"
+#include "core/resultdialog.h"
 #include "core/wmsapi.h"
+#include "platform/xml/xml.h"
 
 namespace ht {
 
@@ -47,19 +50,54 @@ public:
     std::string StockOutStatus;  // the state code QueryStockOutStatus read last
 
 private:
-    // Opens the bill's row; false when the id has none.
-    bool BillExists(const char* table, const char* idColumn, std::int32_t id);
-
     // Signs the document, posts it to the service and checks the reply. Only the reply check is guarded:
     // errors of the document or the body reach the operation.
     bool SendRequest(const std::string& bizData, const char* serviceType, const char* msgType,
                      const std::string& msgId, const core::THtReplyWords& words);
+
+    // The four-element notice that withdraws a bill or an order: customer, warehouse, the bill's code under
+    // codeElement and actionType "CANCEL".
+    std::string BuildCancelXml(const char* root, const char* codeElement, const std::string& code,
+                               const char* logCaption);
+    // The lines as one item each (barcode, name, quantity and, withPrice, the unit price); no items element
+    // for no lines.
+    static void AddItems(xml::Element root, TDataSet& lines, bool withPrice);
+
+    bool SendStockIn(TDataSet& header, TDataSet& lines, const std::string& type);
+    std::string BuildAsnXml(TDataSet& header, TDataSet& lines, const std::string& type);
+    std::string BuildRmaXml(TDataSet& header, TDataSet& lines);
+    bool SendStockInCancel(TDataSet& bill, const std::string& type);
+    bool IsStockInReceived(TDataSet& bill, const std::string& theCause);
+
+    bool SendStockOut(TDataSet& header, TDataSet& lines);
+    std::string BuildStockOutXml(TDataSet& header, TDataSet& lines);
+    bool SendStockOutCancel(TDataSet& bill);
+    bool IsStockOutDelivered(TDataSet& bill);
+
+    void ApplyTradeDelivery(TDataSet& order);
 
     bool SendTrade(TDataSet& order, TDataSet& lines);
     bool SendTradeCancel(TDataSet& order);
     std::string BuildTradeXml(TDataSet& order, TDataSet& lines);
     std::string BuildTradeCancelXml(TDataSet& order);
 };
+
+// Adds the element only when its value is not empty.
+void AddIfAny(xml::Element parent, const char* name, const std::string& value);
+
+// A date-time text as "yyyy-mm-dd hh:nn:ss"; the current time when it is empty or not a date and time.
+std::string DocumentTime(const std::string& value);
+
+// A column as an amount with two decimals, "0.00" for NULL.
+std::string Amount(const TDataSet& ds, const char* name);
+
+// Shows the refusal of a bill with goods that were never uploaded to HT (lines without skuCode, named by
+// their GoodsID in line order); true when it refused.
+bool RefuseMissingGoods(TDataSet& lines);
+
+// The product lines the service pushed into table for one bill (the where condition on its alias a), each
+// with the name of its goods: skuCode, name, normalQuantity, defectiveQuantity.
+std::vector<core::TLine> PushedLines(const char* table, const std::string& where);
 
 // The HT order source code of the shop's type; "OTHER" for any other type, a shop without a row and a shop id
 // that is not a number.

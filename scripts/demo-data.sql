@@ -1,7 +1,7 @@
 -- The demo's sample client: one shop, one warehouse, one carrier, three goods kept at both warehouse
 -- providers, an SF sales order, an SF stock-in bill with its purchase order, an SF stock-out bill (a
--- purchase return) and an HT sales order. scripts/demo.sh adds the two service addresses (WMSSFURL,
--- WMSHTURL) printed by the fake services.
+-- purchase return), an HT sales order and an HT stock-in bill. scripts/demo.sh adds the service addresses
+-- (WMSSFURL, WMSHTURL, TTXWMSURL) printed by the fake services.
 
 -- Settings of the SF plug-in.
 insert into G_Cfg_Sys(CfgKey, CfgValue) values
@@ -37,11 +37,11 @@ insert into G_Wms_SF_Bas_Customer(CustomerID, Customer_Type, Active_Flag, Descr_
     (301, 'VE', 'Y', '华南茶业', '南山区科技园1号', '深圳', '广东', '518000', '李四', '0755-26001234',
      '13900000001');
 
--- HT mappings: carrier 4 is HT's SFEXPRESS; the goods as uploaded.
+-- HT mappings: carrier 4 is HT's SFEXPRESS; the goods as uploaded, known to HT by their barcode.
 insert into G_Wms_HT_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values (4, 'SFEXPRESS');
 insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, barCode, GoodsID, SpecID) values
-    ('ZEMBRIN01', 'HT1001', '红茶礼盒', '6901234560011', 11, 0),
-    ('ZEMBRIN01', 'HT1002', '绿茶罐装', '6901234560028', 12, 0);
+    ('ZEMBRIN01', '6901234560011', '红茶礼盒', '6901234560011', 11, 0),
+    ('ZEMBRIN01', '6901234560028', '绿茶罐装', '6901234560028', 12, 0);
 
 -- SF sales order 1, cash on delivery, two lines.
 insert into G_Trade_TradeList(TradeID, TradeNo, bWmsPost, ShopID, RegTime, ChargeType, GoodsTotal, Alltotal,
@@ -79,6 +79,15 @@ insert into G_Stock_StockOut(StockOutID, BillID, theCause, bWmsPost, CurStatus, 
     (1, 'CK20260302001', '采购退货', 0, 0, 700, 3, '2026-03-02 11:00:00', '茶杯有裂纹，退回供应商', 120);
 insert into G_Stock_StockOutDetail(BillID, RecID, GoodsID, SpecID, GoodsCount, Price) values
     (1, 1, 13, 0, 10, 12);
+
+-- HT stock-in bill 2: a purchase receipt of purchase order 901 from supplier 301.
+insert into G_Purchase_Order(OrderID, RcvDate) values (901, '2026-03-12 14:00:00');
+insert into G_Stock_StockIN(StockINID, BillID, theCause, bWmsPost, CurStatus, OperationID, WareHouseID, ProviderID,
+    LogisticID, GoodsTotal, Remark, regDate) values
+    (2, 'RK20260311002', '采购入库', 0, 0, 901, 3, 301, 4, 1800, '秋茶到货', '2026-03-11 09:00:00');
+insert into G_Stock_StockINDetail(BillID, RecID, RecNo, GoodsID, SpecID, GoodsCount, Price) values
+    (2, 3, 1, 11, 0, 10, 60),
+    (2, 4, 2, 12, 0, 33, 36);
 
 -- TTX: owner code, warehouse 3 is TTX's HZ01, carrier 4 is TTX's SF; goods 11 and 12 as uploaded; sales order
 -- 40 and stock-in bill 40 (a transfer receipt) at warehouse 3.

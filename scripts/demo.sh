@@ -50,7 +50,7 @@ sqlite3 "$db" "insert into G_Cfg_Sys(CfgKey, CfgValue) values ('WMSSFURL', '$sf_
 sqlite3 "$db" "insert into G_Cfg_Sys(CfgKey, CfgValue) values ('TTXWMSURL', '$ttx_url');"
 # The debug switch of both plug-ins: the log then holds every document sent and received.
 printf '[Default]\r\nIsDebug=1\r\n' | tee demo/WmsLinkSF.ini demo/WmsLinkTTX.ini >demo/WmsLinkHT.ini
-echo "bills: SF sales order 1, stock-in bill 1, stock-out bill 1; HT sales order 2"
+echo "bills: SF sales order 1, stock-in bill 1, stock-out bill 1; HT sales order 2, stock-in bill 2"
 echo "       TTX sales order 40, stock-in bill 40, stock-out bill 41"
 
 failures=()
@@ -119,6 +119,31 @@ step "HT: submit sales order 2" WmsLinkHT SubmitTrade 2
 expect "result: true"
 step "HT: cancel sales order 2" WmsLinkHT CancelTrade 2
 expect "result: true"
+
+step "HT: submit stock-in bill 2 (purchase receipt)" WmsLinkHT SubmitStockIn 2
+expect "result: true"
+step "HT: query the state of stock-in bill 2 before HT has pushed any" WmsLinkHT QueryStockInStatus 2
+expect "没有推送给Zembrin补/退货单状态信息记录"
+echo
+echo "== HT pushes the receipt of stock-in bill 2 into the client's tables"
+sqlite3 "$db" <<'SQL'
+insert into G_Wms_HT_AsnOrder(asnCode, asnStatus, note) values ('RK20260311002', 'FULFILLED', '已按单收货');
+insert into G_Wms_HT_AsnOrderProducts(asnCode, skuCode, normalQuantity, defectiveQuantity) values
+    ('RK20260311002', '6901234560011', 10, 0),
+    ('RK20260311002', '6901234560028', 32, 1);
+SQL
+sqlite3 -header -column "$db" "select * from G_Wms_HT_AsnOrder"
+step "HT: query the state of stock-in bill 2" WmsLinkHT QueryStockInStatus 2
+expect "dialog: 采购入库查询"
+expect "已收货"
+expect "绿茶罐装"
+step "HT: audit check of stock-in bill 2 (the client books the receipt)" WmsLinkHT CheckStockInAudit 2
+expect "host command: Fun(WMSStockInCancel,2,wmshost)"
+expect "result: true"
+step "HT: audit check of stock-in bill 2 when the client refuses the booking" \
+    --host-reply "WMSStockInCancel=入库单已审核" WmsLinkHT CheckStockInAudit 2
+expect "入库单已审核"
+expect "result: false"
 
 step "TTX: submit sales order 40" WmsLinkTTX SubmitTrade 40
 expect "result: true"

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "host/sqlitedatabase.h"
+#include "platform/text/text.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
@@ -34,6 +36,32 @@ TEST(Wmshost, ARaisedErrorExitsWithOne) {
         Wmshost("--db " + dir.Path() + "/empty.db --dir " + dir.Path() + " WmsLinkSF SubmitTrade 1");
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_NE(run.out.find("no such table"), std::string::npos) << run.out;
+}
+
+TEST(Wmshost, AScriptedHostReplyIsWhatThePluginHears) {
+    support::TempDir dir;
+    const std::string db = dir.Path() + "/shop.db";
+    ASSERT_EQ(Wmshost("--create --db " + db).status, 0);
+    {
+        host::TSqliteDatabase client(db);
+        client.Execute(
+            "insert into G_Stock_StockOut(StockOutID, BillID, theCause) values(5, 'CK-5', '采购退货');"
+            "insert into G_Wms_HT_SalesOrder(orderCode, orderStatus) values('CK-5', 'DELIVERED');");
+    }
+    const std::string audit = "--db " + db + " --dir " + dir.Path() + " WmsLinkHT CheckStockOutAudit 5";
+    const std::string command = "host command: Fun(WMSStockOutCancel,5,wmshost)\n";
+
+    support::TCommandResult booked = Wmshost(audit);
+    EXPECT_EQ(booked.status, 0) << booked.out;
+    EXPECT_NE(booked.out.find("result: true\n" + command), std::string::npos) << booked.out;
+
+    support::TCommandResult refused =
+        Wmshost("--host-reply " + text::ToUtf8("WMSStockOutCancel=库存不足") + " " + audit);
+    EXPECT_EQ(refused.status, 0) << refused.out;
+    EXPECT_NE(refused.out.find(text::ToUtf8("库存不足")), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find("result: false\n" + command), std::string::npos) << refused.out;
+
+    EXPECT_EQ(Wmshost("--host-reply WMSStockOutCancel " + audit).status, 2);
 }
 
 }  // namespace

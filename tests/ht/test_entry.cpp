@@ -95,16 +95,16 @@ TEST(HtEntry, TheDebugSwitchIsReadOnlyByTheSubmitAndCancelOperations) {
         bool readsSwitch;
         size_t boxes = 0;
     } cases[] = {
-        {"SubmitStockIn", [](IDodUvef& p) { EXPECT_FALSE(p.SubmitStockIn(999)); }, true},
+        {"SubmitStockIn", [](IDodUvef& p) { EXPECT_FALSE(p.SubmitStockIn(999)); }, true, 1},
         {"CancelStockIn", [](IDodUvef& p) { EXPECT_FALSE(p.CancelStockIn(999)); }, true},
         {"SubmitTrade", [](IDodUvef& p) { EXPECT_FALSE(p.SubmitTrade(999)); }, true, 1},
         {"CancelTrade", [](IDodUvef& p) { EXPECT_FALSE(p.CancelTrade(999)); }, true},
-        {"SubmitStockOut", [](IDodUvef& p) { EXPECT_FALSE(p.SubmitStockOut(999)); }, true},
+        {"SubmitStockOut", [](IDodUvef& p) { EXPECT_FALSE(p.SubmitStockOut(999)); }, true, 1},
         {"CancelStockOut", [](IDodUvef& p) { EXPECT_FALSE(p.CancelStockOut(999)); }, true},
         {"QueryStockInStatus", [](IDodUvef& p) { p.QueryStockInStatus(999); }, false},
         {"CheckStockInAudit", [](IDodUvef& p) { EXPECT_FALSE(p.CheckStockInAudit(999)); }, false},
         {"QueryTradeStatus", [](IDodUvef& p) { p.QueryTradeStatus("999"); }, false},
-        {"DeliverTrade", [](IDodUvef& p) { EXPECT_FALSE(p.DeliverTrade(999)); }, false},
+        {"DeliverTrade", [](IDodUvef& p) { EXPECT_FALSE(p.DeliverTrade(999)); }, false, 1},
         {"TrackTradeStatus", [](IDodUvef& p) { p.TrackTradeStatus(999); }, false},
         {"QueryStockOutStatus", [](IDodUvef& p) { p.QueryStockOutStatus(999); }, false},
         {"CheckStockOutAudit", [](IDodUvef& p) { EXPECT_FALSE(p.CheckStockOutAudit(999)); }, false},
@@ -125,7 +125,7 @@ TEST(HtEntry, TheDebugSwitchIsReadOnlyByTheSubmitAndCancelOperations) {
 
         const bool logged = h.LogText("HTLog").find("订单申请请求xml: ") != std::string::npos;
         EXPECT_EQ(logged, c.readsSwitch);
-        EXPECT_EQ(h.App().boxes.size(), c.boxes) << "only the order submit tells of a missing row";
+        EXPECT_EQ(h.App().boxes.size(), c.boxes) << "only the submits and the delivery tell of a missing row";
         EXPECT_EQ(h.Db().OpenHandles(), 0);
     }
 }

@@ -58,6 +58,8 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 PluginHost::PluginHost(const std::string& pluginName) : name_(pluginName) {
     db_ = std::make_unique<host::TSqliteDatabase>(dir_.Path() + "/shop.db");
+    // A test's database lives for the test only: no waiting for the disk after every statement.
+    db_->Execute("PRAGMA synchronous=OFF");
     db_->CreateSchema();
     app_ = std::make_unique<forms::TRecordingApplication>(dir_.Path() + "/Zembrin");
     session_.SessionText = "SESSION-1";

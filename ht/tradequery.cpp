@@ -1,0 +1,104 @@
+// Sales orders after their submit, from the states the service pushed into the client's tables: carrier and
+// waybill of shipped orders written back, and the delivery check of one order. None of them asks the service
+// or reads the debug switch.
+
+#include <exception>
+#include <string>
+
+#include "core/hosthelpers.h"
+#include "core/prompt.h"
+#include "ht/wmsimpl.h"
+#include "platform/text/text.h"
+
+namespace ht {
+namespace {
+
+// Decimal numbers separated by single commas, nothing else: the list goes into the statement as it is.
+bool IsIdList(const std::string& list) {
+    bool digitBefore = false;
+    for (char c : list) {
+        if (c >= '0' && c <= '9') {
+            digitBefore = true;
+        } else if (c == ',' && digitBefore) {
+            digitBefore = false;
+        } else {
+            return false;
+        }
+    }
+    return digitBefore;
+}
+
+}  // namespace
+
+void TWMSImpl::QueryTradeStatus(std::string tradeIds) {
+    if (!IsIdList(tradeIds)) return;
+    core::TQuery orderQuery("select a.TradeID, a.TradeNo from G_Trade_TradeList a Where a.TradeID in ( " +
+                            tradeIds + ")");
+    TDataSet& orders = orderQuery.DataSet();
+    for (orders.First(); !orders.Eof(); orders.Next()) ApplyTradeDelivery(orders);
+}
+
+void TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
+    const std::string tradeNo = core::FieldText(order, "TradeNo");
+    core::TQuery stateQuery("select * from G_Wms_HT_SalesOrder Where orderCode=" + core::QuotedStr(tradeNo));
+    TDataSet& state = stateQuery.DataSet();
+    if (state.IsEmpty()) {
+        core::ShowPrompt("订单号:" + tradeNo + "暂无WMS发货状态记录,需要百世WMS系统推送数据");
+        return;
+    }
+    if (core::FieldText(state, "orderStatus") != "DELIVERED") return;
+
+    // An unmapped carrier code keeps the order's carrier, and an empty waybill number keeps the stored one.
+    std::string sql;
+    try {
+        std::string logisticId;
+        {
+            core::TQuery carrier(
+                "select LogisticID from G_Wms_HT_LogisticInfo where WMSlogisticsProviderCode=" +
+                core::QuotedStr(core::FieldText(state, "logisticsProviderCode")));
+            if (!carrier->IsEmpty())
+                logisticId = text::IntToStr(carrier->FieldByName("LogisticID").AsInteger());
+        }
+        const std::string waybill = core::FieldText(state, "shippingOrderNo");
+        std::string assignments;
+        if (!logisticId.empty() && logisticId != "0") assignments = "LogisticID = " + logisticId;
+        if (!waybill.empty())
+            assignments += (assignments.empty() ? "PostID= " : ", PostID= ") + core::QuotedStr(waybill);
+        if (assignments.empty()) return;
+        sql = "Update G_Trade_TradeList set " + assignments +
+              " where TradeID=" + core::FieldText(order, "TradeID");
+        Database->ExecSQL(sql, nullptr, 0);
+    } catch (const std::exception& e) {
+        // One order's failed write does not stop the batch; the log keeps what went wrong.
+        core::WriteDebugLog(std::string("数据库操作异常：") + e.what() + " SQL=" + sql);
+    }
+}
+
+bool TWMSImpl::DeliverTrade(std::int32_t tradeId) {
+    const std::string id = text::IntToStr(tradeId);
+    core::TQuery orderQuery(
+        "select a.PostID, a.TradeID, a.TradeNo, b.shippingOrderNo, b.orderStatus from G_Trade_TradeList a "
+        "left outer join G_Wms_HT_SalesOrder b on a.TradeNo = b.orderCode where a.TradeID=" +
+        id);
+    TDataSet& order = orderQuery.DataSet();
+    if (order.IsEmpty()) {
+        // The order's number is not at hand without its row; its id names it.
+        core::ShowPrompt("订单号:" + id + "不存在, 发货失败");
+        return false;
+    }
+    if (order.FieldByName("orderStatus").IsNull() || order.FieldByName("shippingOrderNo").IsNull()) {
+        core::ShowPrompt("订单号:" + core::FieldText(order, "TradeNo") +
+                         "暂无WMS发货状态记录,需百世WMS系统推送数据, 发货失败");
+        return false;
+    }
+    if (core::FieldText(order, "orderStatus") != "DELIVERED") return false;
+    // The client books the shipped order itself.
+    const std::string reply = core::CallHostCommand("WMSTradeOutCancel", core::FieldText(order, "TradeID"));
+    if (reply == "1") return true;
+    core::ShowPrompt(reply);
+    return false;
+}
+
+void TWMSImpl::TrackTradeStatus(std::int32_t) {}
+
+}  // namespace ht
