@@ -9,6 +9,10 @@
 #include "platform/data/data.h"
 #include "platform/forms/forms.h"
 
+namespace forms {
+class TListView;
+}
+
 using data::TDataSet;
 using data::TParameters;
 using forms::TApplication;
@@ -60,7 +64,8 @@ protected:
 class WMS_EXPORT HostSupport {
 public:
     virtual void Reserved1() = 0;
-    virtual void ExportList(TApplication* application, void* listView) = 0;
+    // The list is the plug-in's own list view; a client reads it through its Qt base class.
+    virtual void ExportList(TApplication* application, forms::TListView* listView) = 0;
 
 protected:
     ~HostSupport() = default;

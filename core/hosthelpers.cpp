@@ -65,6 +65,23 @@ bool IsDecimalNumber(const std::string& text) {
     return true;
 }
 
+std::string MapShopSource(const std::string& shopId, const TShopSource* sources, std::size_t count) {
+    std::string code = "OTHER";
+    // A shop id that is not a number (NULL, empty) has no row to read.
+    if (!IsDecimalNumber(shopId)) return code;
+    TQuery shop("select ShopType from g_cfg_shoplist where shopid=" + shopId);
+    if (!shop->IsEmpty()) {
+        const std::string type = shop->FieldByName("ShopType").AsString();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (type == sources[i].ShopType) {
+                code = sources[i].Code;
+                break;
+            }
+        }
+    }
+    return code;
+}
+
 std::string HostCommandText(const std::string& name, const std::string& id) {
     const THostLink* link = HostLink();
     std::string session = link && link->Session ? link->Session->SessionText : std::string();

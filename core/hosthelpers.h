@@ -2,6 +2,7 @@
 // Small helpers the HT and EMS plug-ins share beside QueryScalar: counting rows, replacing texts, the host
 // command text and its escapes, and the mobile number of a telephone list.
 
+#include <cstddef>
 #include <string>
 
 #include "core/client.h"
@@ -27,6 +28,20 @@ std::string PickMobileNumber(const std::string& text, char delimiter);
 // True for an optional minus sign followed by decimal digits only: a value that may be appended to a
 // statement.
 bool IsDecimalNumber(const std::string& text);
+
+// A shop type and the provider's code for orders from such shops.
+struct TShopSource {
+    const char* ShopType;
+    const char* Code;
+};
+
+// The provider's order source code of the shop's type, compared exactly, first match winning; "OTHER" for any
+// other type, a shop without a row and a shop id that is not a decimal number.
+template <std::size_t N>
+std::string MapShopSource(const std::string& shopId, const TShopSource (&sources)[N]) {
+    return MapShopSource(shopId, sources, N);
+}
+std::string MapShopSource(const std::string& shopId, const TShopSource* sources, std::size_t count);
 
 // "Fun(" + name + "," + id + "," + the escaped session text of the host link + ")".
 std::string HostCommandText(const std::string& name, const std::string& id);

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/hostservices.h"
 #include "host/pluginloader.h"
 #include "host/sqlitedatabase.h"
 #include "platform/text/text.h"
@@ -23,13 +24,16 @@ namespace {
 
 const char* const kUsage =
     "usage: wmshost --create --db FILE\n"
-    "       wmshost [--db FILE] [--dir DIR] [--gui] [--host-reply NAME=TEXT]... PLUGIN OPERATION [ARG]\n"
+    "       wmshost [--db FILE] [--dir DIR] [--gui] [--no-services] [--host-reply NAME=TEXT]... PLUGIN "
+    "OPERATION\n"
+    "       [ARG]\n"
     "PLUGIN is a path or a name such as WmsLinkSF looked up beside wmshost; OPERATION is one of\n"
     "GetInfoText ShowSettings SubmitStockIn CancelStockIn QueryStockInStatus CheckStockInAudit SubmitTrade\n"
     "CancelTrade QueryTradeStatus DeliverTrade TrackTradeStatus SubmitStockOut QueryStockOutStatus\n"
     "CheckStockOutAudit CancelStockOut. ARG is the bill id (a comma list for QueryTradeStatus).\n"
     "--host-reply makes the client answer its host command NAME (WMSStockOutCancel, ...) with TEXT instead\n"
-    "of \"1\" (success); any other answer is the message the plug-in shows.\n";
+    "of \"1\" (success); any other answer is the message the plug-in shows.\n"
+    "--no-services: Init gets no services object, so there is no support library to export lists with.\n";
 
 int Usage(const std::string& why) {
     if (!why.empty()) std::cerr << "wmshost: " << why << "\n";
@@ -43,11 +47,6 @@ std::string SelfFolder() {
     std::string exe = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string("./wmshost");
     return std::filesystem::path(exe).parent_path().string();
 }
-
-class TServices final : public HostServices {
-public:
-    HostSupport* LoadSupport(const std::string&) override { return nullptr; }
-};
 
 using IdOperation = bool (IDodUvef::*)(std::int32_t);
 using ShowOperation = void (IDodUvef::*)(std::int32_t);
@@ -84,13 +83,15 @@ bool ParseId(const std::string& s, std::int32_t& id) {
 int main(int argc, char** argv) {
     std::string dbFile, dir, plugin, operation, arg;
     std::vector<std::pair<std::string, std::string>> hostReplies;
-    bool create = false, gui = false, haveArg = false;
+    bool create = false, gui = false, haveArg = false, services = true;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--create") {
             create = true;
         } else if (a == "--gui") {
             gui = true;
+        } else if (a == "--no-services") {
+            services = false;
         } else if (a == "--db" || a == "--dir") {
             if (i + 1 >= argc) return Usage(a + " needs a value");
             (a == "--db" ? dbFile : dir) = argv[++i];
@@ -160,8 +161,9 @@ int main(int argc, char** argv) {
         if (!object) throw std::runtime_error("the plug-in gave no plug-in object");
         HostSession session;
         session.SessionText = "wmshost";
-        TServices services;
-        object->Init(app, &db, 0, &session, &services);
+        // Exported lists go into the program folder.
+        host::TServicesObject servicesObject(dir);
+        object->Init(app, &db, 0, &session, services ? &servicesObject : nullptr);
 
         if (auto b = kBoolOperations.find(operation); b != kBoolOperations.end()) {
             bool result = (object->*(b->second))(id);

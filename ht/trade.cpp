@@ -18,28 +18,12 @@ std::string WithoutLineBreaks(const std::string& s) {
 }  // namespace
 
 std::string MapOrderSource(const std::string& shopId) {
-    std::string code = "OTHER";
-    // A shop id that is not a number (NULL, empty) has no row to read.
-    if (!core::IsDecimalNumber(shopId)) return code;
-    core::TQuery shop("select ShopType from g_cfg_shoplist where shopid=" + shopId);
-    if (!shop->IsEmpty()) {
-        static const struct {
-            const char* type;
-            const char* code;
-        } kSources[] = {
-            {"京东商城", "360BUY"}, {"淘宝网", "TAOBAO"},   {"天猫商城", "TAOBAO"},
-            {"拍拍网", "PAIPAI"},   {"当当网", "DANGDANG"}, {"Amazon", "AMAZON"},
-            {"一号店", "YHD"},      {"聚美优品", "JUMEI"},  {"唯品会", "VIP"},
-        };
-        const std::string type = shop->FieldByName("ShopType").AsString();
-        for (const auto& source : kSources) {
-            if (type == source.type) {
-                code = source.code;
-                break;
-            }
-        }
-    }
-    return code;
+    static const core::TShopSource kSources[] = {
+        {"京东商城", "360BUY"}, {"淘宝网", "TAOBAO"},   {"天猫商城", "TAOBAO"},
+        {"拍拍网", "PAIPAI"},   {"当当网", "DANGDANG"}, {"Amazon", "AMAZON"},
+        {"一号店", "YHD"},      {"聚美优品", "JUMEI"},  {"唯品会", "VIP"},
+    };
+    return core::MapShopSource(shopId, kSources);
 }
 
 bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {

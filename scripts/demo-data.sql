@@ -1,7 +1,8 @@
 -- The demo's sample client: one shop, one warehouse, one carrier, three goods kept at both warehouse
 -- providers, an SF sales order, an SF stock-in bill with its purchase order, an SF stock-out bill (a
--- purchase return), an HT sales order and an HT stock-in bill. scripts/demo.sh adds the service addresses
--- (WMSSFURL, WMSHTURL, TTXWMSURL) printed by the fake services.
+-- purchase return), an HT sales order and stock-in bill, and an EMS and a TTX sales order and stock-in bill.
+-- scripts/demo.sh adds the service addresses (WMSSFURL, WMSHTURL, WMSEMSURL, TTXWMSURL) printed by the fake
+-- services.
 
 -- Settings of the SF plug-in.
 insert into G_Cfg_Sys(CfgKey, CfgValue) values
@@ -79,6 +80,39 @@ insert into G_Stock_StockOut(StockOutID, BillID, theCause, bWmsPost, CurStatus, 
     (1, 'CK20260302001', '采购退货', 0, 0, 700, 3, '2026-03-02 11:00:00', '茶杯有裂纹，退回供应商', 120);
 insert into G_Stock_StockOutDetail(BillID, RecID, GoodsID, SpecID, GoodsCount, Price) values
     (1, 1, 13, 0, 10, 12);
+
+-- EMS: settings (the key value is the one the fake EMS service knows), warehouse 5 and carrier 4 mapped, the
+-- goods with their EMS codes, the order types the client keeps.
+insert into G_Cfg_Sys(CfgKey, CfgValue) values
+    ('WMSEMSAppKey', 'EMS-DEMO-APP'),
+    ('WMSEMSkeyValue', 'DEMO-EMS-KEY'),
+    ('WMSEMSOwnerCode', 'ZEMBRIN-EMS');
+insert into G_Cfg_WareHouseList(WarehouseID, WarehouseName, bBlockUp, WarehouseType) values (5, '厦门EMS仓', 0, 0);
+insert into G_Wms_EMS_WareHouseList(WarehouseID, WMSWarehouseCode) values (5, 'EMS-XM01');
+insert into G_Wms_EMS_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values (4, 'SF');
+insert into V_WMS_EMSGoodsBarCode(GoodsID, SpecID, sku_code, GoodsName, barcode) values
+    (11, 0, 'EMS1001', '红茶礼盒', '6901234560011'),
+    (12, 0, 'EMS1002', '绿茶罐装', '6901234560028');
+insert into G_Wms_EMS_OrderType(order_type, order_type_name, order_type_code) values
+    ('1', '采购入库', 'CGRK'), ('1', '退货入库', 'THRK'), ('1', '其它入库', 'QTRK'),
+    ('2', 'B2C', 'B2C'), ('3', '退供应商出库', 'CGTH'), ('3', '其它出库', 'QTCK');
+
+-- EMS sales order 3 and stock-in bill 3 (a purchase receipt of purchase order 902 from supplier 301).
+insert into G_Trade_TradeList(TradeID, TradeNo, bWmsPost, ShopID, RegTime, ChargeType, GoodsTotal, Alltotal,
+    FavourableTotal, CustomerRemark, LogisticID, PostID, WareHouseID, CustomerID, TradeNick, SndTo, Zip, Tel,
+    Province, City, Town, Adr) values
+    (3, 'SO20260305003', 0, 7, '2026-03-05 16:00:00', '货到付款', 158, 158, 0, '下午送货', 4, '', 5, 56,
+     'tea_fan', '孙七', '361000', '13712345678', '福建省', '厦门市', '集美区', '杏林湾路1号');
+insert into G_Trade_GoodsList(TradeID, RecID, RecNO, GoodsID, SpecID, SellCount, SellPrice, TradeGoodsNo) values
+    (3, 5, 1, 11, 0, 1, 128, 'G11'),
+    (3, 6, 2, 12, 0, 1, 30, 'G12');
+insert into G_Purchase_Order(OrderID, RcvDate) values (902, '2026-03-12 09:00:00');
+insert into G_Stock_StockIN(StockINID, BillID, theCause, bWmsPost, CurStatus, OperationID, WareHouseID, ProviderID,
+    LogisticID, GoodsTotal, Remark, regDate) values
+    (3, 'RK20260301003', '采购入库', 0, 0, 902, 5, 301, 4, 1200, '绿茶补货', '2026-03-01 10:00:00');
+insert into G_Stock_StockINDetail(BillID, RecID, RecNo, GoodsID, SpecID, GoodsCount, Price) values
+    (3, 13, 1, 12, 0, 30, 36),
+    (3, 14, 2, 11, 0, 5, 60);
 
 -- HT stock-in bill 2: a purchase receipt of purchase order 901 from supplier 301.
 insert into G_Purchase_Order(OrderID, RcvDate) values (901, '2026-03-12 14:00:00');

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The demo: builds, starts the fake SF, HT and TTX warehouse services on loopback, creates a sample client
-# database in demo/ and runs bills through the real plug-ins with wmshost, as a user of the client would.
+# The demo: builds, starts the fake SF, HT, EMS and TTX warehouse services on loopback, creates a sample
+# client database in demo/ and runs bills through the real plug-ins with wmshost, as a user of the client would.
 # Exits 0 only when every step gave the answer expected of it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,18 +21,20 @@ stop_fakes() {
 trap stop_fakes EXIT
 
 echo
-echo "== Starting the fake SF, HT and TTX warehouse services"
+echo "== Starting the fake SF, HT, EMS and TTX warehouse services"
 coproc FAKES { exec "$bin/wms_fakes"; }
 fakes_pid=$FAKES_PID # set by coproc
 read -r -t 10 -u "${FAKES[0]}" sf_name sf_url
 read -r -t 10 -u "${FAKES[0]}" ht_name ht_url
+read -r -t 10 -u "${FAKES[0]}" ems_name ems_url
 read -r -t 10 -u "${FAKES[0]}" ttx_name ttx_url
-if [ "$sf_name" != SF ] || [ "$ht_name" != HT ] || [ "$ttx_name" != TTX ]; then
+if [ "$sf_name" != SF ] || [ "$ht_name" != HT ] || [ "$ems_name" != EMS ] || [ "$ttx_name" != TTX ]; then
     echo "demo: the fake services did not start" >&2
     exit 1
 fi
 echo "SF service: $sf_url"
 echo "HT service: $ht_url"
+echo "EMS service: $ems_url"
 echo "TTX service: $ttx_url"
 
 echo
@@ -47,10 +49,12 @@ fi
 "$bin/wmshost" --create --db "$db"
 sqlite3 "$db" <scripts/demo-data.sql
 sqlite3 "$db" "insert into G_Cfg_Sys(CfgKey, CfgValue) values ('WMSSFURL', '$sf_url'), ('WMSHTURL', '$ht_url');"
+sqlite3 "$db" "insert into G_Cfg_Sys(CfgKey, CfgValue) values ('WMSEMSURL', '$ems_url');"
 sqlite3 "$db" "insert into G_Cfg_Sys(CfgKey, CfgValue) values ('TTXWMSURL', '$ttx_url');"
-# The debug switch of both plug-ins: the log then holds every document sent and received.
-printf '[Default]\r\nIsDebug=1\r\n' | tee demo/WmsLinkSF.ini demo/WmsLinkTTX.ini >demo/WmsLinkHT.ini
+# The debug switch of the plug-ins: the log then holds every document sent and received.
+printf '[Default]\r\nIsDebug=1\r\n' | tee demo/WmsLinkSF.ini demo/WmsLinkHT.ini demo/WmsLinkEMS.ini >demo/WmsLinkTTX.ini
 echo "bills: SF sales order 1, stock-in bill 1, stock-out bill 1; HT sales order 2, stock-in bill 2"
+echo "       EMS sales order 3, stock-in bill 3"
 echo "       TTX sales order 40, stock-in bill 40, stock-out bill 41"
 
 failures=()
@@ -144,6 +148,27 @@ step "HT: audit check of stock-in bill 2 when the client refuses the booking" \
     --host-reply "WMSStockInCancel=入库单已审核" WmsLinkHT CheckStockInAudit 2
 expect "入库单已审核"
 expect "result: false"
+
+step "EMS: submit sales order 3 (cash on delivery)" WmsLinkEMS SubmitTrade 3
+expect "result: true"
+step "EMS: submit sales order 3 again (refused: already submitted)" WmsLinkEMS SubmitTrade 3
+expect "已提交到WMS系统,不能重复提交。"
+expect "result: false"
+step "EMS: cancel sales order 3" WmsLinkEMS CancelTrade 3
+expect "result: true"
+step "EMS: submit stock-in bill 3 (purchase receipt)" WmsLinkEMS SubmitStockIn 3
+expect "result: true"
+step "EMS: cancel stock-in bill 3" WmsLinkEMS CancelStockIn 3
+expect "result: true"
+# The EMS service pushes its receipt confirmation into the client's tables, as it would after receiving.
+sqlite3 "$db" "insert into G_Wms_EMS_StockInConfirm(asn_id) values ('RK20260301003');
+    insert into G_Wms_EMS_StockInConfirm_Detail(asn_id, sku_code, count, junk_count) values
+    ('RK20260301003', 'EMS1002', 30, 0), ('RK20260301003', 'EMS1001', 4, 1);"
+step "EMS: query the status of stock-in bill 3 (the pushed receipt confirmation)" WmsLinkEMS QueryStockInStatus 3
+expect "dialog: 采购入库查询"
+expect "已收货"
+step "EMS: audit check of stock-in bill 3 (received at the warehouse)" WmsLinkEMS CheckStockInAudit 3
+expect "result: true"
 
 step "TTX: submit sales order 40" WmsLinkTTX SubmitTrade 40
 expect "result: true"

@@ -1,12 +1,13 @@
-// wms_fakes: the fake SF and HT warehouse services as one program on loopback, the peer of the demo. It
-// prints the service addresses, one per line ("SF http://127.0.0.1:PORT/sfwms", "HT ...", "TTX ..."), and
-// serves until SIGTERM or SIGINT arrives or its standard input closes.
+// wms_fakes: the fake SF, HT, EMS and TTX warehouse services as one program on loopback, the peer of the
+// demo. It prints the service addresses, one per line ("SF http://127.0.0.1:PORT/sfwms", "HT ...", "EMS ...",
+// "TTX ..."), and serves until SIGTERM or SIGINT arrives or its standard input closes.
 //
 // The SF service accepts every submit and cancel and remembers the lines of each bill it was sent, so a
 // later status query answers with those lines: a stock-in bill fully received, a stock-out bill or a sales
 // order fully shipped (carrier "SF" and a waybill number), a cancelled bill as cancelled. The HT service
-// checks the sign with kHtPartnerKey and accepts every request. The TTX service accepts every document and
-// answers its queries from what it was sent.
+// checks the sign with kHtPartnerKey and accepts every request; the EMS service checks it with kEmsKeyValue
+// and accepts every request. The TTX service accepts every document and answers its queries from what it was
+// sent.
 
 #include <pthread.h>
 #include <signal.h>
@@ -23,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/fake_ems.h"
 #include "tests/support/fake_ht.h"
 #include "tests/support/fake_sf.h"
 #include "tests/support/fake_sf_query.h"
@@ -32,6 +34,8 @@ namespace {
 
 // The demo's WMSHTPartnerKey (scripts/demo-data.sql) is the same text.
 constexpr const char* kHtPartnerKey = "DEMO-HT-KEY";
+// The demo's WMSEMSkeyValue, likewise.
+constexpr const char* kEmsKeyValue = "DEMO-EMS-KEY";
 
 // What the warehouse knows of the goods from their upload: SF goods code to name. Codes it does not know
 // show as the code itself.
@@ -226,12 +230,14 @@ int main() {
     fake::SfService sf;
     sf.SetHandler([&warehouse](const fake::SfRequest& r) { return warehouse.Serve(r); });
     fake::HtService ht(kHtPartnerKey);
+    fake::EmsService ems(kEmsKeyValue);
     TtxWarehouse ttxWarehouse;
     fake::TtxService ttx;
     ttx.SetHandler([&ttxWarehouse](const fake::TtxRequest& r) { return ttxWarehouse.Serve(r); });
 
     std::cout << "SF " << sf.Url() << "\n"
               << "HT " << ht.Url() << "\n"
+              << "EMS " << ems.Url() << "\n"
               << "TTX " << ttx.Url() << "\n"
               << std::flush;
 

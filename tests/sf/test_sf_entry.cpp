@@ -51,7 +51,7 @@ TEST(SfEntry, ASecondInitReplacesAccessorAndSettings) {
     other.Execute("insert into G_Cfg_Sys values('WMSSFURL', 'second')");
     forms::TRecordingApplication otherApp(otherDir.Path() + "/Zembrin");
     HostSession session;
-    support::TServices services;
+    host::TServicesObject services(otherDir.Path());
     h->Init(&otherApp, &other, 0, &session, &services);
 
     EXPECT_EQ(Settings(h)->WMSSFURL, "second");

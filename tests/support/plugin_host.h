@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/client.h"
+#include "host/hostservices.h"
 #include "host/pluginloader.h"
 #include "host/sqlitedatabase.h"
 
@@ -42,11 +43,6 @@ std::string ScreenshotPath(const std::string& file);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 
-class TServices final : public HostServices {
-public:
-    HostSupport* LoadSupport(const std::string&) override { return nullptr; }
-};
-
 class PluginHost {
 public:
     // Loads "WmsLinkSF" and the like; the database is created with the client schema.
@@ -63,6 +59,8 @@ public:
     host::TSqliteDatabase& Db() { return *db_; }
     forms::TRecordingApplication& App() { return *app_; }
     HostSession& Session() { return session_; }
+    // What Init hands over as the client's services; its support library records every export.
+    host::TServicesObject& Services() { return services_; }
     const std::string& Dir() const { return dir_.Path(); }
     const std::string& PluginName() const { return name_; }
 
@@ -86,7 +84,7 @@ private:
     std::unique_ptr<host::TSqliteDatabase> db_;
     std::unique_ptr<forms::TRecordingApplication> app_;
     HostSession session_;
-    TServices services_;
+    host::TServicesObject services_{dir_.Path()};
     std::unique_ptr<host::TPluginLibrary> library_;
     IDodUvef* plugin_ = nullptr;
 };

@@ -29,6 +29,18 @@ public:
         return names;
     }
 
+    // Each child of the root's `details`, its elements as "name=value" in order.
+    std::vector<std::vector<std::string>> Details() const {
+        std::vector<std::vector<std::string>> rows;
+        for (pugi::xml_node detail : Root().child("details").children()) {
+            std::vector<std::string> values;
+            for (pugi::xml_node value : detail.children())
+                values.push_back(std::string(value.name()) + "=" + xml::AnsiText(value));
+            rows.push_back(values);
+        }
+        return rows;
+    }
+
 private:
     pugi::xml_document doc_;
     bool loaded_ = false;

@@ -1,0 +1,151 @@
+#include "ems/protocol.h"
+
+#include <exception>
+#include <vector>
+
+#include "core/global.h"
+#include "core/hosthelpers.h"
+#include "core/htreply.h"
+#include "core/md5.h"
+#include "core/prompt.h"
+#include "core/wmsapi.h"
+#include "platform/text/text.h"
+
+namespace ems {
+namespace {
+
+constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+}  // namespace
+
+std::size_t EncodeBase64Buffer(const unsigned char* source, char* output, std::size_t length,
+                               std::size_t lineLength) {
+    std::size_t written = 0;
+    std::size_t onLine = 0;
+    std::size_t i = 0;
+    for (; i + 3 <= length; i += 3) {
+        const unsigned value = source[i] << 16 | source[i + 1] << 8 | source[i + 2];
+        output[written++] = kAlphabet[value >> 18 & 0x3F];
+        output[written++] = kAlphabet[value >> 12 & 0x3F];
+        output[written++] = kAlphabet[value >> 6 & 0x3F];
+        output[written++] = kAlphabet[value & 0x3F];
+        onLine += 4;
+        if (onLine + 4 > lineLength) {
+            output[written++] = '\r';
+            output[written++] = '\n';
+            onLine = 0;
+        }
+    }
+    if (i < length) {
+        const bool two = i + 1 < length;
+        const unsigned value = source[i] << 16 | (two ? source[i + 1] << 8 : 0);
+        output[written++] = kAlphabet[value >> 18 & 0x3F];
+        output[written++] = kAlphabet[value >> 12 & 0x3F];
+        output[written++] = two ? kAlphabet[value >> 6 & 0x3F] : '=';
+        output[written++] = '=';
+    }
+    output[written] = '\0';
+    return written;
+}
+
+std::string EncodeBase64(const std::string& text) {
+    // At most one line break after every group of four characters, and the terminator.
+    const std::size_t groups = (text.size() + 2) / 3;
+    std::vector<char> buffer(groups * 6 + 1);
+    const std::size_t written = EncodeBase64Buffer(reinterpret_cast<const unsigned char*>(text.data()),
+                                                   buffer.data(), text.size(), 1000000);
+    return std::string(buffer.data(), written);
+}
+
+std::string UrlEncodeUtf8(const std::string& text) {
+    const std::string utf8 = text::ToUtf8(text);
+    std::string out;
+    out.reserve(utf8.size() * 3);
+    for (unsigned char c : utf8) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            out += static_cast<char>(c);
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += core::HexDigit(c >> 4);
+            out += core::HexDigit(c & 0x0F);
+        }
+    }
+    return out;
+}
+
+std::string ContentText(const std::string& document) {
+    return text::FromUtf8(core::ReplaceAll(core::ReplaceAll(document, "\r\n", ""), kDeclaration, ""));
+}
+
+std::string BuildEmsRequest(const std::string& appkey, const std::string& document,
+                            const std::string& service, const std::string& keyValue) {
+    const std::string content = ContentText(document);
+    const std::string sign = EncodeBase64(text::LowerCase(core::Md5Hex(content + keyValue)));
+    const std::string time = text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now());
+    return "appkey=" + appkey + "&notify_time=" + time + "&service=" + service + "&sign=" + sign +
+           "&content=" + UrlEncodeUtf8(content);
+}
+
+bool CheckEmsReply(const std::string& reply, const TPosterWords& words, bool debug) {
+    try {
+        const std::string work = core::ReplyText(reply);
+        if (debug) core::WriteDebugLog(words.ReplyCaption + work);
+
+        const size_t marker = text::FindText(work, core::kFailureMarker);
+        if (marker != std::string::npos) {
+            core::ShowPrompt(work.substr(marker + std::string(core::kFailureMarker).size()));
+            return false;
+        }
+        if (text::FindText(work, "<success>T</success>") != std::string::npos) return true;
+        core::ShowPrompt(words.FailurePrefix + core::TextBetween(work, "<code>", "</code>") +
+                         "错误信息: " + core::TextBetween(work, "<reason>", "</reason>"));
+        return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string StatusWord(const std::string& status, const char* cancelWord) {
+    static const struct {
+        const char* status;
+        const char* word;
+    } kWords[] = {
+        {"RECVFAILED", "接单失败"}, {"RECVSUCCESS", "接单成功"}, {"PRINT", "已打单"}, {"PICK", "已拣货"},
+        {"CHECK", "已复核"},        {"PACKAGE", "已打包"},       {"SHIP", "已发货"},
+    };
+    for (const auto& w : kWords)
+        if (status == w.status) return w.word;
+    return status == "CANCEL" ? cancelWord : "未知";
+}
+
+std::string UnmappedWarehouseText(const std::string& warehouseId) {
+    return "Zembrin仓库代码: " + warehouseId + "\r\n" +
+           "未匹配对应的WMS仓库代码,请在“设置-仓储接口设置-EMS仓储设置-仓库列表中匹配设置。“";
+}
+
+std::string UnmappedCarrierText(const std::string& carrierName) {
+    return "Zembrin承运商: " + carrierName + "\r\n" +
+           "未匹配对应的WMS承运商,请在“设置-仓储接口设置-EMS仓储设置-承运商列表中匹配设置。“";
+}
+
+void AddIfAny(xml::Element parent, const char* name, const std::string& value) {
+    if (!value.empty()) parent.AddChild(name, value);
+}
+
+void AddCounts(xml::Element root, const std::string& countSql) {
+    std::string total = "0", lines = "0";
+    {
+        core::TQuery counts(countSql);
+        if (counts->RecordCount() > 0) {
+            total = core::FieldText(counts.DataSet(), "totalcount");
+            lines = core::FieldText(counts.DataSet(), "skucount");
+        }
+    }
+    if (total != "0") root.AddChild("count", total);
+    if (lines != "0") root.AddChild("sku_count", lines);
+}
+
+}  // namespace ems

@@ -1,0 +1,68 @@
+#pragma once
+// The EMS request: one form body of appkey, time, service, sign and content, where the sign is the Base64
+// text of the lower-case MD5 hex digits of the content followed by the key value. The key never travels.
+
+#include <cstddef>
+#include <string>
+
+#include "platform/xml/xml.h"
+
+namespace ems {
+
+// What tells one request kind from another: its service name and the words of its log line and refusal.
+struct TPosterWords {
+    const char* Service;
+    const char* ReplyCaption;   // the debug log line is this followed by the reply text
+    const char* FailurePrefix;  // the refusal box is this + code + "错误信息: " + reason
+};
+
+inline constexpr TPosterWords kStockInWords{"WmsStockInNotice",
+                                            "入库单同步接口响应xml:", "入库单同步接口失败, 错误码: "};
+inline constexpr TPosterWords kStockInCancelWords{"WmsInstoreCancelNotice",
+                                                  "入库单取消接口响应xml:", "入库单取消接口失败, 错误码: "};
+inline constexpr TPosterWords kStockOutWords{"WmsStockOutNotice",
+                                             "出库单同步接口响应xml: ", "出库单同步接口失败, 错误码: "};
+inline constexpr TPosterWords kTradeWords{"WmsOrderNotice", "订单申请响应xml: ", "订单申请失败, 错误码: "};
+inline constexpr TPosterWords kTradeCancelWords{"WmsOrderCancelNotice",
+                                                "订单取消接口响应xml: ", "订单取消接口失败, 错误码: "};
+inline constexpr TPosterWords kStockOutCancelWords{"WmsOrderCancelNotice",
+                                                   "出库单取消接口响应xml: ", "出库单取消接口失败, 错误码: "};
+
+// Writes the Base64 text of `length` source bytes and a terminating zero to `output`, which holds the whole
+// encoding with its line breaks: CR LF follows a line once it would grow past lineLength - 4 characters,
+// never the last group. Returns the characters written, line breaks included, the terminator not.
+std::size_t EncodeBase64Buffer(const unsigned char* source, char* output, std::size_t length,
+                               std::size_t lineLength);
+// Base64 of the text's bytes on one line (the line length is 1000000).
+std::string EncodeBase64(const std::string& text);
+
+// The system text as UTF-8, form-encoded: letters and digits stay, a blank is "+", every other byte "%XX".
+std::string UrlEncodeUtf8(const std::string& text);
+
+// The content of a request: the document (UTF-8) without its CR LF pairs and its declaration, as a system
+// text.
+std::string ContentText(const std::string& document);
+
+// The form body of one request.
+std::string BuildEmsRequest(const std::string& appkey, const std::string& document,
+                            const std::string& service, const std::string& keyValue);
+
+// True when the reply says "<success>T</success>". Shows the transport's failure text or the service's code
+// and reason, each with false; a reply that cannot be read gives false without a message.
+bool CheckEmsReply(const std::string& reply, const TPosterWords& words, bool debug);
+
+// The words of the order status steps the service pushes; "CANCEL" reads cancelWord, an unknown word "未知".
+std::string StatusWord(const std::string& status, const char* cancelWord);
+
+// The refusals of a bill whose warehouse or carrier has no EMS code.
+std::string UnmappedWarehouseText(const std::string& warehouseId);
+std::string UnmappedCarrierText(const std::string& carrierName);
+
+// Adds the element only when its value is not empty.
+void AddIfAny(xml::Element parent, const char* name, const std::string& value);
+
+// Reads the bill's total quantity and line count (columns totalcount and skucount of the statement) and adds
+// `count` and `sku_count`, each unless its text is "0". A bill without lines thus sends an empty `count`.
+void AddCounts(xml::Element root, const std::string& countSql);
+
+}  // namespace ems

@@ -1,0 +1,206 @@
+// Stock-in bills: the WmsStockInNotice that submits a bill and the WmsInstoreCancelNotice that cancels it.
+
+#include <string>
+
+#include "core/prompt.h"
+#include "ems/protocol.h"
+#include "ems/wmsimpl.h"
+#include "platform/text/text.h"
+#include "platform/xml/xml.h"
+
+namespace ems {
+namespace {
+
+// What a stock-in bill's kind decides: the order type looked up, the name sent, and where the bill row's
+// sender columns come from.
+struct TStockInKind {
+    const char* Cause;  // theCause; nullptr for every other kind
+    const char* Kind;   // the kind text handed to the document builder
+    const char* OrderTypeName;
+    const char* SentName;
+    const char* Columns;  // sale_order_id, sender_code, sender_name, sender_contact, sender_phone
+    const char* Joins;
+    const char* RcvDate;
+};
+
+constexpr TStockInKind kStockInKinds[] = {
+    {"采购入库", "1", "采购入库", "采购入库",
+     "'' as sale_order_id, a.ProviderID as sender_code, d.ProviderName as sender_name, "
+     "d.LinkMan as sender_contact, d.Tel as sender_phone",
+     "left outer join G_Cfg_ProviderList d on a.ProviderID = d.ProviderID "
+     "left outer join G_Purchase_Order e on a.OperationID = e.OrderID ",
+     "e.RcvDate"},
+    {"退货入库", "2", "退货入库", "退货入库",
+     "d.TradeNo as sale_order_id, c.CustomerID as sender_code, c.TradeNick as sender_name, "
+     "c.SndTo as sender_contact, c.tel as sender_phone",
+     "left outer join G_SellBack_List c on a.OperationID = c.TradeID "
+     "left outer join G_Trade_TradeList d on c.TradeID2 = d.TradeID ",
+     "''"},
+    {"调拨入库", "3", "其它入库", "调拨入库",
+     "'' as sale_order_id, c.WareHouseOut as sender_code, '' as sender_name, '' as sender_contact, "
+     "'' as sender_phone",
+     "left outer join G_Stock_StockDB c on a.OperationID = c.BillID ", "''"},
+    {nullptr, "4", "其它入库", "其它入库",
+     "'' as sale_order_id, '' as sender_code, '' as sender_name, '' as sender_contact, '' as sender_phone",
+     "", "''"},
+};
+
+const TStockInKind& StockInKind(const std::string& cause) {
+    for (const TStockInKind& kind : kStockInKinds)
+        if (kind.Cause && cause == kind.Cause) return kind;
+    return kStockInKinds[3];
+}
+
+const TStockInKind& StockInKindOfText(const std::string& kindText) {
+    for (const TStockInKind& kind : kStockInKinds)
+        if (kindText == kind.Kind) return kind;
+    return kStockInKinds[3];
+}
+
+std::string BillRowSql(const TStockInKind& kind, const std::string& id) {
+    return std::string("select a.BillID, a.StockINID, ") + kind.Columns +
+           ", a.theCause, a.OperationID, a.Remark, a.regDate, a.LogisticID, f.WMSlogisticsProviderCode, "
+           "b.name as LogisticName, " +
+           kind.RcvDate +
+           " as RcvDate, g.WMSWarehouseCode from G_Stock_StockIN a "
+           "left outer join G_Cfg_LogisticList b on a.LogisticID = b.LogisticID " +
+           kind.Joins +
+           "left outer join G_Wms_EMS_LogisticInfo f on a.LogisticID = f.LogisticID "
+           "left outer join G_Wms_EMS_WareHouseList g on a.WareHouseID = g.WareHouseID "
+           "where a.StockINID=" +
+           id;
+}
+
+// The expected arrival: RcvDate again as "yyyy-MM-dd hh:mm:ss", the current time when it is empty or cannot
+// be read.
+std::string ArrivalTime(const std::string& rcvDate) {
+    text::TDateTime value = 0;
+    if (rcvDate.empty() || !text::TryParseDateTime(rcvDate, value)) value = text::Now();
+    return text::FormatDateTime("yyyy-mm-dd hh:nn:ss", value);
+}
+
+}  // namespace
+
+bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
+    EnsureDebugFlag();
+    const std::string id = text::IntToStr(stockInId);
+    core::TQuery headerQuery(
+        "select bWmsPost, BillID, StockINID, theCause, OperationID, WareHouseID from G_Stock_StockIN "
+        "where StockINID=" +
+        id);
+    TDataSet& header = headerQuery.DataSet();
+    if (header.IsEmpty()) {
+        core::ShowPrompt("入库单异常，未找到该单号！ ");
+        return false;
+    }
+    if (core::FieldText(header, "bWmsPost") == "1") {
+        core::ShowPrompt("入库单号: " + core::FieldText(header, "BillID") + "已提交到WMS系统,不能重复提交。");
+        return false;
+    }
+
+    const TStockInKind& kind = StockInKind(core::FieldText(header, "theCause"));
+    core::TQuery billQuery(BillRowSql(kind, id));
+    TDataSet& bill = billQuery.DataSet();
+    if (bill.IsEmpty()) return false;
+    // An empty code is what the mapping dialog leaves for a cleared mapping: unmapped as well.
+    if (core::FieldText(bill, "WMSWarehouseCode").empty()) {
+        core::ShowPrompt(UnmappedWarehouseText(core::FieldText(header, "WareHouseID")));
+        return false;
+    }
+    const bool needsCarrier = kind.Kind == std::string("1") || kind.Kind == std::string("2");
+    if (needsCarrier && core::FieldText(bill, "WMSlogisticsProviderCode").empty()) {
+        core::ShowPrompt(UnmappedCarrierText(core::FieldText(bill, "LogisticName")));
+        return false;
+    }
+
+    core::TQuery linesQuery(
+        "select a.GoodsID, a.GoodsCount, a.Price, a.Unit, b.sku_code, b.Goodsname, b.barcode "
+        "from G_Stock_StockINDetail a left outer join V_WMS_EMSGoodsBarCode b "
+        "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.BillID=" +
+        id);
+    const bool sent = PostStockIn(bill, linesQuery.DataSet(), kind.Kind);
+    if (sent) Database->ExecSQL("Update G_Stock_StockIN set bWmsPost = 1 Where StockINID=" + id, nullptr, 0);
+    return sent;
+}
+
+bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
+    EnsureDebugFlag();
+    core::TQuery billQuery(
+        "select a.CurStatus, a.theCause, a.BillID, a.StockINID, a.WareHouseID, b.WMSWarehouseCode "
+        "from G_Stock_StockIN a left outer join G_Wms_EMS_WareHouseList b on a.WareHouseID = b.WareHouseID "
+        "where a.StockINID=" +
+        text::IntToStr(stockInId));
+    TDataSet& bill = billQuery.DataSet();
+    if (bill.RecordCount() == 0) return false;
+    if (core::FieldText(bill, "CurStatus") == "1") {
+        core::ShowPrompt("单号: " + core::FieldText(bill, "BillID") + "在WMS系统中已收货，不能取消");
+        return false;
+    }
+    if (core::FieldText(bill, "WMSWarehouseCode").empty()) {
+        core::ShowPrompt(UnmappedWarehouseText(core::FieldText(bill, "WareHouseID")));
+        return false;
+    }
+    const std::string cause = core::FieldText(bill, "theCause");
+    if (cause == "采购入库冲销" || cause == "调拨入库冲销" || cause == "退货入库冲销") return false;
+    return PostStockInCancel(bill);
+}
+
+bool TWMSImpl::PostStockIn(TDataSet& bill, TDataSet& lines, const std::string& kind) {
+    return Send(BuildStockInXml(bill, lines, kind), kStockInWords);
+}
+
+bool TWMSImpl::PostStockInCancel(TDataSet& bill) {
+    return Send(BuildStockInCancelXml(bill), kStockInCancelWords);
+}
+
+std::string TWMSImpl::BuildStockInXml(TDataSet& bill, TDataSet& lines, const std::string& kindText) {
+    auto field = [&bill](const char* name) { return core::FieldText(bill, name); };
+    const TStockInKind& kind = StockInKindOfText(kindText);
+    xml::Document doc("RequestASN");
+    xml::Element root = doc.Root();
+    root.AddChild("warehouse_code", field("WMSWarehouseCode"));
+    root.AddChild("owner_code", WMSEMSOwnerCode);
+    root.AddChild("asn_id", field("BillID"));
+    root.AddChild("order_type_code", GetOrderTypeCode(kind.OrderTypeName, "1"));
+    root.AddChild("order_type_name", kind.SentName);
+    AddIfAny(root, "sale_order_id", field("sale_order_id"));
+    AddIfAny(root, "sender_code", field("sender_code"));
+    AddIfAny(root, "sender_name", field("sender_name"));
+    AddIfAny(root, "sender_contact", field("sender_contact"));
+    AddIfAny(root, "sender_phone", field("sender_phone"));
+    AddIfAny(root, "LogisticProviderId", field("WMSlogisticsProviderCode"));
+    AddIfAny(root, "LogisticProviderName", field("LogisticName"));
+    root.AddChild("send_time", text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now()));
+    root.AddChild("pre_arrive_time", ArrivalTime(field("RcvDate")));
+    AddIfAny(root, "remark", field("Remark"));
+    AddCounts(root,
+              "select sum(GoodsCount) as totalcount, count(RecID) as skucount from G_Stock_StockINDetail "
+              "where BillID=" +
+                  field("StockINID"));
+
+    if (lines.RecordCount() > 0) {
+        xml::Element details = root.AddChild("details");
+        for (lines.First(); !lines.Eof(); lines.Next()) {
+            auto line = [&lines](const char* name) { return core::FieldText(lines, name); };
+            xml::Element detail = details.AddChild("detail");
+            detail.AddChild("sku_code", line("sku_code"));
+            detail.AddChild("sku_name", line("Goodsname"));
+            AddIfAny(detail, "bar_code", line("barcode"));
+            const std::string unit = line("Unit");
+            detail.AddChild("unit", unit.empty() ? std::string("无") : unit);
+            AddIfAny(detail, "purchase_price", line("Price"));
+            detail.AddChild("plan_count", line("GoodsCount"));
+        }
+    }
+
+    const std::string document = doc.Text();
+    DebugLog("入库单同步接口请求xml:", text::FromUtf8(document));
+    return document;
+}
+
+std::string TWMSImpl::BuildStockInCancelXml(TDataSet& bill) {
+    return BuildCancelXml(core::FieldText(bill, "WMSWarehouseCode"), "asn_id",
+                          core::FieldText(bill, "BillID"), "入库单取消请求xml: ");
+}
+
+}  // namespace ems

@@ -1,0 +1,138 @@
+// Stock-out bills: the WmsStockOutNotice that submits a bill and the WmsOrderCancelNotice that cancels it.
+// Sales stock-outs belong to their sales order and are never sent from here.
+
+#include <string>
+
+#include "core/prompt.h"
+#include "ems/protocol.h"
+#include "ems/wmsimpl.h"
+#include "platform/text/text.h"
+#include "platform/xml/xml.h"
+
+namespace ems {
+namespace {
+
+constexpr const char* kSalesStockOut = "销售出库";
+constexpr const char* kPurchaseReturn = "采购退货";
+
+// "1" for a purchase return, "2" for every other kind that is sent.
+std::string StockOutKind(const std::string& cause) { return cause == kPurchaseReturn ? "1" : "2"; }
+
+}  // namespace
+
+bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
+    EnsureDebugFlag();
+    const std::string id = text::IntToStr(stockOutId);
+    // Receiver and carrier are those of the purchase return the bill goes out for; other bills have none.
+    core::TQuery billQuery(
+        "select a.theCause, a.bWmsPost, f.WMSWarehouseCode, a.StockOutID, a.BillID, b.LogisticID, "
+        "a.WareHouseID, d.WMSlogisticsProviderCode, c.name as LogisticName, e.ProviderID, e.ProviderName, "
+        "e.LinkMan, e.zip, e.tel, e.adr from G_Stock_StockOut a "
+        "left outer join G_Purchase_Return b on a.OperationID = b.OrderID and a.theCause = " +
+        core::QuotedStr(kPurchaseReturn) +
+        " left outer join G_Cfg_LogisticList c on b.LogisticID = c.LogisticID "
+        "left outer join G_Wms_EMS_LogisticInfo d on b.LogisticID = d.LogisticID "
+        "left outer join G_Cfg_ProviderList e on b.ProviderID = e.ProviderID "
+        "left outer join G_Wms_EMS_WareHouseList f on a.WareHouseID = f.WareHouseID where a.StockOutID=" +
+        id);
+    TDataSet& bill = billQuery.DataSet();
+    if (bill.IsEmpty()) {
+        core::ShowPrompt("出库单异常，未找到该单号！ ");
+        return false;
+    }
+    if (core::FieldText(bill, "bWmsPost") == "1") {
+        core::ShowPrompt("出库单号: " + core::FieldText(bill, "BillID") + "已提交到WMS系统,不能重复提交。");
+        return false;
+    }
+    // An empty code is what the mapping dialog leaves for a cleared mapping: unmapped as well.
+    if (core::FieldText(bill, "WMSWarehouseCode").empty()) {
+        core::ShowPrompt(UnmappedWarehouseText(core::FieldText(bill, "WareHouseID")));
+        return false;
+    }
+
+    core::TQuery linesQuery(
+        "select a.GoodsID, a.GoodsCount, b.sku_Code, b.GoodsName from G_Stock_StockOutDetail a "
+        "left outer join V_WMS_EMSGoodsBarCode b on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID "
+        "where a.BillID=" +
+        core::FieldText(bill, "StockOutID"));
+    const std::string cause = core::FieldText(bill, "theCause");
+    if (cause == kSalesStockOut) return false;
+    const bool sent = PostStockOut(bill, linesQuery.DataSet(), StockOutKind(cause));
+    if (sent)
+        Database->ExecSQL("Update G_Stock_StockOut set bWmsPost = 1 Where StockOutID=" + id, nullptr, 0);
+    return sent;
+}
+
+bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
+    EnsureDebugFlag();
+    core::TQuery billQuery(
+        "select a.CurStatus, a.theCause, a.BillID, a.WareHouseID, b.WMSWarehouseCode from G_Stock_StockOut a "
+        "left outer join G_Wms_EMS_WareHouseList b on a.WareHouseID = b.WareHouseID where a.StockOutID=" +
+        text::IntToStr(stockOutId));
+    TDataSet& bill = billQuery.DataSet();
+    if (bill.IsEmpty()) return false;
+    if (core::FieldText(bill, "CurStatus") == "1") {
+        core::ShowPrompt("单号: " + core::FieldText(bill, "BillID") + "在WMS系统中已出库，不能取消");
+        return false;
+    }
+    if (core::FieldText(bill, "WMSWarehouseCode").empty()) {
+        core::ShowPrompt(UnmappedWarehouseText(core::FieldText(bill, "WareHouseID")));
+        return false;
+    }
+    if (core::FieldText(bill, "theCause") == kSalesStockOut) return true;
+    // An accepted cancel leaves bWmsPost as it is.
+    return PostStockOutCancel(bill);
+}
+
+bool TWMSImpl::PostStockOut(TDataSet& bill, TDataSet& lines, const std::string& kind) {
+    return Send(BuildStockOutXml(bill, lines, kind), kStockOutWords);
+}
+
+bool TWMSImpl::PostStockOutCancel(TDataSet& bill) {
+    return Send(BuildStockOutCancelXml(bill), kStockOutCancelWords);
+}
+
+std::string TWMSImpl::BuildStockOutXml(TDataSet& bill, TDataSet& lines, const std::string& kind) {
+    auto field = [&bill](const char* name) { return core::FieldText(bill, name); };
+    const char* typeName = kind == "1" ? "退供应商出库" : "其它出库";
+    xml::Document doc("RequestOrder");
+    xml::Element root = doc.Root();
+    root.AddChild("warehouse_code", field("WMSWarehouseCode"));
+    root.AddChild("owner_code", WMSEMSOwnerCode);
+    root.AddChild("order_id", field("BillID"));
+    root.AddChild("order_type_code", GetOrderTypeCode(typeName, "3"));
+    root.AddChild("order_type_name", typeName);
+    AddIfAny(root, "LogisticProviderId", field("WMSlogisticsProviderCode"));
+    AddIfAny(root, "LogisticProviderName", field("LogisticName"));
+    AddIfAny(root, "receiver_code", field("ProviderID"));
+    AddIfAny(root, "receiver_name", field("ProviderName"));
+    AddIfAny(root, "consignee", field("LinkMan"));
+    AddIfAny(root, "post_Code", field("zip"));
+    AddIfAny(root, "phone", field("tel"));
+    AddIfAny(root, "address", field("adr"));
+    AddCounts(root,
+              "select sum(GoodsCount) as totalcount, count(RecID) as skucount from G_Stock_StockOutDetail "
+              "where BillID=" +
+                  field("StockOutID"));
+
+    if (lines.RecordCount() > 0) {
+        xml::Element details = root.AddChild("details");
+        for (lines.First(); !lines.Eof(); lines.Next()) {
+            xml::Element detail = details.AddChild("detail");
+            detail.AddChild("sku_code", core::FieldText(lines, "sku_code"));
+            detail.AddChild("count", core::FieldText(lines, "GoodsCount"));
+            detail.AddChild("junk_count", "0");
+        }
+    }
+
+    const std::string document = doc.Text();
+    DebugLog("出库单申请请求xml: ", text::FromUtf8(document));
+    return document;
+}
+
+std::string TWMSImpl::BuildStockOutCancelXml(TDataSet& bill) {
+    return BuildCancelXml(core::FieldText(bill, "WMSWarehouseCode"), "order_id",
+                          core::FieldText(bill, "BillID"), "出库单取消请求xml: ");
+}
+
+}  // namespace ems

@@ -1,0 +1,82 @@
+#pragma once
+// The EMS plug-in object.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/global.h"
+#include "core/wmsapi.h"
+
+namespace ems {
+
+struct TPosterWords;
+
+class TWMSImpl final : public core::TPluginObject {
+public:
+    TWMSImpl();
+    ~TWMSImpl();
+
+    void Init(TApplication* application, HostDatabase* database, std::int32_t reserved, HostSession* session,
+              HostServices* services) override;
+    forms::TForm* ShowSettings() override;
+    bool SubmitStockIn(std::int32_t stockInId) override;
+    bool CancelStockIn(std::int32_t stockInId) override;
+    void QueryStockInStatus(std::int32_t stockInId) override;
+    bool CheckStockInAudit(std::int32_t stockInId) override;
+    bool SubmitTrade(std::int32_t tradeId) override;
+    bool CancelTrade(std::int32_t tradeId) override;
+    void QueryTradeStatus(std::string tradeIds) override;
+    bool DeliverTrade(std::int32_t tradeId) override;
+    void TrackTradeStatus(std::int32_t tradeId) override;
+    bool SubmitStockOut(std::int32_t stockOutId) override;
+    void QueryStockOutStatus(std::int32_t stockOutId) override;
+    bool CheckStockOutAudit(std::int32_t stockOutId) override;
+    bool CancelStockOut(std::int32_t stockOutId) override;
+
+    // The EMS order type code the client keeps for the pair, "" when it keeps none.
+    std::string GetOrderTypeCode(const std::string& typeName, const std::string& type);
+
+    // True when the warehouse confirmed the stock-out bill and the client ran its host command for it.
+    bool IsStockOutDelivered(TDataSet& bill);
+    // QueryTradeStatus's step for one order: the carrier and waybill of a shipped order into the client's.
+    void ApplyTradeDelivery(TDataSet& order);
+
+    HostDatabase* Database = nullptr;
+
+    std::string WMSEMSURL;
+    std::string WMSEMSAppKey;
+    std::string WMSEMSkeyValue;  // signs every request; never sent, never logged
+    std::string WMSEMSOwnerCode;
+
+    const std::unique_ptr<core::TWMSAPI> WMSAPI;
+
+private:
+    // Signs the document, posts it and checks the reply. Only the reply check is guarded: errors while the
+    // document or the body is built reach the operation.
+    bool Send(const std::string& document, const TPosterWords& words);
+
+    bool PostStockIn(TDataSet& bill, TDataSet& lines, const std::string& kind);
+    bool PostStockInCancel(TDataSet& bill);
+    bool PostTrade(TDataSet& order, TDataSet& lines);
+    bool PostTradeCancel(TDataSet& order);
+    bool PostStockOut(TDataSet& bill, TDataSet& lines, const std::string& kind);
+    bool PostStockOutCancel(TDataSet& bill);
+
+    std::string BuildStockInXml(TDataSet& bill, TDataSet& lines, const std::string& kind);
+    std::string BuildStockInCancelXml(TDataSet& bill);
+    std::string BuildTradeXml(TDataSet& order, TDataSet& lines);
+    std::string BuildTradeCancelXml(TDataSet& order);
+    std::string BuildStockOutXml(TDataSet& bill, TDataSet& lines, const std::string& kind);
+    std::string BuildStockOutCancelXml(TDataSet& bill);
+
+    // The cancel document every kind of bill shares; the bill's number goes in the element `idElement`.
+    std::string BuildCancelXml(const std::string& warehouseCode, const char* idElement, const std::string& id,
+                               const char* logCaption);
+};
+
+// The EMS source code of the shop's type; "OTHER" for any other type, a shop without a row and a shop id that
+// is not a number.
+std::string MapShopSource(const std::string& shopId);
+
+}  // namespace ems

@@ -1,0 +1,143 @@
+#include "ems/wmsinfo.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/global.h"
+
+namespace ems {
+namespace {
+
+const core::TMappingWords kWords{
+    .carrierTable = "G_Wms_EMS_LogisticInfo",
+    .carrierNote = "注:WMS承运商代码请联系EMS负责人提供分配",
+    .warehouseTable = "G_Wms_EMS_WareHouseList",
+    .warehouseNote = "注:WMS仓库代码请联系EMS负责人提供分配",
+    .dllName = "WmsLinkEMS.dll",
+};
+
+}  // namespace
+
+TfrmWMSEMSInfo::TfrmWMSEMSInfo(QWidget* owner)
+    : core::TSettingsWindow(kWords, "EMS仓储接口配置", 644, 446, owner) {
+    ts4 = pgcMain->AddPage("ts4", "基础配置");
+    BuildBasePage();
+
+    core::TListPage warehouses = AddWarehousePage("ts1", "SpeedButton3", "SpeedButton4");
+    ts1 = warehouses.page;
+    SpeedButton3 = warehouses.buttons[0];
+    SpeedButton4 = warehouses.buttons[1];
+    forms::OnClick(SpeedButton3, this, forms::mrNone, [this] { SpeedButton3Click(); });
+    forms::OnClick(SpeedButton4, this, forms::mrNone, [this] { SpeedButton4Click(); });
+    lvWareHouseList->OnDblClick = [this] { SpeedButton3Click(); };
+
+    core::TListPage carriers = AddCarrierPage("ts2", "btnLogisAdd", "btnLogisExport");
+    ts2 = carriers.page;
+    btnLogisAdd = carriers.buttons[0];
+    btnLogisExport = carriers.buttons[1];
+    forms::OnClick(btnLogisAdd, this, forms::mrNone, [this] { btnLogisAddClick(); });
+    forms::OnClick(btnLogisExport, this, forms::mrNone, [this] { btnLogisExportClick(); });
+    lvLogistic->OnDblClick = [this] { btnLogisAddClick(); };
+}
+
+void TfrmWMSEMSInfo::BuildBasePage() {
+    auto* page = new QVBoxLayout(ts4);
+    page->setContentsMargins(10, 8, 10, 8);
+
+    grpSet = new QGroupBox(forms::ToQString(" 基本配置"), ts4);
+    grpSet->setObjectName("grpSet");
+    auto* grid = new QGridLayout(grpSet);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    grid->setColumnStretch(1, 1);
+    int row = 0;
+    auto addEdit = [&](const char* name, const char* label) {
+        auto* edit = new QLineEdit(grpSet);
+        edit->setObjectName(name);
+        grid->addWidget(forms::NewLabel(grpSet, label, edit), row, 0, Qt::AlignRight);
+        grid->addWidget(edit, row, 1);
+        QLabel* star = forms::NewLabel(grpSet, "*", nullptr, true);
+        forms::SetNotDescribed(star);
+        grid->addWidget(star, row, 2);
+        ++row;
+        return edit;
+    };
+    auto addNote = [&](const char* text) {
+        grid->addWidget(forms::NewLabel(grpSet, text, nullptr, true), row++, 0, 1, 3);
+    };
+    edtURL = addEdit("edtURL", "WMS平台地址：");
+    edtKeyValue = addEdit("edtKeyValue", "EMS加密键值：");
+    forms::SetPasswordChar(edtKeyValue, '*');
+    edtAppKey = addEdit("edtAppKey", "EMS仓库唯一标识：");
+    addNote(
+        "注：WMS平台地址、EMS加密键值(keyValue)、EMS仓库唯一标识由EMS公司分配提供,请联系EMS快递公司获取,");
+    addNote("如WMS联调测试环境下的EMS加密键值(keyValue)为wobzakuf");
+    edtOwnerCode = addEdit("edtOwnerCode", "EMS货主编码：");
+    addNote("注：EMS货主编码由EMS快递公司分配提供,请联系EMS快递公司获取");
+    page->addWidget(grpSet);
+
+    auto* debug = new QHBoxLayout;
+    chkIsDebug = new QCheckBox(forms::ToQString("记录日志"), ts4);
+    chkIsDebug->setObjectName("chkIsDebug");
+    debug->addWidget(chkIsDebug);
+    debug->addWidget(forms::NewLabel(ts4, "*注：默认不开启,开启该开关将输出日志信息,用于调试功能"));
+    debug->addStretch(1);
+    page->addLayout(debug);
+    page->addStretch(1);
+
+    btnSave = new QPushButton(forms::ToQString("保存"), ts4);
+    btnSave->setObjectName("btnSave");
+    btnSave->setAutoDefault(false);
+    forms::OnClick(btnSave, this, forms::mrNone, [this] { btnSaveClick(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnSave);
+    page->addLayout(buttons);
+}
+
+void TfrmWMSEMSInfo::LoadSettings() {
+    ShowDebugFlag();
+    LoadCarrierList();
+    LoadWarehouseList();
+    core::LoadCfgEdits({{"WMSEMSURL", edtURL},
+                        {"WMSEMSkeyValue", edtKeyValue},
+                        {"WMSEMSAppKey", edtAppKey},
+                        {"WMSEMSOwnerCode", edtOwnerCode}});
+}
+
+void TfrmWMSEMSInfo::btnSaveClick() {
+    if (!core::CheckRequired({{edtURL, "请输入WMS平台地址!"},
+                              {edtKeyValue, "请输入EMS加密键值!"},
+                              {edtAppKey, "请输入EMS仓库唯一标识!"},
+                              {edtOwnerCode, "请输入EMS货主编码!"}}))
+        return;
+    core::RunSave([&] {
+        core::UpdateCfg("WMSEMSURL", forms::TrimmedText(edtURL));
+        // The key value signs every request: it never becomes part of a statement's text.
+        core::UpdateCfgParameter("WMSEMSkeyValue", forms::TrimmedText(edtKeyValue));
+        core::UpdateCfg("WMSEMSAppKey", forms::TrimmedText(edtAppKey));
+        core::UpdateCfg("WMSEMSOwnerCode", forms::TrimmedText(edtOwnerCode));
+        SaveDebugFlag();
+    });
+}
+
+void TfrmWMSEMSInfo::SpeedButton3Click() { EditWarehouseMapping(); }
+
+void TfrmWMSEMSInfo::SpeedButton4Click() { ExportListView(lvWareHouseList); }
+
+void TfrmWMSEMSInfo::btnLogisAddClick() { EditCarrierMapping(); }
+
+void TfrmWMSEMSInfo::btnLogisExportClick() { ExportListView(lvLogistic); }
+
+void TfrmWMSEMSInfo::ExportListView(forms::TListView* list) {
+    // A client that gave no services object (or none yet) has no support library to export with.
+    const core::THostLink* link = core::HostLink();
+    if (!link || !link->Services) return;
+    HostSupport* support = link->Services->LoadSupport("Vospelt.dll");
+    if (!support) return;
+    support->ExportList(forms::Application(), list);
+}
+
+}  // namespace ems

@@ -1,0 +1,163 @@
+// The signed EMS request and the reply check, through the real plug-in and the fake service that recomputes
+// the sign from what it received.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/ems/ems_fixture.h"
+
+namespace {
+
+using emstest::EmsClient;
+using emstest::TDocument;
+
+class EmsRequest : public EmsClient {};
+
+TEST_F(EmsRequest, TheBodyCarriesFiveFieldsAndASignTheServiceCanRecompute) {
+    const std::string before = text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now());
+    ASSERT_TRUE(h->SubmitTrade(1));
+    const std::string after = text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now());
+    const fake::EmsRequest r = TakeRequest();
+
+    EXPECT_EQ(r.raw.method, "POST");
+    EXPECT_EQ(r.raw.path, "/ems/api");
+    EXPECT_EQ(r.raw.Header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(r.FieldNames(),
+              (std::vector<std::string>{"appkey", "notify_time", "service", "sign", "content"}));
+    EXPECT_EQ(r.Field("appkey"), "APP-01");
+    EXPECT_EQ(r.Field("service"), "WmsOrderNotice");
+    EXPECT_TRUE(r.signOk) << "sent " << r.Field("sign") << ", service computed " << r.sign;
+    EXPECT_TRUE(std::regex_match(r.Field("sign"), std::regex("[A-Za-z0-9+/]{43}="))) << r.Field("sign");
+
+    // The time goes as it is, blank and colons included.
+    const std::string time = r.Field("notify_time");
+    EXPECT_TRUE(std::regex_match(time, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)"))) << time;
+    EXPECT_LE(before, time);
+    EXPECT_LE(time, after);
+    EXPECT_NE(r.raw.body.find("&notify_time=" + time + "&"), std::string::npos);
+
+    // The content is the root element alone, and the key never travels.
+    EXPECT_EQ(r.content.rfind("<RequestOrder>", 0), 0u) << r.content;
+    EXPECT_EQ(r.content.find("\r"), std::string::npos);
+    EXPECT_EQ(r.content.find("\n"), std::string::npos);
+    EXPECT_EQ(r.content.find("<?xml"), std::string::npos);
+    EXPECT_EQ(r.raw.body.find(emstest::kKeyValue), std::string::npos);
+    EXPECT_TRUE(TDocument(r.content).Loaded());
+}
+
+TEST_F(EmsRequest, ChineseTextIsSignedOverItsCodePageBytesAndSentAsUtf8) {
+    ASSERT_TRUE(h->SubmitTrade(1));
+    const fake::EmsRequest r = TakeRequest();
+    const std::string consignee = text::ToUtf8("<consignee>张三</consignee>");
+    EXPECT_NE(r.content.find(consignee), std::string::npos);
+    EXPECT_TRUE(r.signOk);
+    // Signed over the UTF-8 bytes instead, the sign would differ.
+    EXPECT_NE(r.Field("sign"), fake::EmsSign(text::ToUtf8(r.content), emstest::kKeyValue));
+    // Every byte outside letters and digits is percent-encoded, so the encoded content is plain ASCII.
+    const std::string encoded = r.raw.body.substr(r.raw.body.find("&content=") + 9);
+    EXPECT_NE(encoded.find("%E5%BC%A0%E4%B8%89"), std::string::npos) << "张三 as UTF-8";
+}
+
+TEST_F(EmsRequest, AnEmptyKeyValueSignsTheContentAlone) {
+    h.SetCfg("WMSEMSkeyValue", "");
+    h.Reload();
+    h.Init();
+    ASSERT_FALSE(h->SubmitTrade(1)) << "the service refuses a sign made without its key";
+    const fake::EmsRequest r = TakeRequest();
+    EXPECT_EQ(r.Field("sign"), fake::EmsSign(r.content, ""));
+}
+
+TEST_F(EmsRequest, TheReplyDecidesAndTellsWhy) {
+    const std::string prefix = "订单申请失败, 错误码: ";
+    struct Case {
+        const char* name;
+        std::string body;
+        bool result;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"success", fake::EmsReply(fake::EmsAnswer::Success), true, {}},
+        {"code and reason",
+         fake::EmsReply(fake::EmsAnswer::Failure, "E12", "仓库不存在"),
+         false,
+         {"[提示] " + prefix + "E12错误信息: 仓库不存在"}},
+        {"neither", fake::EmsReply(fake::EmsAnswer::Neither), false, {"[提示] " + prefix + "错误信息: "}},
+        {"success beside an error code",
+         "<response><code>E1</code><success>T</success></response>",
+         true,
+         {}},
+        {"not XML", fake::EmsReply(fake::EmsAnswer::NotXml), false, {}},
+        {"two roots", "<a/><b/>", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.Exec("update G_Trade_TradeList set bWmsPost=0");
+        h.App().boxes.clear();
+        service.PushBody(c.body);
+        EXPECT_EQ(h->SubmitTrade(1), c.result);
+        EXPECT_EQ(h.BoxTexts(), c.boxes);
+        EXPECT_EQ(Flag("G_Trade_TradeList", "TradeID", 1), c.result ? "1" : "0");
+    }
+}
+
+TEST_F(EmsRequest, AFailedPostShowsTheTransportsText) {
+    h.SetCfg("WMSEMSURL", "http://127.0.0.1:" + std::to_string(fake::ClosedPort()) + "/ems");
+    h.Reload();
+    h.Init();
+    EXPECT_FALSE(h->SubmitTrade(1));
+    EXPECT_EQ(h.BoxTexts(), (std::vector<std::string>{"[提示] 获取接口发生异常！"}));
+    EXPECT_EQ(Flag("G_Trade_TradeList", "TradeID", 1), "0");
+}
+
+TEST_F(EmsRequest, EachOperationPostsItsService) {
+    struct Case {
+        const char* name;
+        bool (IDodUvef::*operation)(std::int32_t);
+        int id;
+        const char* service;
+        const char* root;
+    } cases[] = {
+        {"stock-in submit", &IDodUvef::SubmitStockIn, 1, "WmsStockInNotice", "RequestASN"},
+        {"stock-in cancel", &IDodUvef::CancelStockIn, 1, "WmsInstoreCancelNotice", "RequestCancelOrder"},
+        {"order submit", &IDodUvef::SubmitTrade, 1, "WmsOrderNotice", "RequestOrder"},
+        {"order cancel", &IDodUvef::CancelTrade, 1, "WmsOrderCancelNotice", "RequestCancelOrder"},
+        {"stock-out submit", &IDodUvef::SubmitStockOut, 1, "WmsStockOutNotice", "RequestOrder"},
+        {"stock-out cancel", &IDodUvef::CancelStockOut, 1, "WmsOrderCancelNotice", "RequestCancelOrder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE((h.Plugin().*c.operation)(c.id));
+        const fake::EmsRequest r = TakeRequest();
+        EXPECT_EQ(r.Field("service"), c.service);
+        EXPECT_TRUE(r.signOk);
+        EXPECT_STREQ(TDocument(r.content).Root().name(), c.root);
+    }
+    EXPECT_TRUE(h.App().boxes.empty());
+}
+
+TEST_F(EmsRequest, TheFailureTextNamesTheRequestKind) {
+    struct Case {
+        bool (IDodUvef::*operation)(std::int32_t);
+        const char* prefix;
+    } cases[] = {
+        {&IDodUvef::SubmitStockIn, "入库单同步接口失败, 错误码: "},
+        {&IDodUvef::CancelStockIn, "入库单取消接口失败, 错误码: "},
+        {&IDodUvef::CancelTrade, "订单取消接口失败, 错误码: "},
+        {&IDodUvef::SubmitStockOut, "出库单同步接口失败, 错误码: "},
+        {&IDodUvef::CancelStockOut, "出库单取消接口失败, 错误码: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        h.App().boxes.clear();
+        service.Push(fake::EmsAnswer::Failure, "E9", "拒绝");
+        EXPECT_FALSE((h.Plugin().*c.operation)(1));
+        EXPECT_EQ(h.BoxTexts(),
+                  (std::vector<std::string>{std::string("[提示] ") + c.prefix + "E9错误信息: 拒绝"}));
+    }
+    EXPECT_EQ(Flag("G_Stock_StockIN", "StockINID", 1), "0");
+    EXPECT_EQ(Flag("G_Stock_StockOut", "StockOutID", 1), "0");
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "tests/support/fake_ems.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <pugixml.hpp>
+
+#include "platform/text/text.h"
+#include "platform/xml/xml.h"
+
+namespace fake {
+namespace {
+
+std::string XmlEscaped(const std::string& utf8) {
+    std::string out;
+    for (char c : utf8) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+std::string EmsRequest::Field(const std::string& name) const {
+    for (const auto& [n, v] : fields)
+        if (n == name) return v;
+    return "";
+}
+
+std::vector<std::string> EmsRequest::FieldNames() const {
+    std::vector<std::string> names;
+    for (const auto& field : fields) names.push_back(field.first);
+    return names;
+}
+
+std::string EmsSign(const std::string& utf8Content, const std::string& keyValue) {
+    // The service signs the content in the client's code page, as the plug-in does.
+    const QByteArray digest =
+        QCryptographicHash::hash(Bytes(text::FromUtf8(utf8Content) + keyValue), QCryptographicHash::Md5);
+    return digest.toHex().toBase64().toStdString();
+}
+
+EmsRequest ReadEmsRequest(const Request& request, const std::string& keyValue) {
+    EmsRequest read;
+    read.raw = request;
+    // Only the content is form-encoded; the sign may hold "+" and "/" as they are.
+    for (const auto& [name, value] : ParseForm(request.body))
+        read.fields.emplace_back(name, name == "content" ? FormDecode(value) : value);
+    read.content = read.Field("content");
+    read.sign = EmsSign(read.content, keyValue);
+    read.signOk = read.Field("sign") == read.sign;
+    pugi::xml_document doc;
+    read.contentOk = xml::LoadReply(read.content, doc) && doc.first_child() == doc.document_element();
+    return read;
+}
+
+std::string EmsReply(EmsAnswer answer, const std::string& code, const std::string& reason) {
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    switch (answer) {
+        case EmsAnswer::Success:
+            return declaration + "<response><success>T</success></response>";
+        case EmsAnswer::Failure:
+            return declaration + "<response><success>F</success><code>" + XmlEscaped(text::ToUtf8(code)) +
+                   "</code><reason>" + XmlEscaped(text::ToUtf8(reason)) + "</reason></response>";
+        case EmsAnswer::Neither:
+            return declaration + "<response><success>F</success></response>";
+        case EmsAnswer::NotXml:
+            return "Service temporarily unavailable";
+    }
+    return "";
+}
+
+EmsService::EmsService(std::string keyValue) : key_(std::move(keyValue)) {
+    http_.SetHandler([this](const Request& request) { return Serve(request); });
+}
+
+void EmsService::Push(EmsAnswer answer, const std::string& code, const std::string& reason) {
+    PushBody(EmsReply(answer, code, reason));
+}
+
+void EmsService::PushBody(std::string body) {
+    std::lock_guard lock(mutex_);
+    script_.push_back(std::move(body));
+}
+
+Answer EmsService::Serve(const Request& request) {
+    const EmsRequest read = ReadEmsRequest(request, key_);
+    if (!read.signOk) return Answer(200, EmsReply(EmsAnswer::Failure, "S01", "签名错误"));
+    if (!read.contentOk) return Answer(200, EmsReply(EmsAnswer::Failure, "S02", "报文格式错误"));
+    std::lock_guard lock(mutex_);
+    if (script_.empty()) return Answer(200, EmsReply(EmsAnswer::Success));
+    Answer answer(200, std::move(script_.front()));
+    script_.pop_front();
+    return answer;
+}
+
+std::vector<EmsRequest> EmsService::Requests() const {
+    std::vector<EmsRequest> read;
+    for (const Request& request : http_.Requests()) read.push_back(ReadEmsRequest(request, key_));
+    return read;
+}
+
+}  // namespace fake

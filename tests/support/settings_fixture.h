@@ -1,0 +1,93 @@
+#pragma once
+// A plug-in's settings window opened through the real plug-in, shown offscreen, and driven as a user would:
+// its controls are the plug-in's own classes, so they are found by name and used through Qt's classes.
+// Mapping dialogs go modal through the recording application object, where the test's callback drives them.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/forms.h"
+#include "platform/text/text.h"
+#include "tests/support/plugin_host.h"
+
+namespace support {
+
+// The widget of that name below root; fails the test when there is none.
+template <class T>
+T* Child(const QObject& root, const char* name) {
+    T* child = root.findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+inline std::string Text(const QLineEdit* edit) { return forms::FromQString(edit->text()); }
+inline void SetText(QLineEdit* edit, const std::string& text) { edit->setText(forms::ToQString(text)); }
+
+class SettingsWindowTest : public ::testing::Test {
+protected:
+    // plugin: "WmsLinkSF" and the like; its ini file is the plug-in name with ".ini".
+    explicit SettingsWindowTest(const std::string& plugin) : h(plugin) {}
+
+    void SetUp() override { h.Init(); }
+    void TearDown() override {
+        window.reset();
+        EXPECT_EQ(h.Db().OpenHandles(), 0);
+    }
+
+    // ShowSettings, then the window shown as the client shows it.
+    forms::TForm& Open() {
+        window.reset(h->ShowSettings());
+        window->show();
+        QApplication::processEvents();
+        return *window;
+    }
+
+    template <class T = QLineEdit>
+    T* Find(const char* name) {
+        return Child<T>(*window, name);
+    }
+    void Click(const char* name) { Find<QPushButton>(name)->click(); }
+    QTabWidget& Pages() { return *Find<QTabWidget>("pgcMain"); }
+    // The page the user chooses by its tab.
+    void ChoosePage(int index) {
+        Pages().setCurrentIndex(index);
+        QApplication::processEvents();
+    }
+    QTreeWidget& List(const char* name) { return *Find<QTreeWidget>(name); }
+    void Select(const char* list, int row) { List(list).setCurrentItem(List(list).topLevelItem(row)); }
+
+    // The next modal dialog is handed to drive; its result is the dialog's modal result afterwards.
+    void OnDialog(std::function<void(forms::TForm&)> drive) {
+        h.App().onModal = [drive = std::move(drive)](forms::TForm& dialog) {
+            drive(dialog);
+            return dialog.ModalResult();
+        };
+    }
+
+    std::vector<std::string> Boxes() const { return h.BoxTexts(); }
+    // The statements that write (anything but a select), from the index on.
+    std::vector<std::string> Writes(size_t from = 0) {
+        std::vector<std::string> out;
+        const auto& all = h.Db().Statements();
+        for (size_t i = from; i < all.size(); ++i)
+            if (!text::SameText(text::Trim(all[i]).substr(0, 6), "select")) out.push_back(all[i]);
+        return out;
+    }
+    size_t Mark() { return h.Db().Statements().size(); }
+    std::string Ini() const { return support::ReadFile(h.Dir() + "/" + h.PluginName() + ".ini"); }
+
+    support::PluginHost h;
+    std::unique_ptr<forms::TForm> window;  // before the plug-in goes
+};
+
+}  // namespace support
