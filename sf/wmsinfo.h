@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/settingswindow.h"
 
@@ -51,6 +52,20 @@ public:
     // Stores the upload status and shows its text in the row of that goods code.
     void SetSkuStatus(const std::string& sku, std::int32_t result);
 
+    // The supplier page.
+    void LoadCustomerList(const std::string& customerType);
+    void SpeedButton2Click();
+    void ComboBox3Select();
+    void btnAddProviderClick();
+    void btnModProviderClick();
+    void lvProviderDblClick();
+    // Stores an accepted supplier (the texts in the table's column order) and appends its row; a row the
+    // database refuses is shown and not appended.
+    bool InsertCustomer(const std::vector<std::string>& values);
+    void AddCustomerRow(const std::string& id, const std::string& type, const std::string& name,
+                        const std::string& tel, const std::string& province, const std::string& city,
+                        const std::string& zip);
+
     // The plug-in object's settings as Init read them; the upload dialogs post with these, not the edits.
     std::string WMSSFURL;
     std::string WMSSFUSERNAME;
@@ -87,16 +102,25 @@ public:
     QPushButton* btnModGoods = nullptr;
     QPushButton* btnExport = nullptr;
 
+    QComboBox* ComboBox3 = nullptr;
+    QLineEdit* edtProviderID = nullptr;
+    QPushButton* SpeedButton2 = nullptr;
+    QPushButton* btnAddProvider = nullptr;
+    QPushButton* btnModProvider = nullptr;
+    QPushButton* btnExportProvider = nullptr;
+    forms::TListView* lvProvider = nullptr;
+
 private:
     void BuildBasePage();
     void BuildGoodsPage();
+    void BuildSupplierPage();
+    // The supplier list from the rows that meet the condition.
+    void FillCustomerList(const std::string& condition);
     // The goods list from the records that meet the condition ("" for all).
     void FillSkuList(const std::string& condition);
     // Opens the goods dialog for a new record (empty sku) or the record of sku; the dialog's outcome is
     // stored when it closes with OK.
     void EditGoods(const std::string& sku);
-    // The supplier list, loaded when its page is chosen.
-    void LoadCustomerList(const std::string& customerType);
 };
 
 }  // namespace sf

@@ -49,6 +49,18 @@ TEST_F(SfSettingsTest, Screenshots) {
         "SpecName, Weight, Price_Detail, GoodsLen, GoodsWidth, GoodsHeight, Volume, bGift) values ('690009', "
         "20, "
         "4, '景德镇青花瓷茶杯', '茶杯', '茶具', '只', '景德镇', '200毫升', 0.4, 68, 9, 9, 8, 648, 0)");
+    h.Exec(
+        "insert into G_Wms_SF_Bas_Customer(CustomerID, Customer_Type, Descr_C, Contact1_Tel1, Province, "
+        "City, Zip) "
+        "values(312, 'VE', '华南茶业有限公司', '0755-1234', '广东', '深圳', '518000'), (44, 'VE', "
+        "'西部茶园', "
+        "'028-5566', '四川', '成都', '610000')");
+    h.Exec(
+        "insert into G_Cfg_ProviderList(ProviderID, ProviderName, LinkMan, Tel, Email, City, Adr) "
+        "values(312, "
+        "'华南茶业有限公司', '李四', '0755-1234', 'li@example.com', '深圳', '南山区科技园1号'), (1205, "
+        "'江南瓷器厂', "
+        "'王五', '0798-222', 'wang@example.com', '景德镇', '珠山区2号')");
     Open();
 
     const char* files[] = {"sf-settings-base.png", "sf-settings-carriers.png", "sf-settings-warehouses.png",
@@ -85,7 +97,22 @@ TEST_F(SfSettingsTest, Screenshots) {
     });
     ChoosePage(4);
     Click("btnAddGoods");
-    EXPECT_EQ(h.App().modalRuns, 3);
+
+    h.App().onModal = [](forms::TForm& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        if (forms::FromQString(dialog.windowTitle()) == "选择匹配信息") {
+            Save(dialog, "sf-selbasicinfo.png", dialog.size());
+        } else {
+            Child<QPushButton>(dialog, "btnSelGuest")->click();
+            Save(dialog, "sf-createguest.png", dialog.size());
+        }
+        dialog.hide();
+        return forms::mrCancel;
+    };
+    ChoosePage(3);
+    Click("btnAddProvider");
+    EXPECT_EQ(h.App().modalRuns, 5);
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// The SF supplier upload dialog: a supplier picked from the client's suppliers, completed and uploaded. It
+// stores nothing itself: the supplier page stores what the service accepted.
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <string>
+
+#include "platform/forms/forms.h"
+
+namespace sf {
+
+class TForm_CreateGuest final : public forms::TForm {
+    Q_OBJECT
+public:
+    explicit TForm_CreateGuest(QWidget* owner = nullptr);
+
+    void btnSelGuestClick();
+    void btnSubmitClick();
+    void btnCloseClick();
+    std::string BuildCustXml();
+    std::string SendCust();
+
+    std::string CustomerID;  // the picked supplier's ProviderID; empty until one is picked
+    std::string WMSSFURL, WMSSFUSERNAME, WMSSFPASSWORD, WMSSFWAREHOUSEID, WMSSFCUSTOMERID;
+    bool IsDebug = false;
+
+    QLineEdit *edtCustomerName = nullptr, *edtShortName = nullptr, *edtAddress = nullptr,
+              *edtProvince = nullptr, *edtCity = nullptr, *edtZIP = nullptr;
+    QLineEdit *edtCONTACT1 = nullptr, *edtCONTACT1_TEL1 = nullptr, *edtCONTACT1_TEL2 = nullptr,
+              *edtCONTACT1_FAX = nullptr, *edtCONTACT1_EMAIL = nullptr;
+    QLineEdit *edtCONTACT2 = nullptr, *edtCONTACT2_TEL1 = nullptr, *edtCONTACT2_TEL2 = nullptr,
+              *edtCONTACT2_FAX = nullptr, *edtCONTACT2_EMAIL = nullptr;
+    QPushButton *btnSelGuest = nullptr, *btnSubmit = nullptr, *btnClose = nullptr;
+};
+
+}  // namespace sf

@@ -1,0 +1,225 @@
+// The SF supplier page, its upload dialog and the pick list of the client's suppliers, against the fake SF
+// service.
+
+#include <QComboBox>
+#include <QMouseEvent>
+
+#include "sf_settings_fixture.h"
+#include "tests/support/fake_sf.h"
+
+namespace sftest {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class SfSupplier : public SfSettingsTest {
+protected:
+    void SetUp() override {
+        h.SetCfg("WMSSFURL", sf.Url());
+        h.SetCfg("WMSSFUSERNAME", "user");
+        h.SetCfg("WMSSFPASSWORD", "pw");
+        h.SetCfg("WMSSFWAREHOUSEID", "WH01");
+        h.SetCfg("WMSSFCUSTOMERID", "WMSQT");
+        SfSettingsTest::SetUp();
+        h.Exec(
+            "insert into G_Cfg_ProviderList(ProviderID, ProviderName, LinkMan, Tel, Email, Province, City, "
+            "Adr, "
+            "Zip, Fax) values(312, '华南茶业', '李四', '0755-1234', 'li@example.com', '广东', '深圳', "
+            "'南山区1号', "
+            "'518000', '0755-9'), (1205, '空白供应商', null, null, null, null, null, null, null, null)");
+        Open();
+        ChoosePage(3);
+        h.App().onModal = [this](forms::TForm& form) {
+            form.show();
+            QApplication::processEvents();
+            if (forms::FromQString(form.windowTitle()) == "选择匹配信息") {
+                if (pick) pick(form);
+            } else if (upload) {
+                upload(form);
+            }
+            int result = form.ModalResult();
+            form.hide();
+            if (forms::FromQString(form.windowTitle()) != "选择匹配信息") uploadResult = result;
+            return result;
+        };
+    }
+
+    // The pick list's double click, on a row (or on none for -1).
+    static void PickRow(forms::TForm& pickList, int row) {
+        QTreeWidget& list = *Child<QTreeWidget>(pickList, "ListView1");
+        list.setCurrentItem(row < 0 ? nullptr : list.topLevelItem(row));
+        // On the row, or below the rows.
+        QPointF at = row < 0 ? QPointF(5, list.viewport()->height() - 3)
+                             : QPointF(list.visualItemRect(list.topLevelItem(row)).center());
+        QMouseEvent click(QEvent::MouseButtonDblClick, at, list.viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list.viewport(), &click);
+    }
+    static QLineEdit* Edit(forms::TForm& d, const char* name) { return Child<QLineEdit>(d, name); }
+    static void Press(forms::TForm& d, const char* name) { Child<QPushButton>(d, name)->click(); }
+
+    std::function<void(forms::TForm&)> pick, upload;
+    int uploadResult = -1;
+    fake::SfService sf;
+};
+
+TEST_F(SfSupplier, ThePickOverwritesItsTenFieldsOnly) {
+    std::vector<std::string> boxes;
+    pick = [&](forms::TForm& p) {
+        EXPECT_EQ(TreeRows(*Child<QTreeWidget>(p, "ListView1")),
+                  (Rows{{"312", "华南茶业", "李四", "0755-1234", "li@example.com", "深圳", "南山区1号"},
+                        {"1205", "空白供应商", "", "", "", "", ""}}));
+        PickRow(p, -1);  // no row: asked to choose, still open
+        EXPECT_EQ(p.ModalResult(), forms::mrNone);
+        PickRow(p, 0);
+    };
+    upload = [&](forms::TForm& d) {
+        const char* typed[] = {"edtCustomerName", "edtShortName", "edtCONTACT1_TEL2", "edtCONTACT2"};
+        for (const char* name : typed) SetText(Edit(d, name), "typed");
+        Press(d, "btnSelGuest");
+        std::vector<std::string> values;
+        for (const char* name : {"edtCustomerName", "edtShortName", "edtAddress", "edtProvince", "edtCity",
+                                 "edtZIP", "edtCONTACT1", "edtCONTACT1_TEL1", "edtCONTACT1_TEL2",
+                                 "edtCONTACT1_FAX", "edtCONTACT1_EMAIL", "edtCONTACT2"})
+            values.push_back(Text(Edit(d, name)));
+        EXPECT_EQ(values, (Names{"华南茶业", "typed", "南山区1号", "广东", "深圳", "518000", "李四",
+                                 "0755-1234", "typed", "0755-9", "li@example.com", "typed"}));
+    };
+    Click("btnAddProvider");
+    ASSERT_EQ(h.App().boxes.size(), 1u);
+    EXPECT_EQ(h.App().boxes[0].caption, "提示信息");
+    EXPECT_EQ(h.App().boxes[0].text, "请选择匹配数据！");
+}
+
+TEST_F(SfSupplier, AnAcceptedSupplierIsStoredAndListedLast) {
+    h.Exec(
+        "insert into G_Wms_SF_Bas_Customer(CustomerID, Customer_Type, Descr_C) values(7, 'VE', '老供应商')");
+    ChoosePage(0);
+    ChoosePage(3);
+    pick = [](forms::TForm& p) { PickRow(p, 1); };
+    upload = [](forms::TForm& d) {
+        Press(d, "btnSelGuest");
+        SetText(Edit(d, "edtCONTACT2_EMAIL"), "  ");  // blanks send nothing
+        Press(d, "btnSubmit");
+    };
+    Click("btnAddProvider");
+    EXPECT_EQ(uploadResult, forms::mrOk);
+    fake::SfRequest r = sf.Last();
+    EXPECT_EQ(r.method, "putCustData");
+    EXPECT_EQ(r.messageId, "1011");
+    EXPECT_EQ(r.stdNo, "Customer");
+    EXPECT_STREQ(r.Header().name(), "wmsCustHeader");
+    EXPECT_EQ(r.HeaderFields(), (fake::Fields{{"CUSTOMERID", "1205"},
+                                              {"CUSTOMER_TYPE", "VE"},
+                                              {"ACTIVE_FLAG", "Y"},
+                                              {"DESCR_C", "空白供应商"},
+                                              {"COUNTRY", "中国"}}));
+    EXPECT_EQ(TreeRows(List("lvProvider")),
+              (Rows{{"老供应商", "", "", "", ""}, {"空白供应商", "", "", "", ""}}));
+    EXPECT_EQ(
+        h.Scalar("select CustomerID || '/' || Active_Flag || '/' || Customer_Type || '/' || Contact2_Email "
+                 "from G_Wms_SF_Bas_Customer where Descr_C='空白供应商'"),
+        "1205/Y/VE/");
+}
+
+TEST_F(SfSupplier, EveryContactFieldGoesUnderItsOwnName) {
+    pick = [](forms::TForm& p) { PickRow(p, 0); };
+    upload = [](forms::TForm& d) {
+        Press(d, "btnSelGuest");
+        SetText(Edit(d, "edtShortName"), "HN Tea");
+        SetText(Edit(d, "edtCONTACT1_TEL2"), "139");
+        SetText(Edit(d, "edtCONTACT2"), "王五");
+        SetText(Edit(d, "edtCONTACT2_TEL1"), "021-1");
+        SetText(Edit(d, "edtCONTACT2_TEL2"), "138");
+        SetText(Edit(d, "edtCONTACT2_FAX"), "021-9");
+        SetText(Edit(d, "edtCONTACT2_EMAIL"), "wang@example.com");
+        Press(d, "btnSubmit");
+    };
+    Click("btnAddProvider");
+    Names names;
+    for (const auto& [name, value] : sf.Last().HeaderFields()) names.push_back(name);
+    EXPECT_EQ(names,
+              (Names{"CUSTOMERID", "CUSTOMER_TYPE", "ACTIVE_FLAG",   "DESCR_C",      "DESCR_E",
+                     "ADDRESS1",   "CITY",          "PROVINCE",      "ZIP",          "COUNTRY",
+                     "CONTACT1",   "CONTACT1_TEL1", "CONTACT1_TEL2", "CONTACT1_FAX", "CONTACT1_EMAIL",
+                     "CONTACT2",   "CONTACT2_TEL1", "CONTACT2_TEL2", "CONTACT2_FAX", "CCONTACT2_EMAIL"}));
+    EXPECT_EQ(h.Scalar("select Contact1_Fax || '/' || Contact1_Email || '/' || Contact2_Fax || '/' || "
+                       "Contact2_Email from G_Wms_SF_Bas_Customer"),
+              "0755-9/li@example.com/021-9/wang@example.com");
+}
+
+TEST_F(SfSupplier, RefusalsKeepTheDialogOpen) {
+    h.Exec(
+        "insert into G_Wms_SF_Bas_Customer(CustomerID, Customer_Type, Descr_C) values(312, 'VE', "
+        "'华南茶业')");
+    struct Case {
+        bool picked;
+        const char* name;
+        fake::Answer answer;
+        const char* box;
+    } cases[] = {
+        {false, "供应商", fake::SfSuccess(), "请先点击“...”选择一个供应商！"},
+        {true, "  ", fake::SfSuccess(), "中文名称不能为空！"},
+        {true, "华南茶业", fake::SfSuccess(), "已存在该记录,不能重复上传！"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        h.App().boxes.clear();
+        pick = [](forms::TForm& p) { PickRow(p, 0); };
+        upload = [&](forms::TForm& d) {
+            if (c.picked) Press(d, "btnSelGuest");
+            SetText(Edit(d, "edtCustomerName"), c.name);
+            Press(d, "btnSubmit");
+        };
+        Click("btnAddProvider");
+        EXPECT_EQ(uploadResult, forms::mrNone);
+        ASSERT_EQ(h.App().boxes.size(), 1u);
+        EXPECT_EQ(h.App().boxes[0].text, c.box);
+    }
+    EXPECT_EQ(sf.Count(), 0u);
+
+    // The service's refusal.
+    h.Exec("delete from G_Wms_SF_Bas_Customer");
+    h.App().boxes.clear();
+    sf.Push(fake::SfRefusal("E9", "无效"));
+    upload = [](forms::TForm& d) {
+        Press(d, "btnSelGuest");
+        Press(d, "btnSubmit");
+    };
+    Click("btnAddProvider");
+    EXPECT_EQ(uploadResult, forms::mrNone);
+    EXPECT_EQ(h.BoxTexts(), Names{"[提示] 上传供应商资料失败, 错误码: E9 错误描述: 无效"});
+    EXPECT_EQ(h.Count("select * from G_Wms_SF_Bas_Customer"), 0);
+}
+
+TEST_F(SfSupplier, SearchByIdOrName) {
+    h.Exec(
+        "insert into G_Wms_SF_Bas_Customer(CustomerID, Customer_Type, Descr_C) values(312, 'VE', '华''南'), "
+        "(1205, 'VE', '华北'), (44, 'VE', '西部'), (12, 'CU', '客户')");
+    struct Case {
+        int mode;
+        const char* text;
+        Names names;
+    } cases[] = {
+        {0, "12", {"华'南", "华北"}},
+        {1, "'", {"华'南"}},
+        {1, " ", {"华'南", "华北", "西部"}},
+        {2, "12", {"华'南", "华北", "西部"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Find<QComboBox>("ComboBox3")->setCurrentIndex(c.mode);
+        SetText(Find("edtProviderID"), c.text);
+        Click("SpeedButton2");
+        Names names;
+        for (const auto& row : TreeRows(List("lvProvider"))) names.push_back(row[0]);
+        EXPECT_EQ(names, c.names);
+    }
+    h.App().boxes.clear();
+    List("lvProvider").setCurrentItem(nullptr);
+    Click("btnModProvider");
+    EXPECT_EQ(h.BoxTexts(), Names{"[] 请选择一条记录!"});
+}
+
+}  // namespace
+}  // namespace sftest
