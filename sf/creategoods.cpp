@@ -268,23 +268,17 @@ std::string TForm_CreateGoods::SendSku() {
 
 void TForm_CreateGoods::btnSubmitClick() {
     if (!BarcodeLookedUp() || !ValidateGoods()) return;
-    const std::string posted = SendSku();
-    try {
-        core::TReply reply;
-        if (!core::ReadReply(posted, reply)) return;
-        if (IsDebug) core::WriteDebugLog("上传商品信息响应xml:" + reply.Text);
-        if (core::ShowTransportFailure(reply.Text)) return;
-        if (reply.Contains(ReplyWords().Accepted)) {
+    switch (ReadUploadReply(IsDebug, SendSku(), "上传商品信息响应xml:", "上传商品资料失败, 错误码: ")) {
+        case TUploadReply::Unread:
+            return;  // the dialog stays open
+        case TUploadReply::Accepted:
             SyncResult = 1;
-        } else {
-            core::ShowPrompt(
-                core::RefusalText(reply.Text, ReplyWords(), Accepting("", "上传商品资料失败, 错误码: ")));
+            break;
+        case TUploadReply::Refused:
             SyncResult = -1;
-        }
-        SetModalResult(forms::mrOk);
-    } catch (...) {
-        // An unreadable reply ends the click; the dialog stays open and the transport has logged it.
+            break;
     }
+    SetModalResult(forms::mrOk);
 }
 
 void TForm_CreateGoods::btnSaveClick() {

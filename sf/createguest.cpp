@@ -11,6 +11,7 @@
 #include "platform/forms/controls.h"
 #include "sf/protocol.h"
 #include "sf/selbasicinfo.h"
+#include "sf/sysinfo.h"
 
 namespace sf {
 
@@ -140,7 +141,8 @@ std::string TForm_CreateGuest::BuildCustXml() {
 }
 
 std::string TForm_CreateGuest::SendCust() {
-    return PostRequest(WMSSFURL, {WMSSFUSERNAME, WMSSFPASSWORD, WMSSFWAREHOUSEID, WMSSFCUSTOMERID},
+    return PostRequest(*SysInfo->WMSAPI, WMSSFURL,
+                       {WMSSFUSERNAME, WMSSFPASSWORD, WMSSFWAREHOUSEID, WMSSFCUSTOMERID},
                        message::UploadSupplier, BuildCustXml());
 }
 
@@ -164,20 +166,10 @@ void TForm_CreateGuest::btnSubmitClick() {
             return;
         }
     }
-    const std::string posted = SendCust();
-    try {
-        TReply reply;
-        if (!ReadReply(IsDebug, posted, "上传供应商资料响应xml:", reply)) return;
-        if (ShowTransportFailure(reply)) return;
-        if (reply.Contains("<returnFlag>1</returnFlag>")) {
-            SetModalResult(forms::mrOk);
-            return;
-        }
-        core::ShowPrompt("上传供应商资料失败, 错误码: " + TagText(reply.Text, "returnCode") +
-                         " 错误描述: " + TagText(reply.Text, "returnDesc"));
-    } catch (...) {
-        // An unreadable reply ends the attempt; the dialog stays open and the transport has logged it.
-    }
+    // An unreadable reply or a refusal leaves the dialog open.
+    if (ReadUploadReply(IsDebug, SendCust(), "上传供应商资料响应xml:", "上传供应商资料失败, 错误码: ") ==
+        TUploadReply::Accepted)
+        SetModalResult(forms::mrOk);
 }
 
 void TForm_CreateGuest::btnCloseClick() { SetModalResult(forms::mrCancel); }

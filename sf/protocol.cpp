@@ -1,6 +1,7 @@
 #include "sf/protocol.h"
 
 #include "core/global.h"
+#include "core/prompt.h"
 #include "platform/text/text.h"
 
 namespace sf {
@@ -120,6 +121,22 @@ std::string TRequestDocument::Text(bool isDebug, const std::string& caption) con
     std::string utf8 = doc_.Text();
     if (isDebug) core::WriteDebugLog(caption + text::FromUtf8(utf8));
     return utf8;
+}
+
+TUploadReply ReadUploadReply(bool debug, const std::string& posted, const std::string& caption,
+                             const std::string& failureText) {
+    try {
+        core::TReply reply;
+        if (!core::ReadReply(posted, reply)) return TUploadReply::Unread;
+        if (debug) core::WriteDebugLog(caption + reply.Text);
+        if (core::ShowTransportFailure(reply.Text)) return TUploadReply::Unread;
+        if (reply.Contains(ReplyWords().Accepted)) return TUploadReply::Accepted;
+        core::ShowPrompt(core::RefusalText(reply.Text, ReplyWords(), Accepting("", failureText)));
+        return TUploadReply::Refused;
+    } catch (...) {
+        // An unreadable reply ends the attempt; the transport has logged it.
+        return TUploadReply::Unread;
+    }
 }
 
 std::vector<pugi::xml_node> OrderNosChildren(const pugi::xml_document& reply) {

@@ -96,6 +96,13 @@ private:
     xml::Element header_;
 };
 
+// The reply of an upload dialog: unreadable or a failed exchange (shown) leaves the dialog open; otherwise
+// the service took it, or refused it (shown: failureText + code + " 错误描述: " + description). Logged after
+// the caption while debug is set.
+enum class TUploadReply { Unread, Accepted, Refused };
+TUploadReply ReadUploadReply(bool debug, const std::string& posted, const std::string& caption,
+                             const std::string& failureText);
+
 // True when the node's name is the text exactly, letter case included.
 inline bool NodeNameIs(const pugi::xml_node& node, const char* name) { return xml::NodeNameIs(node, name); }
 
