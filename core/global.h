@@ -12,8 +12,10 @@ namespace core {
 
 // The words that tell one plug-in's copy of the framework from another's.
 struct TPluginWords {
-    const char* IniName;    // "WmsLinkSF.ini": the debug switch, beside the client's program
-    const char* LogFolder;  // "WMSLog/SFLog/": below the client's program folder
+    // The ini file of the debug switch, beside the client's program ("WmsLinkXX.ini").
+    const char* IniName;
+    // The log folder below the client's program folder ("WMSLog/XXLog/").
+    const char* LogFolder;
 };
 void SetPluginWords(const TPluginWords& words);
 const TPluginWords& PluginWords();

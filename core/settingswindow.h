@@ -23,7 +23,8 @@ struct TMappingWords {
     std::string carrierNote;     // the carrier dialog's note; empty: none
     std::string warehouseTable;  // "G_Wms_SF_WareHouseList"; empty: the plug-in maps no warehouses
     std::string warehouseNote;   // the warehouse dialog's note; empty: none
-    std::string dllName;         // "WmsLinkSF.dll": the plug-in's row of G_Cfg_DodUve
+    // The DLLName of the plug-in's row of G_Cfg_DodUve ("WmsLinkXX.dll").
+    std::string dllName;
 };
 
 // A setting of the base page: its G_Cfg_Sys key and the edit that shows it.

@@ -1,0 +1,104 @@
+// Renders each page of the TTX settings window, its goods dialog and the TTX result dialogs, filled with
+// sample data, to PNGs in <build>/screenshots/ for a reviewer.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <cstdio>
+#include <memory>
+
+#include "tests/support/plugin_host.h"
+#include "tests/ttx/ttx_fixture.h"
+
+namespace {
+
+void Save(QWidget& widget, const std::string& file, QSize size) {
+    QApplication::processEvents();
+    QPixmap shot = widget.grab();
+    QString path = QString::fromStdString(support::ScreenshotPath(file));
+    ASSERT_TRUE(shot.save(path, "PNG")) << path.toStdString();
+    EXPECT_EQ(shot.size(), size);
+    std::printf("screenshot: %s\n", path.toStdString().c_str());
+}
+
+TEST(TtxScreenshots, SettingsWindowGoodsDialogAndResultDialogs) {
+    ASSERT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty());
+    fake::TtxService service;
+    support::PluginHost h("WmsLinkTTX");
+    h.SetCfg("TTXWMSURL", service.Url());
+    h.SetCfg("TTXWMSOwnerCode", ttxtest::kOwner);
+    ttxtest::Seed(h);
+    h.Exec(
+        "insert into G_Cfg_WareHouseList(WarehouseID, WarehouseName, bBlockUp) values(3, '杭州仓', 0), (4, "
+        "'宁波仓', 0);"
+        "update V_WMS_EMS_TTX_GoodsBarCode set GoodsName='西湖龙井', Unit='盒', Weight=250, GoodsLen=10,"
+        " GoodsWidth=8, GoodsHeight=6, Price_Detail=128 where GoodsID=11;"
+        "update G_Stock_StockIN set bWmsPost=1");
+    h.Init();
+
+    std::unique_ptr<forms::TForm> window(h->ShowSettings());
+    window->show();
+    auto* pages = window->findChild<QTabWidget*>("pgcMain");
+    ASSERT_NE(pages, nullptr);
+    const char* files[] = {"ttx-settings-base.png", "ttx-settings-warehouses.png",
+                           "ttx-settings-carriers.png", "ttx-settings-goods.png"};
+    for (int page = 0; page < 4; ++page) {
+        pages->setCurrentIndex(page);
+        Save(*window, files[page], QSize(644, 446));
+    }
+
+    // The goods dialog after a look-up, and the two result dialogs, each as it goes modal.
+    h.App().onModal = [](forms::TForm& dialog) {
+        dialog.show();
+        auto* barcode = dialog.findChild<QLineEdit*>("edtBarcode");
+        barcode->setText("690111");
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(barcode, &enter);
+        Save(dialog, "ttx-goods-dialog.png", QSize(568, 277));
+        dialog.hide();
+        return forms::mrCancel;
+    };
+    window->findChild<QPushButton*>("btnAddGoods")->click();
+    window.reset();
+
+    service.SetQueryAnswer(
+        "GetReceipts", "RK-001",
+        ttxtest::Answer("<RECEIPT>" +
+                        ttxtest::Elements({{"Company", "ZMBN01"},
+                                           {"WareHouse", "HZ01"},
+                                           {"ReceiptId", "RK-001"},
+                                           {"ReceiptDate", "2026-03-05 10:00:00"}}) +
+                        "<Items>" + ttxtest::ItemXml("A-11", "西湖龙井", "5", "1") +
+                        ttxtest::ItemXml("A-12", "安吉白茶", "2", "0") + "</Items></RECEIPT>"));
+    service.SetQueryAnswer(
+        "GetShipments", "T-001",
+        ttxtest::Answer("<SHIPMENT>" +
+                        ttxtest::Elements({{"Company", "ZMBN01"},
+                                           {"WareHouse", "HZ01"},
+                                           {"ShipmentId", "T-001"},
+                                           {"Carrier", "ZTO"},
+                                           {"TrackingNumber", "ZT7788"},
+                                           {"ShipmentDate", "2026-03-06 08:00:00"}}) +
+                        "<Items>" + ttxtest::ItemXml("A-11", "西湖龙井", "2", "1") + "</Items></SHIPMENT>"));
+    for (const char* file : {"ttx-stockin-detail.png", "ttx-stockout-detail.png"}) {
+        h.App().onModal = [file](forms::TForm& dialog) {
+            dialog.show();
+            Save(dialog, file, QSize(701, 397));
+            dialog.hide();
+            return forms::mrClose;
+        };
+        if (std::string(file) == "ttx-stockin-detail.png")
+            h->QueryStockInStatus(1);
+        else
+            h->TrackTradeStatus(1);
+    }
+    EXPECT_EQ(h.App().modalRuns, 3);
+}
+
+}  // namespace
