@@ -1,12 +1,8 @@
 #include "ttx/protocol.h"
 
-#include <exception>
-#include <memory>
 #include <stdexcept>
 
 #include "core/global.h"
-#include "core/prompt.h"
-#include "platform/http/http.h"
 #include "platform/text/text.h"
 
 namespace ttx {
@@ -24,42 +20,43 @@ const TSender kStockOutSender = {"ShipmentRequest",
 const TSender kStockOutCancelSender = {
     "ShipmentCancelRequest", "出库单取消接口响应xml:", "出库单取消接口失败, 错误码: ", ", 错误信息: "};
 
+const core::TPostPolicy& PostPolicy() {
+    static const core::TPostPolicy policy{
+        .TimeoutMs = 60000,
+        .SentCaption = "发送信息：URL=",
+        .ReplyCaption = "返回信息：",
+        .ErrorCaption = "异常信息：",
+        .FailureText = "接口发生异常：",
+        .WithLibraryMessage = true,
+        .ShowFailure = true,
+        .FailureReply = core::TPostPolicy::TFailureReply::Empty,
+        .Accept = "application/xml; charset=utf-8;",
+        .ContentType = "application/x-www-form-urlencoded;charset=utf-8",
+    };
+    return policy;
+}
+
 std::string TWMSAPI::Post(const std::string& url, const std::string& messageFrom, const std::string& subject,
                           const std::string& xml) {
-    core::WriteDebugLog("发送信息：URL=" + url + " MessageFrom=" + messageFrom + " Subject=" + subject +
-                        " xml=" + xml);
-    return Exchange(url, {"Message-From:" + messageFrom, "Subject:" + subject}, UrlEncode(xml));
+    return core::TWMSAPI::Post({
+        .Url = url,
+        .Body = UrlEncode(xml),
+        .Headers = {"Message-From:" + messageFrom, "Subject:" + subject},
+        .Described = " MessageFrom=" + messageFrom + " Subject=" + subject + " xml=" + xml,
+    });
 }
 
 std::string TWMSAPI::PostQuery(const std::string& url, const std::string& messageFrom,
                                const std::string& subject, const std::string& customerId,
                                const std::string& wareHouse, const std::string& id) {
-    core::WriteDebugLog("发送信息：URL=" + url + " MessageFrom=" + messageFrom + " Subject=" + subject +
-                        " CompanyID=" + customerId + " WareHouseID=" + wareHouse + " ID=" + id);
     // The service reads the time range as given even when empty, so both headers always go.
-    return Exchange(url,
-                    {"Message-From:" + messageFrom, "Subject:" + subject, "CustomerID:" + customerId,
-                     "WareHouse:" + wareHouse, "ID:" + id, "BeginTime:", "EndTime:"},
-                    "");
-}
-
-std::string TWMSAPI::Exchange(const std::string& url, const std::vector<std::string>& headers,
-                              const std::string& body) {
-    try {
-        http::Options options;
-        options.connectTimeoutMs = 60000;
-        options.readTimeoutMs = 60000;
-        options.accept = "application/xml; charset=utf-8;";
-        options.contentType = "application/x-www-form-urlencoded;charset=utf-8";
-        options.extraHeaders = headers;
-        std::string reply = http::Client(options).Post(url, body);
-        core::WriteDebugLog("返回信息：" + reply);
-        return reply;
-    } catch (const std::exception& e) {
-        core::WriteDebugLog(std::string("异常信息：") + e.what());
-        core::ShowPrompt(std::string("接口发生异常：") + e.what());
-        return "";
-    }
+    return core::TWMSAPI::Post({
+        .Url = url,
+        .Headers = {"Message-From:" + messageFrom, "Subject:" + subject, "CustomerID:" + customerId,
+                    "WareHouse:" + wareHouse, "ID:" + id, "BeginTime:", "EndTime:"},
+        .Described = " MessageFrom=" + messageFrom + " Subject=" + subject + " CompanyID=" + customerId +
+                     " WareHouseID=" + wareHouse + " ID=" + id,
+    });
 }
 
 std::string TWMSAPI::UrlEncode(const std::string& text) {
