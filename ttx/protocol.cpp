@@ -1,11 +1,22 @@
 #include "ttx/protocol.h"
 
 #include <stdexcept>
+#include <vector>
 
+#include "core/bills.h"
 #include "core/global.h"
+#include "core/prompt.h"
 #include "platform/text/text.h"
 
 namespace ttx {
+namespace {
+
+std::string GoodsMessage(const std::string& goodsList) {
+    return "Zembrin以下商品编码: " + goodsList + "\r\n" +
+           "未设置对应的WMS商品资料,请在“设置-仓储接口设置-商品列表中设置上传。“";
+}
+
+}  // namespace
 
 const TSender kStockInSender = {"ReceiptRequest",
                                 "入库单同步接口响应xml:", "入库单同步接口失败,错误码: ", ",错误信息: "};
@@ -108,22 +119,14 @@ std::string CarrierMessage(const std::string& carrierName) {
            "未匹配对应的WMS承运商,请在“设置-仓储接口设置-承运商列表中匹配设置。“";
 }
 
-std::string GoodsMessage(const std::string& goodsList) {
-    return "Zembrin以下商品编码: " + goodsList + "\r\n" +
-           "未设置对应的WMS商品资料,请在“设置-仓储接口设置-商品列表中设置上传。“";
-}
-
-std::string MissingGoods(TDataSet& lines) {
-    std::string missing;
-    for (lines.First(); !lines.Eof(); lines.Next()) {
-        if (!core::FieldText(lines, "ItemCode").empty()) continue;
-        std::string goods = core::FieldText(lines, "GoodsNo");
-        // A goods variant the client's goods view does not hold has no number to show.
-        if (goods.empty()) goods = core::FieldText(lines, "GoodsID");
-        if (!missing.empty()) missing += ",";
-        missing += goods;
-    }
-    return missing;
+bool RefuseMissingGoods(TDataSet& lines) {
+    std::vector<std::string> missing = core::MissingGoods(lines, "ItemCode", "GoodsNo");
+    if (missing.empty()) return false;
+    // A line of goods the client no longer holds has nothing to list; it would go out without an Item all
+    // the same.
+    std::erase(missing, std::string());
+    core::ShowPrompt(GoodsMessage(core::JoinIds(missing)));
+    return true;
 }
 
 void AddDocumentHead(xml::Element root, const std::string& company, const std::string& wareHouse,

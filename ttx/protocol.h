@@ -72,11 +72,10 @@ std::string ChildText(const pugi::xml_node& node, const char* name);
 // The request messages of a bill or order whose mapping is missing.
 std::string WarehouseMessage(const std::string& wareHouseId);
 std::string CarrierMessage(const std::string& carrierName);
-std::string GoodsMessage(const std::string& goodsList);
 
-// The lines without a TTX goods code, listed by their GoodsNo (GoodsID where the client has no goods
-// number), joined by ","; "" when every line has one. Walks the lines from the first.
-std::string MissingGoods(TDataSet& lines);
+// True, after listing them by their GoodsNo (GoodsID where the client has no goods number), when a line has
+// no TTX goods code. Walks the lines from the first.
+bool RefuseMissingGoods(TDataSet& lines);
 
 // Company, WareHouse, TotalQty and TotalLines: the head of every document with lines. The totals are the
 // two columns of the statement's first row, "0" each when it has none.
