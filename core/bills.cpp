@@ -6,6 +6,12 @@
 
 namespace core {
 
+bool RefuseIfMissing(const TDataSet& bill, const std::string& message) {
+    if (!bill.IsEmpty()) return false;
+    ShowPrompt(message);
+    return true;
+}
+
 bool RefuseIfPosted(const TDataSet& bill, const std::string& numberCaption, const char* numberField) {
     if (FieldText(bill, "bWmsPost") != "1") return false;
     ShowPrompt(numberCaption + FieldText(bill, numberField) + "已提交到WMS系统,不能重复提交。");

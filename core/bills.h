@@ -24,6 +24,9 @@ inline constexpr TBillTable kStockOuts{"G_Stock_StockOut", "StockOutID"};
 inline constexpr int kPosted = 1;
 inline constexpr int kCancelled = 2;
 
+// True, after telling the user the message, when the bill's query found no row.
+bool RefuseIfMissing(const TDataSet& bill, const std::string& message);
+
 // True, after telling the user "<numberCaption><number>已提交到WMS系统,不能重复提交。", when the bill row's
 // bWmsPost reads "1".
 bool RefuseIfPosted(const TDataSet& bill, const std::string& numberCaption, const char* numberField);
