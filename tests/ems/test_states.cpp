@@ -63,7 +63,8 @@ protected:
 
 TEST_F(EmsStates, StockInStatusShowsTheConfirmation) {
     h.Exec(
-        "insert into G_Wms_EMS_StockInConfirm(asn_id) values('RK001'), ('RK002'), ('RK004');"
+        "insert into G_Stock_StockIN(StockINID, BillID, theCause) values(5, 'RK005', '采购入库');"
+        "insert into G_Wms_EMS_StockInConfirm(asn_id) values('RK001'), ('RK002'), ('RK003'), ('RK004');"
         "insert into G_Wms_EMS_StockInConfirm_Detail(asn_id, sku_code, count, junk_count) values"
         " ('RK001', 'SKU11', 5, 0), ('RK001', 'X9', 1, 1)");
     h->QueryStockInStatus(1);
@@ -75,7 +76,7 @@ TEST_F(EmsStates, StockInStatusShowsTheConfirmation) {
     struct Case {
         int id;
         const char* caption;
-    } cases[] = {{2, "退货入库查询"}, {4, "其它入库查询"}};
+    } cases[] = {{2, "退货入库查询"}, {3, "调拨入库查询"}, {4, "其它入库查询"}};
     for (const Case& c : cases) {
         NextCase();
         h->QueryStockInStatus(c.id);
@@ -84,7 +85,7 @@ TEST_F(EmsStates, StockInStatusShowsTheConfirmation) {
         EXPECT_TRUE(shown_[0].dialog.rows.empty()) << "a confirmation without lines";
     }
     NextCase();
-    h->QueryStockInStatus(3);
+    h->QueryStockInStatus(5);
     EXPECT_TRUE(shown_.empty());
     EXPECT_EQ(h.BoxTexts(),
               (std::vector<std::string>{"[提示] WMS系统没有推送给Zembrin入库单收货确认记录,请确认!"}));
@@ -152,7 +153,19 @@ TEST_F(EmsStates, StockOutStatusOfAPurchaseReturn) {
     EXPECT_EQ(s.page, 0);
     EXPECT_EQ(s.dialog.rows, (Rows{{"SKU11", "茶杯", "3", "1"}}));
 
+    // Any other kind reads the same tables under its own caption; the bill number goes in quoted.
     NextCase();
+    h.Exec(
+        "update G_Stock_StockOut set BillID='CK''002' where StockOutID=2;"
+        "insert into G_Wms_EMS_StockOutConfirm(order_id, consign_time) values ('CK''002', '2026-12-16');");
+    h->QueryStockOutStatus(2);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].dialog.caption, "其它出库查询");
+    EXPECT_EQ(shown_[0].status, (Rows{{"CK'002", "已出库", "2026-12-16", ""}}));
+    EXPECT_TRUE(shown_[0].dialog.rows.empty());
+
+    NextCase();
+    h.Exec("delete from G_Wms_EMS_StockOutConfirm where order_id='CK''002'");
     h->QueryStockOutStatus(2);
     EXPECT_TRUE(shown_.empty());
     EXPECT_EQ(h.BoxTexts(),
@@ -181,6 +194,29 @@ TEST_F(EmsStates, StockOutStatusOfASalesStockOutGoesThroughItsOrder) {
     EXPECT_EQ(s.page, 0);
     EXPECT_EQ(s.packages, (Rows{{"EMS123", "30", "20", "10", "1.5", "一箱"}}));
     EXPECT_EQ(s.dialog.rows, (Rows{{"SKU12", "茶壶", "1", "0"}}));
+}
+
+TEST_F(EmsStates, EachQueryShowsOnlyItsOwnBill) {
+    h.Exec(
+        "update G_Stock_StockOut set OperationID=1 where StockOutID=3;"
+        "insert into G_Trade_TradeList(TradeID, TradeNo) values (2, 'T2');"
+        "insert into G_Wms_EMS_StockOutConfirm(order_id, consign_time) values ('CK001', '2026-12-15');"
+        "insert into G_Wms_EMS_StockOutConfirm_Detail(order_id, sku_code, count, junk_count) values"
+        " ('CK001', 'SKU11', 3, 1);"
+        "insert into G_Wms_EMS_OrderConfirm(order_id, status, operate_time) values"
+        " ('T1001', 'SHIP', '2026-12-15 09:00:00'), ('T1001', 'PICK', '2026-12-15 08:00:00'),"
+        " ('T2', 'PRINT', '2026-12-15 07:00:00');"
+        "insert into G_Wms_EMS_OrderConfirm_Package(order_id, mailno) values ('T1001', 'EMS1')");
+    h->QueryStockOutStatus(1);
+    h->QueryStockOutStatus(3);
+    h->TrackTradeStatus(1);
+    h->TrackTradeStatus(2);
+    ASSERT_EQ(shown_.size(), 4u);
+    EXPECT_EQ(shown_[1].dialog.caption, "销售出库查询");
+    EXPECT_EQ(shown_[1].status.size(), 2u);
+    EXPECT_EQ(shown_[1].packages, (Rows{{"EMS1", "", "", "", "", ""}}));
+    EXPECT_TRUE(shown_[1].dialog.rows.empty()) << "the goods of the bill before";
+    EXPECT_EQ(shown_[3].dialog.rows, (Rows{{"2026-12-15 07:00:00", "已打单", ""}}));
 }
 
 TEST_F(EmsStates, StockOutAuditAsksTheClientOnceConfirmed) {
