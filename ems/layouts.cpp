@@ -38,7 +38,7 @@ const core::TResultLayout& StockOutLayout() {
                   {"ts2",
                    "发货单包裹信息",
                    "lvPackage",
-                   {{"包裹运单号", 100},
+                   {{"包裹运单号", 130},
                     {"长(cm)", 60},
                     {"宽(cm)", 60},
                     {"高(cm)", 60},
@@ -54,7 +54,7 @@ const core::TResultLayout& WayBillNoLayout() {
     static const core::TResultLayout layout{
         .caption = "订单状态跟踪",
         .otherCaption = "订单状态跟踪",
-        .columns = {{"操作时间", 150}, {"操作状态", 100}, {"备注", 305}},
+        .columns = {{"操作时间", 175}, {"操作状态", 100}, {"备注", 305}},
         .checkBoxes = true,
         .minimizeButton = false,
     };
