@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "core/bills.h"
 #include "core/exchange.h"
 #include "core/global.h"
 #include "core/hosthelpers.h"
@@ -123,14 +124,18 @@ std::string StatusWord(const std::string& status, const char* cancelWord) {
     return status == "CANCEL" ? cancelWord : "未知";
 }
 
-std::string UnmappedWarehouseText(const std::string& warehouseId) {
-    return "Zembrin仓库代码: " + warehouseId + "\r\n" +
-           "未匹配对应的WMS仓库代码,请在“设置-仓储接口设置-EMS仓储设置-仓库列表中匹配设置。“";
+bool RefuseUnmappedWarehouse(const TDataSet& row, const std::string& warehouseId) {
+    return core::RefuseIfUnmapped(
+        row, "WMSWarehouseCode",
+        "Zembrin仓库代码: " + warehouseId + "\r\n" +
+            "未匹配对应的WMS仓库代码,请在“设置-仓储接口设置-EMS仓储设置-仓库列表中匹配设置。“");
 }
 
-std::string UnmappedCarrierText(const std::string& carrierName) {
-    return "Zembrin承运商: " + carrierName + "\r\n" +
-           "未匹配对应的WMS承运商,请在“设置-仓储接口设置-EMS仓储设置-承运商列表中匹配设置。“";
+bool RefuseUnmappedCarrier(const TDataSet& row, const std::string& carrierName) {
+    return core::RefuseIfUnmapped(
+        row, "WMSlogisticsProviderCode",
+        "Zembrin承运商: " + carrierName + "\r\n" +
+            "未匹配对应的WMS承运商,请在“设置-仓储接口设置-EMS仓储设置-承运商列表中匹配设置。“");
 }
 
 void AddIfAny(xml::Element parent, const char* name, const std::string& value) {

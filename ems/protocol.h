@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "core/client.h"
 #include "platform/xml/xml.h"
 
 namespace ems {
@@ -54,9 +55,10 @@ bool CheckEmsReply(const std::string& reply, const TPosterWords& words, bool deb
 // The words of the order status steps the service pushes; "CANCEL" reads cancelWord, an unknown word "未知".
 std::string StatusWord(const std::string& status, const char* cancelWord);
 
-// The refusals of a bill whose warehouse or carrier has no EMS code.
-std::string UnmappedWarehouseText(const std::string& warehouseId);
-std::string UnmappedCarrierText(const std::string& carrierName);
+// True, after telling the user, when the row's WMSWarehouseCode or WMSlogisticsProviderCode is empty: the
+// client's warehouse or carrier has no EMS code (or the mapping dialog left an empty one).
+bool RefuseUnmappedWarehouse(const TDataSet& row, const std::string& warehouseId);
+bool RefuseUnmappedCarrier(const TDataSet& row, const std::string& carrierName);
 
 // Adds the element only when its value is not empty.
 void AddIfAny(xml::Element parent, const char* name, const std::string& value);
