@@ -1,15 +1,11 @@
 #include "ems/protocol.h"
 
-#include <exception>
 #include <vector>
 
 #include "core/bills.h"
-#include "core/exchange.h"
 #include "core/global.h"
 #include "core/hosthelpers.h"
-#include "core/prompt.h"
 #include "core/signing.h"
-#include "core/wmsapi.h"
 #include "platform/text/text.h"
 
 namespace ems {
@@ -90,25 +86,17 @@ std::string BuildEmsRequest(const std::string& appkey, const std::string& docume
            "&content=" + UrlEncodeUtf8(content);
 }
 
-bool CheckEmsReply(const std::string& reply, const TPosterWords& words, bool debug) {
-    try {
-        const std::string work = core::ReplyText(reply);
-        if (debug) core::WriteDebugLog(words.ReplyCaption + work);
+const core::TReplyWords& ReplyWords() {
+    static const core::TReplyWords words{.Accepted = "<success>T</success>",
+                                         .CodeTag = "code",
+                                         .DescriptionTag = "reason",
+                                         .MissingOpen = core::TMissingOpenTag::FromStart};
+    return words;
+}
 
-        const size_t marker = text::FindText(work, core::kFailureMarker);
-        if (marker != std::string::npos) {
-            core::ShowPrompt(work.substr(marker + std::string(core::kFailureMarker).size()));
-            return false;
-        }
-        if (text::FindText(work, "<success>T</success>") != std::string::npos) return true;
-        core::ShowPrompt(words.FailurePrefix +
-                         core::TextBetween(work, "<code>", "</code>", core::TMissingOpenTag::FromStart) +
-                         "错误信息: " +
-                         core::TextBetween(work, "<reason>", "</reason>", core::TMissingOpenTag::FromStart));
-        return false;
-    } catch (const std::exception&) {
-        return false;
-    }
+core::TCheck Check(const TPosterWords& words) {
+    return {
+        .ReplyCaption = words.ReplyCaption, .FailureText = words.FailurePrefix, .Separator = "错误信息: "};
 }
 
 std::string StatusWord(const std::string& status, const char* cancelWord) {
