@@ -3,26 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFontDatabase>
-#include <QPixmap>
 #include <QTabWidget>
-#include <cstdio>
 #include <string>
 
 #include "tests/ems/ems_fixture.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/settings_fixture.h"
 
 namespace {
 
-void Save(QWidget& widget, const std::string& file, QSize size) {
-    QApplication::processEvents();
-    QPixmap shot = widget.grab();
-    QString path = QString::fromStdString(support::ScreenshotPath(file));
-    ASSERT_TRUE(shot.save(path, "PNG")) << path.toStdString();
-    EXPECT_EQ(shot.size(), size) << file;
-    std::printf("screenshot: %s\n", path.toStdString().c_str());
-}
+using support::SaveScreenshot;
 
 class EmsScreenshots : public support::SettingsWindowTest {
 protected:
@@ -48,24 +39,25 @@ TEST_F(EmsScreenshots, SettingsWindowMappingDialogsAndResultDialogs) {
                            "ems-settings-carriers.png"};
     for (int page = 0; page < 3; ++page) {
         ChoosePage(page);
-        Save(*window, files[page], window->size());
+        SaveScreenshot(*window, files[page], window->size());
     }
-    OnDialog([](forms::TForm& dialog) {
-        dialog.show();
-        Save(dialog, "ems-warehouselistconfig.png", dialog.size());
-        dialog.hide();
-    });
-    ChoosePage(1);
-    Select("lvWareHouseList", 0);
-    Click("SpeedButton3");
-    OnDialog([](forms::TForm& dialog) {
-        dialog.show();
-        Save(dialog, "ems-logisticconfig.png", dialog.size());
-        dialog.hide();
-    });
-    ChoosePage(2);
-    Select("lvLogistic", 0);
-    Click("btnLogisAdd");
+    const struct {
+        int page;
+        const char* list;
+        const char* button;
+        const char* file;
+    } mappings[] = {{1, "lvWareHouseList", "SpeedButton3", "ems-warehouselistconfig.png"},
+                    {2, "lvLogistic", "btnLogisAdd", "ems-logisticconfig.png"}};
+    for (const auto& m : mappings) {
+        OnDialog([&m](forms::TForm& dialog) {
+            dialog.show();
+            SaveScreenshot(dialog, m.file, dialog.size());
+            dialog.hide();
+        });
+        ChoosePage(m.page);
+        Select(m.list, 0);
+        Click(m.button);
+    }
     window.reset();
 
     h.Exec(
@@ -89,11 +81,11 @@ TEST_F(EmsScreenshots, SettingsWindowMappingDialogsAndResultDialogs) {
     std::string file;
     h.App().onModal = [&file](forms::TForm& dialog) {
         dialog.show();
-        Save(dialog, file + ".png", QSize(701, 397));
+        SaveScreenshot(dialog, file + ".png", QSize(701, 397));
         auto* pages = dialog.findChild<QTabWidget*>("pgcIndex");
         if (pages && pages->isTabVisible(1)) {
             pages->setCurrentIndex(1);
-            Save(dialog, file + "-packages.png", QSize(701, 397));
+            SaveScreenshot(dialog, file + "-packages.png", QSize(701, 397));
         }
         dialog.hide();
         return forms::mrClose;
