@@ -35,7 +35,7 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         "select bWmsPost, BillID, StockINID, theCause, OperationID from G_Stock_StockIN "
         "where StockINID=" +
         id);
-    if (core::RefuseIfMissing(bill.DataSet(), "入库单异常，未找到该单号！ ")) return false;
+    if (core::RefuseIfMissing(bill.DataSet(), "入库单")) return false;
     const std::string billNo = core::FieldText(bill.DataSet(), "BillID");
     const std::string cause = core::FieldText(bill.DataSet(), "theCause");
     if (cause == "库存盘点") {

@@ -33,7 +33,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
         "left outer join G_Cfg_ProviderList f on f.ProviderID = b.ProviderID where a.StockOutID=" +
         id);
     TDataSet& bill = query.DataSet();
-    if (core::RefuseIfMissing(bill, "出库单异常，未找到该单号！ ")) return false;
+    if (core::RefuseIfMissing(bill, "出库单")) return false;
     const std::string cause = core::FieldText(bill, "theCause");
     if (cause == "销售出库") return false;
     if (core::RefuseIfPosted(bill, "出库单号: ", "BillID")) return false;

@@ -23,9 +23,7 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         "left outer join G_Cfg_LogisticList e on a.LogisticID = e.LogisticID where a.tradeid=" +
         id);
     TDataSet& row = order.DataSet();
-    if (core::RefuseIfMissing(row, "订单异常，未找到该单号！ ") ||
-        core::RefuseIfPosted(row, "订单号: ", "tradeno"))
-        return false;
+    if (core::RefuseIfMissing(row, "订单") || core::RefuseIfPosted(row, "订单号: ", "tradeno")) return false;
     if (core::FieldText(row, "WMSlogisticsProviderCode").empty()) {
         core::ShowPrompt(CarrierMessage(core::FieldText(row, "Name")));
         return false;
