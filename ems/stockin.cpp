@@ -178,9 +178,7 @@ std::string TWMSImpl::BuildStockInXml(TDataSet& bill, TDataSet& lines, const std
         }
     }
 
-    const std::string document = doc.Text();
-    DebugLog("入库单同步接口请求xml:", text::FromUtf8(document));
-    return document;
+    return LoggedText(doc, "入库单同步接口请求xml:");
 }
 
 std::string TWMSImpl::BuildStockInCancelXml(TDataSet& bill) {

@@ -112,9 +112,7 @@ std::string TWMSImpl::BuildStockOutXml(TDataSet& bill, TDataSet& lines, const st
         }
     }
 
-    const std::string document = doc.Text();
-    DebugLog("出库单申请请求xml: ", text::FromUtf8(document));
-    return document;
+    return LoggedText(doc, "出库单申请请求xml: ");
 }
 
 std::string TWMSImpl::BuildStockOutCancelXml(TDataSet& bill) {

@@ -117,9 +117,7 @@ std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
         }
     }
 
-    const std::string document = doc.Text();
-    DebugLog("订单申请请求xml: ", text::FromUtf8(document));
-    return document;
+    return LoggedText(doc, "订单申请请求xml: ");
 }
 
 std::string TWMSImpl::BuildTradeCancelXml(TDataSet& order) {
