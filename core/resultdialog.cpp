@@ -13,6 +13,30 @@ const std::string& TResultLayout::CaptionFor(const std::string& theCause) const 
     return otherCaption;
 }
 
+TResultLayout StockInResultLayout(int valueListHeight, std::vector<std::string> keys,
+                                  std::vector<TColumn> columns) {
+    return {
+        .caption = "采购入库单明细",
+        .captions = {{"采购入库", "采购入库查询"},
+                     {"退货入库", "退货入库查询"},
+                     {"调拨入库", "调拨入库查询"}},
+        .otherCaption = "其它入库查询",
+        .valueListHeight = valueListHeight,
+        .keys = std::move(keys),
+        .columns = std::move(columns),
+        .checkBoxes = true,
+    };
+}
+
+TResultLayout StockOutResultLayout(int valueListHeight, std::vector<std::string> keys,
+                                   std::vector<TColumn> columns) {
+    TResultLayout layout = StockInResultLayout(valueListHeight, std::move(keys), std::move(columns));
+    layout.caption = "采购退货单明细";
+    layout.captions = {{"采购退货", "采购退货查询"}, {"销售出库", "销售出库查询"}};
+    layout.otherCaption = "其它出库查询";
+    return layout;
+}
+
 namespace {
 
 forms::TListView* NewList(QWidget* parent, const char* name, const std::vector<TColumn>& columns,

@@ -43,6 +43,15 @@ struct TResultLayout {
     const std::string& CaptionFor(const std::string& theCause) const;
 };
 
+// The stock-in result layout most providers share, given its value rows and columns: caption
+// "采购入库单明细", the captions of the client's receipt kinds ("采购入库", "退货入库", "调拨入库"),
+// "其它入库查询" for any other kind, and check boxes on the list.
+TResultLayout StockInResultLayout(int valueListHeight, std::vector<std::string> keys,
+                                  std::vector<TColumn> columns);
+// The same for stock-outs: "采购退货单明细", the kinds "采购退货" and "销售出库", "其它出库查询".
+TResultLayout StockOutResultLayout(int valueListHeight, std::vector<std::string> keys,
+                                   std::vector<TColumn> columns);
+
 // One list row: its caption, then the sub-items in column order. An empty line is no row.
 using TLine = std::vector<std::string>;
 

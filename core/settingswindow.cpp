@@ -227,6 +227,119 @@ TListPage TSettingsWindow::AddWarehousePage(const char* pageName, const char* ad
     return page;
 }
 
+TSearchPage TSettingsWindow::AddSearchPage(const char* pageName, const std::string& caption,
+                                           const char* modesName, const std::vector<const char*>& modes,
+                                           const char* textName, const std::vector<TButtonName>& buttons,
+                                           const char* listName, const std::vector<TListColumn>& columns) {
+    TSearchPage built;
+    built.page = pgcMain->AddPage(pageName, caption);
+    built.layout = new QVBoxLayout(built.page);
+    built.layout->setContentsMargins(0, 0, 0, 0);
+    built.layout->setSpacing(0);
+    auto* panel = new QWidget(built.page);
+    built.bar = new QHBoxLayout(panel);
+    built.bar->setContentsMargins(4, 4, 4, 4);
+    built.modes = new QComboBox(panel);
+    built.modes->setObjectName(modesName);
+    for (const char* mode : modes) built.modes->addItem(forms::ToQString(mode));
+    built.modes->setCurrentIndex(0);
+    built.bar->addWidget(built.modes);
+    built.text = new QLineEdit(panel);
+    built.text->setObjectName(textName);
+    built.bar->addWidget(built.text, 1);
+    for (const auto& [name, text] : buttons) {
+        auto* button = new QPushButton(forms::ToQString(text), panel);
+        button->setObjectName(name);
+        button->setAutoDefault(false);
+        built.bar->addWidget(button);
+        built.buttons.push_back(button);
+    }
+    built.layout->addWidget(panel);
+    built.list = new forms::TListView(built.page);
+    built.list->setObjectName(listName);
+    built.list->SetGridLines(true);
+    built.list->header()->setStretchLastSection(false);
+    for (const auto& column : columns) built.list->AddColumn(column.caption, column.width);
+    built.layout->addWidget(built.list, 1);
+    return built;
+}
+
+TSearchPage TSettingsWindow::AddGoodsPage(const char* pageName, const std::string& caption,
+                                          const TGoodsPageDesign& design) {
+    std::vector<TButtonName> buttons = {
+        {"btnSearch", "查询"}, {"btnAddGoods", "新建"}, {"btnModGoods", "修改"}, {"btnExport", "导出"}};
+    if (design.withDelete) buttons.push_back({"btnDel", "删除"});
+    TSearchPage page = AddSearchPage(pageName, caption, "ComboBox1", design.modes, "edtSkuCode", buttons,
+                                     "lvGoods", design.columns);
+    ComboBox1 = page.modes;
+    edtSkuCode = page.text;
+    btnSearch = page.buttons[0];
+    btnAddGoods = page.buttons[1];
+    btnModGoods = page.buttons[2];
+    btnExport = page.buttons[3];
+    if (design.withDelete) btnDel = page.buttons[4];
+    lvGoods = page.list;
+    return page;
+}
+
+QLabel* TSettingsWindow::AddBasePageFoot(QWidget* page, QVBoxLayout* layout, const std::string& reminder,
+                                         std::function<void()> onSave) {
+    auto* debug = new QHBoxLayout;
+    chkIsDebug = new QCheckBox(forms::ToQString("记录日志"), page);
+    chkIsDebug->setObjectName("chkIsDebug");
+    debug->addWidget(chkIsDebug);
+    debug->addWidget(forms::NewLabel(page, "*注：默认不开启,开启该开关将输出日志信息,用于调试功能"));
+    debug->addStretch(1);
+    layout->addLayout(debug);
+    QLabel* note = reminder.empty() ? nullptr : forms::NewLabel(page, reminder, nullptr, true, 21);
+    if (note) layout->addWidget(note);
+    layout->addStretch(1);
+
+    btnSave = new QPushButton(forms::ToQString("保存"), page);
+    btnSave->setObjectName("btnSave");
+    btnSave->setAutoDefault(false);
+    forms::OnClick(btnSave, this, forms::mrNone, std::move(onSave));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnSave);
+    layout->addLayout(buttons);
+    return note;
+}
+
+TSettingsGroup::TSettingsGroup(QWidget* page, const char* name, const std::string& caption)
+    : box(new QGroupBox(forms::ToQString(caption), page)), grid_(new QGridLayout(box)) {
+    box->setObjectName(name);
+    grid_->setHorizontalSpacing(6);
+    grid_->setVerticalSpacing(4);
+    grid_->setColumnStretch(1, 1);
+}
+
+QLineEdit* TSettingsGroup::AddEdit(const char* name, const std::string& label, bool required) {
+    auto* edit = new QLineEdit(box);
+    edit->setObjectName(name);
+    AddRow(edit, label, required);
+    return edit;
+}
+
+void TSettingsGroup::AddRow(QWidget* control, const std::string& label, bool required) {
+    if (label.empty()) {
+        grid_->addWidget(control, row_, 0, 1, 2);
+    } else {
+        grid_->addWidget(forms::NewLabel(box, label, control), row_, 0, Qt::AlignRight);
+        grid_->addWidget(control, row_, 1);
+    }
+    if (required) {
+        QLabel* star = forms::NewLabel(box, "*", nullptr, true);
+        forms::SetNotDescribed(star);
+        grid_->addWidget(star, row_, 2);
+    }
+    ++row_;
+}
+
+void TSettingsGroup::AddNote(const std::string& text, bool red) {
+    grid_->addWidget(forms::NewLabel(box, text, nullptr, red), row_++, 0, 1, 3);
+}
+
 void LoadCfgEdits(const std::vector<TCfgEdit>& settings) {
     for (const auto& [key, edit] : settings) {
         bool found = false;

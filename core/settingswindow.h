@@ -1,10 +1,16 @@
 #pragma once
 // What the settings windows of all plug-ins share: the page control, the debug switch ("记录日志"), the
-// carrier and warehouse mapping pages with their dialogs and the served-warehouse registration, and the
-// base page's loading, checking and saving of G_Cfg_Sys settings. A plug-in's window derives from
+// carrier and warehouse mapping pages with their dialogs and the served-warehouse registration, the search
+// and goods pages, and the base page's settings group, its foot (debug switch and save button) and its
+// loading, checking and saving of G_Cfg_Sys settings. A plug-in's window derives from
 // TSettingsWindow, builds its own pages with the helpers below and hands in its words.
 
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -51,6 +57,50 @@ struct TListColumn {
     int width;
 };
 
+struct TButtonName {
+    const char* name;
+    const char* caption;
+};
+
+// A page of a top panel (a mode box, a search edit filling the free width, buttons) and a list below.
+struct TSearchPage {
+    forms::TTabSheet* page = nullptr;
+    // The panel's row: a plug-in with more controls in the panel inserts them here.
+    QHBoxLayout* bar = nullptr;
+    QComboBox* modes = nullptr;
+    QLineEdit* text = nullptr;
+    std::vector<QPushButton*> buttons;
+    forms::TListView* list = nullptr;
+    // The page's column of panel and list: a plug-in with a bottom panel adds it here.
+    QVBoxLayout* layout = nullptr;
+};
+
+// The goods page's own words: the search modes (the first one selected) and the list's columns.
+struct TGoodsPageDesign {
+    std::vector<const char*> modes;
+    std::vector<TListColumn> columns;
+    // btnDel "删除" after btnExport.
+    bool withDelete = false;
+};
+
+// The base page's group box of settings: a grid of rows of label, control and the red "*" of a required
+// setting, and notes spanning a whole row.
+class TSettingsGroup {
+public:
+    TSettingsGroup(QWidget* page, const char* name, const std::string& caption = " 基本配置");
+    // An edit named name with its label; required puts the red "*" behind it.
+    QLineEdit* AddEdit(const char* name, const std::string& label, bool required = true);
+    // A control of another kind with its label (none: the control starts at the label's column).
+    void AddRow(QWidget* control, const std::string& label, bool required = false);
+    void AddNote(const std::string& text, bool red = true);
+
+    QGroupBox* box;
+
+private:
+    QGridLayout* grid_;
+    int row_ = 0;
+};
+
 class TSettingsWindow : public forms::TForm {
     Q_OBJECT
 public:
@@ -92,6 +142,15 @@ public:
     forms::TListView* lvLogistic = nullptr;
     forms::TListView* lvWareHouseList = nullptr;  // null where the plug-in maps no warehouses
     forms::TListView* lvGoods = nullptr;          // null where the window has no goods page
+    QPushButton* btnSave = nullptr;
+    // The goods page (AddGoodsPage); null where the window has none.
+    QComboBox* ComboBox1 = nullptr;
+    QLineEdit* edtSkuCode = nullptr;
+    QPushButton* btnSearch = nullptr;
+    QPushButton* btnAddGoods = nullptr;
+    QPushButton* btnModGoods = nullptr;
+    QPushButton* btnExport = nullptr;
+    QPushButton* btnDel = nullptr;  // null unless the design asks for it
     bool bIsDebug = false;
     bool bDebugRefreshed = false;
 
@@ -108,6 +167,21 @@ protected:
     TListPage AddCarrierPage(const char* pageName, const char* addName, const char* exportName);
     // The warehouse page "仓库列表": buttons "仓库匹配" and "导出", lvWareHouseList.
     TListPage AddWarehousePage(const char* pageName, const char* addName, const char* exportName);
+    // A search page: the mode box modesName with its modes (the first selected), the edit textName, the
+    // buttons and the list listName. The caller connects them.
+    TSearchPage AddSearchPage(const char* pageName, const std::string& caption, const char* modesName,
+                              const std::vector<const char*>& modes, const char* textName,
+                              const std::vector<TButtonName>& buttons, const char* listName,
+                              const std::vector<TListColumn>& columns);
+    // The goods page: ComboBox1, edtSkuCode, btnSearch "查询", btnAddGoods "新建", btnModGoods "修改",
+    // btnExport "导出" (and btnDel "删除" when asked) above lvGoods. The caller connects them.
+    TSearchPage AddGoodsPage(const char* pageName, const std::string& caption,
+                             const TGoodsPageDesign& design);
+    // The base page's foot, below its settings: chkIsDebug "记录日志" with its note, the reminder (empty:
+    // none) as a red 21-pixel label, then the free height, and btnSave "保存" at the bottom right running
+    // onSave. Gives the reminder's label, null without one.
+    QLabel* AddBasePageFoot(QWidget* page, QVBoxLayout* layout, const std::string& reminder,
+                            std::function<void()> onSave);
 
     const TMappingWords words_;
 };

@@ -1,8 +1,5 @@
 #include "ems/wmsinfo.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "core/global.h"
@@ -46,55 +43,20 @@ void TfrmWMSEMSInfo::BuildBasePage() {
     auto* page = new QVBoxLayout(ts4);
     page->setContentsMargins(10, 8, 10, 8);
 
-    grpSet = new QGroupBox(forms::ToQString(" 基本配置"), ts4);
-    grpSet->setObjectName("grpSet");
-    auto* grid = new QGridLayout(grpSet);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(4);
-    grid->setColumnStretch(1, 1);
-    int row = 0;
-    auto addEdit = [&](const char* name, const char* label) {
-        auto* edit = new QLineEdit(grpSet);
-        edit->setObjectName(name);
-        grid->addWidget(forms::NewLabel(grpSet, label, edit), row, 0, Qt::AlignRight);
-        grid->addWidget(edit, row, 1);
-        QLabel* star = forms::NewLabel(grpSet, "*", nullptr, true);
-        forms::SetNotDescribed(star);
-        grid->addWidget(star, row, 2);
-        ++row;
-        return edit;
-    };
-    auto addNote = [&](const char* text) {
-        grid->addWidget(forms::NewLabel(grpSet, text, nullptr, true), row++, 0, 1, 3);
-    };
-    edtURL = addEdit("edtURL", "WMS平台地址：");
-    edtKeyValue = addEdit("edtKeyValue", "EMS加密键值：");
+    core::TSettingsGroup group(ts4, "grpSet");
+    grpSet = group.box;
+    edtURL = group.AddEdit("edtURL", "WMS平台地址：");
+    edtKeyValue = group.AddEdit("edtKeyValue", "EMS加密键值：");
     forms::SetPasswordChar(edtKeyValue, '*');
-    edtAppKey = addEdit("edtAppKey", "EMS仓库唯一标识：");
-    addNote(
+    edtAppKey = group.AddEdit("edtAppKey", "EMS仓库唯一标识：");
+    group.AddNote(
         "注：WMS平台地址、EMS加密键值(keyValue)、EMS仓库唯一标识由EMS公司分配提供,请联系EMS快递公司获取,");
-    addNote("如WMS联调测试环境下的EMS加密键值(keyValue)为wobzakuf");
-    edtOwnerCode = addEdit("edtOwnerCode", "EMS货主编码：");
-    addNote("注：EMS货主编码由EMS快递公司分配提供,请联系EMS快递公司获取");
+    group.AddNote("如WMS联调测试环境下的EMS加密键值(keyValue)为wobzakuf");
+    edtOwnerCode = group.AddEdit("edtOwnerCode", "EMS货主编码：");
+    group.AddNote("注：EMS货主编码由EMS快递公司分配提供,请联系EMS快递公司获取");
     page->addWidget(grpSet);
 
-    auto* debug = new QHBoxLayout;
-    chkIsDebug = new QCheckBox(forms::ToQString("记录日志"), ts4);
-    chkIsDebug->setObjectName("chkIsDebug");
-    debug->addWidget(chkIsDebug);
-    debug->addWidget(forms::NewLabel(ts4, "*注：默认不开启,开启该开关将输出日志信息,用于调试功能"));
-    debug->addStretch(1);
-    page->addLayout(debug);
-    page->addStretch(1);
-
-    btnSave = new QPushButton(forms::ToQString("保存"), ts4);
-    btnSave->setObjectName("btnSave");
-    btnSave->setAutoDefault(false);
-    forms::OnClick(btnSave, this, forms::mrNone, [this] { btnSaveClick(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnSave);
-    page->addLayout(buttons);
+    AddBasePageFoot(ts4, page, "", [this] { btnSaveClick(); });
 }
 
 void TfrmWMSEMSInfo::LoadSettings() {

@@ -35,7 +35,6 @@ public:
     QLineEdit* edtKeyValue = nullptr;
     QLineEdit* edtAppKey = nullptr;
     QLineEdit* edtOwnerCode = nullptr;
-    QPushButton* btnSave = nullptr;
 
     QPushButton* SpeedButton3 = nullptr;
     QPushButton* SpeedButton4 = nullptr;

@@ -5,37 +5,17 @@
 #include <exception>
 #include <string>
 
+#include "core/bills.h"
 #include "core/hosthelpers.h"
 #include "core/prompt.h"
 #include "ht/wmsimpl.h"
 #include "platform/text/text.h"
 
 namespace ht {
-namespace {
-
-// Decimal numbers separated by single commas, nothing else: the list goes into the statement as it is.
-bool IsIdList(const std::string& list) {
-    bool digitBefore = false;
-    for (char c : list) {
-        if (c >= '0' && c <= '9') {
-            digitBefore = true;
-        } else if (c == ',' && digitBefore) {
-            digitBefore = false;
-        } else {
-            return false;
-        }
-    }
-    return digitBefore;
-}
-
-}  // namespace
 
 void TWMSImpl::QueryTradeStatus(std::string tradeIds) {
-    if (!IsIdList(tradeIds)) return;
-    core::TQuery orderQuery("select a.TradeID, a.TradeNo from G_Trade_TradeList a Where a.TradeID in ( " +
-                            tradeIds + ")");
-    TDataSet& orders = orderQuery.DataSet();
-    for (orders.First(); !orders.Eof(); orders.Next()) ApplyTradeDelivery(orders);
+    core::ForEachListedBill("select a.TradeID, a.TradeNo from G_Trade_TradeList a Where ", "a.TradeID",
+                            tradeIds, [this](TDataSet& order) { ApplyTradeDelivery(order); });
 }
 
 void TWMSImpl::ApplyTradeDelivery(TDataSet& order) {

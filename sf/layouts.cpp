@@ -1,37 +1,22 @@
 #include "sf/layouts.h"
 
 namespace sf {
-namespace {
-
-const std::vector<std::pair<std::string, std::string>> kStockOutCaptions = {{"采购退货", "采购退货查询"},
-                                                                            {"销售出库", "销售出库查询"}};
-
-}  // namespace
-
 const core::TResultLayout& StockInLayout() {
-    // SF knows no transfer receipt: it counts as another receipt.
-    static const core::TResultLayout layout{
-        .caption = "采购入库单明细",
-        .captions = {{"采购入库", "采购入库查询"}, {"退货入库", "退货入库查询"}},
-        .otherCaption = "其它入库查询",
-        .valueListHeight = 73,
-        .keys = {"WMS入库单号", "Zembrin入库单号", "入库单状态"},
-        .columns = {{"商品编码", 100}, {"商品名称", 100}, {"实际验收数量", 250}, {"预期数量", 100}},
-        .checkBoxes = true,
-    };
+    static const core::TResultLayout layout = [] {
+        core::TResultLayout built = core::StockInResultLayout(
+            73, {"WMS入库单号", "Zembrin入库单号", "入库单状态"},
+            {{"商品编码", 100}, {"商品名称", 100}, {"实际验收数量", 250}, {"预期数量", 100}});
+        // SF knows no transfer receipt: it counts as another receipt.
+        built.captions = {{"采购入库", "采购入库查询"}, {"退货入库", "退货入库查询"}};
+        return built;
+    }();
     return layout;
 }
 
 const core::TResultLayout& StockOutLayout() {
-    static const core::TResultLayout layout{
-        .caption = "采购退货单明细",
-        .captions = kStockOutCaptions,
-        .otherCaption = "其它出库查询",
-        .valueListHeight = 73,
-        .keys = {"WMS出库单号", "Zembrin出库单号", "出库单状态"},
-        .columns = {{"商品编码", 100}, {"商品名称", 100}, {"实际发运数量", 250}, {"预期数量", 100}},
-        .checkBoxes = true,
-    };
+    static const core::TResultLayout layout = core::StockOutResultLayout(
+        73, {"WMS出库单号", "Zembrin出库单号", "出库单状态"},
+        {{"商品编码", 100}, {"商品名称", 100}, {"实际发运数量", 250}, {"预期数量", 100}});
     return layout;
 }
 

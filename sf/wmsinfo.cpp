@@ -1,8 +1,5 @@
 #include "sf/wmsinfo.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QVBoxLayout>
 
 #include "core/global.h"
@@ -53,9 +50,7 @@ TfrmWMSSFInfo::TfrmWMSSFInfo(QWidget* owner)
     forms::OnClick(SpeedButton3, this, forms::mrNone, [this] { SpeedButton3Click(); });
     lvWareHouseList->OnDblClick = [this] { SpeedButton3Click(); };
 
-    ts3 = pgcMain->AddPage("ts3", "供应商列表");
     BuildSupplierPage();
-    ts2 = pgcMain->AddPage("ts2", "商品列表");
     BuildGoodsPage();
     pgcMain->OnChange = [this] { pgcMainChange(); };
 }
@@ -64,62 +59,25 @@ void TfrmWMSSFInfo::BuildBasePage() {
     auto* page = new QVBoxLayout(ts4);
     page->setContentsMargins(10, 8, 10, 8);
 
-    grpSFBSet = new QGroupBox(forms::ToQString(" 基本配置"), ts4);
-    grpSFBSet->setObjectName("grpSFBSet");
-    auto* grid = new QGridLayout(grpSFBSet);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(4);
-    grid->setColumnStretch(1, 1);
-    int row = 0;
-    auto addEdit = [&](const char* name, const char* label, bool required) {
-        auto* edit = new QLineEdit(grpSFBSet);
-        edit->setObjectName(name);
-        grid->addWidget(forms::NewLabel(grpSFBSet, label, edit), row, 0, Qt::AlignRight);
-        grid->addWidget(edit, row, 1);
-        if (required) {
-            QLabel* star = forms::NewLabel(grpSFBSet, "*", nullptr, true);
-            forms::SetNotDescribed(star);
-            grid->addWidget(star, row, 2);
-        }
-        ++row;
-        return edit;
-    };
-    auto addNote = [&](const char* text, bool red = true) {
-        grid->addWidget(forms::NewLabel(grpSFBSet, text, nullptr, red), row++, 0, 1, 3);
-    };
-    edtURL = addEdit("edtURL", "平台地址：", true);
-    edtUserName = addEdit("edtUserName", "用户名：", true);
-    edtPassword = addEdit("edtPassword", "密码：", true);
+    core::TSettingsGroup group(ts4, "grpSFBSet");
+    grpSFBSet = group.box;
+    edtURL = group.AddEdit("edtURL", "平台地址：");
+    edtUserName = group.AddEdit("edtUserName", "用户名：");
+    edtPassword = group.AddEdit("edtPassword", "密码：");
     forms::SetPasswordChar(edtPassword, '*');
-    edtWarehouseID = addEdit("edtWarehouseID", "仓库ID：", true);
-    edtCustID = addEdit("edtCustID", "货主ID：", true);
-    addNote("注：平台地址,用户名,密码,仓库ID,货主ID由顺丰公司分配,请与顺丰公司联系,仓库ID指数据传输的WMS");
-    addNote("物理仓库,如WH01");
-    edtCustomerid = addEdit("edtCustomerid", "客户ID：", true);
-    addNote("注：客户ID, 指定接口的客户, 由顺丰公司分配,请与顺丰公司联系,如WMSQT");
-    edtDefaultTel = addEdit("edtDefaultTel", "默认收件电话：", false);
-    addNote("注：出库单没有收件人电话时使用,11位手机号码,不填则用13800000000", false);
+    edtWarehouseID = group.AddEdit("edtWarehouseID", "仓库ID：");
+    edtCustID = group.AddEdit("edtCustID", "货主ID：");
+    group.AddNote(
+        "注：平台地址,用户名,密码,仓库ID,货主ID由顺丰公司分配,请与顺丰公司联系,仓库ID指数据传输的WMS");
+    group.AddNote("物理仓库,如WH01");
+    edtCustomerid = group.AddEdit("edtCustomerid", "客户ID：");
+    group.AddNote("注：客户ID, 指定接口的客户, 由顺丰公司分配,请与顺丰公司联系,如WMSQT");
+    edtDefaultTel = group.AddEdit("edtDefaultTel", "默认收件电话：", false);
+    group.AddNote("注：出库单没有收件人电话时使用,11位手机号码,不填则用13800000000", false);
     page->addWidget(grpSFBSet);
 
-    auto* debug = new QHBoxLayout;
-    chkIsDebug = new QCheckBox(forms::ToQString("记录日志"), ts4);
-    chkIsDebug->setObjectName("chkIsDebug");
-    debug->addWidget(chkIsDebug);
-    debug->addWidget(forms::NewLabel(ts4, "*注：默认不开启,开启该开关将输出日志信息,用于调试功能"));
-    debug->addStretch(1);
-    page->addLayout(debug);
-    page->addWidget(
-        forms::NewLabel(ts4, "*注：郑重提醒,修改配置后需要重启Zembrin3.1客户端", nullptr, true, 21));
-    page->addStretch(1);
-
-    btnSave = new QPushButton(forms::ToQString("保存"), ts4);
-    btnSave->setObjectName("btnSave");
-    btnSave->setAutoDefault(false);
-    forms::OnClick(btnSave, this, forms::mrNone, [this] { btnSaveClick(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnSave);
-    page->addLayout(buttons);
+    AddBasePageFoot(ts4, page, "*注：郑重提醒,修改配置后需要重启Zembrin3.1客户端",
+                    [this] { btnSaveClick(); });
 }
 
 void TfrmWMSSFInfo::LoadSettings() {
@@ -265,73 +223,16 @@ bool ExecSku(const std::string& sql, const TSkuRecord& record) {
 
 }  // namespace
 
-namespace {
-
-// A search page: the mode box, the search text, four buttons (search, add, modify, export) and the list.
-struct TSearchPage {
-    QComboBox* modes = nullptr;
-    QLineEdit* text = nullptr;
-    std::vector<QPushButton*> buttons;
-    forms::TListView* list = nullptr;
-};
-
-TSearchPage BuildSearchPage(QWidget* page, const char* modesName, std::initializer_list<const char*> modes,
-                            const char* textName, std::initializer_list<const char*> buttonNames,
-                            const char* listName,
-                            std::initializer_list<std::pair<const char*, int>> columns) {
-    TSearchPage built;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* panel = new QWidget(page);
-    auto* bar = new QHBoxLayout(panel);
-    bar->setContentsMargins(4, 4, 4, 4);
-    built.modes = new QComboBox(panel);
-    built.modes->setObjectName(modesName);
-    for (const char* mode : modes) built.modes->addItem(forms::ToQString(mode));
-    built.modes->setCurrentIndex(0);
-    bar->addWidget(built.modes);
-    built.text = new QLineEdit(panel);
-    built.text->setObjectName(textName);
-    bar->addWidget(built.text, 1);
-    const char* const captions[] = {"查询", "新建", "修改", "导出"};
-    int i = 0;
-    for (const char* name : buttonNames) {
-        auto* button = new QPushButton(forms::ToQString(captions[i++]), panel);
-        button->setObjectName(name);
-        button->setAutoDefault(false);
-        bar->addWidget(button);
-        built.buttons.push_back(button);
-    }
-    layout->addWidget(panel);
-    built.list = new forms::TListView(page);
-    built.list->setObjectName(listName);
-    built.list->SetGridLines(true);
-    built.list->header()->setStretchLastSection(false);
-    for (const auto& [caption, width] : columns) built.list->AddColumn(caption, width);
-    layout->addWidget(built.list, 1);
-    return built;
-}
-
-}  // namespace
-
 void TfrmWMSSFInfo::BuildGoodsPage() {
-    TSearchPage page =
-        BuildSearchPage(ts2, "ComboBox1", {"按产品代码查询", "按产品名称查询", "按条码查询", "显示全部"},
-                        "edtSkuCode", {"btnSearch", "btnAddGoods", "btnModGoods", "btnExport"}, "lvGoods",
-                        {{"产品代码", 80},
-                         {"产品名称", 120},
-                         {"简称", 100},
-                         {"Zembrin条码", 120},
-                         {"商品条码", 120},
-                         {"同步标志", 80}});
-    ComboBox1 = page.modes;
-    edtSkuCode = page.text;
-    btnSearch = page.buttons[0];
-    btnAddGoods = page.buttons[1];
-    btnModGoods = page.buttons[2];
-    btnExport = page.buttons[3];
-    lvGoods = page.list;
+    ts2 = AddGoodsPage("ts2", "商品列表",
+                       {.modes = {"按产品代码查询", "按产品名称查询", "按条码查询", "显示全部"},
+                        .columns = {{"产品代码", 80},
+                                    {"产品名称", 120},
+                                    {"简称", 100},
+                                    {"Zembrin条码", 120},
+                                    {"商品条码", 120},
+                                    {"同步标志", 80}}})
+              .page;
     forms::OnClick(btnSearch, this, forms::mrNone, [this] { btnSearchClick(); });
     forms::OnClick(btnAddGoods, this, forms::mrNone, [this] { btnAddGoodsClick(); });
     forms::OnClick(btnModGoods, this, forms::mrNone, [this] { btnModGoodsClick(); });
@@ -342,10 +243,15 @@ void TfrmWMSSFInfo::BuildGoodsPage() {
 
 void TfrmWMSSFInfo::BuildSupplierPage() {
     // The two middle columns keep the list's default width.
-    TSearchPage page = BuildSearchPage(
-        ts3, "ComboBox3", {"按供应商代码查询", "按供应商名称查询", "显示全部"}, "edtProviderID",
-        {"SpeedButton2", "btnAddProvider", "btnModProvider", "btnExportProvider"}, "lvProvider",
-        {{"供应商名称", 150}, {"电话", 80}, {"省份", 100}, {"城市", 100}, {"邮政编码", 80}});
+    core::TSearchPage page = AddSearchPage(
+        "ts3", "供应商列表", "ComboBox3", {"按供应商代码查询", "按供应商名称查询", "显示全部"},
+        "edtProviderID",
+        {{"SpeedButton2", "查询"},
+         {"btnAddProvider", "新建"},
+         {"btnModProvider", "修改"},
+         {"btnExportProvider", "导出"}},
+        "lvProvider", {{"供应商名称", 150}, {"电话", 80}, {"省份", 100}, {"城市", 100}, {"邮政编码", 80}});
+    ts3 = page.page;
     ComboBox3 = page.modes;
     edtProviderID = page.text;
     SpeedButton2 = page.buttons[0];

@@ -88,19 +88,11 @@ public:
     QLineEdit* edtCustID = nullptr;
     QLineEdit* edtCustomerid = nullptr;
     QLineEdit* edtDefaultTel = nullptr;
-    QPushButton* btnSave = nullptr;
 
     QPushButton* btnLogisAdd = nullptr;
     QPushButton* btnLogisExport = nullptr;
     QPushButton* SpeedButton3 = nullptr;
     QPushButton* SpeedButton4 = nullptr;
-
-    QComboBox* ComboBox1 = nullptr;
-    QLineEdit* edtSkuCode = nullptr;
-    QPushButton* btnSearch = nullptr;
-    QPushButton* btnAddGoods = nullptr;
-    QPushButton* btnModGoods = nullptr;
-    QPushButton* btnExport = nullptr;
 
     QComboBox* ComboBox3 = nullptr;
     QLineEdit* edtProviderID = nullptr;

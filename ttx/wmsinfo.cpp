@@ -1,9 +1,5 @@
 #include "ttx/wmsinfo.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QHeaderView>
 #include <QVBoxLayout>
 
 #include "core/global.h"
@@ -43,7 +39,6 @@ TfrmWMSTTXInfo::TfrmWMSTTXInfo(QWidget* owner)
     forms::OnClick(btnLogisAdd, this, forms::mrNone, [this] { btnLogisAddClick(); });
     lvLogistic->OnDblClick = [this] { btnLogisAddClick(); };
 
-    ts3 = pgcMain->AddPage("ts3", "商品列表");
     BuildGoodsPage();
     pgcMain->OnChange = [this] { pgcMainChange(); };
 }
@@ -52,89 +47,29 @@ void TfrmWMSTTXInfo::BuildBasePage() {
     auto* page = new QVBoxLayout(ts4);
     page->setContentsMargins(10, 8, 10, 8);
 
-    grpSet = new QGroupBox(forms::ToQString(" 基本配置"), ts4);
-    grpSet->setObjectName("grpSet");
-    auto* grid = new QGridLayout(grpSet);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(4);
-    grid->setColumnStretch(1, 1);
-    int row = 0;
-    auto addEdit = [&](const char* name, const char* label, const char* note) {
-        auto* edit = new QLineEdit(grpSet);
-        edit->setObjectName(name);
-        grid->addWidget(forms::NewLabel(grpSet, label, edit), row, 0, Qt::AlignRight);
-        grid->addWidget(edit, row, 1);
-        QLabel* star = forms::NewLabel(grpSet, "*", nullptr, true);
-        forms::SetNotDescribed(star);
-        grid->addWidget(star, row++, 2);
-        grid->addWidget(forms::NewLabel(grpSet, note, nullptr, true), row++, 0, 1, 3);
-        return edit;
-    };
-    edtURL = addEdit("edtURL", "WMS平台地址：", "注：WMS平台地址由通天晓公司分配提供,请联系通天晓公司获取");
-    edtOwnerCode =
-        addEdit("edtOwnerCode", "货主编码：", "注：货主编码由通天晓公司分配提供,请联系通天晓公司获取");
+    core::TSettingsGroup group(ts4, "grpSet");
+    grpSet = group.box;
+    edtURL = group.AddEdit("edtURL", "WMS平台地址：");
+    group.AddNote("注：WMS平台地址由通天晓公司分配提供,请联系通天晓公司获取");
+    edtOwnerCode = group.AddEdit("edtOwnerCode", "货主编码：");
+    group.AddNote("注：货主编码由通天晓公司分配提供,请联系通天晓公司获取");
     page->addWidget(grpSet);
 
-    auto* debug = new QHBoxLayout;
-    chkIsDebug = new QCheckBox(forms::ToQString("记录日志"), ts4);
-    chkIsDebug->setObjectName("chkIsDebug");
-    debug->addWidget(chkIsDebug);
-    debug->addWidget(forms::NewLabel(ts4, "*注：默认不开启,开启该开关将输出日志信息,用于调试功能"));
-    debug->addStretch(1);
-    page->addLayout(debug);
-    page->addWidget(forms::NewLabel(ts4, "*注：郑重提醒,修改配置后需要重启Zembrin客户端", nullptr, true, 21));
-    page->addStretch(1);
-
-    btnSave = new QPushButton(forms::ToQString("保存"), ts4);
-    btnSave->setObjectName("btnSave");
-    btnSave->setAutoDefault(false);
-    forms::OnClick(btnSave, this, forms::mrNone, [this] { btnSaveClick(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnSave);
-    page->addLayout(buttons);
+    AddBasePageFoot(ts4, page, "*注：郑重提醒,修改配置后需要重启Zembrin客户端", [this] { btnSaveClick(); });
 }
 
 void TfrmWMSTTXInfo::BuildGoodsPage() {
-    auto* layout = new QVBoxLayout(ts3);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* panel = new QWidget(ts3);
-    auto* bar = new QHBoxLayout(panel);
-    bar->setContentsMargins(4, 4, 4, 4);
-    ComboBox1 = new QComboBox(panel);
-    ComboBox1->setObjectName("ComboBox1");
-    for (const char* mode : {"按货主编码查询", "按仓库编码查询", "按货品编码查询", "按货品名称查询",
-                             "按货品条码查询", "显示全部"})
-        ComboBox1->addItem(forms::ToQString(mode));
-    ComboBox1->setCurrentIndex(0);
-    bar->addWidget(ComboBox1);
-    edtSkuCode = new QLineEdit(panel);
-    edtSkuCode->setObjectName("edtSkuCode");
-    bar->addWidget(edtSkuCode, 1);
-    auto button = [&](const char* name, const char* caption) {
-        auto* b = new QPushButton(forms::ToQString(caption), panel);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        bar->addWidget(b);
-        return b;
-    };
-    btnSearch = button("btnSearch", "查询");
-    btnAddGoods = button("btnAddGoods", "新建");
-    btnModGoods = button("btnModGoods", "修改");
-    btnExport = button("btnExport", "导出");
-    btnDel = button("btnDel", "删除");
+    ts3 = AddGoodsPage("ts3", "商品列表",
+                       {.modes = {"按货主编码查询", "按仓库编码查询", "按货品编码查询", "按货品名称查询",
+                                  "按货品条码查询", "显示全部"},
+                        .columns = {{"货主编码", 100},
+                                    {"仓库编码", 100},
+                                    {"货品编码", 100},
+                                    {"货品名称", 150},
+                                    {"货品条码", 150}},
+                        .withDelete = true})
+              .page;
     btnDel->setVisible(false);
-    layout->addWidget(panel);
-
-    lvGoods = new forms::TListView(ts3);
-    lvGoods->setObjectName("lvGoods");
-    lvGoods->SetGridLines(true);
-    lvGoods->header()->setStretchLastSection(false);
-    for (const auto& [caption, width] : std::initializer_list<std::pair<const char*, int>>{
-             {"货主编码", 100}, {"仓库编码", 100}, {"货品编码", 100}, {"货品名称", 150}, {"货品条码", 150}})
-        lvGoods->AddColumn(caption, width);
-    layout->addWidget(lvGoods, 1);
     forms::OnClick(btnSearch, this, forms::mrNone, [this] { btnSearchClick(); });
     forms::OnClick(btnAddGoods, this, forms::mrNone, [this] { btnAddGoodsClick(); });
     forms::OnClick(btnModGoods, this, forms::mrNone, [this] { btnModGoodsClick(); });

@@ -2,7 +2,6 @@
 // The TTX settings window: service address and owner code with the debug switch, warehouse and carrier
 // mapping, and the goods registered with the TTX service.
 
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,19 +51,10 @@ public:
     QGroupBox* grpSet = nullptr;
     QLineEdit* edtURL = nullptr;
     QLineEdit* edtOwnerCode = nullptr;
-    QPushButton* btnSave = nullptr;
     QPushButton* SpeedButton3 = nullptr;
     QPushButton* SpeedButton4 = nullptr;
     QPushButton* btnLogisAdd = nullptr;
     QPushButton* btnLogisExport = nullptr;
-
-    QComboBox* ComboBox1 = nullptr;
-    QLineEdit* edtSkuCode = nullptr;
-    QPushButton* btnSearch = nullptr;
-    QPushButton* btnAddGoods = nullptr;
-    QPushButton* btnModGoods = nullptr;
-    QPushButton* btnExport = nullptr;
-    QPushButton* btnDel = nullptr;
 
 private:
     void BuildBasePage();
