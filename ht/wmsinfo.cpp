@@ -72,7 +72,6 @@ TfrmWMSHTInfo::TfrmWMSHTInfo(QWidget* owner)
     forms::OnClick(SpeedButton3, this, forms::mrNone, [this] { SpeedButton3Click(); });
     lvLogistic->OnDblClick = [this] { lvLogisticDblClick(); };
 
-    ts2 = pgcMain->AddPage("ts2", "商品列表");
     BuildGoodsPage();
     pgcMain->OnChange = [this] { pgcMainChange(); };
 }
@@ -81,109 +80,51 @@ void TfrmWMSHTInfo::BuildBasePage() {
     auto* page = new QVBoxLayout(ts4);
     page->setContentsMargins(10, 8, 10, 8);
 
-    grpSFBSet = new QGroupBox(forms::ToQString(" 基本配置"), ts4);
-    grpSFBSet->setObjectName("grpSFBSet");
-    auto* grid = new QGridLayout(grpSFBSet);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(4);
-    grid->setColumnStretch(1, 1);
-    int row = 0;
-    auto addNote = [&](const char* note) {
-        grid->addWidget(forms::NewLabel(grpSFBSet, note, nullptr, true), row++, 1, 1, 2);
-    };
-    auto addEdit = [&](const char* name, const char* label, const char* note = nullptr) {
-        auto* edit = new QLineEdit(grpSFBSet);
-        edit->setObjectName(name);
-        grid->addWidget(forms::NewLabel(grpSFBSet, label, edit), row, 0, Qt::AlignRight);
-        grid->addWidget(edit, row, 1);
-        QLabel* star = forms::NewLabel(grpSFBSet, "*", nullptr, true);
-        forms::SetNotDescribed(star);
-        grid->addWidget(star, row++, 2);
-        if (note) addNote(note);
-        return edit;
-    };
+    core::TSettingsGroup group(ts4, "grpSFBSet");
+    grpSFBSet = group.box;
     chkEnable = new QCheckBox(forms::ToQString("启用"), grpSFBSet);
     chkEnable->setObjectName("chkEnable");
-    grid->addWidget(chkEnable, row++, 1);
+    group.AddRow(chkEnable, "");
     cbbWareHouse = new TDropDownList(grpSFBSet);
     cbbWareHouse->setObjectName("cbbWareHouse");
     cbbWareHouse->setMaxVisibleItems(20);
     cbbWareHouse->OnDropDown = [this] { cbbWareHouseDropDown(); };
-    grid->addWidget(forms::NewLabel(grpSFBSet, "选择仓库：", cbbWareHouse), row, 0, Qt::AlignRight);
-    grid->addWidget(cbbWareHouse, row++, 1);
-    addNote("注：选择该仓库启用WMS系统");
-    edtURL = addEdit("edtURL", "百世平台URL地址：");
-    edtUserName = addEdit("edtUserName", "合作伙伴ID：");
-    edtPassword = addEdit("edtPassword", "合作伙伴验证码：");
+    group.AddRow(cbbWareHouse, "选择仓库：");
+    group.AddNote("注：选择该仓库启用WMS系统");
+    edtURL = group.AddEdit("edtURL", "百世平台URL地址：");
+    edtUserName = group.AddEdit("edtUserName", "合作伙伴ID：");
+    edtPassword = group.AddEdit("edtPassword", "合作伙伴验证码：");
     forms::SetPasswordChar(edtPassword, '*');
-    edtWarehouseID = addEdit("edtWarehouseID", "仓库代码：",
-                             "注：仓库代码,指WMS物理仓库代码, 由百世汇通公司分配提供,如EC_XM_WH");
-    edtCustomerid = addEdit("edtCustomerid", "客户代码：",
-                            "注：客户代码, 指商家编码(卖家编码), 由百世汇通公司分配提供,如85000310");
+    edtWarehouseID = group.AddEdit("edtWarehouseID", "仓库代码：");
+    group.AddNote("注：仓库代码,指WMS物理仓库代码, 由百世汇通公司分配提供,如EC_XM_WH");
+    edtCustomerid = group.AddEdit("edtCustomerid", "客户代码：");
+    group.AddNote("注：客户代码, 指商家编码(卖家编码), 由百世汇通公司分配提供,如85000310");
     page->addWidget(grpSFBSet);
-
-    auto* debug = new QHBoxLayout;
-    chkIsDebug = new QCheckBox(forms::ToQString("记录日志"), ts4);
-    chkIsDebug->setObjectName("chkIsDebug");
-    debug->addWidget(chkIsDebug);
-    debug->addWidget(forms::NewLabel(ts4, "*注：默认不开启,开启该开关将输出日志信息,用于调试功能"));
-    debug->addStretch(1);
-    page->addLayout(debug);
-    Label4 = forms::NewLabel(ts4, "*注：郑重提醒,修改配置后需要重启Zembrin客户端", nullptr, true, 21);
+    Label4 = AddBasePageFoot(ts4, page, "*注：郑重提醒,修改配置后需要重启Zembrin客户端",
+                             [this] { btnSaveClick(); });
     Label4->setObjectName("Label4");
-    page->addWidget(Label4);
-    page->addStretch(1);
-
-    btnSave = NewButton(ts4, "btnSave", "保存");
-    forms::OnClick(btnSave, this, forms::mrNone, [this] { btnSaveClick(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnSave);
-    page->addLayout(buttons);
 }
 
 void TfrmWMSHTInfo::BuildGoodsPage() {
-    auto* layout = new QVBoxLayout(ts2);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* top = new QWidget(ts2);
+    core::TSearchPage page =
+        AddGoodsPage("ts2", "商品列表",
+                     {.modes = {"按商品代码查询", "按商品名称查询", "按商品条码查询", "显示全部"},
+                      .columns = {{"商品代码", 100}, {"商品名称", 150}, {"简称", 100}, {"条码", 150}}});
+    ts2 = page.page;
+    QWidget* top = btnSearch->parentWidget();
     top->setObjectName("Panel2");
-    auto* bar = new QHBoxLayout(top);
-    bar->setContentsMargins(4, 4, 4, 4);
-    ComboBox1 = new QComboBox(top);
-    ComboBox1->setObjectName("ComboBox1");
-    for (const char* mode : {"按商品代码查询", "按商品名称查询", "按商品条码查询", "显示全部"})
-        ComboBox1->addItem(forms::ToQString(mode));
-    bar->addWidget(ComboBox1);
-    edtSkuCode = new QLineEdit(top);
-    edtSkuCode->setObjectName("edtSkuCode");
-    edtSkuCode->setMinimumWidth(140);
-    bar->addWidget(edtSkuCode, 1);
     cbbType = new QComboBox(top);
     cbbType->setObjectName("cbbType");
     for (const char* type : {"左模糊", "右模糊", "全模糊", "全匹配"})
         cbbType->addItem(forms::ToQString(type));
-    bar->addWidget(cbbType);
-    btnSearch = NewButton(top, "btnSearch", "查询");
+    page.bar->insertWidget(page.bar->indexOf(btnSearch), cbbType);
     btn1 = NewButton(top, "btn1", "批量上传");
-    btnAddGoods = NewButton(top, "btnAddGoods", "新建");
-    btnModGoods = NewButton(top, "btnModGoods", "修改");
-    btnExport = NewButton(top, "btnExport", "导出");
+    page.bar->insertWidget(page.bar->indexOf(btnAddGoods), btn1);
     // Buttons as wide as their captions, so the keyword keeps its room in the window's width.
-    for (QPushButton* button : {btnSearch, btn1, btnAddGoods, btnModGoods, btnExport}) {
+    edtSkuCode->setMinimumWidth(140);
+    for (QPushButton* button : {btnSearch, btn1, btnAddGoods, btnModGoods, btnExport})
         button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
-        bar->addWidget(button);
-    }
-    layout->addWidget(top);
 
-    lvGoods = new forms::TListView(ts2);
-    lvGoods->setObjectName("lvGoods");
-    lvGoods->SetGridLines(true);
-    lvGoods->header()->setStretchLastSection(false);
-    for (const auto& [caption, width] : std::initializer_list<std::pair<const char*, int>>{
-             {"商品代码", 100}, {"商品名称", 150}, {"简称", 100}, {"条码", 150}})
-        lvGoods->AddColumn(caption, width);
     // The context menu's only entry is hidden; the menu opens only once an entry is shown.
     pmMenu = new QMenu(lvGoods);
     pmMenu->setObjectName("pmMenu");
@@ -196,7 +137,6 @@ void TfrmWMSHTInfo::BuildGoodsPage() {
     });
     connect(mGetStock, &QAction::triggered, this,
             [this] { forms::RunHandler([this] { mGetStockClick(); }); });
-    layout->addWidget(lvGoods, 1);
 
     auto* bottom = new QWidget(ts2);
     bottom->setObjectName("Panel3");
@@ -212,13 +152,13 @@ void TfrmWMSHTInfo::BuildGoodsPage() {
     Panel4->setObjectName("Panel4");
     auto* paging = new QHBoxLayout(Panel4);
     paging->setContentsMargins(0, 0, 0, 0);
-    const std::pair<QPushButton**, std::pair<const char*, const char*>> buttons[] = {
+    const std::pair<QPushButton**, core::TButtonName> buttons[] = {
         {&SpeedButton15, {"SpeedButton15", "首页"}},   {&SpeedButton16, {"SpeedButton16", "上一页"}},
         {&SpeedButton20, {"SpeedButton20", "下一页"}}, {&SpeedButton21, {"SpeedButton21", "尾页"}},
         {&SpeedButton22, {"SpeedButton22", "全部"}},
     };
     for (const auto& [member, names] : buttons) {
-        *member = NewButton(Panel4, names.first, names.second);
+        *member = NewButton(Panel4, names.name, names.caption);
         (*member)->setFlat(true);
         (*member)->setStyleSheet("color: blue");
         (*member)->setVisible(false);
@@ -229,7 +169,7 @@ void TfrmWMSHTInfo::BuildGoodsPage() {
     Label5->setVisible(false);
     paging->addWidget(Label5);
     status->addWidget(Panel4);
-    layout->addWidget(bottom);
+    page.layout->addWidget(bottom);
 
     forms::OnClick(btnSearch, this, forms::mrNone, [this] { btnSearchClick(); });
     forms::OnClick(btn1, this, forms::mrNone, [this] { btn1Click(); });

@@ -113,19 +113,12 @@ public:
     QLineEdit* edtWarehouseID = nullptr;
     QLineEdit* edtCustomerid = nullptr;
     QLabel* Label4 = nullptr;
-    QPushButton* btnSave = nullptr;
 
     QPushButton* SpeedButton2 = nullptr;
     QPushButton* SpeedButton3 = nullptr;
 
-    QComboBox* ComboBox1 = nullptr;
-    QLineEdit* edtSkuCode = nullptr;
     QComboBox* cbbType = nullptr;
-    QPushButton* btnSearch = nullptr;
     QPushButton* btn1 = nullptr;
-    QPushButton* btnAddGoods = nullptr;
-    QPushButton* btnModGoods = nullptr;
-    QPushButton* btnExport = nullptr;
     QLabel* StatusBar1 = nullptr;
     QWidget* Panel4 = nullptr;
     QPushButton* SpeedButton15 = nullptr;
