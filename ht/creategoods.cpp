@@ -10,6 +10,7 @@
 
 #include "core/global.h"
 #include "core/prompt.h"
+#include "core/settingswindow.h"
 #include "core/signing.h"
 #include "ht/protocol.h"
 #include "platform/text/text.h"
@@ -156,14 +157,14 @@ bool TForm_CreateGoods::ValidateGoods() {
         forms::FocusIfCan(control);
         return false;
     };
-    const std::pair<QLineEdit*, const char*> required[] = {
-        {edtBarcode, "商品条码不能为空！"},   {edtskuCode, "商品编码不能为空！"},
-        {edtGoodsname, "商品名称不能为空！"}, {edtSKULENGTH, "长度不能为空！"},
-        {edtSKUWIDTH, "宽度不能为空！"},      {edtSKUHIGH, "高度不能为空！"},
-        {edtvolume, "体积不能为空！"},
-    };
-    for (const auto& [edit, message] : required)
-        if (forms::TrimmedText(edit).empty()) return refuse(edit, message);
+    if (!core::CheckRequired({{edtBarcode, "商品条码不能为空！"},
+                              {edtskuCode, "商品编码不能为空！"},
+                              {edtGoodsname, "商品名称不能为空！"},
+                              {edtSKULENGTH, "长度不能为空！"},
+                              {edtSKUWIDTH, "宽度不能为空！"},
+                              {edtSKUHIGH, "高度不能为空！"},
+                              {edtvolume, "体积不能为空！"}}))
+        return false;
     // These are stored in numeric columns once the service has taken them: refuse what is no number now.
     if (!core::CheckNumbers({{edtweight, "商品重量必须是数字！"},
                              {edtPRICE, "商品价格必须是数字！"},
