@@ -9,25 +9,17 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <cstdio>
 #include <memory>
 
 #include "tests/ht/ht_settings_fixture.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
-void Save(QWidget& widget, const std::string& file, QSize size) {
-    QApplication::processEvents();
-    QPixmap shot = widget.grab();
-    QString path = QString::fromStdString(support::ScreenshotPath(file));
-    ASSERT_TRUE(shot.save(path, "PNG")) << path.toStdString();
-    EXPECT_EQ(shot.size(), size);
-    std::printf("screenshot: %s\n", path.toStdString().c_str());
-}
+using support::SaveScreenshot;
 
 TEST(HtScreenshots, SettingsWindowGoodsDialogAndStockList) {
     ASSERT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty());
@@ -57,7 +49,7 @@ TEST(HtScreenshots, SettingsWindowGoodsDialogAndStockList) {
     const char* files[] = {"ht-settings-base.png", "ht-settings-carriers.png", "ht-settings-goods.png"};
     for (int page = 0; page < 3; ++page) {
         pages->setCurrentIndex(page);
-        Save(*window, files[page], QSize(644, 449));
+        SaveScreenshot(*window, files[page], QSize(644, 449));
     }
 
     // The goods dialog after a look-up, and the stock list of the first goods, each as it goes modal.
@@ -67,7 +59,7 @@ TEST(HtScreenshots, SettingsWindowGoodsDialogAndStockList) {
         barcode->setText("690173");
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
         QApplication::sendEvent(barcode, &enter);
-        Save(dialog, "ht-goods-dialog.png", QSize(568, 287));
+        SaveScreenshot(dialog, "ht-goods-dialog.png", QSize(568, 287));
         dialog.hide();
         return forms::mrCancel;
     };
@@ -78,7 +70,7 @@ TEST(HtScreenshots, SettingsWindowGoodsDialogAndStockList) {
     service.PushBody(fake::HtInventoryReply({{"690180", "120", "3"}}));
     h.App().onModal = [](forms::TForm& dialog) {
         dialog.show();
-        Save(dialog, "ht-stock-dialog.png", QSize(480, 247));
+        SaveScreenshot(dialog, "ht-stock-dialog.png", QSize(480, 247));
         dialog.hide();
         return forms::mrClose;
     };
