@@ -23,10 +23,14 @@ bool BillExists(const TBillTable& table, std::int32_t id) {
     return !bill->IsEmpty();
 }
 
-std::vector<std::string> MissingGoods(TDataSet& lines, const char* codeField) {
+std::vector<std::string> MissingGoods(TDataSet& lines, const char* codeField, const char* numberField) {
     std::vector<std::string> missing;
-    for (lines.First(); !lines.Eof(); lines.Next())
-        if (FieldText(lines, codeField).empty()) missing.push_back(FieldText(lines, "GoodsID"));
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+        if (!FieldText(lines, codeField).empty()) continue;
+        std::string goods = numberField ? FieldText(lines, numberField) : std::string();
+        if (goods.empty()) goods = FieldText(lines, "GoodsID");
+        missing.push_back(std::move(goods));
+    }
     return missing;
 }
 

@@ -34,9 +34,11 @@ void MarkPosted(const TBillTable& table, std::int32_t id, int flag);
 // True when the bill's row exists.
 bool BillExists(const TBillTable& table, std::int32_t id);
 
-// The GoodsIDs of the lines whose provider goods code (codeField) is empty, walked from the first row to the
-// last; none when every line has its code.
-std::vector<std::string> MissingGoods(TDataSet& lines, const char* codeField);
+// One entry for each line whose provider goods code (codeField) is empty, walked from the first row to the
+// last: its numberField where one is named and set, else its GoodsID (either may be empty); none when every
+// line has its code.
+std::vector<std::string> MissingGoods(TDataSet& lines, const char* codeField,
+                                      const char* numberField = nullptr);
 
 // The items joined with ",".
 std::string JoinIds(const std::vector<std::string>& ids);

@@ -6,11 +6,10 @@
 
 namespace core {
 
-std::unique_ptr<http::Client> TWMSAPI::CreateHttpClient(long timeoutMs) {
-    http::Options options;
+std::unique_ptr<http::Client> TWMSAPI::CreateHttpClient(long timeoutMs, http::Options options) {
     options.connectTimeoutMs = timeoutMs;
     options.readTimeoutMs = timeoutMs;
-    return std::make_unique<http::Client>(options);
+    return std::make_unique<http::Client>(std::move(options));
 }
 
 std::string MaskPassword(const std::string& body) {
@@ -23,10 +22,21 @@ std::string MaskPassword(const std::string& body) {
 }
 
 std::string TWMSAPI::Post(const std::string& url, const std::string& body) {
-    if (!policy_.SentCaption.empty())
-        WriteDebugLog(policy_.SentCaption + url + " Pr=" + text::FromUtf8(UrlDecode(MaskPassword(body))));
+    // Decoding a large body costs: only for a line that is written.
+    const std::string described =
+        policy_.SentCaption.empty() ? std::string() : " Pr=" + text::FromUtf8(UrlDecode(MaskPassword(body)));
+    return Post(TPost{.Url = url, .Body = body, .Described = described});
+}
+
+std::string TWMSAPI::Post(const TPost& post) {
+    if (!policy_.SentCaption.empty()) WriteDebugLog(policy_.SentCaption + post.Url + post.Described);
     try {
-        std::string reply = CreateHttpClient(policy_.TimeoutMs)->Post(url, body);
+        http::Options options;
+        if (!policy_.Accept.empty()) options.accept = policy_.Accept;
+        if (!policy_.ContentType.empty()) options.contentType = policy_.ContentType;
+        options.extraHeaders = post.Headers;
+        std::string reply =
+            CreateHttpClient(policy_.TimeoutMs, std::move(options))->Post(post.Url, post.Body);
         if (!policy_.ReplyCaption.empty()) WriteDebugLog(policy_.ReplyCaption + reply);
         return reply;
     } catch (const std::exception& e) {
@@ -34,6 +44,7 @@ std::string TWMSAPI::Post(const std::string& url, const std::string& body) {
         std::string message = policy_.FailureText;
         if (policy_.WithLibraryMessage) message += e.what();
         if (policy_.ShowFailure) ShowPrompt(message);
+        if (policy_.FailureReply == TPostPolicy::TFailureReply::Empty) return "";
         return kFailureMarker + message;
     }
 }

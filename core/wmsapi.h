@@ -1,11 +1,13 @@
 #pragma once
 // The plug-in's transport: one form body posted to one address, the reply text back. A failed post comes back
-// as kFailureMarker followed by the message to show; Post itself never raises for a failed exchange. How a
-// post behaves (time-out, log lines, failure text) is the plug-in's post policy.
+// as kFailureMarker followed by the message to show (or, where the policy says so, as an empty text once the
+// failure has been shown); Post itself never raises for a failed exchange. How a post behaves (time-out, log
+// lines, headers, failure text) is the plug-in's post policy.
 
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/http/http.h"
 
@@ -16,14 +18,29 @@ inline constexpr const char* kFailureMarker = "<QXError>";
 struct TPostPolicy {
     long TimeoutMs = 0;  // connect and read time-out of one post
     // Debug-log lines written for every post, whatever the debug switch says; no line for an empty caption.
-    std::string SentCaption{};   // followed by the address, " Pr=" and the decoded body, its password masked
+    std::string SentCaption{};   // followed by the address and the post's description (TPost::Described)
     std::string ReplyCaption{};  // followed by the reply as received
     std::string ErrorCaption{};  // followed by the library's message of a failed exchange
-    // The message of a failed exchange, after the failure marker; the library's message follows it when
-    // WithLibraryMessage is set.
+    // The message of a failed exchange; the library's message follows it when WithLibraryMessage is set.
     std::string FailureText{};
     bool WithLibraryMessage = false;
-    bool ShowFailure = false;  // Post shows the message itself before returning it
+    bool ShowFailure = false;  // Post shows the message itself before returning
+    // What a failed post returns: the failure marker followed by the message, or an empty text (for a
+    // provider whose transport tells the user itself and hands back nothing).
+    enum class TFailureReply { Marker, Empty } FailureReply = TFailureReply::Marker;
+    // The Accept and Content-Type of every post, charsets included; empty: the HTTP layer's defaults.
+    std::string Accept{};
+    std::string ContentType{};
+};
+
+// One post: where it goes, what it carries and how the sent log line describes it.
+struct TPost {
+    std::string Url{};
+    std::string Body{};
+    // Further header lines in this order, each written as the provider spells it ("Subject:ReceiptRequest");
+    // "Name:" sends the header with an empty value instead of leaving it out.
+    std::vector<std::string> Headers{};
+    std::string Described{};  // the sent log line after the address
 };
 
 class TWMSAPI {
@@ -32,10 +49,12 @@ public:
     TWMSAPI(const TWMSAPI&) = delete;
     TWMSAPI& operator=(const TWMSAPI&) = delete;
 
-    // A new HTTP client for one post, with this connect and read time-out.
-    static std::unique_ptr<http::Client> CreateHttpClient(long timeoutMs);
+    // A new HTTP client for one post, with this connect and read time-out and the other options as given.
+    static std::unique_ptr<http::Client> CreateHttpClient(long timeoutMs, http::Options options = {});
 
+    // The body as it is, described in the log by " Pr=" and the decoded body, its password masked.
     std::string Post(const std::string& url, const std::string& body);
+    std::string Post(const TPost& post);
 
     const TPostPolicy& Policy() const { return policy_; }
 

@@ -1,15 +1,22 @@
 #include "ttx/protocol.h"
 
-#include <exception>
-#include <memory>
 #include <stdexcept>
+#include <vector>
 
+#include "core/bills.h"
 #include "core/global.h"
 #include "core/prompt.h"
-#include "platform/http/http.h"
 #include "platform/text/text.h"
 
 namespace ttx {
+namespace {
+
+std::string GoodsMessage(const std::string& goodsList) {
+    return "Zembrin以下商品编码: " + goodsList + "\r\n" +
+           "未设置对应的WMS商品资料,请在“设置-仓储接口设置-商品列表中设置上传。“";
+}
+
+}  // namespace
 
 const TSender kStockInSender = {"ReceiptRequest",
                                 "入库单同步接口响应xml:", "入库单同步接口失败,错误码: ", ",错误信息: "};
@@ -24,42 +31,43 @@ const TSender kStockOutSender = {"ShipmentRequest",
 const TSender kStockOutCancelSender = {
     "ShipmentCancelRequest", "出库单取消接口响应xml:", "出库单取消接口失败, 错误码: ", ", 错误信息: "};
 
+const core::TPostPolicy& PostPolicy() {
+    static const core::TPostPolicy policy{
+        .TimeoutMs = 60000,
+        .SentCaption = "发送信息：URL=",
+        .ReplyCaption = "返回信息：",
+        .ErrorCaption = "异常信息：",
+        .FailureText = "接口发生异常：",
+        .WithLibraryMessage = true,
+        .ShowFailure = true,
+        .FailureReply = core::TPostPolicy::TFailureReply::Empty,
+        .Accept = "application/xml; charset=utf-8;",
+        .ContentType = "application/x-www-form-urlencoded;charset=utf-8",
+    };
+    return policy;
+}
+
 std::string TWMSAPI::Post(const std::string& url, const std::string& messageFrom, const std::string& subject,
                           const std::string& xml) {
-    core::WriteDebugLog("发送信息：URL=" + url + " MessageFrom=" + messageFrom + " Subject=" + subject +
-                        " xml=" + xml);
-    return Exchange(url, {"Message-From:" + messageFrom, "Subject:" + subject}, UrlEncode(xml));
+    return core::TWMSAPI::Post({
+        .Url = url,
+        .Body = UrlEncode(xml),
+        .Headers = {"Message-From:" + messageFrom, "Subject:" + subject},
+        .Described = " MessageFrom=" + messageFrom + " Subject=" + subject + " xml=" + xml,
+    });
 }
 
 std::string TWMSAPI::PostQuery(const std::string& url, const std::string& messageFrom,
                                const std::string& subject, const std::string& customerId,
                                const std::string& wareHouse, const std::string& id) {
-    core::WriteDebugLog("发送信息：URL=" + url + " MessageFrom=" + messageFrom + " Subject=" + subject +
-                        " CompanyID=" + customerId + " WareHouseID=" + wareHouse + " ID=" + id);
     // The service reads the time range as given even when empty, so both headers always go.
-    return Exchange(url,
-                    {"Message-From:" + messageFrom, "Subject:" + subject, "CustomerID:" + customerId,
-                     "WareHouse:" + wareHouse, "ID:" + id, "BeginTime:", "EndTime:"},
-                    "");
-}
-
-std::string TWMSAPI::Exchange(const std::string& url, const std::vector<std::string>& headers,
-                              const std::string& body) {
-    try {
-        http::Options options;
-        options.connectTimeoutMs = 60000;
-        options.readTimeoutMs = 60000;
-        options.accept = "application/xml; charset=utf-8;";
-        options.contentType = "application/x-www-form-urlencoded;charset=utf-8";
-        options.extraHeaders = headers;
-        std::string reply = http::Client(options).Post(url, body);
-        core::WriteDebugLog("返回信息：" + reply);
-        return reply;
-    } catch (const std::exception& e) {
-        core::WriteDebugLog(std::string("异常信息：") + e.what());
-        core::ShowPrompt(std::string("接口发生异常：") + e.what());
-        return "";
-    }
+    return core::TWMSAPI::Post({
+        .Url = url,
+        .Headers = {"Message-From:" + messageFrom, "Subject:" + subject, "CustomerID:" + customerId,
+                    "WareHouse:" + wareHouse, "ID:" + id, "BeginTime:", "EndTime:"},
+        .Described = " MessageFrom=" + messageFrom + " Subject=" + subject + " CompanyID=" + customerId +
+                     " WareHouseID=" + wareHouse + " ID=" + id,
+    });
 }
 
 std::string TWMSAPI::UrlEncode(const std::string& text) {
@@ -111,22 +119,14 @@ std::string CarrierMessage(const std::string& carrierName) {
            "未匹配对应的WMS承运商,请在“设置-仓储接口设置-承运商列表中匹配设置。“";
 }
 
-std::string GoodsMessage(const std::string& goodsList) {
-    return "Zembrin以下商品编码: " + goodsList + "\r\n" +
-           "未设置对应的WMS商品资料,请在“设置-仓储接口设置-商品列表中设置上传。“";
-}
-
-std::string MissingGoods(TDataSet& lines) {
-    std::string missing;
-    for (lines.First(); !lines.Eof(); lines.Next()) {
-        if (!core::FieldText(lines, "ItemCode").empty()) continue;
-        std::string goods = core::FieldText(lines, "GoodsNo");
-        // A goods variant the client's goods view does not hold has no number to show.
-        if (goods.empty()) goods = core::FieldText(lines, "GoodsID");
-        if (!missing.empty()) missing += ",";
-        missing += goods;
-    }
-    return missing;
+bool RefuseMissingGoods(TDataSet& lines) {
+    std::vector<std::string> missing = core::MissingGoods(lines, "ItemCode", "GoodsNo");
+    if (missing.empty()) return false;
+    // A line of goods the client no longer holds has nothing to list; it would go out without an Item all
+    // the same.
+    std::erase(missing, std::string());
+    core::ShowPrompt(GoodsMessage(core::JoinIds(missing)));
+    return true;
 }
 
 void AddDocumentHead(xml::Element root, const std::string& company, const std::string& wareHouse,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/client.h"
+#include "core/wmsapi.h"
 #include "platform/xml/xml.h"
 
 namespace ttx {
@@ -13,12 +14,15 @@ namespace ttx {
 // Every request names this sender in its Message-From header.
 inline constexpr const char* kMessageFrom = "ZMBN";
 
-// The transport. A failed exchange is logged and shown to the user here, and comes back as an empty reply.
-class TWMSAPI {
+// How the TTX transport posts: it logs every exchange, shows its own failure and then hands back an empty
+// reply. A function, not a global: the plug-in object takes it while the library loads.
+const core::TPostPolicy& PostPolicy();
+
+// The shared transport with the TTX service's words: the message headers of a document request and the
+// parameter headers of a query.
+class TWMSAPI final : public core::TWMSAPI {
 public:
-    TWMSAPI() = default;
-    TWMSAPI(const TWMSAPI&) = delete;
-    TWMSAPI& operator=(const TWMSAPI&) = delete;
+    TWMSAPI() : core::TWMSAPI(PostPolicy()) {}
 
     // Posts the document (UTF-8), percent-encoded, as the whole form body.
     std::string Post(const std::string& url, const std::string& messageFrom, const std::string& subject,
@@ -29,10 +33,6 @@ public:
 
     // core::UrlEncode for texts of any length.
     static std::string UrlEncode(const std::string& text);
-
-private:
-    std::string Exchange(const std::string& url, const std::vector<std::string>& headers,
-                         const std::string& body);
 };
 
 // The words of one request sender.
@@ -72,11 +72,10 @@ std::string ChildText(const pugi::xml_node& node, const char* name);
 // The request messages of a bill or order whose mapping is missing.
 std::string WarehouseMessage(const std::string& wareHouseId);
 std::string CarrierMessage(const std::string& carrierName);
-std::string GoodsMessage(const std::string& goodsList);
 
-// The lines without a TTX goods code, listed by their GoodsNo (GoodsID where the client has no goods
-// number), joined by ","; "" when every line has one. Walks the lines from the first.
-std::string MissingGoods(TDataSet& lines);
+// True, after listing them by their GoodsNo (GoodsID where the client has no goods number), when a line has
+// no TTX goods code. Walks the lines from the first.
+bool RefuseMissingGoods(TDataSet& lines);
 
 // Company, WareHouse, TotalQty and TotalLines: the head of every document with lines. The totals are the
 // two columns of the statement's first row, "0" each when it has none.

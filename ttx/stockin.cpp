@@ -71,11 +71,7 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         "left outer join V_WMS_EMS_TTX_GoodsBarCode c on a.GoodsID = c.GoodsID and a.SpecID = c.SpecID "
         "where a.BillID=" +
         id);
-    const std::string missing = MissingGoods(goods.DataSet());
-    if (!missing.empty()) {
-        core::ShowPrompt(GoodsMessage(missing));
-        return false;
-    }
+    if (RefuseMissingGoods(goods.DataSet())) return false;
 
     const bool sent = SendStockIn(header.DataSet(), goods.DataSet(), kind);
     if (sent) pDatabase->ExecSQL("Update G_Stock_StockIN set bWmsPost = 1 Where StockINID=" + id, nullptr, 0);

@@ -59,11 +59,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
         "left outer join V_WMS_EMS_TTX_GoodsBarCode c on a.GoodsID = c.GoodsID and a.SpecID = c.SpecID "
         "where a.BillID=" +
         id);
-    const std::string missing = MissingGoods(goods.DataSet());
-    if (!missing.empty()) {
-        core::ShowPrompt(GoodsMessage(missing));
-        return false;
-    }
+    if (RefuseMissingGoods(goods.DataSet())) return false;
     const std::string kind = cause == "采购退货" ? "1" : cause == "调拨出库" ? "2" : "3";
     const bool sent = SendStockOut(bill, goods.DataSet(), kind);
     if (sent)

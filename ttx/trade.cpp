@@ -58,11 +58,7 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         id);
     TDataSet& lines = goods.DataSet();
     if (lines.RecordCount() <= 0) return false;
-    const std::string missing = MissingGoods(lines);
-    if (!missing.empty()) {
-        core::ShowPrompt(GoodsMessage(missing));
-        return false;
-    }
+    if (RefuseMissingGoods(lines)) return false;
 
     const bool sent = SendTrade(row, lines);
     if (sent) pDatabase->ExecSQL("Update G_Trade_TradeList set bWmsPost = 1 Where TradeID=" + id, nullptr, 0);

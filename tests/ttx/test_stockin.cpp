@@ -151,6 +151,10 @@ TEST_F(TtxStockIn, SubmitRefusals) {
          "insert into G_Stock_StockINDetail(BillID, RecID, GoodsID, SpecID, GoodsCount) values"
          " (1, 3, 13, 0, 1), (1, 4, 14, 0, 1), (1, 5, 12, 1, 1)",
          1, false, "Zembrin以下商品编码: G-13,14,12" + goodsTail},
+        {"goods the client no longer holds",
+         "insert into G_Stock_StockINDetail(BillID, RecID, GoodsID, SpecID, GoodsCount) values"
+         " (1, 3, 13, 0, 1), (1, 4, null, 0, 1)",
+         1, false, "Zembrin以下商品编码: G-13" + goodsTail},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -99,6 +99,11 @@ TEST_F(TtxClient, StockOutSubmitRefusals) {
          " (1, 9, 13, 0, 1), (1, 10, 14, 0, 1)",
          1,
          {"[提示] Zembrin以下商品编码: G-13,14" + goodsTail}},
+        {"goods the client no longer holds",
+         "insert into G_Stock_StockOutDetail(BillID, RecID, GoodsID, SpecID, GoodsCount) values"
+         " (1, 9, null, 0, 1)",
+         1,
+         {"[提示] Zembrin以下商品编码: " + goodsTail}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

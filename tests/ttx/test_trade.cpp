@@ -102,6 +102,12 @@ TEST_F(TtxTrade, SubmitRefusalsInTheirOrder) {
          " (1, 3, 3, 13, 0, 1), (1, 4, 4, 14, 0, 1)",
          1,
          {"Zembrin以下商品编码: G-13,14" + goodsTail}},
+        // Nothing to list, refused all the same: the line would go out with an empty Item.
+        {"goods the client no longer holds",
+         "insert into G_Trade_GoodsList(TradeID, RecID, RecNO, GoodsID, SpecID, SellCount) values"
+         " (1, 3, 3, null, 0, 1)",
+         1,
+         {"Zembrin以下商品编码: " + goodsTail}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
