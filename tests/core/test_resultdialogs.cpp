@@ -41,23 +41,12 @@ const TResultLayout kLongBill{
 
 // No value rows, two pages above the list, no minimize button.
 const TResultLayout kPaged{
-    .caption = "采购退货单明细",
+    .caption = "出库单明细",
     .otherCaption = "其它出库查询",
-    .pagesHeight = 193,
-    .pages = {{"ts1",
-               "发货单状态跟踪",
-               "lvStatus",
-               {{"出库单号", 100}, {"出库单状态", 80}, {"操作时间", 150}, {"备注", 250}}},
-              {"ts2",
-               "发货单包裹信息",
-               "lvPackage",
-               {{"包裹运单号", 100},
-                {"长(cm)", 60},
-                {"宽(cm)", 60},
-                {"高(cm)", 60},
-                {"包裹重量（千克）", 120},
-                {"备注", 150}}}},
-    .columns = {{"商品SKU编码", 100}, {"商品名称", 250}, {"良品数量", 100}, {"不良品数量", 100}},
+    .pagesHeight = 150,
+    .pages = {{"ts1", "状态", "lvStatus", {{"单号", 90}, {"状态", 70}, {"时间", 120}, {"备注", 200}}},
+              {"ts2", "包裹", "lvPackage", {{"运单号", 90}, {"重量", 60}}}},
+    .columns = {{"编码", 90}, {"名称", 200}, {"数量", 90}, {"次品", 90}},
     .minimizeButton = false,
 };
 
@@ -191,9 +180,9 @@ TEST_F(ResultDialogs, DescribeFormPrintsRowsAndVisiblePages) {
     EXPECT_EQ(printed[0], utf8({"dialog: 采购入库查询", "  WMS入库单号: W1", "  Zembrin入库单号: P1",
                                 "  入库单状态: 未收货", "  商品编码 | 商品名称 | 实际验收数量 | 预期数量",
                                 "  [ ] A1 | 红茶 | 0 | 6"}));
-    EXPECT_EQ(printed[1], utf8({"dialog: 其它出库查询", "  page: 发货单状态跟踪",
-                                "  出库单号 | 出库单状态 | 操作时间 | 备注", "  B1 | 已出库 | t | r",
-                                "  商品SKU编码 | 商品名称 | 良品数量 | 不良品数量", "  S1 | 茶 | 1 | 0"}));
+    EXPECT_EQ(printed[1],
+              utf8({"dialog: 其它出库查询", "  page: 状态", "  单号 | 状态 | 时间 | 备注",
+                    "  B1 | 已出库 | t | r", "  编码 | 名称 | 数量 | 次品", "  S1 | 茶 | 1 | 0"}));
 }
 
 }  // namespace
