@@ -1,10 +1,23 @@
 #include "core/bills.h"
 
 #include "core/global.h"
+#include "core/hosthelpers.h"
 #include "core/prompt.h"
 #include "platform/text/text.h"
 
 namespace core {
+
+bool RefuseIfMissing(const TDataSet& bill, const std::string& billWord) {
+    if (!bill.IsEmpty()) return false;
+    ShowPrompt(billWord + "异常，未找到该单号！ ");
+    return true;
+}
+
+bool RefuseIfUnmapped(const TDataSet& row, const char* codeField, const std::string& message) {
+    if (!FieldText(row, codeField).empty()) return false;
+    ShowPrompt(message);
+    return true;
+}
 
 bool RefuseIfPosted(const TDataSet& bill, const std::string& numberCaption, const char* numberField) {
     if (FieldText(bill, "bWmsPost") != "1") return false;
@@ -38,6 +51,13 @@ std::string JoinIds(const std::vector<std::string>& ids) {
     std::string joined;
     for (size_t i = 0; i < ids.size(); ++i) joined += (i ? "," : "") + ids[i];
     return joined;
+}
+
+bool RunHostCommand(const std::string& name, const std::string& id) {
+    const std::string reply = CallHostCommand(name, id);
+    if (reply == "1") return true;
+    ShowPrompt(reply);
+    return false;
 }
 
 bool IsIdList(const std::string& list) {

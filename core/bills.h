@@ -24,6 +24,13 @@ inline constexpr TBillTable kStockOuts{"G_Stock_StockOut", "StockOutID"};
 inline constexpr int kPosted = 1;
 inline constexpr int kCancelled = 2;
 
+// True, after telling the user "<billWord>异常，未找到该单号！ ", when the bill's result set is empty.
+bool RefuseIfMissing(const TDataSet& bill, const std::string& billWord);
+
+// True, after telling the user the message, when the row's provider code (codeField) is empty: the client's
+// warehouse or carrier has no mapping, or the mapping dialog left an empty code.
+bool RefuseIfUnmapped(const TDataSet& row, const char* codeField, const std::string& message);
+
 // True, after telling the user "<numberCaption><number>已提交到WMS系统,不能重复提交。", when the bill row's
 // bWmsPost reads "1".
 bool RefuseIfPosted(const TDataSet& bill, const std::string& numberCaption, const char* numberField);
@@ -42,6 +49,10 @@ std::vector<std::string> MissingGoods(TDataSet& lines, const char* codeField,
 
 // The items joined with ",".
 std::string JoinIds(const std::vector<std::string>& ids);
+
+// Has the client run its host command for the bill (core::CallHostCommand): true when it answers "1"; any
+// other reply is the client's refusal and is shown to the user.
+bool RunHostCommand(const std::string& name, const std::string& id);
 
 // Decimal numbers separated by single commas, nothing else: a list that may go into a statement as it is.
 bool IsIdList(const std::string& list);

@@ -1,52 +1,41 @@
 #include "ems/layouts.h"
 
 namespace ems {
-namespace {
-
-const std::vector<std::pair<std::string, std::string>> kStockInCaptions = {
-    {"采购入库", "采购入库查询"}, {"退货入库", "退货入库查询"}, {"调拨入库", "调拨入库查询"}};
-
-const std::vector<std::pair<std::string, std::string>> kStockOutCaptions = {{"采购退货", "采购退货查询"},
-                                                                            {"销售出库", "销售出库查询"}};
-
-}  // namespace
 
 const core::TResultLayout& StockInLayout() {
-    static const core::TResultLayout layout{
-        .caption = "采购入库单明细",
-        .captions = kStockInCaptions,
-        .otherCaption = "其它入库查询",
-        .valueListHeight = 49,
-        .keys = {"入库单号", "入库单状态"},
-        .columns = {{"商品SKU编码", 100}, {"商品名称", 250}, {"良品数量", 100}, {"不良品数量", 100}},
-        .checkBoxes = true,
-        .minimizeButton = false,
-    };
+    static const core::TResultLayout layout = [] {
+        core::TResultLayout l = core::StockInResultLayout(
+            49, {"入库单号", "入库单状态"},
+            {{"商品SKU编码", 100}, {"商品名称", 250}, {"良品数量", 100}, {"不良品数量", 100}});
+        l.minimizeButton = false;
+        return l;
+    }();
     return layout;
 }
 
 const core::TResultLayout& StockOutLayout() {
-    static const core::TResultLayout layout{
-        .caption = "采购退货单明细",
-        .captions = kStockOutCaptions,
-        .otherCaption = "其它出库查询",
-        .pagesHeight = 193,
-        .pages = {{"ts1",
-                   "发货单状态跟踪",
-                   "lvStatus",
-                   {{"出库单号", 100}, {"出库单状态", 80}, {"操作时间", 150}, {"备注", 250}}},
-                  {"ts2",
-                   "发货单包裹信息",
-                   "lvPackage",
-                   {{"包裹运单号", 100},
-                    {"长(cm)", 60},
-                    {"宽(cm)", 60},
-                    {"高(cm)", 60},
-                    {"包裹重量（千克）", 120},
-                    {"备注", 150}}}},
-        .columns = {{"商品SKU编码", 100}, {"商品名称", 250}, {"良品数量", 100}, {"不良品数量", 100}},
-        .minimizeButton = false,
-    };
+    static const core::TResultLayout layout = [] {
+        // No value rows: the status and package pages above the goods.
+        core::TResultLayout l = core::StockOutResultLayout(
+            0, {}, {{"商品SKU编码", 100}, {"商品名称", 250}, {"良品数量", 100}, {"不良品数量", 100}});
+        l.pagesHeight = 193;
+        l.pages = {{"ts1",
+                    "发货单状态跟踪",
+                    "lvStatus",
+                    {{"出库单号", 100}, {"出库单状态", 80}, {"操作时间", 150}, {"备注", 250}}},
+                   {"ts2",
+                    "发货单包裹信息",
+                    "lvPackage",
+                    {{"包裹运单号", 130},
+                     {"长(cm)", 60},
+                     {"宽(cm)", 60},
+                     {"高(cm)", 60},
+                     {"包裹重量（千克）", 120},
+                     {"备注", 150}}}};
+        l.checkBoxes = false;
+        l.minimizeButton = false;
+        return l;
+    }();
     return layout;
 }
 
@@ -54,7 +43,7 @@ const core::TResultLayout& WayBillNoLayout() {
     static const core::TResultLayout layout{
         .caption = "订单状态跟踪",
         .otherCaption = "订单状态跟踪",
-        .columns = {{"操作时间", 150}, {"操作状态", 100}, {"备注", 305}},
+        .columns = {{"操作时间", 175}, {"操作状态", 100}, {"备注", 305}},
         .checkBoxes = true,
         .minimizeButton = false,
     };

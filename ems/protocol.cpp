@@ -1,14 +1,11 @@
 #include "ems/protocol.h"
 
-#include <exception>
 #include <vector>
 
-#include "core/exchange.h"
+#include "core/bills.h"
 #include "core/global.h"
 #include "core/hosthelpers.h"
-#include "core/prompt.h"
 #include "core/signing.h"
-#include "core/wmsapi.h"
 #include "platform/text/text.h"
 
 namespace ems {
@@ -89,25 +86,17 @@ std::string BuildEmsRequest(const std::string& appkey, const std::string& docume
            "&content=" + UrlEncodeUtf8(content);
 }
 
-bool CheckEmsReply(const std::string& reply, const TPosterWords& words, bool debug) {
-    try {
-        const std::string work = core::ReplyText(reply);
-        if (debug) core::WriteDebugLog(words.ReplyCaption + work);
+const core::TReplyWords& ReplyWords() {
+    static const core::TReplyWords words{.Accepted = "<success>T</success>",
+                                         .CodeTag = "code",
+                                         .DescriptionTag = "reason",
+                                         .MissingOpen = core::TMissingOpenTag::FromStart};
+    return words;
+}
 
-        const size_t marker = text::FindText(work, core::kFailureMarker);
-        if (marker != std::string::npos) {
-            core::ShowPrompt(work.substr(marker + std::string(core::kFailureMarker).size()));
-            return false;
-        }
-        if (text::FindText(work, "<success>T</success>") != std::string::npos) return true;
-        core::ShowPrompt(words.FailurePrefix +
-                         core::TextBetween(work, "<code>", "</code>", core::TMissingOpenTag::FromStart) +
-                         "错误信息: " +
-                         core::TextBetween(work, "<reason>", "</reason>", core::TMissingOpenTag::FromStart));
-        return false;
-    } catch (const std::exception&) {
-        return false;
-    }
+core::TCheck Check(const TPosterWords& words) {
+    return {
+        .ReplyCaption = words.ReplyCaption, .FailureText = words.FailurePrefix, .Separator = "错误信息: "};
 }
 
 std::string StatusWord(const std::string& status, const char* cancelWord) {
@@ -123,14 +112,18 @@ std::string StatusWord(const std::string& status, const char* cancelWord) {
     return status == "CANCEL" ? cancelWord : "未知";
 }
 
-std::string UnmappedWarehouseText(const std::string& warehouseId) {
-    return "Zembrin仓库代码: " + warehouseId + "\r\n" +
-           "未匹配对应的WMS仓库代码,请在“设置-仓储接口设置-EMS仓储设置-仓库列表中匹配设置。“";
+bool RefuseUnmappedWarehouse(const TDataSet& row, const std::string& warehouseId) {
+    return core::RefuseIfUnmapped(
+        row, "WMSWarehouseCode",
+        "Zembrin仓库代码: " + warehouseId + "\r\n" +
+            "未匹配对应的WMS仓库代码,请在“设置-仓储接口设置-EMS仓储设置-仓库列表中匹配设置。“");
 }
 
-std::string UnmappedCarrierText(const std::string& carrierName) {
-    return "Zembrin承运商: " + carrierName + "\r\n" +
-           "未匹配对应的WMS承运商,请在“设置-仓储接口设置-EMS仓储设置-承运商列表中匹配设置。“";
+bool RefuseUnmappedCarrier(const TDataSet& row, const std::string& carrierName) {
+    return core::RefuseIfUnmapped(
+        row, "WMSlogisticsProviderCode",
+        "Zembrin承运商: " + carrierName + "\r\n" +
+            "未匹配对应的WMS承运商,请在“设置-仓储接口设置-EMS仓储设置-承运商列表中匹配设置。“");
 }
 
 void AddIfAny(xml::Element parent, const char* name, const std::string& value) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "core/client.h"
+#include "core/exchange.h"
 #include "platform/xml/xml.h"
 
 namespace ems {
@@ -47,16 +49,20 @@ std::string ContentText(const std::string& document);
 std::string BuildEmsRequest(const std::string& appkey, const std::string& document,
                             const std::string& service, const std::string& keyValue);
 
-// True when the reply says "<success>T</success>". Shows the transport's failure text or the service's code
-// and reason, each with false; a reply that cannot be read gives false without a message.
-bool CheckEmsReply(const std::string& reply, const TPosterWords& words, bool debug);
+// The words of the service's replies: "<success>T</success>" accepts; a refusal's code and reason are read
+// from the start of the reply where their open tag is missing.
+const core::TReplyWords& ReplyWords();
+// How a poster judges its reply: accepted only on the success word; a refusal is shown as the poster's
+// failure prefix + code + "错误信息: " + reason.
+core::TCheck Check(const TPosterWords& words);
 
 // The words of the order status steps the service pushes; "CANCEL" reads cancelWord, an unknown word "未知".
 std::string StatusWord(const std::string& status, const char* cancelWord);
 
-// The refusals of a bill whose warehouse or carrier has no EMS code.
-std::string UnmappedWarehouseText(const std::string& warehouseId);
-std::string UnmappedCarrierText(const std::string& carrierName);
+// True, after telling the user, when the row's WMSWarehouseCode or WMSlogisticsProviderCode is empty: the
+// client's warehouse or carrier has no EMS code (or the mapping dialog left an empty one).
+bool RefuseUnmappedWarehouse(const TDataSet& row, const std::string& warehouseId);
+bool RefuseUnmappedCarrier(const TDataSet& row, const std::string& carrierName);
 
 // Adds the element only when its value is not empty.
 void AddIfAny(xml::Element parent, const char* name, const std::string& value);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/bills.h"
 #include "core/prompt.h"
 #include "ems/protocol.h"
 #include "ems/wmsimpl.h"
@@ -89,29 +90,16 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         "where StockINID=" +
         id);
     TDataSet& header = headerQuery.DataSet();
-    if (header.IsEmpty()) {
-        core::ShowPrompt("入库单异常，未找到该单号！ ");
-        return false;
-    }
-    if (core::FieldText(header, "bWmsPost") == "1") {
-        core::ShowPrompt("入库单号: " + core::FieldText(header, "BillID") + "已提交到WMS系统,不能重复提交。");
-        return false;
-    }
+    if (core::RefuseIfMissing(header, "入库单")) return false;
+    if (core::RefuseIfPosted(header, "入库单号: ", "BillID")) return false;
 
     const TStockInKind& kind = StockInKind(core::FieldText(header, "theCause"));
     core::TQuery billQuery(BillRowSql(kind, id));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
-    // An empty code is what the mapping dialog leaves for a cleared mapping: unmapped as well.
-    if (core::FieldText(bill, "WMSWarehouseCode").empty()) {
-        core::ShowPrompt(UnmappedWarehouseText(core::FieldText(header, "WareHouseID")));
-        return false;
-    }
+    if (RefuseUnmappedWarehouse(bill, core::FieldText(header, "WareHouseID"))) return false;
     const bool needsCarrier = kind.Kind == std::string("1") || kind.Kind == std::string("2");
-    if (needsCarrier && core::FieldText(bill, "WMSlogisticsProviderCode").empty()) {
-        core::ShowPrompt(UnmappedCarrierText(core::FieldText(bill, "LogisticName")));
-        return false;
-    }
+    if (needsCarrier && RefuseUnmappedCarrier(bill, core::FieldText(bill, "LogisticName"))) return false;
 
     core::TQuery linesQuery(
         "select a.GoodsID, a.GoodsCount, a.Price, a.Unit, b.sku_code, b.Goodsname, b.barcode "
@@ -119,7 +107,7 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.BillID=" +
         id);
     const bool sent = PostStockIn(bill, linesQuery.DataSet(), kind.Kind);
-    if (sent) Database->ExecSQL("Update G_Stock_StockIN set bWmsPost = 1 Where StockINID=" + id, nullptr, 0);
+    if (sent) core::MarkPosted(core::kStockIns, stockInId, core::kPosted);
     return sent;
 }
 
@@ -136,10 +124,7 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
         core::ShowPrompt("单号: " + core::FieldText(bill, "BillID") + "在WMS系统中已收货，不能取消");
         return false;
     }
-    if (core::FieldText(bill, "WMSWarehouseCode").empty()) {
-        core::ShowPrompt(UnmappedWarehouseText(core::FieldText(bill, "WareHouseID")));
-        return false;
-    }
+    if (RefuseUnmappedWarehouse(bill, core::FieldText(bill, "WareHouseID"))) return false;
     const std::string cause = core::FieldText(bill, "theCause");
     if (cause == "采购入库冲销" || cause == "调拨入库冲销" || cause == "退货入库冲销") return false;
     return PostStockInCancel(bill);

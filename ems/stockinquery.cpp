@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/bills.h"
 #include "core/global.h"
 #include "core/hosthelpers.h"
 #include "core/prompt.h"
@@ -24,10 +25,7 @@ bool IsStockInReceived(TDataSet& bill) {
         core::ShowPrompt("入库单号: " + billId + "暂无WMS入库单收货确认回传记录,需WMS系统推送数据");
         return false;
     }
-    const std::string reply = core::CallHostCommand("WMSEMSStockInCancel", stockInId);
-    if (reply == "1") return true;
-    core::ShowPrompt(reply);
-    return false;
+    return core::RunHostCommand("WMSEMSStockInCancel", stockInId);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/bills.h"
 #include "core/prompt.h"
 #include "ems/protocol.h"
 #include "ems/wmsimpl.h"
@@ -36,19 +37,9 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
         "left outer join G_Wms_EMS_WareHouseList f on a.WareHouseID = f.WareHouseID where a.StockOutID=" +
         id);
     TDataSet& bill = billQuery.DataSet();
-    if (bill.IsEmpty()) {
-        core::ShowPrompt("出库单异常，未找到该单号！ ");
-        return false;
-    }
-    if (core::FieldText(bill, "bWmsPost") == "1") {
-        core::ShowPrompt("出库单号: " + core::FieldText(bill, "BillID") + "已提交到WMS系统,不能重复提交。");
-        return false;
-    }
-    // An empty code is what the mapping dialog leaves for a cleared mapping: unmapped as well.
-    if (core::FieldText(bill, "WMSWarehouseCode").empty()) {
-        core::ShowPrompt(UnmappedWarehouseText(core::FieldText(bill, "WareHouseID")));
-        return false;
-    }
+    if (core::RefuseIfMissing(bill, "出库单")) return false;
+    if (core::RefuseIfPosted(bill, "出库单号: ", "BillID")) return false;
+    if (RefuseUnmappedWarehouse(bill, core::FieldText(bill, "WareHouseID"))) return false;
 
     core::TQuery linesQuery(
         "select a.GoodsID, a.GoodsCount, b.sku_Code, b.GoodsName from G_Stock_StockOutDetail a "
@@ -58,8 +49,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     const std::string cause = core::FieldText(bill, "theCause");
     if (cause == kSalesStockOut) return false;
     const bool sent = PostStockOut(bill, linesQuery.DataSet(), StockOutKind(cause));
-    if (sent)
-        Database->ExecSQL("Update G_Stock_StockOut set bWmsPost = 1 Where StockOutID=" + id, nullptr, 0);
+    if (sent) core::MarkPosted(core::kStockOuts, stockOutId, core::kPosted);
     return sent;
 }
 
@@ -75,10 +65,7 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
         core::ShowPrompt("单号: " + core::FieldText(bill, "BillID") + "在WMS系统中已出库，不能取消");
         return false;
     }
-    if (core::FieldText(bill, "WMSWarehouseCode").empty()) {
-        core::ShowPrompt(UnmappedWarehouseText(core::FieldText(bill, "WareHouseID")));
-        return false;
-    }
+    if (RefuseUnmappedWarehouse(bill, core::FieldText(bill, "WareHouseID"))) return false;
     if (core::FieldText(bill, "theCause") == kSalesStockOut) return true;
     // An accepted cancel leaves bWmsPost as it is.
     return PostStockOutCancel(bill);

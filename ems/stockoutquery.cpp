@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/bills.h"
 #include "core/global.h"
 #include "core/hosthelpers.h"
 #include "core/prompt.h"
@@ -114,11 +115,7 @@ bool TWMSImpl::IsStockOutDelivered(TDataSet& bill) {
         core::ShowPrompt("出库单号: " + billId + "暂无WMS出库单出库确认回传记录,需WMS系统推送数据");
         return false;
     }
-    const std::string reply =
-        core::CallHostCommand("WMSEMSStockOutCancel", core::FieldText(bill, "StockOutID"));
-    if (reply == "1") return true;
-    core::ShowPrompt(reply);
-    return false;
+    return core::RunHostCommand("WMSEMSStockOutCancel", core::FieldText(bill, "StockOutID"));
 }
 
 }  // namespace ems

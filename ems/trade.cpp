@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/bills.h"
 #include "core/hosthelpers.h"
 #include "core/prompt.h"
 #include "ems/protocol.h"
@@ -34,23 +35,10 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         "left outer join g_cfg_shoplist e on a.shopid = e.shopid where a.tradeid=" +
         id);
     TDataSet& order = orderQuery.DataSet();
-    if (order.IsEmpty()) {
-        core::ShowPrompt("订单异常，未找到该单号！ ");
-        return false;
-    }
-    if (core::FieldText(order, "bWmsPost") == "1") {
-        core::ShowPrompt("订单号: " + core::FieldText(order, "tradeno") + "已提交到WMS系统,不能重复提交。");
-        return false;
-    }
-    // An empty code is what the mapping dialog leaves for a cleared mapping: unmapped as well.
-    if (core::FieldText(order, "WMSlogisticsProviderCode").empty()) {
-        core::ShowPrompt(UnmappedCarrierText(core::FieldText(order, "LogisticName")));
-        return false;
-    }
-    if (core::FieldText(order, "WMSWarehouseCode").empty()) {
-        core::ShowPrompt(UnmappedWarehouseText(core::FieldText(order, "WareHouseID")));
-        return false;
-    }
+    if (core::RefuseIfMissing(order, "订单")) return false;
+    if (core::RefuseIfPosted(order, "订单号: ", "tradeno")) return false;
+    if (RefuseUnmappedCarrier(order, core::FieldText(order, "LogisticName"))) return false;
+    if (RefuseUnmappedWarehouse(order, core::FieldText(order, "WareHouseID"))) return false;
 
     core::TQuery linesQuery(
         "select a.GoodsID, a.SellCount as GoodsCount, a.SellPrice as Price, b.sku_Code, b.GoodsName "
@@ -58,7 +46,7 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.TradeID=" +
         id);
     const bool sent = PostTrade(order, linesQuery.DataSet());
-    if (sent) Database->ExecSQL("Update G_Trade_TradeList set bWmsPost = 1 Where TradeID=" + id, nullptr, 0);
+    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kPosted);
     return sent;
 }
 
@@ -70,13 +58,10 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
         id);
     TDataSet& order = orderQuery.DataSet();
     if (order.IsEmpty()) return false;
-    if (core::FieldText(order, "WMSWarehouseCode").empty()) {
-        core::ShowPrompt(UnmappedWarehouseText(core::FieldText(order, "WareHouseID")));
-        return false;
-    }
+    if (RefuseUnmappedWarehouse(order, core::FieldText(order, "WareHouseID"))) return false;
     // bWmsPost is not consulted: an order never submitted is cancelled at the service all the same.
     const bool sent = PostTradeCancel(order);
-    if (sent) Database->ExecSQL("Update G_Trade_TradeList set bWmsPost = 2 Where TradeID=" + id, nullptr, 0);
+    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kCancelled);
     return sent;
 }
 

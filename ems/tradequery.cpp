@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/bills.h"
 #include "core/global.h"
 #include "core/hosthelpers.h"
 #include "core/prompt.h"
@@ -13,33 +14,13 @@
 #include "platform/text/text.h"
 
 namespace ems {
-namespace {
-
-// Decimal ids separated by single commas: the only list that may go into the statement.
-bool IsIdList(const std::string& list) {
-    bool digitBefore = false;
-    for (char c : list) {
-        if (c >= '0' && c <= '9')
-            digitBefore = true;
-        else if (c == ',' && digitBefore)
-            digitBefore = false;
-        else
-            return false;
-    }
-    return digitBefore;
-}
-
-}  // namespace
 
 // The order state operations do not read the debug switch.
 
 void TWMSImpl::QueryTradeStatus(std::string tradeIds) {
-    if (!IsIdList(tradeIds)) return;
-    core::TQuery orderQuery("select a.TradeID, a.TradeNo from G_Trade_TradeList a Where a.TradeID in ( " +
-                            tradeIds + ")");
-    TDataSet& orders = orderQuery.DataSet();
-    if (orders.RecordCount() == 0) return;
-    for (orders.First(); !orders.Eof(); orders.Next()) ApplyTradeDelivery(orders);
+    // Only a list of decimal ids goes into the statement; any other list reads nothing.
+    core::ForEachListedBill("select a.TradeID, a.TradeNo from G_Trade_TradeList a Where ", "a.TradeID",
+                            tradeIds, [this](TDataSet& order) { ApplyTradeDelivery(order); });
 }
 
 void TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
@@ -71,7 +52,7 @@ void TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
         if (!carrierId.empty()) sets = "LogisticID = " + carrierId;
         if (!waybill.empty())
             sets += (sets.empty() ? "" : ", ") + std::string("PostID= ") + core::QuotedStr(waybill);
-        Database->ExecSQL("Update G_Trade_TradeList set " + sets + " where TradeID=" + tradeId, nullptr, 0);
+        core::ExecSql("Update G_Trade_TradeList set " + sets + " where TradeID=" + tradeId);
     } catch (const std::exception&) {
         // One order that cannot be updated does not stop the others.
     }
@@ -94,11 +75,7 @@ bool TWMSImpl::DeliverTrade(std::int32_t tradeId) {
         return false;
     }
     if (core::FieldText(order, "status") != "SHIP") return false;
-    const std::string reply =
-        core::CallHostCommand("WMSEMSTradeOutCancel", core::FieldText(order, "TradeID"));
-    if (reply == "1") return true;
-    core::ShowPrompt(reply);
-    return false;
+    return core::RunHostCommand("WMSEMSTradeOutCancel", core::FieldText(order, "TradeID"));
 }
 
 void TWMSImpl::TrackTradeStatus(std::int32_t tradeId) {

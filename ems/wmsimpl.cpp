@@ -43,7 +43,7 @@ std::string TWMSImpl::GetOrderTypeCode(const std::string& typeName, const std::s
 
 bool TWMSImpl::Send(const std::string& document, const TPosterWords& words) {
     const std::string body = BuildEmsRequest(WMSEMSAppKey, document, words.Service, WMSEMSkeyValue);
-    return CheckEmsReply(WMSAPI->Post(WMSEMSURL, body), words, IsDebug);
+    return core::Exchange(*this, WMSAPI->Post(WMSEMSURL, body), ReplyWords(), Check(words));
 }
 
 std::string TWMSImpl::BuildCancelXml(const std::string& warehouseCode, const char* idElement,

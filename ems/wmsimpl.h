@@ -42,6 +42,8 @@ public:
     // QueryTradeStatus's step for one order: the carrier and waybill of a shipped order into the client's.
     void ApplyTradeDelivery(TDataSet& order);
 
+    // The client's accessor as Init was handed it; statements reach it through the host link (core::TQuery,
+    // core::ExecSql).
     HostDatabase* Database = nullptr;
 
     std::string WMSEMSURL;
@@ -52,8 +54,8 @@ public:
     const std::unique_ptr<core::TWMSAPI> WMSAPI;
 
 private:
-    // Signs the document, posts it and checks the reply. Only the reply check is guarded: errors while the
-    // document or the body is built reach the operation.
+    // Signs the document, posts it and checks the reply (core::Exchange). Only the reply check is guarded:
+    // errors while the document or the body is built reach the operation.
     bool Send(const std::string& document, const TPosterWords& words);
 
     bool PostStockIn(TDataSet& bill, TDataSet& lines, const std::string& kind);

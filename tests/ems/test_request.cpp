@@ -88,6 +88,11 @@ TEST_F(EmsRequest, TheReplyDecidesAndTellsWhy) {
          "<response><code>E1</code><success>T</success></response>",
          true,
          {}},
+        // Without its open tag the code runs from where that tag would have ended at the very start.
+        {"a close tag without its open tag",
+         "<response><success>F</success><m><![CDATA[</code>]]></m><reason>busy</reason></response>",
+         false,
+         {"[提示] " + prefix + "onse><success>F</success><m><![CDATA[错误信息: busy"}},
         {"not XML", fake::EmsReply(fake::EmsAnswer::NotXml), false, {}},
         {"two roots", "<a/><b/>", false, {}},
     };

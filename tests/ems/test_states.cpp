@@ -58,12 +58,37 @@ protected:
             "G_Trade_TradeList where TradeID=" +
             std::to_string(tradeId));
     }
+    // One run of a check that may ask the client: its reply, what the user saw, and whether the client was
+    // asked to run its command for the bill.
+    struct TCheckCase {
+        const char* name;
+        int id;
+        const char* reply;
+        bool result;
+        std::vector<std::string> boxes;
+        bool asked;
+    };
+    void RunChecks(const std::string& command, bool (IDodUvef::*check)(std::int32_t),
+                   const std::vector<TCheckCase>& cases) {
+        for (const TCheckCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            NextCase();
+            h.Db().HostCommands().SetReply(command, c.reply);
+            EXPECT_EQ((h.Plugin().*check)(c.id), c.result);
+            EXPECT_EQ(h.BoxTexts(), c.boxes);
+            // The session text "S(1),a" goes escaped.
+            const std::string asked =
+                "Fun(" + command + "," + std::to_string(c.id) + ",S[_ZKH_]1[_YKH_][_DH_]a)";
+            EXPECT_EQ(Commands(), c.asked ? std::vector<std::string>{asked} : std::vector<std::string>{});
+        }
+    }
     std::vector<TShown> shown_;
 };
 
 TEST_F(EmsStates, StockInStatusShowsTheConfirmation) {
     h.Exec(
-        "insert into G_Wms_EMS_StockInConfirm(asn_id) values('RK001'), ('RK002'), ('RK004');"
+        "insert into G_Stock_StockIN(StockINID, BillID, theCause) values(5, 'RK005', '采购入库');"
+        "insert into G_Wms_EMS_StockInConfirm(asn_id) values('RK001'), ('RK002'), ('RK003'), ('RK004');"
         "insert into G_Wms_EMS_StockInConfirm_Detail(asn_id, sku_code, count, junk_count) values"
         " ('RK001', 'SKU11', 5, 0), ('RK001', 'X9', 1, 1)");
     h->QueryStockInStatus(1);
@@ -75,7 +100,7 @@ TEST_F(EmsStates, StockInStatusShowsTheConfirmation) {
     struct Case {
         int id;
         const char* caption;
-    } cases[] = {{2, "退货入库查询"}, {4, "其它入库查询"}};
+    } cases[] = {{2, "退货入库查询"}, {3, "调拨入库查询"}, {4, "其它入库查询"}};
     for (const Case& c : cases) {
         NextCase();
         h->QueryStockInStatus(c.id);
@@ -84,7 +109,7 @@ TEST_F(EmsStates, StockInStatusShowsTheConfirmation) {
         EXPECT_TRUE(shown_[0].dialog.rows.empty()) << "a confirmation without lines";
     }
     NextCase();
-    h->QueryStockInStatus(3);
+    h->QueryStockInStatus(5);
     EXPECT_TRUE(shown_.empty());
     EXPECT_EQ(h.BoxTexts(),
               (std::vector<std::string>{"[提示] WMS系统没有推送给Zembrin入库单收货确认记录,请确认!"}));
@@ -92,48 +117,6 @@ TEST_F(EmsStates, StockInStatusShowsTheConfirmation) {
     h->QueryStockInStatus(99);
     EXPECT_TRUE(shown_.empty());
     EXPECT_TRUE(h.App().boxes.empty());
-}
-
-TEST_F(EmsStates, StockInAuditAsksTheClientOnceReceived) {
-    h.Exec("insert into G_Wms_EMS_StockInConfirm(asn_id) values('RK002')");
-    const std::string refusal = "[提示] WMS系统该入库单可能还不是已收货状态,不能审核!";
-    struct Case {
-        const char* name;
-        int id;
-        const char* reply;
-        bool result;
-        std::vector<std::string> boxes;
-        std::vector<std::string> commands;
-    } cases[] = {
-        {"no bill", 99, "1", false, {}, {}},
-        {"stock-take passes at once", 4, "1", true, {}, {}},
-        {"received, the client agrees",
-         2,
-         "1",
-         true,
-         {},
-         {"Fun(WMSEMSStockInCancel,2,S[_ZKH_]1[_YKH_][_DH_]a)"}},
-        {"received, the client refuses",
-         2,
-         "单据已审核",
-         false,
-         {"[提示] 单据已审核", refusal},
-         {"Fun(WMSEMSStockInCancel,2,S[_ZKH_]1[_YKH_][_DH_]a)"}},
-        {"no confirmation",
-         1,
-         "1",
-         false,
-         {"[提示] 入库单号: RK001暂无WMS入库单收货确认回传记录,需WMS系统推送数据", refusal},
-         {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        NextCase();
-        h.Db().HostCommands().SetReply("WMSEMSStockInCancel", c.reply);
-        EXPECT_EQ(h->CheckStockInAudit(c.id), c.result);
-        EXPECT_EQ(h.BoxTexts(), c.boxes);
-        EXPECT_EQ(Commands(), c.commands);
-    }
 }
 
 TEST_F(EmsStates, StockOutStatusOfAPurchaseReturn) {
@@ -152,7 +135,19 @@ TEST_F(EmsStates, StockOutStatusOfAPurchaseReturn) {
     EXPECT_EQ(s.page, 0);
     EXPECT_EQ(s.dialog.rows, (Rows{{"SKU11", "茶杯", "3", "1"}}));
 
+    // Any other kind reads the same tables under its own caption; the bill number goes in quoted.
     NextCase();
+    h.Exec(
+        "update G_Stock_StockOut set BillID='CK''002' where StockOutID=2;"
+        "insert into G_Wms_EMS_StockOutConfirm(order_id, consign_time) values ('CK''002', '2026-12-16');");
+    h->QueryStockOutStatus(2);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].dialog.caption, "其它出库查询");
+    EXPECT_EQ(shown_[0].status, (Rows{{"CK'002", "已出库", "2026-12-16", ""}}));
+    EXPECT_TRUE(shown_[0].dialog.rows.empty());
+
+    NextCase();
+    h.Exec("delete from G_Wms_EMS_StockOutConfirm where order_id='CK''002'");
     h->QueryStockOutStatus(2);
     EXPECT_TRUE(shown_.empty());
     EXPECT_EQ(h.BoxTexts(),
@@ -183,45 +178,64 @@ TEST_F(EmsStates, StockOutStatusOfASalesStockOutGoesThroughItsOrder) {
     EXPECT_EQ(s.dialog.rows, (Rows{{"SKU12", "茶壶", "1", "0"}}));
 }
 
-TEST_F(EmsStates, StockOutAuditAsksTheClientOnceConfirmed) {
-    h.Exec("insert into G_Wms_EMS_StockOutConfirm(order_id) values('CK002')");
-    const std::string refusal = "[提示] WMS系统中出库单可能还未出库,不能审核";
-    struct Case {
-        const char* name;
-        int id;
-        const char* reply;
-        bool result;
-        std::vector<std::string> boxes;
-        std::vector<std::string> commands;
-    } cases[] = {
-        {"no bill", 99, "1", false, {}, {}},
-        {"a sales stock-out passes at once", 3, "1", true, {}, {}},
-        {"confirmed, the client agrees",
-         2,
-         "1",
-         true,
-         {},
-         {"Fun(WMSEMSStockOutCancel,2,S[_ZKH_]1[_YKH_][_DH_]a)"}},
-        {"confirmed, the client refuses",
-         2,
-         "库存不足",
-         false,
-         {"[提示] 库存不足", refusal},
-         {"Fun(WMSEMSStockOutCancel,2,S[_ZKH_]1[_YKH_][_DH_]a)"}},
-        {"no confirmation",
-         1,
-         "1",
-         false,
-         {"[提示] 出库单号: CK001暂无WMS出库单出库确认回传记录,需WMS系统推送数据", refusal},
-         {}},
+TEST_F(EmsStates, EachQueryShowsOnlyItsOwnBill) {
+    h.Exec(
+        "update G_Stock_StockOut set OperationID=1 where StockOutID=3;"
+        "insert into G_Trade_TradeList(TradeID, TradeNo) values (2, 'T2');"
+        "insert into G_Wms_EMS_StockOutConfirm(order_id, consign_time) values ('CK001', '2026-12-15');"
+        "insert into G_Wms_EMS_StockOutConfirm_Detail(order_id, sku_code, count, junk_count) values"
+        " ('CK001', 'SKU11', 3, 1);"
+        "insert into G_Wms_EMS_OrderConfirm(order_id, status, operate_time) values"
+        " ('T1001', 'SHIP', '2026-12-15 09:00:00'), ('T1001', 'PICK', '2026-12-15 08:00:00'),"
+        " ('T2', 'PRINT', '2026-12-15 07:00:00');"
+        "insert into G_Wms_EMS_OrderConfirm_Package(order_id, mailno) values ('T1001', 'EMS1')");
+    h->QueryStockOutStatus(1);
+    h->QueryStockOutStatus(3);
+    h->TrackTradeStatus(1);
+    h->TrackTradeStatus(2);
+    ASSERT_EQ(shown_.size(), 4u);
+    EXPECT_EQ(shown_[1].dialog.caption, "销售出库查询");
+    EXPECT_EQ(shown_[1].status.size(), 2u);
+    EXPECT_EQ(shown_[1].packages, (Rows{{"EMS1", "", "", "", "", ""}}));
+    EXPECT_TRUE(shown_[1].dialog.rows.empty()) << "the goods of the bill before";
+    EXPECT_EQ(shown_[3].dialog.rows, (Rows{{"2026-12-15 07:00:00", "已打单", ""}}));
+}
+
+// A stock-in bill is received, a stock-out bill delivered, once the warehouse pushed its confirmation and
+// the client ran its command for the bill; the second argument is the bill's id, not its number.
+TEST_F(EmsStates, AuditsAskTheClientOnceTheWarehouseConfirmed) {
+    h.Exec(
+        "insert into G_Wms_EMS_StockInConfirm(asn_id) values('RK002');"
+        "insert into G_Wms_EMS_StockOutConfirm(order_id) values('CK002')");
+    const struct {
+        const char* command;
+        bool (IDodUvef::*check)(std::int32_t);
+        int passing;          // a stock-take, a sales stock-out: passes at once
+        const char* missing;  // bill 1 has no confirmation
+        const char* refusal;
+    } kinds[] = {
+        {"WMSEMSStockInCancel", &IDodUvef::CheckStockInAudit, 4,
+         "[提示] 入库单号: RK001暂无WMS入库单收货确认回传记录,需WMS系统推送数据",
+         "[提示] WMS系统该入库单可能还不是已收货状态,不能审核!"},
+        {"WMSEMSStockOutCancel", &IDodUvef::CheckStockOutAudit, 3,
+         "[提示] 出库单号: CK001暂无WMS出库单出库确认回传记录,需WMS系统推送数据",
+         "[提示] WMS系统中出库单可能还未出库,不能审核"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        NextCase();
-        h.Db().HostCommands().SetReply("WMSEMSStockOutCancel", c.reply);
-        EXPECT_EQ(h->CheckStockOutAudit(c.id), c.result);
-        EXPECT_EQ(h.BoxTexts(), c.boxes);
-        EXPECT_EQ(Commands(), c.commands);
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.command);
+        RunChecks(k.command, k.check,
+                  {
+                      {"no bill", 99, "1", false, {}, false},
+                      {"passes at once", k.passing, "1", true, {}, false},
+                      {"confirmed, the client agrees", 2, "1", true, {}, true},
+                      {"confirmed, the client refuses",
+                       2,
+                       "单据已审核",
+                       false,
+                       {"[提示] 单据已审核", k.refusal},
+                       true},
+                      {"no confirmation", 1, "1", false, {k.missing, k.refusal}, false},
+                  });
     }
 }
 
@@ -260,34 +274,19 @@ TEST_F(EmsStates, DeliverTradeNeedsTheLatestStepToBeShip) {
         "insert into G_Wms_EMS_OrderConfirm(order_id, status, operate_time) values"
         " ('T1001', 'PACKAGE', '2026-12-15 09:00:00'), ('T1001', 'SHIP', '2026-12-15 10:00:00'),"
         " ('T3', 'SHIP', '2026-12-15 09:00:00'), ('T3', 'CANCEL', '2026-12-15 10:00:00')");
-    const std::string command = "Fun(WMSEMSTradeOutCancel,1,S[_ZKH_]1[_YKH_][_DH_]a)";
-    struct Case {
-        const char* name;
-        int id;
-        const char* reply;
-        bool result;
-        std::vector<std::string> boxes;
-        std::vector<std::string> commands;
-    } cases[] = {
-        {"shipped, the client agrees", 1, "1", true, {}, {command}},
-        {"shipped, the client refuses", 1, "已发货", false, {"[提示] 已发货"}, {command}},
-        {"no order", 99, "1", false, {"[提示] 订单号: 99不存在, 发货失败"}, {}},
-        {"no pushed step",
-         2,
-         "1",
-         false,
-         {"[提示] 订单号: T2暂无WMS订单状态回传记录,需WMS系统推送数据, 发货失败"},
-         {}},
-        {"cancelled last", 3, "1", false, {}, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        NextCase();
-        h.Db().HostCommands().SetReply("WMSEMSTradeOutCancel", c.reply);
-        EXPECT_EQ(h->DeliverTrade(c.id), c.result);
-        EXPECT_EQ(h.BoxTexts(), c.boxes);
-        EXPECT_EQ(Commands(), c.commands);
-    }
+    RunChecks("WMSEMSTradeOutCancel", &IDodUvef::DeliverTrade,
+              {
+                  {"shipped, the client agrees", 1, "1", true, {}, true},
+                  {"shipped, the client refuses", 1, "已发货", false, {"[提示] 已发货"}, true},
+                  {"no order", 99, "1", false, {"[提示] 订单号: 99不存在, 发货失败"}, false},
+                  {"no pushed step",
+                   2,
+                   "1",
+                   false,
+                   {"[提示] 订单号: T2暂无WMS订单状态回传记录,需WMS系统推送数据, 发货失败"},
+                   false},
+                  {"cancelled last", 3, "1", false, {}, false},
+              });
 }
 
 TEST_F(EmsStates, TrackTradeStatusShowsTheStepsOldestFirst) {

@@ -10,26 +10,6 @@
 namespace fake {
 namespace {
 
-std::string XmlEscaped(const std::string& utf8) {
-    std::string out;
-    for (char c : utf8) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
 
 }  // namespace
@@ -73,8 +53,8 @@ std::string EmsReply(EmsAnswer answer, const std::string& code, const std::strin
         case EmsAnswer::Success:
             return declaration + "<response><success>T</success></response>";
         case EmsAnswer::Failure:
-            return declaration + "<response><success>F</success><code>" + XmlEscaped(text::ToUtf8(code)) +
-                   "</code><reason>" + XmlEscaped(text::ToUtf8(reason)) + "</reason></response>";
+            return declaration + "<response><success>F</success><code>" + XmlText(text::ToUtf8(code)) +
+                   "</code><reason>" + XmlText(text::ToUtf8(reason)) + "</reason></response>";
         case EmsAnswer::Neither:
             return declaration + "<response><success>F</success></response>";
         case EmsAnswer::NotXml:
@@ -83,34 +63,20 @@ std::string EmsReply(EmsAnswer answer, const std::string& code, const std::strin
     return "";
 }
 
-EmsService::EmsService(std::string keyValue) : key_(std::move(keyValue)) {
-    http_.SetHandler([this](const Request& request) { return Serve(request); });
-}
+EmsService::EmsService(std::string keyValue)
+    : ProviderService(
+          "/ems/api", [keyValue](const Request& request) { return ReadEmsRequest(request, keyValue); },
+          Answer(200, EmsReply(EmsAnswer::Success)),
+          [](const EmsRequest& read) -> std::optional<Answer> {
+              if (!read.signOk) return Answer(200, EmsReply(EmsAnswer::Failure, "S01", "签名错误"));
+              if (!read.contentOk) return Answer(200, EmsReply(EmsAnswer::Failure, "S02", "报文格式错误"));
+              return std::nullopt;
+          }) {}
 
 void EmsService::Push(EmsAnswer answer, const std::string& code, const std::string& reason) {
     PushBody(EmsReply(answer, code, reason));
 }
 
-void EmsService::PushBody(std::string body) {
-    std::lock_guard lock(mutex_);
-    script_.push_back(std::move(body));
-}
-
-Answer EmsService::Serve(const Request& request) {
-    const EmsRequest read = ReadEmsRequest(request, key_);
-    if (!read.signOk) return Answer(200, EmsReply(EmsAnswer::Failure, "S01", "签名错误"));
-    if (!read.contentOk) return Answer(200, EmsReply(EmsAnswer::Failure, "S02", "报文格式错误"));
-    std::lock_guard lock(mutex_);
-    if (script_.empty()) return Answer(200, EmsReply(EmsAnswer::Success));
-    Answer answer(200, std::move(script_.front()));
-    script_.pop_front();
-    return answer;
-}
-
-std::vector<EmsRequest> EmsService::Requests() const {
-    std::vector<EmsRequest> read;
-    for (const Request& request : http_.Requests()) read.push_back(ReadEmsRequest(request, key_));
-    return read;
-}
+void EmsService::PushBody(std::string body) { Push(Answer(200, std::move(body))); }
 
 }  // namespace fake

@@ -3,12 +3,11 @@
 // the received content and the key value it knows, records what it read and answers from a script. A demo or
 // a test starts it with `fake::EmsService service("the key");` and sets WMSEMSURL to service.Url().
 
-#include <deque>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "tests/support/fake_http.h"
+#include "tests/support/fake_service.h"
 
 namespace fake {
 
@@ -33,28 +32,17 @@ enum class EmsAnswer {
     NotXml,   // a plain-text body
 };
 
-class EmsService {
+class EmsService : public ProviderService<EmsRequest> {
 public:
+    // Once the queued answers run out every request with a good sign is accepted. A request whose sign does
+    // not match, or whose content is not XML, is refused ("S01" / "S02") without taking a queued answer.
     explicit EmsService(std::string keyValue);
 
-    std::string Url() const { return http_.Url("/ems/api"); }
-
-    // The next answers, in order; once they run out every request with a good sign is accepted. A request
-    // whose sign does not match, or whose content is not XML, is refused ("S01" / "S02") without taking a
-    // scripted answer. Code and reason are system texts; they travel as UTF-8.
+    using ProviderService::Push;
+    // Code and reason are system texts; they travel as UTF-8.
     void Push(EmsAnswer answer, const std::string& code = "", const std::string& reason = "");
+    // The next answer exactly as these bytes.
     void PushBody(std::string body);
-
-    std::vector<EmsRequest> Requests() const;
-    HttpService& Http() { return http_; }
-
-private:
-    Answer Serve(const Request& request);
-
-    std::string key_;
-    mutable std::mutex mutex_;
-    std::deque<std::string> script_;
-    HttpService http_;  // last: it serves until destroyed, and it goes first
 };
 
 // The reply body of a scripted answer (UTF-8); code and reason are system texts.

@@ -16,6 +16,22 @@
 
 namespace fake {
 
+// A text (UTF-8) as the content of an XML element: "&", "<" and ">" escaped.
+inline std::string XmlText(const std::string& utf8) {
+    std::string out;
+    for (char c : utf8) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
 template <class TRequest>
 class ProviderService {
 public:
