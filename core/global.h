@@ -56,11 +56,17 @@ forms::TForm* CreateSettingsWindow(Fill fill) {
 void LibraryAttach(const TPluginWords& words);
 void LibraryDetach();
 
+// Marks a TQuery of the client's paged read.
+struct TPagedRead {};
+
 // A result set of the client, closed on every path.
 class TQuery {
 public:
     TQuery(HostDatabase& db, const std::string& sql) : db_(&db), handle_(db.OpenQuery(sql, 0, 0)) {}
     explicit TQuery(const std::string& sql) : TQuery(Database(), sql) {}
+    // The page a paged-read host command ("Fun(GetPageData,...)") asks for.
+    TQuery(TPagedRead, const std::string& command)
+        : db_(&Database()), handle_(db_->OpenPagedQuery(command, 0)) {}
     ~TQuery() {
         // A close that fails has nothing left to lose; it must not end the program from a destructor.
         try {

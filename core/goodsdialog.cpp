@@ -31,6 +31,39 @@ bool BarcodeInView(const std::string& view, const std::string& barcode) {
     return query->RecordCount() > 0;
 }
 
+bool IsNumberText(const std::string& text) {
+    size_t i = 0;
+    auto digits = [&] {
+        const size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - start;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t whole = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        whole += digits();
+    }
+    if (whole == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == text.size();
+}
+
+bool CheckNumbers(const std::vector<TNumberEdit>& edits) {
+    for (const auto& [edit, message] : edits) {
+        const std::string number = forms::TrimmedText(edit);
+        if (number.empty() || IsNumberText(number)) continue;
+        ShowPrompt(message);
+        forms::FocusIfCan(edit);
+        return false;
+    }
+    return true;
+}
+
 TGoodsDialog::TGoodsDialog(QWidget* owner) : forms::TForm(owner) {
     edtBarcode = new forms::TEdit(this);
     edtBarcode->setObjectName("edtBarcode");

@@ -25,6 +25,19 @@ bool LookupGoods(const std::string& view, const std::string& barcode,
 // True when the goods view holds the barcode.
 bool BarcodeInView(const std::string& view, const std::string& barcode);
 
+// True for a decimal number as a person types one: an optional sign, digits with at most one point, and an
+// optional exponent; no blanks, no hexadecimal, no "inf" or "nan".
+bool IsNumberText(const std::string& text);
+
+// An edit that goes into a numeric column: empty, or a number; and the message when it is neither.
+struct TNumberEdit {
+    QLineEdit* edit;
+    const char* message;
+};
+// The first edit whose trimmed text is neither empty nor a number: its message in a "提示" box, the focus on
+// it, false. True when every one is empty or a number.
+bool CheckNumbers(const std::vector<TNumberEdit>& edits);
+
 class TGoodsDialog : public forms::TForm {
     Q_OBJECT
 public:

@@ -130,6 +130,11 @@ void AddIfAny(xml::Element parent, const char* name, const std::string& value) {
     if (!value.empty()) parent.AddChild(name, value);
 }
 
+void AddIfAny(xml::Element parent, const TDataSet& row,
+              std::initializer_list<std::pair<const char*, const char*>> elements) {
+    for (const auto& [name, column] : elements) AddIfAny(parent, name, core::FieldText(row, column));
+}
+
 void AddCounts(xml::Element root, const std::string& countSql) {
     std::string total = "0", lines = "0";
     {

@@ -3,7 +3,9 @@
 // text of the lower-case MD5 hex digits of the content followed by the key value. The key never travels.
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "core/client.h"
 #include "core/exchange.h"
@@ -66,6 +68,9 @@ bool RefuseUnmappedCarrier(const TDataSet& row, const std::string& carrierName);
 
 // Adds the element only when its value is not empty.
 void AddIfAny(xml::Element parent, const char* name, const std::string& value);
+// The same for each element and the row's column that holds its value, in order.
+void AddIfAny(xml::Element parent, const TDataSet& row,
+              std::initializer_list<std::pair<const char*, const char*>> elements);
 
 // Reads the bill's total quantity and line count (columns totalcount and skucount of the statement) and adds
 // `count` and `sku_count`, each unless its text is "0". A bill without lines thus sends an empty `count`.

@@ -148,13 +148,14 @@ std::string TWMSImpl::BuildStockInXml(TDataSet& bill, TDataSet& lines, const std
     root.AddChild("asn_id", field("BillID"));
     root.AddChild("order_type_code", GetOrderTypeCode(kind.OrderTypeName, "1"));
     root.AddChild("order_type_name", kind.SentName);
-    AddIfAny(root, "sale_order_id", field("sale_order_id"));
-    AddIfAny(root, "sender_code", field("sender_code"));
-    AddIfAny(root, "sender_name", field("sender_name"));
-    AddIfAny(root, "sender_contact", field("sender_contact"));
-    AddIfAny(root, "sender_phone", field("sender_phone"));
-    AddIfAny(root, "LogisticProviderId", field("WMSlogisticsProviderCode"));
-    AddIfAny(root, "LogisticProviderName", field("LogisticName"));
+    AddIfAny(root, bill,
+             {{"sale_order_id", "sale_order_id"},
+              {"sender_code", "sender_code"},
+              {"sender_name", "sender_name"},
+              {"sender_contact", "sender_contact"},
+              {"sender_phone", "sender_phone"},
+              {"LogisticProviderId", "WMSlogisticsProviderCode"},
+              {"LogisticProviderName", "LogisticName"}});
     root.AddChild("send_time", text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now()));
     root.AddChild("pre_arrive_time", ArrivalTime(field("RcvDate")));
     AddIfAny(root, "remark", field("Remark"));
@@ -178,9 +179,7 @@ std::string TWMSImpl::BuildStockInXml(TDataSet& bill, TDataSet& lines, const std
         }
     }
 
-    const std::string document = doc.Text();
-    DebugLog("入库单同步接口请求xml:", text::FromUtf8(document));
-    return document;
+    return LoggedText(doc, "入库单同步接口请求xml:");
 }
 
 std::string TWMSImpl::BuildStockInCancelXml(TDataSet& bill) {

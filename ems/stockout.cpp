@@ -89,14 +89,15 @@ std::string TWMSImpl::BuildStockOutXml(TDataSet& bill, TDataSet& lines, const st
     root.AddChild("order_id", field("BillID"));
     root.AddChild("order_type_code", GetOrderTypeCode(typeName, "3"));
     root.AddChild("order_type_name", typeName);
-    AddIfAny(root, "LogisticProviderId", field("WMSlogisticsProviderCode"));
-    AddIfAny(root, "LogisticProviderName", field("LogisticName"));
-    AddIfAny(root, "receiver_code", field("ProviderID"));
-    AddIfAny(root, "receiver_name", field("ProviderName"));
-    AddIfAny(root, "consignee", field("LinkMan"));
-    AddIfAny(root, "post_Code", field("zip"));
-    AddIfAny(root, "phone", field("tel"));
-    AddIfAny(root, "address", field("adr"));
+    AddIfAny(root, bill,
+             {{"LogisticProviderId", "WMSlogisticsProviderCode"},
+              {"LogisticProviderName", "LogisticName"},
+              {"receiver_code", "ProviderID"},
+              {"receiver_name", "ProviderName"},
+              {"consignee", "LinkMan"},
+              {"post_Code", "zip"},
+              {"phone", "tel"},
+              {"address", "adr"}});
     AddCounts(root,
               "select sum(GoodsCount) as totalcount, count(RecID) as skucount from G_Stock_StockOutDetail "
               "where BillID=" +
@@ -112,9 +113,7 @@ std::string TWMSImpl::BuildStockOutXml(TDataSet& bill, TDataSet& lines, const st
         }
     }
 
-    const std::string document = doc.Text();
-    DebugLog("出库单申请请求xml: ", text::FromUtf8(document));
-    return document;
+    return LoggedText(doc, "出库单申请请求xml: ");
 }
 
 std::string TWMSImpl::BuildStockOutCancelXml(TDataSet& bill) {

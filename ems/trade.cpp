@@ -82,17 +82,18 @@ std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
     root.AddChild("order_id", field("TradeNo"));
     root.AddChild("order_type_code", GetOrderTypeCode("B2C", "2"));
     root.AddChild("order_type_name", "B2C");
-    AddIfAny(root, "LogisticProviderId", field("WMSlogisticsProviderCode"));
-    AddIfAny(root, "LogisticProviderName", field("LogisticName"));
-    AddIfAny(root, "receiver_code", field("customerid"));
-    AddIfAny(root, "receiver_name", field("tradenick"));
-    AddIfAny(root, "consignee", field("sndto"));
-    AddIfAny(root, "post_Code", field("zip"));
-    AddIfAny(root, "phone", field("tel"));
-    AddIfAny(root, "prov", field("province"));
-    AddIfAny(root, "city", field("city"));
-    AddIfAny(root, "district", field("town"));
-    AddIfAny(root, "address", field("adr"));
+    AddIfAny(root, order,
+             {{"LogisticProviderId", "WMSlogisticsProviderCode"},
+              {"LogisticProviderName", "LogisticName"},
+              {"receiver_code", "customerid"},
+              {"receiver_name", "tradenick"},
+              {"consignee", "sndto"},
+              {"post_Code", "zip"},
+              {"phone", "tel"},
+              {"prov", "province"},
+              {"city", "city"},
+              {"district", "town"},
+              {"address", "adr"}});
     AddCounts(root,
               "select sum(SellCount) as totalcount, count(RecID) as skucount from g_trade_goodslist "
               "where TradeID=" +
@@ -117,9 +118,7 @@ std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
         }
     }
 
-    const std::string document = doc.Text();
-    DebugLog("订单申请请求xml: ", text::FromUtf8(document));
-    return document;
+    return LoggedText(doc, "订单申请请求xml: ");
 }
 
 std::string TWMSImpl::BuildTradeCancelXml(TDataSet& order) {

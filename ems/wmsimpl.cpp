@@ -53,6 +53,10 @@ std::string TWMSImpl::BuildCancelXml(const std::string& warehouseCode, const cha
     root.AddChild("warehouse_code", warehouseCode);
     root.AddChild("owner_code", WMSEMSOwnerCode);
     root.AddChild(idElement, id);
+    return LoggedText(doc, logCaption);
+}
+
+std::string TWMSImpl::LoggedText(const xml::Document& doc, const char* logCaption) const {
     const std::string document = doc.Text();
     DebugLog(logCaption, text::FromUtf8(document));
     return document;

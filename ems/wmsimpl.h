@@ -7,6 +7,7 @@
 
 #include "core/global.h"
 #include "core/wmsapi.h"
+#include "platform/xml/xml.h"
 
 namespace ems {
 
@@ -72,6 +73,8 @@ private:
     std::string BuildStockOutXml(TDataSet& bill, TDataSet& lines, const std::string& kind);
     std::string BuildStockOutCancelXml(TDataSet& bill);
 
+    // The document's text, written to the debug log after the caption.
+    std::string LoggedText(const xml::Document& doc, const char* logCaption) const;
     // The cancel document every kind of bill shares; the bill's number goes in the element `idElement`.
     std::string BuildCancelXml(const std::string& warehouseCode, const char* idElement, const std::string& id,
                                const char* logCaption);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "host/pagedquery.h"
 #include "host/schema.h"
 #include "platform/text/text.h"
 
@@ -179,7 +180,13 @@ TExecInfo TSqliteDatabase::ExecSQL(const std::string& sql, TParameters* params, 
 
 THandle TSqliteDatabase::OpenPagedQuery(const std::string& command, std::int32_t) {
     commands_.Record(command);
-    throw EDatabaseError("GetPageData is not available in this client: " + command);
+    THostCommand parsed;
+    if (!ParseHostCommand(command, parsed)) throw EDatabaseError("Not a host command: " + command);
+    auto dataSet = Query(PagedQuerySql(parsed));
+    THandle handle = nextHandle_++;
+    open_.emplace(handle, std::move(dataSet));
+    ++opened_;
+    return handle;
 }
 
 TExecInfo TSqliteDatabase::CallHostFunction(const std::string& command, std::int32_t) {

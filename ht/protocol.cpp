@@ -24,7 +24,7 @@ std::string TextBetween(const std::string& text, const std::string& open, const 
 
 }  // namespace
 
-bool CheckReply(const std::string& reply, const TReplyWords& words, bool debug) {
+bool CheckReply(const std::string& reply, const TReplyWords& words, bool debug, std::string* business) {
     try {
         const std::string work = core::UrlDecode(core::ReplyText(reply));
         if (debug) core::WriteDebugLog(words.LogCaption + work);
@@ -39,14 +39,15 @@ bool CheckReply(const std::string& reply, const TReplyWords& words, bool debug) 
         // Percent-encoded bizData comes out of the decoding above as UTF-8; bizData sent as plain XML was
         // converted with the whole reply already, and converting it again would garble every run of its
         // bytes that happens to read as UTF-8.
-        std::string business = TextBetween(work, "<bizData>", "</bizData>");
-        if (text::IsValidUtf8(business)) business = text::FromUtf8(business);
-        if (text::FindText(business, "<flag>FAILURE</flag>") != std::string::npos) {
-            core::ShowPrompt(
-                words.FailureWord + "失败, 错误码: " + TextBetween(business, "<errorCode>", "</errorCode>") +
-                "错误信息: " + TextBetween(business, "<errorDescription>", "</errorDescription>"));
+        std::string biz = TextBetween(work, "<bizData>", "</bizData>");
+        if (text::IsValidUtf8(biz)) biz = text::FromUtf8(biz);
+        if (text::FindText(biz, "<flag>FAILURE</flag>") != std::string::npos) {
+            core::ShowPrompt(words.FailureWord +
+                             "失败, 错误码: " + TextBetween(biz, "<errorCode>", "</errorCode>") +
+                             "错误信息: " + TextBetween(biz, "<errorDescription>", "</errorDescription>"));
             return false;
         }
+        if (business) *business = std::move(biz);
         return true;
     } catch (const std::exception&) {
         return false;

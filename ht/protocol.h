@@ -18,7 +18,9 @@ struct TReplyWords {
 
 // True when the service accepted the request. Shows the transport's failure text, the outer refusal (with
 // its errorCode) or the refusal inside bizData (with its errorCode and errorDescription), each with false; a
-// reply that cannot be read gives false without a message.
-bool CheckReply(const std::string& reply, const TReplyWords& words, bool debug);
+// reply that cannot be read gives false without a message. On acceptance business, when given, receives the
+// reply's bizData as a system text.
+bool CheckReply(const std::string& reply, const TReplyWords& words, bool debug,
+                std::string* business = nullptr);
 
 }  // namespace ht

@@ -1,20 +1,96 @@
 #pragma once
-// The HT settings window.
+// The HT settings window: the service settings, the one client warehouse HT runs and the debug switch; the
+// carrier mapping; and the goods registered with the HT service, read page by page through the client, with
+// their upload and their stock at HT.
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <cstdint>
+#include <functional>
 #include <string>
 
+#include "core/settingswindow.h"
 #include "core/wmsapi.h"
-#include "platform/forms/forms.h"
 
 namespace ht {
 
-class TfrmWMSHTInfo : public forms::TForm {
+class TForm_CreateGoods;
+
+// A drop-down list with the drop-down event: it fires before the list opens.
+class TDropDownList : public QComboBox {
+public:
+    explicit TDropDownList(QWidget* parent = nullptr) : QComboBox(parent) {}
+    std::function<void()> OnDropDown;
+
+protected:
+    void showPopup() override;
+};
+
+// The values of one goods record as the goods dialog closed with them (trimmed edit texts).
+struct TGoodsValues {
+    std::string customerCode, skuCode, name, englishName, category, barCode, serialNo, Property, volume,
+        length, width, height, weight, unit, packageSpec, unitPrice, lotCode, packCode, GoodsID, SpecID;
+
+    // skuCode is the barcode: the service knows the goods by it, and so do the bills that name them.
+    static TGoodsValues Of(const TForm_CreateGoods& dialog, const std::string& customerCode);
+};
+
+class TfrmWMSHTInfo : public core::TSettingsWindow {
     Q_OBJECT
 public:
     explicit TfrmWMSHTInfo(QWidget* owner = nullptr);
 
     // Fills the window from the client's settings; called once after the fields below are set.
     void LoadSettings();
+
+    void btnSaveClick();
+    void cbbWareHouseDropDown();
+    // The item whose object is the warehouse id, or -1.
+    int FindWarehouseIndex(std::int32_t warehouseId) const;
+    void SpeedButton2Click();
+    void lvLogisticDblClick();
+    void SpeedButton3Click();
+
+    // The goods page.
+    void pgcMainChange();
+    void btnSearchClick();
+    void ComboBox1Select();
+    void btnAddGoodsClick();
+    void btnModGoodsClick();
+    void lvGoodsDblClick();
+    void btn1Click();
+    void btnExportClick();
+    void mGetStockClick();
+    void SpeedButton15Click();
+    void SpeedButton16Click();
+    void SpeedButton20Click();
+    void SpeedButton21Click();
+    void SpeedButton22Click();
+    void RefreshGoodsList();
+    void LoadGoodsPage();
+    void InsertGoodsInfo(const TGoodsValues& values);
+    void UpdateGoodsInfo(const TGoodsValues& values);
+    void AddGoodsRow(const std::string& skuCode, const std::string& name, const std::string& englishName,
+                     const std::string& barCode);
+    void UpdateGoodsRow(const std::string& skuCode, const std::string& name, const std::string& englishName,
+                        const std::string& barCode);
+    std::string BuildInventoryQueryXml(const std::string& skuCode);
+    std::string SendInventoryQuery(const std::string& skuCode);
+
+    bool bLoadingGoods = false;
+    std::string sGoodsColumns = "skuCode,name,englishName,barCode";
+    std::string sGoodsFilter;  // the SQL condition of the goods list; empty: all goods
+    std::string sPageCommand;  // the paged-read host command built last
+    std::int32_t iPageSize = 100;
+    std::int32_t iPageCount = 0;
+    std::int32_t iCurrentPage = 0;
+    std::int32_t iRecordCount = 0;
 
     core::TWMSAPI* pWmsApi = nullptr;  // the plug-in object's transport; the window never frees it
     // The plug-in object's settings as Init read them; the goods page sends with these, not with the edits.
@@ -23,6 +99,44 @@ public:
     std::string sPartnerKey;
     std::string sWarehouseCode;
     std::string sCustomerCode;
+
+    forms::TTabSheet* ts4 = nullptr;
+    forms::TTabSheet* ts1 = nullptr;
+    forms::TTabSheet* ts2 = nullptr;
+
+    QGroupBox* grpSFBSet = nullptr;
+    QCheckBox* chkEnable = nullptr;
+    TDropDownList* cbbWareHouse = nullptr;
+    QLineEdit* edtURL = nullptr;
+    QLineEdit* edtUserName = nullptr;
+    QLineEdit* edtPassword = nullptr;
+    QLineEdit* edtWarehouseID = nullptr;
+    QLineEdit* edtCustomerid = nullptr;
+    QLabel* Label4 = nullptr;
+
+    QPushButton* SpeedButton2 = nullptr;
+    QPushButton* SpeedButton3 = nullptr;
+
+    QComboBox* cbbType = nullptr;
+    QPushButton* btn1 = nullptr;
+    QLabel* StatusBar1 = nullptr;
+    QWidget* Panel4 = nullptr;
+    QPushButton* SpeedButton15 = nullptr;
+    QPushButton* SpeedButton16 = nullptr;
+    QPushButton* SpeedButton20 = nullptr;
+    QPushButton* SpeedButton21 = nullptr;
+    QPushButton* SpeedButton22 = nullptr;
+    QLabel* Label5 = nullptr;
+    QMenu* pmMenu = nullptr;
+    QAction* mGetStock = nullptr;
+
+private:
+    void BuildBasePage();
+    void BuildGoodsPage();
+    // "Fun(GetPageData,...)" for the page, with the current columns and filter.
+    std::string PageCommand(std::int32_t page, std::int32_t size, const char* order = "skuCode desc") const;
+    // Opens the goods dialog for a new record (empty code) or the stored one; the accepted upload is stored.
+    void EditGoods(const std::string& skuCode);
 };
 
 }  // namespace ht

@@ -151,3 +151,13 @@ insert into G_Stock_StockOut(StockOutID, BillID, theCause, bWmsPost, CurStatus, 
     (41, 'CK20260302041', '调拨出库', 0, 0, 0, 3, '2026-03-02 15:00:00', '调往宁波仓', 240);
 insert into G_Stock_StockOutDetail(BillID, RecID, GoodsID, SpecID, GoodsCount, Price) values
     (41, 41, 11, 0, 4, 60);
+
+-- The HT settings window: warehouse 6 is the one HT runs; the client's goods by barcode for the HT goods
+-- dialog, goods 13 not yet registered with HT.
+insert into G_Cfg_WareHouseList(WarehouseID, WarehouseName, bBlockUp, WarehouseType) values (6, '厦门百世仓', 0, 1);
+insert into G_Cfg_DodUve(DLLName, WarehouseList, bEnable) values ('WmsLinkHT.dll', '6', 1);
+insert into V_WMS_HTGoodsBarCode(BarCode, GoodsID, SpecID, GoodsName, GoodsName2, ClassName, Unit, Weight,
+    Price_Detail, GoodsLen, GoodsWidth, GoodsHeight, Volume) values
+    ('6901234560011', 11, 0, '红茶礼盒', 'Black tea', '茶叶', '盒', 0.5, 128, 30, 20, 10, 6000),
+    ('6901234560028', 12, 0, '绿茶罐装', 'Green tea', '茶叶', '罐', 0.3, 30, 10, 10, 15, 1500),
+    ('6901234560035', 13, 0, '白瓷茶杯', 'Tea cup', '茶具', '个', 0.2, 25, 8, 8, 9, 576);

@@ -149,6 +149,12 @@ step "HT: audit check of stock-in bill 2 when the client refuses the booking" \
 expect "入库单已审核"
 expect "result: false"
 
+step "HT: the settings window as the client opens it (printed page by page)" WmsLinkHT ShowSettings
+expect "选择仓库： [厦门百世仓]"
+expect "4 | 顺丰速运 | SFEXPRESS"
+expect "总记录：2条"
+expect "host command: Fun(GetPageData,G_Wms_HT_GoodsInfo,skuCode,"
+
 step "EMS: submit sales order 3 (cash on delivery)" WmsLinkEMS SubmitTrade 3
 expect "result: true"
 step "EMS: submit sales order 3 again (refused: already submitted)" WmsLinkEMS SubmitTrade 3

@@ -26,6 +26,7 @@ inline const std::string kWarehouseNote =
 inline const std::string kCarrierNote =
     "未匹配对应的WMS承运商,请在“设置-仓储接口设置-EMS仓储设置-承运商列表中匹配设置。“";
 
+using TDocument = support::TDocument;
 // Expected element values by path; nullopt for an element that must be missing.
 using Values = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
@@ -114,11 +115,14 @@ protected:
         return requests.empty() ? fake::EmsRequest() : requests.back();
     }
     size_t RequestCount() const { return service.Requests().size(); }
+    // The sent document holds each value at its path.
+    void ExpectValues(const TDocument& doc, const Values& values) {
+        ASSERT_TRUE(doc.Loaded());
+        for (const auto& [path, expected] : values) EXPECT_EQ(doc.Value(path), expected) << path;
+    }
 
     fake::EmsService service{kKeyValue};
     support::PluginHost h{"WmsLinkEMS"};
 };
-
-using TDocument = support::TDocument;
 
 }  // namespace emstest

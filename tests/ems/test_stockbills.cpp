@@ -25,10 +25,6 @@ protected:
         EXPECT_TRUE((h.Plugin().*operation)(id));
         return TDocument(TakeRequest().content);
     }
-    void ExpectValues(const TDocument& doc, const Values& values) {
-        ASSERT_TRUE(doc.Loaded());
-        for (const auto& [path, expected] : values) EXPECT_EQ(doc.Value(path), expected) << path;
-    }
     // The refusal boxes of one operation, each alone, with nothing sent and no flag changed.
     struct Refusal {
         const char* name;

@@ -27,10 +27,6 @@ protected:
         EXPECT_TRUE(h->SubmitTrade(1));
         return TDocument(TakeRequest().content);
     }
-    void ExpectValues(const TDocument& doc, const Values& values) {
-        ASSERT_TRUE(doc.Loaded());
-        for (const auto& [path, expected] : values) EXPECT_EQ(doc.Value(path), expected) << path;
-    }
 };
 
 TEST_F(EmsTrade, SubmitSendsTheOrderNotice) {

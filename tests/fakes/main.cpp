@@ -5,7 +5,9 @@
 // The SF service accepts every submit and cancel and remembers the lines of each bill it was sent, so a
 // later status query answers with those lines: a stock-in bill fully received, a stock-out bill or a sales
 // order fully shipped (carrier "SF" and a waybill number), a cancelled bill as cancelled. The HT service
-// checks the sign with kHtPartnerKey and accepts every request; the EMS service checks it with kEmsKeyValue
+// checks the sign with kHtPartnerKey and accepts every request; it remembers the goods it was sent with
+// SyncProductInfo and answers a GetProductInventory of them with a stock of 100 good and 2 damaged pieces
+// each, and of goods it was never sent with a refusal. The EMS service checks it with kEmsKeyValue
 // and accepts every request. The TTX service accepts every document and answers its queries from what it was
 // sent.
 
@@ -13,6 +15,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
@@ -24,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/text/text.h"
 #include "tests/support/fake_ems.h"
 #include "tests/support/fake_ht.h"
 #include "tests/support/fake_sf.h"
@@ -216,6 +220,30 @@ private:
     std::map<std::string, Kept> shipments_;  // by ShipmentId
 };
 
+// The HT warehouse: the goods uploaded to it, and their stock.
+class HtWarehouse {
+public:
+    fake::Answer Serve(const fake::HtRequest& r) {
+        const std::string type = r.Field("serviceType");
+        const std::vector<std::string> skus = fake::HtProductSkus(r.bizData);
+        std::lock_guard lock(mutex_);
+        if (type == "SyncProductInfo") goods_.insert(goods_.end(), skus.begin(), skus.end());
+        if (type != "GetProductInventory") return fake::Answer(200, fake::HtReply(fake::HtAnswer::Success));
+        std::vector<fake::HtStock> stock;
+        for (const std::string& sku : skus) {
+            if (std::find(goods_.begin(), goods_.end(), sku) == goods_.end())
+                return fake::Answer(
+                    200, fake::HtReply(fake::HtAnswer::BizFailureEncoded, "SKU_NOT_EXIST", "商品不存在"));
+            stock.push_back({text::FromUtf8(sku), "100", "2"});
+        }
+        return fake::Answer(200, fake::HtInventoryReply(stock));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> goods_;  // skuCodes, UTF-8
+};
+
 }  // namespace
 
 int main() {
@@ -229,7 +257,9 @@ int main() {
     SfWarehouse warehouse;
     fake::SfService sf;
     sf.SetHandler([&warehouse](const fake::SfRequest& r) { return warehouse.Serve(r); });
+    HtWarehouse htWarehouse;
     fake::HtService ht(kHtPartnerKey);
+    ht.SetHandler([&htWarehouse](const fake::HtRequest& r) { return htWarehouse.Serve(r); });
     fake::EmsService ems(kEmsKeyValue);
     TtxWarehouse ttxWarehouse;
     fake::TtxService ttx;

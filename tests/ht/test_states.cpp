@@ -91,7 +91,8 @@ TEST_F(HtStates, TheStockInDialogShowsThePushedStateOfTheBillsKind) {
 
 TEST_F(HtStates, TheStockOutDialogShowsThePushedStateOfTheBillOrItsOrder) {
     const Rows lines = {{"6902", "1", "0"}};
-    const std::string order = "insert or replace into G_Trade_TradeList(TradeID, TradeNo) values(40, 'SO''40');";
+    const std::string order =
+        "insert or replace into G_Trade_TradeList(TradeID, TradeNo) values(40, 'SO''40');";
     struct Case {
         const char* theCause;
         std::string pushedCode;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <pugixml.hpp>
 
 #include "platform/text/text.h"
 
@@ -109,6 +110,27 @@ std::string HtReply(HtAnswer answer, const std::string& errorCode, const std::st
             return "Service temporarily unavailable";
     }
     return "";
+}
+
+std::string HtInventoryReply(const std::vector<HtStock>& products) {
+    std::string business = "<GetProductInventoryResponse><flag>SUCCESS</flag><products>";
+    for (const HtStock& stock : products)
+        business += "<product><skuCode>" + XmlEscaped(text::ToUtf8(stock.skuCode)) +
+                    "</skuCode><normalQuantity>" + XmlEscaped(text::ToUtf8(stock.normalQuantity)) +
+                    "</normalQuantity><defectiveQuantity>" +
+                    XmlEscaped(text::ToUtf8(stock.defectiveQuantity)) + "</defectiveQuantity></product>";
+    business += "</products></GetProductInventoryResponse>";
+    return std::string(kDeclaration) + "<response><flag>SUCCESS</flag><bizData>" + PercentEncoded(business) +
+           "</bizData></response>";
+}
+
+std::vector<std::string> HtProductSkus(const std::string& bizData) {
+    pugi::xml_document doc;
+    std::vector<std::string> skus;
+    if (!doc.load_string(bizData.c_str())) return skus;
+    for (pugi::xml_node product : doc.document_element().child("products").children("product"))
+        skus.push_back(product.child_value("skuCode"));
+    return skus;
 }
 
 HtService::HtService(std::string partnerKey)

@@ -47,6 +47,20 @@ public:
     void PushBody(std::string body);
 };
 
+// The stock of one goods as GetProductInventory answers it; texts in the system code page.
+struct HtStock {
+    std::string skuCode;
+    std::string normalQuantity;
+    std::string defectiveQuantity;
+};
+
+// An accepted GetProductInventory: bizData holds, percent-encoded, a products element with one product
+// (skuCode, normalQuantity, defectiveQuantity) per stock.
+std::string HtInventoryReply(const std::vector<HtStock>& products);
+
+// The skuCode of each product of a SyncProductInfo or GetProductInventory document (UTF-8), in order.
+std::vector<std::string> HtProductSkus(const std::string& bizData);
+
 // The reply body of a scripted answer (UTF-8); code and description are system texts.
 std::string HtReply(HtAnswer answer, const std::string& errorCode = "",
                     const std::string& errorDescription = "");

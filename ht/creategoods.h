@@ -1,0 +1,67 @@
+#pragma once
+// The HT goods upload dialog: one goods record looked up by the client's barcode, completed and uploaded with
+// SyncProductInfo, as a new record or a change of an uploaded one. It writes nothing itself: the goods page
+// stores what it closes with.
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <string>
+
+#include "core/goodsdialog.h"
+#include "core/wmsapi.h"
+
+namespace ht {
+
+class TForm_CreateGoods final : public core::TGoodsDialog {
+    Q_OBJECT
+public:
+    explicit TForm_CreateGoods(QWidget* owner = nullptr);
+
+    void FormShow();
+    void btnSubmitClick();
+    std::string BuildProductInfoXml();
+    std::string SendProductInfo();
+
+    // The goods code: the stored skuCode of the record being changed, or the code a look-up found; the
+    // request's message id.
+    std::string EditSku;
+    core::TWMSAPI* pWmsApi = nullptr;  // the plug-in object's transport; never freed here
+    std::string sServiceUrl;
+    std::string sPartnerId;
+    std::string sPartnerKey;  // signs the request; never shown, never logged
+    std::string sCustomerCode;
+    std::string sWarehouseCode;
+    bool IsDebug = false;
+    std::string GoodsID = "0";
+    std::string SpecID = "0";
+
+    QLineEdit* edtskuCode = nullptr;
+    QLineEdit* edtGoodsname = nullptr;
+    QLineEdit* edtenglishName = nullptr;
+    QLineEdit* edtserialNo = nullptr;
+    QLineEdit* edtFreightClass = nullptr;
+    QLineEdit* edtUnit = nullptr;
+    QLineEdit* edtProperty = nullptr;
+    QLineEdit* edtpackageSpec = nullptr;
+    QLineEdit* edtpackCode = nullptr;
+    QLineEdit* edtweight = nullptr;
+    QLineEdit* edtlotCode = nullptr;
+    QLineEdit* edtPRICE = nullptr;
+    QLineEdit* edtSKULENGTH = nullptr;
+    QLineEdit* edtSKUWIDTH = nullptr;
+    QLineEdit* edtSKUHIGH = nullptr;
+    QLineEdit* edtvolume = nullptr;
+    QPushButton* btnSubmit = nullptr;
+    QPushButton* btnClose = nullptr;
+
+protected:
+    bool LoadGoodsByBarcode() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The required fields, the numbers, the barcode in the goods view and, when adding, the goods not yet
+    // registered; each refusal is shown with the focus on its field.
+    bool ValidateGoods();
+};
+
+}  // namespace ht
