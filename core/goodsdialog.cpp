@@ -1,5 +1,7 @@
 #include "core/goodsdialog.h"
 
+#include <QHBoxLayout>
+
 #include "core/global.h"
 #include "core/prompt.h"
 #include "platform/text/text.h"
@@ -96,10 +98,78 @@ void TGoodsDialog::LoadedBarcode(const std::string& barcode) {
     attempted_ = found_ = OldBarcode;
 }
 
+void TGoodsDialog::MakeSubmitAndClose() {
+    btnSubmit = NewButton(this, "btnSubmit", "上传");
+    btnClose = NewButton(this, "btnClose", "取消");
+    forms::OnClick(btnClose, this, forms::mrNone, [this] { btnCloseClick(); });
+}
+
 void TGoodsDialog::LookUp() {
     const std::string code = forms::TrimmedText(edtBarcode);
     attempted_ = code;
     if (LoadGoodsByBarcode()) found_ = code;
+}
+
+TFieldGrid::TFieldGrid(QWidget* form) : form_(form), grid_(new QGridLayout(form)) {
+    grid_->setContentsMargins(10, 8, 10, 8);
+    grid_->setHorizontalSpacing(4);
+    grid_->setVerticalSpacing(3);
+    grid_->setColumnStretch(1, 1);
+    grid_->setColumnStretch(3, 1);
+}
+
+void TFieldGrid::Place(QWidget* control, const char* name, const std::string& label) {
+    control->setObjectName(name);
+    const int row = place_ / 2, column = (place_ % 2) * 2;
+    grid_->addWidget(forms::NewLabel(form_, label, control), row, column, Qt::AlignRight);
+    grid_->addWidget(control, row, column + 1);
+    ++place_;
+}
+
+QLineEdit* TFieldGrid::AddEdit(const char* name, const std::string& label, const std::string& initial) {
+    auto* edit = new QLineEdit(form_);
+    forms::SetEditText(edit, initial);
+    Place(edit, name, label);
+    return edit;
+}
+
+void TFieldGrid::PlaceNote(QWidget* note) {
+    grid_->addWidget(note, place_ / 2, (place_ % 2) * 2, 1, 2);
+    ++place_;
+}
+
+void TFieldGrid::SkipPlace() { ++place_; }
+
+void TFieldGrid::AddButtonRow(const std::vector<QPushButton*>& buttons) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(NewGreenLabel(form_, "#带星号选项为必填项"));
+    row->addStretch(1);
+    for (QPushButton* button : buttons) {
+        button->setAutoDefault(false);
+        row->addWidget(button);
+    }
+    grid_->addLayout(row, (place_ + 1) / 2, 0, 1, 4);
+}
+
+void Grey(QLineEdit* edit) {
+    edit->setReadOnly(true);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    edit->setPalette(palette);
+}
+
+QLabel* NewGreenLabel(QWidget* parent, const std::string& text) {
+    QLabel* label = forms::NewLabel(parent, text);
+    QPalette green = label->palette();
+    green.setColor(QPalette::WindowText, QColor(0, 128, 0));
+    label->setPalette(green);
+    return label;
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const std::string& caption) {
+    auto* button = new QPushButton(forms::ToQString(caption), parent);
+    button->setObjectName(name);
+    return button;
 }
 
 }  // namespace core

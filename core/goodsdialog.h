@@ -3,6 +3,10 @@
 // cancel button. A plug-in's dialog derives from TGoodsDialog, places edtBarcode in its layout and fills its
 // own fields in LoadGoodsByBarcode, usually through LookupGoods on its provider's goods view.
 
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,6 +56,9 @@ public:
     bool IsModify = false;
     bool BarcodeEntered = false;  // set by Enter in the barcode box
     std::string OldBarcode;       // the trimmed barcode as loaded in modify mode
+    // Made by MakeSubmitAndClose; null until then.
+    QPushButton* btnSubmit = nullptr;
+    QPushButton* btnClose = nullptr;
 
 protected:
     explicit TGoodsDialog(QWidget* owner);
@@ -59,6 +66,9 @@ protected:
     virtual bool LoadGoodsByBarcode() = 0;
     // The modify load found the stored barcode: its fields are those of that barcode.
     void LoadedBarcode(const std::string& barcode);
+    // btnSubmit "上传" and btnClose "取消", the latter running btnCloseClick; the dialog places them and
+    // connects btnSubmit.
+    void MakeSubmitAndClose();
 
 private:
     void LookUp();
@@ -66,5 +76,35 @@ private:
     std::string attempted_;  // the barcode last looked up, found or not
     std::string found_;      // the barcode whose goods the fields hold
 };
+
+// The form of a goods dialog: its controls two a row, each behind its label, in tab order, and the row of
+// buttons below them.
+class TFieldGrid {
+public:
+    explicit TFieldGrid(QWidget* form);
+    // The control, named name, with its label in the next place.
+    void Place(QWidget* control, const char* name, const std::string& label);
+    // A new edit, holding initial, in the next place.
+    QLineEdit* AddEdit(const char* name, const std::string& label, const std::string& initial = "");
+    // A note over the next place's label and control columns.
+    void PlaceNote(QWidget* note);
+    // Leaves the next place empty.
+    void SkipPlace();
+    // Below the last row: the green note "#带星号选项为必填项" on the left, the buttons on the right. None is
+    // a default button: Enter in the barcode box is its look-up.
+    void AddButtonRow(const std::vector<QPushButton*>& buttons);
+
+private:
+    QWidget* form_;
+    QGridLayout* grid_;
+    int place_ = 0;
+};
+
+// Makes the edit read-only and draws it in the colour of the form.
+void Grey(QLineEdit* edit);
+// A label in the green of the goods dialogs' notes.
+QLabel* NewGreenLabel(QWidget* parent, const std::string& text);
+// A button of the dialog: caption and object name.
+QPushButton* NewButton(QWidget* parent, const char* name, const std::string& caption);
 
 }  // namespace core

@@ -210,21 +210,33 @@ TListPage TSettingsWindow::AddListPage(const char* pageName, const std::string& 
     return page;
 }
 
-TListPage TSettingsWindow::AddCarrierPage(const char* pageName, const char* addName, const char* exportName) {
+TListPage TSettingsWindow::AddCarrierPage(const char* pageName, const char* addName, const char* exportName,
+                                          std::function<void()> onMap, std::function<void()> onExport) {
     TListPage page =
         AddListPage(pageName, "承运商列表", {{addName, "承运商匹配"}, {exportName, "导出"}}, "lvLogistic",
                     {{"承运商代码", 150}, {"承运商名称", 200}, {"WMS承运商代码", 150}});
     lvLogistic = page.list;
+    ConnectMappingPage(page, std::move(onMap), std::move(onExport));
     return page;
 }
 
-TListPage TSettingsWindow::AddWarehousePage(const char* pageName, const char* addName,
-                                            const char* exportName) {
+TListPage TSettingsWindow::AddWarehousePage(const char* pageName, const char* addName, const char* exportName,
+                                            std::function<void()> onMap, std::function<void()> onExport) {
     TListPage page =
         AddListPage(pageName, "仓库列表", {{addName, "仓库匹配"}, {exportName, "导出"}}, "lvWareHouseList",
                     {{"仓库代码", 150}, {"仓库名称", 200}, {"WMS仓库代码", 150}});
     lvWareHouseList = page.list;
+    ConnectMappingPage(page, std::move(onMap), std::move(onExport));
     return page;
+}
+
+void TSettingsWindow::ConnectMappingPage(const TListPage& page, std::function<void()> onMap,
+                                         std::function<void()> onExport) {
+    if (onMap) {
+        forms::OnClick(page.buttons[0], this, forms::mrNone, onMap);
+        page.list->OnDblClick = std::move(onMap);
+    }
+    if (onExport) forms::OnClick(page.buttons[1], this, forms::mrNone, std::move(onExport));
 }
 
 TSearchPage TSettingsWindow::AddSearchPage(const char* pageName, const std::string& caption,

@@ -163,10 +163,14 @@ protected:
     TListPage AddListPage(const char* pageName, const std::string& caption,
                           const std::vector<std::pair<const char*, std::string>>& buttons,
                           const char* listName, const std::vector<TListColumn>& columns);
-    // The carrier page "承运商列表": buttons "承运商匹配" and "导出", lvLogistic. The caller connects them.
-    TListPage AddCarrierPage(const char* pageName, const char* addName, const char* exportName);
-    // The warehouse page "仓库列表": buttons "仓库匹配" and "导出", lvWareHouseList.
-    TListPage AddWarehousePage(const char* pageName, const char* addName, const char* exportName);
+    // The carrier page "承运商列表": buttons "承运商匹配" and "导出", lvLogistic. A click on the first button
+    // and a double click on the list run onMap, a click on the second onExport (none given: the caller
+    // connects them).
+    TListPage AddCarrierPage(const char* pageName, const char* addName, const char* exportName,
+                             std::function<void()> onMap = {}, std::function<void()> onExport = {});
+    // The warehouse page "仓库列表": buttons "仓库匹配" and "导出", lvWareHouseList, connected the same way.
+    TListPage AddWarehousePage(const char* pageName, const char* addName, const char* exportName,
+                               std::function<void()> onMap = {}, std::function<void()> onExport = {});
     // A search page: the mode box modesName with its modes (the first selected), the edit textName, the
     // buttons and the list listName. The caller connects them.
     TSearchPage AddSearchPage(const char* pageName, const std::string& caption, const char* modesName,
@@ -184,6 +188,10 @@ protected:
                             std::function<void()> onSave);
 
     const TMappingWords words_;
+
+private:
+    void ConnectMappingPage(const TListPage& page, std::function<void()> onMap,
+                            std::function<void()> onExport);
 };
 
 // Each key's stored value into its edit, as stored; a key without a row gets one with an empty value, once.

@@ -22,21 +22,19 @@ TfrmWMSEMSInfo::TfrmWMSEMSInfo(QWidget* owner)
     ts4 = pgcMain->AddPage("ts4", "基础配置");
     BuildBasePage();
 
-    core::TListPage warehouses = AddWarehousePage("ts1", "SpeedButton3", "SpeedButton4");
+    core::TListPage warehouses = AddWarehousePage(
+        "ts1", "SpeedButton3", "SpeedButton4", [this] { SpeedButton3Click(); },
+        [this] { SpeedButton4Click(); });
     ts1 = warehouses.page;
     SpeedButton3 = warehouses.buttons[0];
     SpeedButton4 = warehouses.buttons[1];
-    forms::OnClick(SpeedButton3, this, forms::mrNone, [this] { SpeedButton3Click(); });
-    forms::OnClick(SpeedButton4, this, forms::mrNone, [this] { SpeedButton4Click(); });
-    lvWareHouseList->OnDblClick = [this] { SpeedButton3Click(); };
 
-    core::TListPage carriers = AddCarrierPage("ts2", "btnLogisAdd", "btnLogisExport");
+    core::TListPage carriers = AddCarrierPage(
+        "ts2", "btnLogisAdd", "btnLogisExport", [this] { btnLogisAddClick(); },
+        [this] { btnLogisExportClick(); });
     ts2 = carriers.page;
     btnLogisAdd = carriers.buttons[0];
     btnLogisExport = carriers.buttons[1];
-    forms::OnClick(btnLogisAdd, this, forms::mrNone, [this] { btnLogisAddClick(); });
-    forms::OnClick(btnLogisExport, this, forms::mrNone, [this] { btnLogisExportClick(); });
-    lvLogistic->OnDblClick = [this] { btnLogisAddClick(); };
 }
 
 void TfrmWMSEMSInfo::BuildBasePage() {

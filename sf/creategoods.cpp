@@ -1,8 +1,5 @@
 #include "sf/creategoods.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QShowEvent>
 #include <cmath>
 #include <cstdlib>
@@ -17,13 +14,6 @@ namespace sf {
 namespace {
 
 constexpr const char* kGoodsView = "V_WMS_SFGoodsBarCode";
-
-void Grey(QLineEdit* edit) {
-    edit->setReadOnly(true);
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    edit->setPalette(palette);
-}
 
 bool IsNumber(const std::string& text) {
     char* end = nullptr;
@@ -49,36 +39,21 @@ TForm_CreateGoods::TForm_CreateGoods(QWidget* owner) : core::TGoodsDialog(owner)
     setFixedSize(568, 350);
     SetCaption("顺丰仓上传商品");
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(10, 8, 10, 8);
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    int slot = 0;  // two edits a row, in tab order
-    auto place = [&](QLineEdit* edit, const char* name, const char* label, int maxLength) {
-        edit->setObjectName(name);
+    core::TFieldGrid grid(this);
+    auto add = [&](const char* name, const char* label, int maxLength = 0, const char* initial = "") {
+        QLineEdit* edit = grid.AddEdit(name, label, initial);
         if (maxLength > 0) edit->setMaxLength(maxLength);
-        int row = slot / 2, column = (slot % 2) * 2;
-        grid->addWidget(forms::NewLabel(this, label, edit), row, column, Qt::AlignRight);
-        grid->addWidget(edit, row, column + 1);
-        ++slot;
         return edit;
     };
-    auto add = [&](const char* name, const char* label, int maxLength = 0, const char* initial = "") {
-        auto* edit = new QLineEdit(this);
-        forms::SetEditText(edit, initial);
-        return place(edit, name, label, maxLength);
-    };
     // The sizes are those of the goods table's columns.
-    place(edtBarcode, "edtBarcode", "*Zembrin条码：", 100);
-    grid->addWidget(forms::NewLabel(this, "Zembrin系统唯一标识", nullptr, true), 0, 2, 1, 2);
-    ++slot;
+    grid.Place(edtBarcode, "edtBarcode", "*Zembrin条码：");
+    edtBarcode->setMaxLength(100);
+    grid.PlaceNote(forms::NewLabel(this, "Zembrin系统唯一标识", nullptr, true));
     edtSkuid = add("edtSkuid", "*商品编码：", 50);
-    Grey(edtSkuid);
+    core::Grey(edtSkuid);
     edtALTERNATE_SKU4 = add("edtALTERNATE_SKU4", "商品条码：", 100);
-    grid->addWidget(forms::NewLabel(this, "注:此条码为商品上的13位国际标准条码", nullptr, true), 2, 2, 1, 2);
-    slot += 2;
+    grid.SkipPlace();
+    grid.PlaceNote(forms::NewLabel(this, "注:此条码为商品上的13位国际标准条码", nullptr, true));
     edtDescr_C = add("edtDescr_C", "*商品名称：", 200);
     edtDescr_E = add("edtDescr_E", "商品简称：", 200);
     edtCustomerID = add("edtCustomerID", "*货主ID：", 30);
@@ -97,29 +72,13 @@ TForm_CreateGoods::TForm_CreateGoods(QWidget* owner) : core::TGoodsDialog(owner)
     edtCUBE = add("edtCUBE", "体积：", 0, "1");
     edtShelfLife = add("edtShelfLife", "保质期天数：", 0, "30");
     edtbGift = add("edtbGift", "是否赠品：");
-    Grey(edtbGift);
+    core::Grey(edtbGift);
 
-    auto* note = forms::NewLabel(this, "#带星号选项为必填项");
-    QPalette green = note->palette();
-    green.setColor(QPalette::WindowText, QColor(0, 128, 0));
-    note->setPalette(green);
-    btnSubmit = new QPushButton(forms::ToQString("上传"), this);
-    btnSubmit->setObjectName("btnSubmit");
-    btnSave = new QPushButton(forms::ToQString("保存"), this);
-    btnSave->setObjectName("btnSave");
-    btnClose = new QPushButton(forms::ToQString("取消"), this);
-    btnClose->setObjectName("btnClose");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(note);
-    buttons->addStretch(1);
-    for (QPushButton* button : {btnSave, btnSubmit, btnClose}) {
-        button->setAutoDefault(false);  // Enter in the barcode box is the look-up
-        buttons->addWidget(button);
-    }
-    grid->addLayout(buttons, (slot + 1) / 2, 0, 1, 4);
+    MakeSubmitAndClose();
+    btnSave = core::NewButton(this, "btnSave", "保存");
+    grid.AddButtonRow({btnSave, btnSubmit, btnClose});
     forms::OnClick(btnSubmit, this, forms::mrNone, [this] { btnSubmitClick(); });
     forms::OnClick(btnSave, this, forms::mrNone, [this] { btnSaveClick(); });
-    forms::OnClick(btnClose, this, forms::mrNone, [this] { btnCloseClick(); });
 }
 
 void TForm_CreateGoods::showEvent(QShowEvent* event) {
@@ -133,8 +92,8 @@ void TForm_CreateGoods::FormShow() {
         return;
     }
     SetCaption("顺丰仓商品修改");
-    Grey(edtSkuid);
-    Grey(edtBarcode);
+    core::Grey(edtSkuid);
+    core::Grey(edtBarcode);
     core::TQuery query("select * from G_Wms_SF_Bas_SKU where SKU=" + core::QuotedStr(EditSku));
     const TDataSet& ds = query.DataSet();
     if (ds.IsEmpty()) return;

@@ -50,9 +50,7 @@ public:
     QLineEdit* edtCUBE = nullptr;
     QLineEdit* edtShelfLife = nullptr;
     QLineEdit* edtbGift = nullptr;
-    QPushButton* btnSubmit = nullptr;
     QPushButton* btnSave = nullptr;
-    QPushButton* btnClose = nullptr;
 
 protected:
     bool LoadGoodsByBarcode() override;

@@ -115,4 +115,40 @@ pugi::xml_node FirstChild(const pugi::xml_node& element, const char* name);
 // value left as it was, when there is no such child.
 bool ChildValue(const pugi::xml_node& element, const char* name, std::string& value);
 
+// Where a bill query's reply goes: the header values, and for each item the quantity tags and the line's
+// members for them.
+template <class Line>
+struct TBillReplyTarget {
+    std::string& orderNo;
+    std::string& status;
+    std::string& wmsNo;
+    const char* plannedTag;  // required, as are SKU and DESCR_C
+    std::string Line::*planned;
+    const char* doneTag;  // "0" when missing
+    std::string Line::*done;
+    std::vector<Line>& lines;
+};
+
+// Reads a bill query's reply: ORDERNO, STATUS and WMSNO of every "orderinfo" (the last one given stays), and
+// a line per "item" of its "items". An item without goods code, description or planned quantity ends the
+// whole walk: what was read before it stays.
+template <class Line>
+void ReadBillReply(const pugi::xml_document& reply, const TBillReplyTarget<Line>& target) {
+    for (pugi::xml_node info : OrderNosChildren(reply)) {
+        if (!NodeNameIs(info, "orderinfo")) continue;
+        ChildValue(info, "ORDERNO", target.orderNo);
+        ChildValue(info, "STATUS", target.status);
+        ChildValue(info, "WMSNO", target.wmsNo);
+        for (pugi::xml_node item : FirstChild(info, "items").children()) {
+            if (item.type() != pugi::node_element || !NodeNameIs(item, "item")) continue;
+            Line line;
+            if (!ChildValue(item, "SKU", line.SKU) || !ChildValue(item, "DESCR_C", line.DESCR_C) ||
+                !ChildValue(item, target.plannedTag, line.*target.planned))
+                return;
+            if (!ChildValue(item, target.doneTag, line.*target.done)) line.*target.done = "0";
+            target.lines.push_back(std::move(line));
+        }
+    }
+}
+
 }  // namespace sf

@@ -25,31 +25,15 @@ const char* StockInStateWord(const std::string& status) {
 }  // namespace
 
 std::string TWMSImpl::BuildStockInQueryXml(const TDataSet& bill) {
-    TRequestDocument doc("queryData", "ordernos");
-    doc.AddIfSet("ORDERNO", core::FieldText(bill, "BillID"));
-    doc.Add("WAREHOUSEID", core::FieldText(bill, "WMSWarehouseCode"));
-    doc.Add("CUSTOMERID", WMSSFCUSTID);
-    return doc.Text(*this, "入库单状态查询请求xml: ");
+    return BuildOrderNoXml("queryData", core::FieldText(bill, "BillID"), TOrderNo::IfSet,
+                           core::FieldText(bill, "WMSWarehouseCode"), "入库单状态查询请求xml: ");
 }
 
-// Fills the stock-in result from an accepted reply. An item without goods code, description or expected
-// quantity ends the whole walk: what was read before it stays.
 void TWMSImpl::ReadStockInResult(const pugi::xml_document& reply) {
-    for (pugi::xml_node info : OrderNosChildren(reply)) {
-        if (!NodeNameIs(info, "orderinfo")) continue;
-        ChildValue(info, "ORDERNO", StockInORDERNO);
-        ChildValue(info, "STATUS", StockInSTATUS);
-        ChildValue(info, "WMSNO", StockInWMSNO);
-        for (pugi::xml_node item : FirstChild(info, "items").children()) {
-            if (item.type() != pugi::node_element || !NodeNameIs(item, "item")) continue;
-            core::TStockInDetails line;
-            if (!ChildValue(item, "SKU", line.SKU) || !ChildValue(item, "DESCR_C", line.DESCR_C) ||
-                !ChildValue(item, "EXPECTEDQTY_EACH", line.EXPECTEDQTY_EACH))
-                return;
-            if (!ChildValue(item, "RECEIVEDQTY_EACH", line.RECEIVEDQTY_EACH)) line.RECEIVEDQTY_EACH = "0";
-            StockInDetails.push_back(std::move(line));
-        }
-    }
+    using Line = core::TStockInDetails;
+    ReadBillReply<Line>(
+        reply, {StockInORDERNO, StockInSTATUS, StockInWMSNO, "EXPECTEDQTY_EACH", &Line::EXPECTEDQTY_EACH,
+                "RECEIVEDQTY_EACH", &Line::RECEIVEDQTY_EACH, StockInDetails});
 }
 
 bool TWMSImpl::SendStockInQuery(const TDataSet& bill, const std::string& type) {

@@ -20,31 +20,15 @@ const char* StockOutStateWord(const std::string& status) {
 }  // namespace
 
 std::string TWMSImpl::BuildStockOutQueryXml(const TDataSet& bill) {
-    TRequestDocument doc("queryData", "ordernos");
-    doc.Add("ORDERNO", core::FieldText(bill, "BillID"));
-    doc.Add("WAREHOUSEID", core::FieldText(bill, "WMSWarehouseCode"));
-    doc.Add("CUSTOMERID", WMSSFCUSTID);
-    return doc.Text(*this, "出库单状态查询请求xml: ");
+    return BuildOrderNoXml("queryData", core::FieldText(bill, "BillID"), TOrderNo::Always,
+                           core::FieldText(bill, "WMSWarehouseCode"), "出库单状态查询请求xml: ");
 }
 
-// Fills the stock-out result from an accepted reply. An item without goods code, description or ordered
-// quantity ends the whole walk: what was read before it stays.
 void TWMSImpl::ReadStockOutResult(const pugi::xml_document& reply) {
-    for (pugi::xml_node info : OrderNosChildren(reply)) {
-        if (!NodeNameIs(info, "orderinfo")) continue;
-        ChildValue(info, "ORDERNO", StockOutORDERNO);
-        ChildValue(info, "STATUS", StockOutSTATUS);
-        ChildValue(info, "WMSNO", StockOutWMSNO);
-        for (pugi::xml_node item : FirstChild(info, "items").children()) {
-            if (item.type() != pugi::node_element || !NodeNameIs(item, "item")) continue;
-            core::TStockOutDetails line;
-            if (!ChildValue(item, "SKU", line.SKU) || !ChildValue(item, "DESCR_C", line.DESCR_C) ||
-                !ChildValue(item, "QTYORDERED_EACH", line.QTYORDERED_EACH))
-                return;
-            if (!ChildValue(item, "QTYSHIPPED_EACH", line.QTYSHIPPED_EACH)) line.QTYSHIPPED_EACH = "0";
-            StockOutDetails.push_back(std::move(line));
-        }
-    }
+    using Line = core::TStockOutDetails;
+    ReadBillReply<Line>(
+        reply, {StockOutORDERNO, StockOutSTATUS, StockOutWMSNO, "QTYORDERED_EACH", &Line::QTYORDERED_EACH,
+                "QTYSHIPPED_EACH", &Line::QTYSHIPPED_EACH, StockOutDetails});
 }
 
 // Type "3", a sales stock-out, is asked for by its sales order.

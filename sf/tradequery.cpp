@@ -118,11 +118,8 @@ bool TWMSImpl::SendTradeTrack(const TDataSet& order) {
 }
 
 std::string TWMSImpl::BuildTradeQueryXml(const TDataSet& row) {
-    TRequestDocument doc("queryData", "ordernos");
-    doc.Add("ORDERNO", core::FieldText(row, "TradeNo"));
-    doc.Add("WAREHOUSEID", core::FieldText(row, "WMSWarehouseCode"));
-    doc.Add("CUSTOMERID", WMSSFCUSTID);
-    return doc.Text(*this, "订单状态查询请求xml: ");
+    return BuildOrderNoXml("queryData", core::FieldText(row, "TradeNo"), TOrderNo::Always,
+                           core::FieldText(row, "WMSWarehouseCode"), "订单状态查询请求xml: ");
 }
 
 void TWMSImpl::QueryTradeStatus(std::string tradeIds) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bills.h"
 #include "core/details.h"
 #include "core/exchange.h"
 #include "core/global.h"
@@ -69,6 +70,26 @@ private:
     // False, after telling the user, when the stock bill's warehouse (fields WareHouseID, WMSWarehouseCode)
     // has no SF warehouse code.
     static bool WarehouseMapped(const TDataSet& bill);
+
+    // The submit every bill kind shares: the bill (bWmsPost among its fields) refused when already posted,
+    // its lines refused by RefuseLines, then send; an accepted bill is marked posted.
+    struct TBillSubmit {
+        core::TBillTable table;
+        std::int32_t id;
+        std::string billSql;
+        const char* numberCaption;  // before the number in the refusal of a second submit: "入库单号: "
+        const char* numberField;    // "BillID"
+        std::string lineSql;
+        const char* goodsCaption;  // before the goods without SF code
+        const char* billCaption;   // before the number in the refusal of several owners
+        const char* ownersText;    // after it
+    };
+    bool SubmitBill(const TBillSubmit& submit,
+                    const std::function<bool(const TDataSet& bill, TDataSet& lines)>& send);
+    // The document of one bill by its number (cancelData or queryData): ORDERNO, WAREHOUSEID, the owner.
+    enum class TOrderNo { Always, IfSet };
+    std::string BuildOrderNoXml(const char* root, const std::string& orderNo, TOrderNo orderNoRule,
+                                const std::string& warehouse, const std::string& caption);
 
     // trade.cpp
     std::string BuildTradeXml(const TDataSet& order, TDataSet& lines);

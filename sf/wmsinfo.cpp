@@ -35,20 +35,18 @@ TfrmWMSSFInfo::TfrmWMSSFInfo(QWidget* owner)
     ts4 = pgcMain->AddPage("ts4", "系统基础配置");
     BuildBasePage();
 
-    core::TListPage carriers = AddCarrierPage("TabSheet1", "btnLogisAdd", "btnLogisExport");
+    core::TListPage carriers =
+        AddCarrierPage("TabSheet1", "btnLogisAdd", "btnLogisExport", [this] { btnLogisAddClick(); });
     TabSheet1 = carriers.page;
     btnLogisAdd = carriers.buttons[0];
     btnLogisExport = carriers.buttons[1];
     TabSheet1->OnShow = [this] { TabSheet1Show(); };
-    forms::OnClick(btnLogisAdd, this, forms::mrNone, [this] { btnLogisAddClick(); });
-    lvLogistic->OnDblClick = [this] { btnLogisAddClick(); };
 
-    core::TListPage warehouses = AddWarehousePage("ts5", "SpeedButton3", "SpeedButton4");
+    core::TListPage warehouses =
+        AddWarehousePage("ts5", "SpeedButton3", "SpeedButton4", [this] { SpeedButton3Click(); });
     ts5 = warehouses.page;
     SpeedButton3 = warehouses.buttons[0];
     SpeedButton4 = warehouses.buttons[1];
-    forms::OnClick(SpeedButton3, this, forms::mrNone, [this] { SpeedButton3Click(); });
-    lvWareHouseList->OnDblClick = [this] { SpeedButton3Click(); };
 
     BuildSupplierPage();
     BuildGoodsPage();

@@ -1,8 +1,5 @@
 #include "ttx/creategoods.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QShowEvent>
 #include <cmath>
 #include <cstdlib>
@@ -16,13 +13,6 @@ namespace ttx {
 namespace {
 
 constexpr const char* kGoodsView = "V_WMS_EMS_TTX_GoodsBarCode";
-
-void Grey(QLineEdit* edit) {
-    edit->setReadOnly(true);
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    edit->setPalette(palette);
-}
 
 bool ParseNumber(const std::string& text, double& value) {
     char* end = nullptr;
@@ -40,73 +30,36 @@ TForm_CreateGoods::TForm_CreateGoods(QWidget* owner) : core::TGoodsDialog(owner)
     setFixedSize(568, 277);
     SetCaption("商品上传添加");
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(10, 8, 10, 8);
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    int slot = 0;  // two controls a row, in tab order
-    auto place = [&](QWidget* control, const char* name, const char* label) {
-        control->setObjectName(name);
-        int row = slot / 2, column = (slot % 2) * 2;
-        grid->addWidget(forms::NewLabel(this, label, control), row, column, Qt::AlignRight);
-        grid->addWidget(control, row, column + 1);
-        ++slot;
-    };
-    auto edit = [&](const char* name, const char* label, const char* initial = "") {
-        auto* e = new QLineEdit(this);
-        forms::SetEditText(e, initial);
-        place(e, name, label);
-        return e;
-    };
-    place(edtBarcode, "edtBarcode", "*货品条码：");
-    auto* note = forms::NewLabel(this, "Zembrin系统唯一标识");
-    QPalette green = note->palette();
-    green.setColor(QPalette::WindowText, QColor(0, 128, 0));
-    note->setPalette(green);
-    grid->addWidget(note, 0, 2, 1, 2);
-    ++slot;
-    edtItemCode = edit("edtItemCode", "*货品编码：");
-    Grey(edtItemCode);
-    edtItemName = edit("edtItemName", "*货品名称：");
+    core::TFieldGrid grid(this);
+    grid.Place(edtBarcode, "edtBarcode", "*货品条码：");
+    grid.PlaceNote(core::NewGreenLabel(this, "Zembrin系统唯一标识"));
+    edtItemCode = grid.AddEdit("edtItemCode", "*货品编码：");
+    core::Grey(edtItemCode);
+    edtItemName = grid.AddEdit("edtItemName", "*货品名称：");
     cbbWareHouseID = new QComboBox(this);
     cbbWareHouseID->setEditable(true);
-    place(cbbWareHouseID, "cbbWareHouseID", "*仓库编码：");
-    edtCompanyID = edit("edtCompanyID", "*货主编码：");
-    Grey(edtCompanyID);
-    edtGoodSpec = edit("edtGoodSpec", "货品规格：");
-    edtBrand = edit("edtBrand", "货品品牌：");
-    edtColor = edit("edtColor", "货品颜色：");
-    edtUnit = edit("edtUnit", "货品单位：");
-    edtSprice = edit("edtSprice", "货品价格：");
-    edtweight = edit("edtweight", "货品重量(kg)：");
+    grid.Place(cbbWareHouseID, "cbbWareHouseID", "*仓库编码：");
+    edtCompanyID = grid.AddEdit("edtCompanyID", "*货主编码：");
+    core::Grey(edtCompanyID);
+    edtGoodSpec = grid.AddEdit("edtGoodSpec", "货品规格：");
+    edtBrand = grid.AddEdit("edtBrand", "货品品牌：");
+    edtColor = grid.AddEdit("edtColor", "货品颜色：");
+    edtUnit = grid.AddEdit("edtUnit", "货品单位：");
+    edtSprice = grid.AddEdit("edtSprice", "货品价格：");
+    edtweight = grid.AddEdit("edtweight", "货品重量(kg)：");
     cbbControlId = new QComboBox(this);
     cbbControlId->setEditable(true);
     cbbControlId->addItem(forms::ToQString("是"));
     cbbControlId->addItem(forms::ToQString("否"));
     cbbControlId->setCurrentIndex(1);
-    place(cbbControlId, "cbbControlId", "是否批次控制：");
-    edtSKULENGTH = edit("edtSKULENGTH", "长度(cm)：", "0");
-    edtSKUWIDTH = edit("edtSKUWIDTH", "宽度(cm)：", "0");
-    edtSKUHIGH = edit("edtSKUHIGH", "高度(cm)：", "0");
+    grid.Place(cbbControlId, "cbbControlId", "是否批次控制：");
+    edtSKULENGTH = grid.AddEdit("edtSKULENGTH", "长度(cm)：", "0");
+    edtSKUWIDTH = grid.AddEdit("edtSKUWIDTH", "宽度(cm)：", "0");
+    edtSKUHIGH = grid.AddEdit("edtSKUHIGH", "高度(cm)：", "0");
 
-    auto* required = forms::NewLabel(this, "#带星号选项为必填项");
-    required->setPalette(green);
-    btnSubmit = new QPushButton(forms::ToQString("上传"), this);
-    btnSubmit->setObjectName("btnSubmit");
-    btnClose = new QPushButton(forms::ToQString("取消"), this);
-    btnClose->setObjectName("btnClose");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(required);
-    buttons->addStretch(1);
-    for (QPushButton* button : {btnSubmit, btnClose}) {
-        button->setAutoDefault(false);  // Enter in the barcode box is the look-up
-        buttons->addWidget(button);
-    }
-    grid->addLayout(buttons, (slot + 1) / 2, 0, 1, 4);
+    MakeSubmitAndClose();
+    grid.AddButtonRow({btnSubmit, btnClose});
     forms::OnClick(btnSubmit, this, forms::mrNone, [this] { btnSubmitClick(); });
-    forms::OnClick(btnClose, this, forms::mrNone, [this] { btnCloseClick(); });
 }
 
 void TForm_CreateGoods::showEvent(QShowEvent* event) {
@@ -128,9 +81,9 @@ void TForm_CreateGoods::FormShow() {
     if (!IsModify) return;
     SetCaption("商品上传修改");
     btnSubmit->setText(forms::ToQString("修改"));
-    Grey(edtItemCode);
-    Grey(edtBarcode);
-    Grey(edtCompanyID);
+    core::Grey(edtItemCode);
+    core::Grey(edtBarcode);
+    core::Grey(edtCompanyID);
     cbbWareHouseID->setEnabled(false);
     core::TQuery query("select * from G_Wms_TTX_GoodsInfo where BarCode=" + core::QuotedStr(sBarCode) +
                        " and CompanyID=" + core::QuotedStr(sCompanyID) +

@@ -31,22 +31,13 @@ public:
     std::string sGoodsID = "0";
     std::string sSpecID = "0";
 
-    QLineEdit* edtItemCode = nullptr;
-    QLineEdit* edtItemName = nullptr;
-    QComboBox* cbbWareHouseID = nullptr;
-    QLineEdit* edtCompanyID = nullptr;
-    QLineEdit* edtGoodSpec = nullptr;
-    QLineEdit* edtBrand = nullptr;
-    QLineEdit* edtColor = nullptr;
-    QLineEdit* edtUnit = nullptr;
-    QLineEdit* edtSprice = nullptr;
-    QLineEdit* edtweight = nullptr;
-    QComboBox* cbbControlId = nullptr;
-    QLineEdit* edtSKULENGTH = nullptr;
-    QLineEdit* edtSKUWIDTH = nullptr;
-    QLineEdit* edtSKUHIGH = nullptr;
-    QPushButton* btnSubmit = nullptr;
-    QPushButton* btnClose = nullptr;
+    // The fields besides the barcode: the goods' identity, its description, its price and measures, and the
+    // two choices.
+    QLineEdit *edtItemCode = nullptr, *edtItemName = nullptr, *edtCompanyID = nullptr;
+    QLineEdit *edtGoodSpec = nullptr, *edtBrand = nullptr, *edtColor = nullptr, *edtUnit = nullptr;
+    QLineEdit *edtSprice = nullptr, *edtweight = nullptr, *edtSKULENGTH = nullptr, *edtSKUWIDTH = nullptr,
+              *edtSKUHIGH = nullptr;
+    QComboBox *cbbWareHouseID = nullptr, *cbbControlId = nullptr;
 
 protected:
     bool LoadGoodsByBarcode() override;

@@ -9,10 +9,7 @@
 #include "core/stockindetail.h"
 #include "core/stockoutdetail.h"
 #include "core/waybillnodetail.h"
-#include "ems/layouts.h"
-#include "ht/layouts.h"
 #include "sf/layouts.h"
-#include "ttx/layouts.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
