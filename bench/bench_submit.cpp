@@ -1,7 +1,7 @@
 // Times SubmitTrade of a 300-line order through each real plug-in against its fake service, beside that
 // plug-in's floor: the same statements read through the same accessor, one libcurl post of the same body
-// bytes answered by the same service, and the same write of the flag. Prints the medians and one ratio per
-// plug-in.
+// bytes (and headers, where the plug-in sends its own) answered by the same service, and the same write of
+// the flag. Prints the medians and one ratio per plug-in.
 
 #include <QApplication>
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "tests/support/fake_ems.h"
 #include "tests/support/fake_ht.h"
 #include "tests/support/fake_sf.h"
+#include "tests/support/fake_ttx.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
@@ -107,6 +108,31 @@ void SeedEms(support::PluginHost& h, const std::string& url) {
     });
 }
 
+void SeedTtx(support::PluginHost& h, const std::string& url) {
+    h.SetCfg("TTXWMSURL", url);
+    h.SetCfg("TTXWMSOwnerCode", "OWNER1");
+    h.Exec(
+        "insert into G_Wms_TTX_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values(3, 'SF');"
+        "insert into G_Wms_TTX_WareHouseList(WarehouseID, WMSWarehouseCode) values(1, 'TTX-WH1')");
+    InsertLines(h, [&h](const std::string& n) {
+        h.Exec(
+            "insert into G_Wms_TTX_GoodsInfo(CompanyID, WareHouseID, ItemCode, ItemName, BarCode, GoodsID, "
+            "SpecID) values('OWNER1', 'TTX-WH1', 'TTX" +
+            n + "', '商品" + n + "', '690" + n + "', " + n + ", 1)");
+        h.Exec("insert into V_WMS_EMS_TTX_GoodsBarCode(GoodsID, SpecID, GoodsNo, BarCode) values(" + n +
+               ", 1, 'G" + n + "', '690" + n + "')");
+    });
+}
+
+// The floor's post of the TTX order: its message headers and charsets.
+http::Options TtxFloor() {
+    http::Options options;
+    options.accept = "application/xml; charset=utf-8;";
+    options.contentType = "application/x-www-form-urlencoded;charset=utf-8";
+    options.extraHeaders = {"Message-From:ZMBN", "Subject:ShipmentRequest"};
+    return options;
+}
+
 // The same order for every plug-in: 300 lines, shop 1, carrier 3, warehouse 1.
 void SeedOrder(support::PluginHost& h) {
     h.Exec("insert into G_Cfg_ShopList(ShopID, ShopName, ShopType) values(1, '旗舰店', '天猫商城')");
@@ -133,6 +159,7 @@ struct TPluginBench {
     std::function<std::unique_ptr<TService>()> startService;
     void (*seed)(support::PluginHost&, const std::string& url);
     const char* accepted;  // what the service's reply to an accepted order holds
+    http::Options (*floor)() = [] { return http::Options{}; };  // how the floor posts the body
 };
 
 const TPluginBench kBenches[] = {
@@ -142,6 +169,8 @@ const TPluginBench kBenches[] = {
      "<flag>SUCCESS</flag>"},
     {"WmsLinkEMS", [] { return std::make_unique<TServiceOf<fake::EmsService>>(kEmsKey); }, SeedEms,
      "<success>T</success>"},
+    {"WmsLinkTTX", [] { return std::make_unique<TServiceOf<fake::TtxService>>(); }, SeedTtx,
+     "<Success>true</Success>", TtxFloor},
 };
 
 // The floor's reads: every statement the plug-in ran, each result set read field by field.
@@ -190,7 +219,7 @@ bool Run(const TPluginBench& bench) {
         h.Exec("update G_Trade_TradeList set bWmsPost = 0 where TradeID = 1");
         auto t2 = Clock::now();
         ReadLikeThePlugin(h.Db(), selects);
-        http::Client client{http::Options{}};
+        http::Client client{bench.floor()};
         if (client.Post(service->Url(), body).find(bench.accepted) == std::string::npos) {
             std::fprintf(stderr, "%s: the floor's post was not accepted\n", bench.plugin);
             return false;

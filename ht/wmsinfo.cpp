@@ -1,13 +1,10 @@
 #include "ht/wmsinfo.h"
 
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QVBoxLayout>
 #include <cerrno>
 #include <cstdlib>
-#include <exception>
 #include <pugixml.hpp>
 #include <utility>
 

@@ -145,6 +145,23 @@ void AddDocumentHead(xml::Element root, const std::string& company, const std::s
     root.AddChild("TotalLines", count);
 }
 
+void AddIfAny(xml::Element parent, const char* name, const std::string& value) {
+    if (!value.empty()) parent.AddChild(name, value);
+}
+
+void AddRecipient(xml::Element root, const std::string& name, TDataSet& row) {
+    root.AddChild("Name", name);
+    const std::string tel = core::FieldText(row, "tel");
+    AddIfAny(root, "PostCode", core::FieldText(row, "zip"));
+    AddIfAny(root, "Phone", tel);
+    root.AddChild("Mobile", tel);
+    root.AddChild("State", core::FieldText(row, "province"));
+    root.AddChild("City", core::FieldText(row, "city"));
+    root.AddChild("District", core::FieldText(row, "town"));
+    root.AddChild("Address", core::FieldText(row, "adr"));
+    root.AddChild("Invoice", "N");
+}
+
 void AddItems(xml::Element root, TDataSet& lines) {
     if (lines.RecordCount() == 0) return;
     xml::Element items = root.AddChild("Items");

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/bills.h"
 #include "core/prompt.h"
 #include "platform/text/text.h"
 #include "ttx/wmsimpl.h"
@@ -34,20 +35,14 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         "select bWmsPost, BillID, StockINID, theCause, OperationID from G_Stock_StockIN "
         "where StockINID=" +
         id);
-    if (bill->IsEmpty()) {
-        core::ShowPrompt("入库单异常，未找到该单号！ ");
-        return false;
-    }
+    if (core::RefuseIfMissing(bill.DataSet(), "入库单")) return false;
     const std::string billNo = core::FieldText(bill.DataSet(), "BillID");
     const std::string cause = core::FieldText(bill.DataSet(), "theCause");
     if (cause == "库存盘点") {
         core::ShowPrompt("入库单号: " + billNo + "为盘点单据,暂不涉及WMS提交业务,不能提交。");
         return true;
     }
-    if (core::FieldText(bill.DataSet(), "bWmsPost") == "1") {
-        core::ShowPrompt("入库单号: " + billNo + "已提交到WMS系统,不能重复提交。");
-        return false;
-    }
+    if (core::RefuseIfPosted(bill.DataSet(), "入库单号: ", "BillID")) return false;
     const std::string kind = ReceiptKind(cause);
 
     core::TQuery header(
@@ -74,7 +69,7 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
     if (RefuseMissingGoods(goods.DataSet())) return false;
 
     const bool sent = SendStockIn(header.DataSet(), goods.DataSet(), kind);
-    if (sent) pDatabase->ExecSQL("Update G_Stock_StockIN set bWmsPost = 1 Where StockINID=" + id, nullptr, 0);
+    if (sent) core::MarkPosted(core::kStockIns, stockInId, core::kPosted);
     return sent;
 }
 

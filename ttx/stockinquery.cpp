@@ -127,22 +127,13 @@ bool TWMSImpl::InsertStockInConfirm() {
     params.ParamByName("StockInId").SetString(sReceiptId);
     params.ParamByName("StockInType").SetString(sReceiptType);
     params.ParamByName("OperateDate").SetString(sReceiptDate);
-    pDatabase->ExecSQL(sql, &params, 0);
+    core::ExecSql(sql, &params);
     return true;
 }
 
 bool TWMSImpl::InsertStockInConfirmDetail(const TStockInDetails& line) {
-    const std::string sql =
-        "Insert into G_Wms_TTX_StockInConfirm_Detail(CompanyID, WareHouseID, StockInId, ItemCode, ItemName, "
-        "ItemCount, ItemStatus) values (:CompanyID, :WareHouseID, :StockInId, :ItemCode, :ItemName, "
-        ":ItemCount, "
-        ":ItemStatus)";
-    TParameters params = TParameters::ParseSQL(sql);
-    params.ParamByName("CompanyID").SetString(sReceiptCompany);
-    params.ParamByName("WareHouseID").SetString(sReceiptWareHouse);
-    params.ParamByName("StockInId").SetString(sReceiptId);
-    SetLineParams(params, line);
-    pDatabase->ExecSQL(sql, &params, 0);
+    InsertConfirmDetail("G_Wms_TTX_StockInConfirm_Detail", "StockInId", sReceiptCompany, sReceiptWareHouse,
+                        sReceiptId, line);
     return true;
 }
 

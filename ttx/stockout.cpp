@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/bills.h"
 #include "core/prompt.h"
 #include "platform/text/text.h"
 #include "ttx/wmsimpl.h"
@@ -14,10 +15,6 @@ std::string ShipmentType(const std::string& kind) {
     if (kind == "1") return "采购退货";
     if (kind == "2") return "调拨出库";
     return "其它出库";
-}
-
-void AddIfAny(xml::Element parent, const char* name, const std::string& value) {
-    if (!value.empty()) parent.AddChild(name, value);
 }
 
 }  // namespace
@@ -36,16 +33,10 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
         "left outer join G_Cfg_ProviderList f on f.ProviderID = b.ProviderID where a.StockOutID=" +
         id);
     TDataSet& bill = query.DataSet();
-    if (bill.IsEmpty()) {
-        core::ShowPrompt("出库单异常，未找到该单号！ ");
-        return false;
-    }
+    if (core::RefuseIfMissing(bill, "出库单")) return false;
     const std::string cause = core::FieldText(bill, "theCause");
     if (cause == "销售出库") return false;
-    if (core::FieldText(bill, "bWmsPost") == "1") {
-        core::ShowPrompt("出库单号: " + core::FieldText(bill, "BillID") + "已提交到WMS系统,不能重复提交。");
-        return false;
-    }
+    if (core::RefuseIfPosted(bill, "出库单号: ", "BillID")) return false;
     const std::string wareHouse = core::FieldText(bill, "WMSWarehouseCode");
     if (wareHouse.empty()) {
         core::ShowPrompt(WarehouseMessage(core::FieldText(bill, "WarehouseID")));
@@ -62,8 +53,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     if (RefuseMissingGoods(goods.DataSet())) return false;
     const std::string kind = cause == "采购退货" ? "1" : cause == "调拨出库" ? "2" : "3";
     const bool sent = SendStockOut(bill, goods.DataSet(), kind);
-    if (sent)
-        pDatabase->ExecSQL("Update G_Stock_StockOut set bWmsPost = 1 Where StockOutID=" + id, nullptr, 0);
+    if (sent) core::MarkPosted(core::kStockOuts, stockOutId, core::kPosted);
     return sent;
 }
 
@@ -109,16 +99,7 @@ std::string TWMSImpl::BuildStockOutXml(TDataSet& bill, TDataSet& lines, const st
     root.AddChild("TorderCode", "");
     root.AddChild("ShipmentType", ShipmentType(kind));
     AddIfAny(root, "Carrier", core::FieldText(bill, "WMSlogisticsProviderCode"));
-    root.AddChild("Name", core::FieldText(bill, "ProviderName"));
-    const std::string tel = core::FieldText(bill, "tel");
-    AddIfAny(root, "PostCode", core::FieldText(bill, "zip"));
-    AddIfAny(root, "Phone", tel);
-    root.AddChild("Mobile", tel);
-    root.AddChild("State", core::FieldText(bill, "province"));
-    root.AddChild("City", core::FieldText(bill, "city"));
-    root.AddChild("District", core::FieldText(bill, "town"));
-    root.AddChild("Address", core::FieldText(bill, "adr"));
-    root.AddChild("Invoice", "N");
+    AddRecipient(root, core::FieldText(bill, "ProviderName"), bill);
     AddItems(root, lines);
     return Finish(doc, "出库单同步接口请求xml:");
 }

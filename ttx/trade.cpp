@@ -3,18 +3,12 @@
 
 #include <string>
 
+#include "core/bills.h"
 #include "core/prompt.h"
 #include "platform/text/text.h"
 #include "ttx/wmsimpl.h"
 
 namespace ttx {
-namespace {
-
-void AddIfAny(xml::Element parent, const char* name, const std::string& value) {
-    if (!value.empty()) parent.AddChild(name, value);
-}
-
-}  // namespace
 
 bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
     EnsureDebugFlag();
@@ -29,14 +23,7 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         "left outer join G_Cfg_LogisticList e on a.LogisticID = e.LogisticID where a.tradeid=" +
         id);
     TDataSet& row = order.DataSet();
-    if (row.IsEmpty()) {
-        core::ShowPrompt("订单异常，未找到该单号！ ");
-        return false;
-    }
-    if (core::FieldText(row, "bWmsPost") == "1") {
-        core::ShowPrompt("订单号: " + core::FieldText(row, "tradeno") + "已提交到WMS系统,不能重复提交。");
-        return false;
-    }
+    if (core::RefuseIfMissing(row, "订单") || core::RefuseIfPosted(row, "订单号: ", "tradeno")) return false;
     if (core::FieldText(row, "WMSlogisticsProviderCode").empty()) {
         core::ShowPrompt(CarrierMessage(core::FieldText(row, "Name")));
         return false;
@@ -61,7 +48,7 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
     if (RefuseMissingGoods(lines)) return false;
 
     const bool sent = SendTrade(row, lines);
-    if (sent) pDatabase->ExecSQL("Update G_Trade_TradeList set bWmsPost = 1 Where TradeID=" + id, nullptr, 0);
+    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kPosted);
     return sent;
 }
 
@@ -80,7 +67,7 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
     }
     // bWmsPost is not consulted: an order never submitted is cancelled at the service all the same.
     const bool sent = SendTradeCancel(row);
-    if (sent) pDatabase->ExecSQL("Update G_Trade_TradeList set bWmsPost = 2 Where TradeID=" + id, nullptr, 0);
+    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kCancelled);
     return sent;
 }
 
@@ -104,16 +91,7 @@ std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
     AddIfAny(root, "TorderCode", core::FieldText(order, "tradeno2"));
     root.AddChild("ShipmentType", "销售出库");
     root.AddChild("Carrier", core::FieldText(order, "WMSlogisticsProviderCode"));
-    root.AddChild("Name", core::FieldText(order, "sndto"));
-    const std::string tel = core::FieldText(order, "tel");
-    AddIfAny(root, "PostCode", core::FieldText(order, "zip"));
-    AddIfAny(root, "Phone", tel);
-    root.AddChild("Mobile", tel);
-    root.AddChild("State", core::FieldText(order, "province"));
-    root.AddChild("City", core::FieldText(order, "city"));
-    root.AddChild("District", core::FieldText(order, "town"));
-    root.AddChild("Address", core::FieldText(order, "adr"));
-    root.AddChild("Invoice", "N");
+    AddRecipient(root, core::FieldText(order, "sndto"), order);
     AddIfAny(root, "ShopName", core::FieldText(order, "ShopName"));
     AddItems(root, lines);
     return Finish(doc, "订单同步接口请求xml:");

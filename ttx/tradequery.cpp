@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/bills.h"
 #include "core/prompt.h"
 #include "core/stockoutdetail.h"
 #include "platform/text/text.h"
@@ -18,21 +19,6 @@ std::string OrderSql(const std::string& condition) {
     return "select a.TradeID, a.TradeNo, a.WareHouseID, b.WMSWarehouseCode from G_Trade_TradeList a "
            "left outer join G_Wms_TTX_WareHouseList b on a.WareHouseID = b.WareHouseID where " +
            condition;
-}
-
-// Decimal numbers separated by single commas, nothing else: the list goes into the statement as it is.
-bool IsIdList(const std::string& list) {
-    bool digitBefore = false;
-    for (char c : list) {
-        if (c >= '0' && c <= '9') {
-            digitBefore = true;
-        } else if (c == ',' && digitBefore) {
-            digitBefore = false;
-        } else {
-            return false;
-        }
-    }
-    return digitBefore;
 }
 
 // The text of a required child of a shipped line; its absence ends the reading of the reply.
@@ -89,10 +75,8 @@ bool TWMSImpl::QueryShipments(TDataSet& row, const std::string& idSource) {
 
 void TWMSImpl::QueryTradeStatus(std::string tradeIds) {
     EnsureDebugFlag();
-    if (!IsIdList(tradeIds)) return;
-    core::TQuery query(OrderSql("a.TradeID in (" + tradeIds + ")"));
-    TDataSet& orders = query.DataSet();
-    for (orders.First(); !orders.Eof(); orders.Next()) ApplyTradeDelivery(orders);
+    core::ForEachListedBill(OrderSql(""), "a.TradeID", tradeIds,
+                            [this](TDataSet& order) { ApplyTradeDelivery(order); });
 }
 
 void TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
@@ -123,10 +107,9 @@ void TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
             // A carrier code without a mapping keeps the order's carrier.
             const std::string carrierSet =
                 logisticId.empty() ? std::string() : "LogisticID = " + core::QuotedStr(logisticId) + ", ";
-            pDatabase->ExecSQL("Update G_Trade_TradeList set " + carrierSet +
-                                   "PostID= " + core::QuotedStr(trackingNumber) +
-                                   " where TradeID=" + core::FieldText(order, "TradeID"),
-                               nullptr, 0);
+            core::ExecSql("Update G_Trade_TradeList set " + carrierSet +
+                          "PostID= " + core::QuotedStr(trackingNumber) +
+                          " where TradeID=" + core::FieldText(order, "TradeID"));
         }
     } catch (const std::exception& e) {
         core::ShowPrompt(std::string("异常：") + e.what());
@@ -203,22 +186,14 @@ bool TWMSImpl::InsertOrderConfirm() {
     params.ParamByName("CarrierID").SetString(sShipmentCarrier);
     params.ParamByName("TrackingNumber").SetString(sTrackingNumber);
     params.ParamByName("OperateDate").SetString(sShipmentDate);
-    pDatabase->ExecSQL(sql, &params, 0);
+    core::ExecSql(sql, &params);
     return true;
 }
 
 bool TWMSImpl::InsertOrderConfirmDetail(const TStockOutDetails& line) {
-    const std::string sql =
-        "Insert into G_Wms_TTX_OrderConfirm_Detail (CompanyID, WareHouseID, OrderId, ItemCode, ItemName, "
-        "ItemCount, ItemStatus) values (:CompanyID, :WareHouseID, :OrderId, :ItemCode, :ItemName, "
-        ":ItemCount, "
-        ":ItemStatus)";
-    TParameters params = TParameters::ParseSQL(sql);
-    params.ParamByName("CompanyID").SetString(sShipmentCompany);
-    params.ParamByName("WareHouseID").SetString(sShipmentWareHouse);
-    params.ParamByName("OrderId").SetString(sShipmentId);
-    SetLineParams(params, line);
-    pDatabase->ExecSQL(sql, &params, 0);
+    // This statement has a blank before its column list, the stock-in one none.
+    InsertConfirmDetail("G_Wms_TTX_OrderConfirm_Detail ", "OrderId", sShipmentCompany, sShipmentWareHouse,
+                        sShipmentId, line);
     return true;
 }
 

@@ -59,11 +59,21 @@ bool TWMSImpl::Send(const TSender& sender, const std::string& document) {
     }
 }
 
-void SetLineParams(TParameters& params, const TStockInDetails& line) {
+void InsertConfirmDetail(const std::string& table, const char* idColumn, const std::string& company,
+                         const std::string& wareHouse, const std::string& id, const TStockInDetails& line) {
+    const std::string sql =
+        "Insert into " + table + "(CompanyID, WareHouseID, " + idColumn +
+        ", ItemCode, ItemName, ItemCount, ItemStatus) values (:CompanyID, :WareHouseID, :" + idColumn +
+        ", :ItemCode, :ItemName, :ItemCount, :ItemStatus)";
+    TParameters params = TParameters::ParseSQL(sql);
+    params.ParamByName("CompanyID").SetString(company);
+    params.ParamByName("WareHouseID").SetString(wareHouse);
+    params.ParamByName(idColumn).SetString(id);
     params.ParamByName("ItemCode").SetString(line.Item);
     params.ParamByName("ItemName").SetString(line.ItemName);
     params.ParamByName("ItemCount").SetCurrency(line.ItemCount.empty() ? std::string("0") : line.ItemCount);
     params.ParamByName("ItemStatus").SetInteger(line.ItemStatus == "1" ? 1 : 0);
+    core::ExecSql(sql, &params);
 }
 
 bool RunHostCommand(const std::string& name, const std::string& id) {

@@ -102,8 +102,11 @@ private:
     std::string Finish(const xml::Document& doc, const char* logCaption) const;
 };
 
-// ItemCode, ItemName, ItemCount (0 when empty) and ItemStatus (1 for "1", else 0) of a confirmation line.
-void SetLineParams(TParameters& params, const TStockInDetails& line);
+// Writes one line of a stored receipt or shipment into its detail table ("Insert into " + table + the column
+// list): the document's company, warehouse and id (idColumn), the line's ItemCode, ItemName, ItemCount (0
+// when empty) and ItemStatus (1 for "1", else 0). Database errors reach the caller.
+void InsertConfirmDetail(const std::string& table, const char* idColumn, const std::string& company,
+                         const std::string& wareHouse, const std::string& id, const TStockInDetails& line);
 
 // Runs "Fun(name,id,session)" through the client, the session text as it is; true for the reply "1", any
 // other reply is shown.

@@ -79,6 +79,45 @@ TEST_F(HtGoods, TheListIsReadPageByPageThroughTheClient) {
     EXPECT_EQ(h.Db().OpenHandles(), 0);
 }
 
+TEST_F(HtGoods, TheHiddenPagingButtonsReadTheirPageWithoutCountingAgain) {
+    h.Exec(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 250) "
+        "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, barCode) "
+        "select '85000310', printf('69%03d', i), '茶' || i, printf('69%03d', i) from n");
+    OpenGoods();
+    const std::string command =
+        "Fun(GetPageData,G_Wms_HT_GoodsInfo,skuCode,skuCode[_DH_]name[_DH_]englishName[_DH_]barCode,";
+    const struct {
+        const char* button;
+        std::string sent;  // size, page, filter, reserved and order
+        size_t rows;
+        const char* first;
+        const char* label;
+    } steps[] = {
+        {"SpeedButton20", "100,2,,,skuCode desc)", 100, "69150", "总3页，当前第2页"},
+        {"SpeedButton21", "100,3,,,skuCode desc)", 50, "69050", "总3页，当前第3页"},
+        {"SpeedButton16", "100,2,,,skuCode desc)", 100, "69150", "总3页，当前第2页"},
+        {"SpeedButton15", "100,1,,,skuCode Desc)", 100, "69250", "总3页，当前第1页"},
+        {"SpeedButton22", "300,1,,,skuCode desc)", 250, "69250", "总3页，当前第1页"},
+    };
+    const size_t counts = Mark();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.button);
+        Click(step.button);
+        EXPECT_EQ(PageCommands().back(), command + step.sent);
+        const std::vector<std::string> captions = Captions();
+        EXPECT_EQ(captions.size(), step.rows);
+        EXPECT_EQ(captions.empty() ? "" : captions.front(), step.first);
+        EXPECT_EQ(forms::FromQString(Find<QLabel>("Label5")->text()), step.label);
+    }
+    EXPECT_EQ(Mark(), counts) << "paging counts nothing again";
+    // Past the last page the button stops without a read.
+    Click("SpeedButton21");
+    const size_t reads = PageCommands().size();
+    Click("SpeedButton20");
+    EXPECT_EQ(PageCommands().size(), reads);
+}
+
 TEST_F(HtGoods, TheSearchEscapesTheKeywordForTheCommandAndQuotesItForTheCount) {
     h.Exec(
         "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, barCode) values"

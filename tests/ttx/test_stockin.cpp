@@ -16,27 +16,14 @@ using ttxtest::TtxClient;
 
 class TtxStockIn : public TtxClient {
 protected:
-    // Reseeds, applies the change and submits bill 1; the document the service received.
     TDocument Submitted(const std::string& change) {
-        ttxtest::Seed(h);
-        if (!change.empty()) h.Exec(change);
-        service.Http().ClearRequests();
-        EXPECT_TRUE(h->SubmitStockIn(1));
-        EXPECT_EQ(service.Requests().size(), 1u);
-        return LastDocument();
+        return TtxClient::Submitted(&IDodUvef::SubmitStockIn, "ReceiptRequest", change);
     }
 };
 
 TEST_F(TtxStockIn, SubmitAnnouncesTheReceiptAndMarksTheBill) {
-    ASSERT_TRUE(h->SubmitStockIn(1));
-    EXPECT_TRUE(h.App().boxes.empty());
+    const TDocument doc = Submitted("");
     EXPECT_EQ(StockInFlag(), "1");
-    ASSERT_EQ(service.Requests().size(), 1u);
-    EXPECT_EQ(service.Requests()[0].subject, "ReceiptRequest");
-
-    const TDocument doc = LastDocument();
-    ASSERT_TRUE(doc.Loaded());
-    EXPECT_STREQ(doc.Root().name(), "ReceiptRequest");
     EXPECT_EQ(TDocument::ChildNames(doc.Root()),
               (std::vector<std::string>{"Company", "WareHouse", "TotalQty", "TotalLines", "ReceiptId",
                                         "ReceiptType", "OrderDate", "Items"}));

@@ -18,25 +18,13 @@ using ttxtest::TtxClient;
 class TtxTrade : public TtxClient {
 protected:
     TDocument Submitted(const std::string& change) {
-        ttxtest::Seed(h);
-        if (!change.empty()) h.Exec(change);
-        service.Http().ClearRequests();
-        EXPECT_TRUE(h->SubmitTrade(1));
-        EXPECT_EQ(service.Requests().size(), 1u);
-        return LastDocument();
+        return TtxClient::Submitted(&IDodUvef::SubmitTrade, "ShipmentRequest", change);
     }
 };
 
 TEST_F(TtxTrade, SubmitSendsTheShipmentRequestAndMarksTheOrder) {
-    ASSERT_TRUE(h->SubmitTrade(1));
-    EXPECT_TRUE(h.App().boxes.empty());
+    const TDocument doc = Submitted("");
     EXPECT_EQ(TradeFlag(), "1");
-    ASSERT_EQ(service.Requests().size(), 1u);
-    EXPECT_EQ(service.Requests()[0].subject, "ShipmentRequest");
-
-    const TDocument doc = LastDocument();
-    ASSERT_TRUE(doc.Loaded());
-    EXPECT_STREQ(doc.Root().name(), "ShipmentRequest");
     const std::vector<std::pair<std::string, std::string>> values = {
         {"Company", "ZMBN01"},        {"WareHouse", "HZ01"},   {"TotalQty", "3"},
         {"TotalLines", "2"},          {"ShipmentId", "T-001"}, {"TorderCode", "T-000"},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,23 @@ protected:
     }
     std::string TradeFlag(int id = 1) {
         return h.Scalar("select bWmsPost from G_Trade_TradeList where TradeID=" + std::to_string(id));
+    }
+    // Reseeds, applies the change (none when empty) and submits bill or order 1, which must be accepted
+    // without a box in one request of that subject, the document's root; the document the service received.
+    TDocument Submitted(bool (IDodUvef::*submit)(std::int32_t), const char* subject,
+                        const std::string& change) {
+        Seed(h);
+        if (!change.empty()) h.Exec(change);
+        service.Http().ClearRequests();
+        h.App().boxes.clear();
+        EXPECT_TRUE((h.Plugin().*submit)(1));
+        EXPECT_TRUE(h.App().boxes.empty());
+        const std::vector<fake::TtxRequest> requests = service.Requests();
+        EXPECT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests.empty() ? std::string() : requests.back().subject, subject);
+        TDocument doc = LastDocument();
+        EXPECT_STREQ(doc.Root().name(), subject);
+        return doc;
     }
     // The document of the last request, parsed.
     TDocument LastDocument() {
