@@ -1,9 +1,6 @@
 #include "ht/creategoods.h"
 
 #include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <utility>
@@ -21,14 +18,6 @@ namespace {
 
 constexpr const char* kGoodsView = "V_WMS_HTGoodsBarCode";
 
-QLabel* GreenLabel(QWidget* parent, const char* text) {
-    QLabel* label = forms::NewLabel(parent, text);
-    QPalette green = label->palette();
-    green.setColor(QPalette::WindowText, QColor(0, 128, 0));
-    label->setPalette(green);
-    return label;
-}
-
 }  // namespace
 
 TForm_CreateGoods::TForm_CreateGoods(QWidget* owner) : core::TGoodsDialog(owner) {
@@ -40,66 +29,37 @@ TForm_CreateGoods::TForm_CreateGoods(QWidget* owner) : core::TGoodsDialog(owner)
     setFont(font);
     SetCaption("百世仓上传商品");
 
+    // One panel with a bevel frame fills the form and holds everything.
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(6, 6, 6, 6);
+    outer->setContentsMargins(4, 4, 4, 4);
     auto* panel = new QFrame(this);
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setFrameShadow(QFrame::Raised);
-    outer->addWidget(panel, 1);
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(8, 6, 8, 6);
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    int slot = 0;  // two edits a row, in tab order
-    auto place = [&](QLineEdit* edit, const char* name, const char* label, const char* initial = "") {
-        edit->setObjectName(name);
-        forms::SetEditText(edit, initial);
-        const int row = slot / 2, column = (slot % 2) * 2;
-        grid->addWidget(forms::NewLabel(panel, label, edit), row, column, Qt::AlignRight);
-        grid->addWidget(edit, row, column + 1);
-        ++slot;
-        return edit;
-    };
-    auto edit = [&](const char* name, const char* label, const char* initial = "") {
-        return place(new QLineEdit(panel), name, label, initial);
-    };
-    place(edtBarcode, "edtBarcode", "*商品条码：");
-    grid->addWidget(GreenLabel(panel, "Zembrin系统唯一标识"), 0, 2, 1, 2);
-    ++slot;
-    edtskuCode = edit("edtskuCode", "*商品编码：");
+    outer->addWidget(panel);
+    core::TFieldGrid grid(panel);
+    grid.Place(edtBarcode, "edtBarcode", "*商品条码：");
+    grid.PlaceNote(core::NewGreenLabel(panel, "Zembrin系统唯一标识"));
+    edtskuCode = grid.AddEdit("edtskuCode", "*商品编码：");
     edtskuCode->setReadOnly(true);
-    edtGoodsname = edit("edtGoodsname", "*商品名称：");
-    edtenglishName = edit("edtenglishName", "英文名称：");
-    edtserialNo = edit("edtserialNo", "串号：");
-    edtFreightClass = edit("edtFreightClass", "商品类型：");
-    edtUnit = edit("edtUnit", "商品单位：");
-    edtProperty = edit("edtProperty", "商品属性：");
-    edtpackageSpec = edit("edtpackageSpec", "商品包装规格：");
-    edtpackCode = edit("edtpackCode", "包装代码：");
-    edtweight = edit("edtweight", "商品重量(kg)：");
-    edtlotCode = edit("edtlotCode", "批次代码：");
-    edtPRICE = edit("edtPRICE", "商品价格：");
-    edtSKULENGTH = edit("edtSKULENGTH", "长度(cm)：", "1");
-    edtSKUWIDTH = edit("edtSKUWIDTH", "宽度(cm)：", "1");
-    edtSKUHIGH = edit("edtSKUHIGH", "高度(cm)：", "1");
-    edtvolume = edit("edtvolume", "体积：", "1");
+    edtGoodsname = grid.AddEdit("edtGoodsname", "*商品名称：");
+    edtenglishName = grid.AddEdit("edtenglishName", "英文名称：");
+    edtserialNo = grid.AddEdit("edtserialNo", "串号：");
+    edtFreightClass = grid.AddEdit("edtFreightClass", "商品类型：");
+    edtUnit = grid.AddEdit("edtUnit", "商品单位：");
+    edtProperty = grid.AddEdit("edtProperty", "商品属性：");
+    edtpackageSpec = grid.AddEdit("edtpackageSpec", "商品包装规格：");
+    edtpackCode = grid.AddEdit("edtpackCode", "包装代码：");
+    edtweight = grid.AddEdit("edtweight", "商品重量(kg)：");
+    edtlotCode = grid.AddEdit("edtlotCode", "批次代码：");
+    edtPRICE = grid.AddEdit("edtPRICE", "商品价格：");
+    edtSKULENGTH = grid.AddEdit("edtSKULENGTH", "长度(cm)：", "1");
+    edtSKUWIDTH = grid.AddEdit("edtSKUWIDTH", "宽度(cm)：", "1");
+    edtSKUHIGH = grid.AddEdit("edtSKUHIGH", "高度(cm)：", "1");
+    edtvolume = grid.AddEdit("edtvolume", "体积：", "1");
 
-    btnSubmit = new QPushButton(forms::ToQString("上传"), this);
-    btnSubmit->setObjectName("btnSubmit");
-    btnClose = new QPushButton(forms::ToQString("取消"), this);
-    btnClose->setObjectName("btnClose");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(GreenLabel(this, "#带星号选项为必填项"));
-    buttons->addStretch(1);
-    for (QPushButton* button : {btnSubmit, btnClose}) {
-        button->setAutoDefault(false);  // Enter in the barcode box is the look-up
-        buttons->addWidget(button);
-    }
-    outer->addLayout(buttons);
+    MakeSubmitAndClose();
+    grid.AddButtonRow({btnSubmit, btnClose});
     forms::OnClick(btnSubmit, this, forms::mrNone, [this] { btnSubmitClick(); });
-    forms::OnClick(btnClose, this, forms::mrNone, [this] { btnCloseClick(); });
 }
 
 void TForm_CreateGoods::showEvent(QShowEvent* event) {

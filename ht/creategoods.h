@@ -4,7 +4,6 @@
 // stores what it closes with.
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <string>
 
 #include "core/goodsdialog.h"
@@ -51,8 +50,6 @@ public:
     QLineEdit* edtSKUWIDTH = nullptr;
     QLineEdit* edtSKUHIGH = nullptr;
     QLineEdit* edtvolume = nullptr;
-    QPushButton* btnSubmit = nullptr;
-    QPushButton* btnClose = nullptr;
 
 protected:
     bool LoadGoodsByBarcode() override;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/global.h"
+#include "core/goodsdialog.h"
 #include "core/hosthelpers.h"
 #include "core/prompt.h"
 #include "core/signing.h"
@@ -42,9 +43,9 @@ bool StoredWarehouse(const std::string& stored, std::int32_t& id) {
     return true;
 }
 
+// A button that never takes Enter for itself.
 QPushButton* NewButton(QWidget* parent, const char* name, const char* caption) {
-    auto* button = new QPushButton(forms::ToQString(caption), parent);
-    button->setObjectName(name);
+    QPushButton* button = core::NewButton(parent, name, caption);
     button->setAutoDefault(false);
     return button;
 }
@@ -61,13 +62,13 @@ TfrmWMSHTInfo::TfrmWMSHTInfo(QWidget* owner)
     ts4 = pgcMain->AddPage("ts4", "基础配置");
     BuildBasePage();
 
-    core::TListPage carriers = AddCarrierPage("ts1", "SpeedButton2", "SpeedButton3");
+    // A double click on the list maps the carrier as "承运商匹配" does.
+    core::TListPage carriers = AddCarrierPage(
+        "ts1", "SpeedButton2", "SpeedButton3", [this] { SpeedButton2Click(); },
+        [this] { SpeedButton3Click(); });
     ts1 = carriers.page;
     SpeedButton2 = carriers.buttons[0];
     SpeedButton3 = carriers.buttons[1];
-    forms::OnClick(SpeedButton2, this, forms::mrNone, [this] { SpeedButton2Click(); });
-    forms::OnClick(SpeedButton3, this, forms::mrNone, [this] { SpeedButton3Click(); });
-    lvLogistic->OnDblClick = [this] { lvLogisticDblClick(); };
 
     BuildGoodsPage();
     pgcMain->OnChange = [this] { pgcMainChange(); };
@@ -261,8 +262,6 @@ void TfrmWMSHTInfo::btnSaveClick() {
 }
 
 void TfrmWMSHTInfo::SpeedButton2Click() { EditCarrierMapping(); }
-
-void TfrmWMSHTInfo::lvLogisticDblClick() { SpeedButton2Click(); }
 
 void TfrmWMSHTInfo::SpeedButton3Click() {}
 

@@ -54,7 +54,6 @@ public:
     // The item whose object is the warehouse id, or -1.
     int FindWarehouseIndex(std::int32_t warehouseId) const;
     void SpeedButton2Click();
-    void lvLogisticDblClick();
     void SpeedButton3Click();
 
     // The goods page.
