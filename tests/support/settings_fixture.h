@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -32,6 +33,13 @@ T* Child(const QObject& root, const char* name) {
 
 inline std::string Text(const QLineEdit* edit) { return forms::FromQString(edit->text()); }
 inline void SetText(QLineEdit* edit, const std::string& text) { edit->setText(forms::ToQString(text)); }
+
+// The texts of the labels below root, in creation order.
+inline std::vector<std::string> LabelTexts(const QObject& root) {
+    std::vector<std::string> texts;
+    for (const QLabel* label : root.findChildren<QLabel*>()) texts.push_back(forms::FromQString(label->text()));
+    return texts;
+}
 
 class SettingsWindowTest : public ::testing::Test {
 protected:

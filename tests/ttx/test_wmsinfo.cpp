@@ -67,6 +67,11 @@ TEST_F(TtxSettings, ThePagesAndTheLoadingOfTheSettings) {
     for (int i = 0; i < pages->count(); ++i) tabs.push_back(forms::FromQString(pages->tabText(i)));
     EXPECT_EQ(tabs, (std::vector<std::string>{"基础配置", "仓库列表", "承运商列表", "商品列表"}));
     EXPECT_EQ(pages->currentWidget()->objectName(), "ts4");
+    // The list pages tell how to map a row.
+    EXPECT_EQ(support::LabelTexts(*pages->widget(1)),
+              std::vector<std::string>{"注：列表中选择一条记录点[仓库匹配]按钮或双击匹配WMS仓库"});
+    EXPECT_EQ(support::LabelTexts(*pages->widget(2)),
+              std::vector<std::string>{"注：列表中选择一条记录点[承运商匹配]按钮或双击匹配WMS承运商"});
     // The missing keys are inserted once, empty.
     EXPECT_EQ(
         h.Count("select * from G_Cfg_Sys where CfgKey in ('TTXWMSURL', 'TTXWMSOwnerCode') and CfgValue=''"),
