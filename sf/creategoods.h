@@ -30,26 +30,15 @@ public:
     std::string GoodsID = "0";
     std::string SpecID = "0";
 
-    QLineEdit* edtSkuid = nullptr;
-    QLineEdit* edtALTERNATE_SKU4 = nullptr;
-    QLineEdit* edtDescr_C = nullptr;
-    QLineEdit* edtDescr_E = nullptr;
-    QLineEdit* edtCustomerID = nullptr;
-    QLineEdit* edtFreightClass = nullptr;
-    QLineEdit* edtSKU_GROUP4 = nullptr;
-    QLineEdit* edtSKU_GROUP1 = nullptr;
-    QLineEdit* edtALTERNATE_SKU2 = nullptr;
-    QLineEdit* edtSKU_GROUP2 = nullptr;
-    QLineEdit* edtSKU_GROUP3 = nullptr;
-    QLineEdit* edtGROSSWEIGHT = nullptr;
-    QLineEdit* edtNETWEIGHT = nullptr;
-    QLineEdit* edtPRICE = nullptr;
-    QLineEdit* edtSKULENGTH = nullptr;
-    QLineEdit* edtSKUWIDTH = nullptr;
-    QLineEdit* edtSKUHIGH = nullptr;
-    QLineEdit* edtCUBE = nullptr;
-    QLineEdit* edtShelfLife = nullptr;
-    QLineEdit* edtbGift = nullptr;
+    // The fields besides the barcode: the goods' codes and names, its groups, its weights, price and sizes,
+    // and its shelf life and gift flag.
+    QLineEdit *edtSkuid = nullptr, *edtALTERNATE_SKU4 = nullptr, *edtDescr_C = nullptr, *edtDescr_E = nullptr,
+              *edtCustomerID = nullptr;
+    QLineEdit *edtFreightClass = nullptr, *edtSKU_GROUP4 = nullptr, *edtSKU_GROUP1 = nullptr,
+              *edtALTERNATE_SKU2 = nullptr, *edtSKU_GROUP2 = nullptr, *edtSKU_GROUP3 = nullptr;
+    QLineEdit *edtGROSSWEIGHT = nullptr, *edtNETWEIGHT = nullptr, *edtPRICE = nullptr,
+              *edtSKULENGTH = nullptr, *edtSKUWIDTH = nullptr, *edtSKUHIGH = nullptr, *edtCUBE = nullptr;
+    QLineEdit *edtShelfLife = nullptr, *edtbGift = nullptr;
     QPushButton* btnSave = nullptr;
 
 protected:

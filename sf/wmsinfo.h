@@ -74,25 +74,16 @@ public:
     std::string WMSSFCUSTOMERID;
     std::string WMSSFCUSTID;
 
-    forms::TTabSheet* ts4 = nullptr;
-    forms::TTabSheet* TabSheet1 = nullptr;
-    forms::TTabSheet* ts5 = nullptr;
-    forms::TTabSheet* ts3 = nullptr;
-    forms::TTabSheet* ts2 = nullptr;
+    // The pages: base, carriers, warehouses, suppliers, goods.
+    forms::TTabSheet *ts4 = nullptr, *TabSheet1 = nullptr, *ts5 = nullptr, *ts3 = nullptr, *ts2 = nullptr;
 
     QGroupBox* grpSFBSet = nullptr;
-    QLineEdit* edtURL = nullptr;
-    QLineEdit* edtUserName = nullptr;
-    QLineEdit* edtPassword = nullptr;
-    QLineEdit* edtWarehouseID = nullptr;
-    QLineEdit* edtCustID = nullptr;
-    QLineEdit* edtCustomerid = nullptr;
-    QLineEdit* edtDefaultTel = nullptr;
+    QLineEdit *edtURL = nullptr, *edtUserName = nullptr, *edtPassword = nullptr, *edtWarehouseID = nullptr,
+              *edtCustID = nullptr, *edtCustomerid = nullptr, *edtDefaultTel = nullptr;
 
-    QPushButton* btnLogisAdd = nullptr;
-    QPushButton* btnLogisExport = nullptr;
-    QPushButton* SpeedButton3 = nullptr;
-    QPushButton* SpeedButton4 = nullptr;
+    // The mapping pages' buttons.
+    QPushButton *btnLogisAdd = nullptr, *btnLogisExport = nullptr, *SpeedButton3 = nullptr,
+                *SpeedButton4 = nullptr;
 
     QComboBox* ComboBox3 = nullptr;
     QLineEdit* edtProviderID = nullptr;
