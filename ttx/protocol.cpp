@@ -109,14 +109,16 @@ std::string RefusalMessage(const TSender& sender, const std::string& replyText) 
            ElementText(replyText, "Description");
 }
 
-std::string WarehouseMessage(const std::string& wareHouseId) {
-    return "Zembrin仓库代码: " + wareHouseId + "\r\n" +
-           "未匹配对应的WMS仓库代码,请在“设置-仓储接口设置-仓库列表中匹配设置。“";
+bool RefuseUnmappedWarehouse(const TDataSet& row) {
+    return core::RefuseIfUnmapped(row, "WMSWarehouseCode",
+                                  "Zembrin仓库代码: " + core::FieldText(row, "WareHouseID") + "\r\n" +
+                                      "未匹配对应的WMS仓库代码,请在“设置-仓储接口设置-仓库列表中匹配设置。“");
 }
 
-std::string CarrierMessage(const std::string& carrierName) {
-    return "Zembrin承运商: " + carrierName + "\r\n" +
-           "未匹配对应的WMS承运商,请在“设置-仓储接口设置-承运商列表中匹配设置。“";
+bool RefuseUnmappedCarrier(const TDataSet& row) {
+    return core::RefuseIfUnmapped(row, "WMSlogisticsProviderCode",
+                                  "Zembrin承运商: " + core::FieldText(row, "Name") + "\r\n" +
+                                      "未匹配对应的WMS承运商,请在“设置-仓储接口设置-承运商列表中匹配设置。“");
 }
 
 bool RefuseMissingGoods(TDataSet& lines) {

@@ -69,9 +69,12 @@ std::string RefusalMessage(const TSender& sender, const std::string& replyText);
 // The text of the element's first child of that name, as a system text; "" when there is none.
 std::string ChildText(const pugi::xml_node& node, const char* name);
 
-// The request messages of a bill or order whose mapping is missing.
-std::string WarehouseMessage(const std::string& wareHouseId);
-std::string CarrierMessage(const std::string& carrierName);
+// True, after telling the user, when the row's warehouse (WareHouseID) has no TTX warehouse code
+// (WMSWarehouseCode).
+bool RefuseUnmappedWarehouse(const TDataSet& row);
+// True, after telling the user, when the row's carrier (Name) has no TTX carrier code
+// (WMSlogisticsProviderCode).
+bool RefuseUnmappedCarrier(const TDataSet& row);
 
 // True, after listing them by their GoodsNo (GoodsID where the client has no goods number), when a line has
 // no TTX goods code. Walks the lines from the first.

@@ -90,10 +90,7 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
         core::ShowPrompt("单号: " + core::FieldText(row, "BillID") + "在WMS系统中已收货，不能取消");
         return false;
     }
-    if (core::FieldText(row, "WMSWarehouseCode").empty()) {
-        core::ShowPrompt(WarehouseMessage(core::FieldText(row, "WareHouseID")));
-        return false;
-    }
+    if (RefuseUnmappedWarehouse(row)) return false;
     // bWmsPost is neither read nor written: a bill never announced is cancelled at the service all the same.
     return SendStockInCancel(row);
 }

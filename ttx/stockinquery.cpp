@@ -71,10 +71,7 @@ void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
     // Only a submitted bill has a receipt to ask for.
     const std::string posted = core::FieldText(bill, "bWMSPost");
     if (posted != "1" && !text::SameText(posted, "true")) return;
-    if (core::FieldText(bill, "WMSWarehouseCode").empty()) {
-        core::ShowPrompt(WarehouseMessage(core::FieldText(bill, "WareHouseID")));
-        return;
-    }
+    if (RefuseUnmappedWarehouse(bill)) return;
     const bool found = QueryReceipts(bill);
 
     core::TResultContent content;
@@ -96,10 +93,7 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
     core::TQuery query(BillSql("a.theCause, a.BillID, a.WareHouseID, b.WMSWarehouseCode", stockInId));
     TDataSet& bill = query.DataSet();
     if (bill.IsEmpty()) return false;
-    if (core::FieldText(bill, "WMSWarehouseCode").empty()) {
-        core::ShowPrompt(WarehouseMessage(core::FieldText(bill, "WareHouseID")));
-        return false;
-    }
+    if (RefuseUnmappedWarehouse(bill)) return false;
     if (core::FieldText(bill, "theCause") == "库存盘点") return true;
     if (!QueryReceipts(bill)) {
         core::ShowPrompt("WMS系统该入库单可能还未收货状态,不能入库审核!");
@@ -118,16 +112,14 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
 }
 
 bool TWMSImpl::InsertStockInConfirm() {
-    const std::string sql =
+    ExecWithTexts(
         "Insert into G_Wms_TTX_StockInConfirm (CompanyID, WareHouseID, StockInId, StockInType, OperateDate)"
-        " values (:CompanyID, :WareHouseID, :StockInId, :StockInType, :OperateDate)";
-    TParameters params = TParameters::ParseSQL(sql);
-    params.ParamByName("CompanyID").SetString(sReceiptCompany);
-    params.ParamByName("WareHouseID").SetString(sReceiptWareHouse);
-    params.ParamByName("StockInId").SetString(sReceiptId);
-    params.ParamByName("StockInType").SetString(sReceiptType);
-    params.ParamByName("OperateDate").SetString(sReceiptDate);
-    core::ExecSql(sql, &params);
+        " values (:CompanyID, :WareHouseID, :StockInId, :StockInType, :OperateDate)",
+        {{"CompanyID", sReceiptCompany},
+         {"WareHouseID", sReceiptWareHouse},
+         {"StockInId", sReceiptId},
+         {"StockInType", sReceiptType},
+         {"OperateDate", sReceiptDate}});
     return true;
 }
 

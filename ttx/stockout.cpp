@@ -37,11 +37,8 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     const std::string cause = core::FieldText(bill, "theCause");
     if (cause == "销售出库") return false;
     if (core::RefuseIfPosted(bill, "出库单号: ", "BillID")) return false;
+    if (RefuseUnmappedWarehouse(bill)) return false;
     const std::string wareHouse = core::FieldText(bill, "WMSWarehouseCode");
-    if (wareHouse.empty()) {
-        core::ShowPrompt(WarehouseMessage(core::FieldText(bill, "WarehouseID")));
-        return false;
-    }
     core::TQuery goods(
         "select b.ItemCode, b.ItemName, a.GoodsID, a.GoodsCount, a.Price, c.GoodsNo "
         "from G_Stock_StockOutDetail a left outer join (select * from G_Wms_TTX_GoodsInfo where CompanyID=" +
@@ -70,10 +67,7 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
         core::ShowPrompt("单号: " + core::FieldText(bill, "BillID") + "在WMS系统中已出库,不能取消");
         return false;
     }
-    if (core::FieldText(bill, "WMSWarehouseCode").empty()) {
-        core::ShowPrompt(WarehouseMessage(core::FieldText(bill, "WareHouseID")));
-        return false;
-    }
+    if (RefuseUnmappedWarehouse(bill)) return false;
     // bWmsPost keeps its value, whatever the service answers.
     return SendStockOutCancel(bill);
 }

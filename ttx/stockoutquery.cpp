@@ -21,10 +21,7 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
         text::IntToStr(stockOutId));
     TDataSet& bill = query.DataSet();
     if (bill.IsEmpty()) return;
-    if (core::FieldText(bill, "WMSWarehouseCode").empty()) {
-        core::ShowPrompt(WarehouseMessage(core::FieldText(bill, "WareHouseID")));
-        return;
-    }
+    if (RefuseUnmappedWarehouse(bill)) return;
     const std::string cause = core::FieldText(bill, "theCause");
     // A sales delivery is shipped under its order's number.
     const bool sales = cause == "销售出库";
@@ -43,10 +40,7 @@ bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
     TDataSet& bill = query.DataSet();
     if (bill.IsEmpty()) return false;
     if (core::FieldText(bill, "theCause") == "销售出库") return true;
-    if (core::FieldText(bill, "WMSWarehouseCode").empty()) {
-        core::ShowPrompt(WarehouseMessage(core::FieldText(bill, "WareHouseID")));
-        return false;
-    }
+    if (RefuseUnmappedWarehouse(bill)) return false;
     if (!QueryShipments(bill, "2")) {
         core::ShowPrompt("该出库单在WMS系统中还未出库,出库审核失败");
         return false;

@@ -24,15 +24,8 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         id);
     TDataSet& row = order.DataSet();
     if (core::RefuseIfMissing(row, "订单") || core::RefuseIfPosted(row, "订单号: ", "tradeno")) return false;
-    if (core::FieldText(row, "WMSlogisticsProviderCode").empty()) {
-        core::ShowPrompt(CarrierMessage(core::FieldText(row, "Name")));
-        return false;
-    }
+    if (RefuseUnmappedCarrier(row) || RefuseUnmappedWarehouse(row)) return false;
     const std::string wareHouse = core::FieldText(row, "WMSWarehouseCode");
-    if (wareHouse.empty()) {
-        core::ShowPrompt(WarehouseMessage(core::FieldText(row, "WarehouseID")));
-        return false;
-    }
 
     core::TQuery goods(
         "select b.ItemCode, b.ItemName, a.GoodsID, a.SellCount as GoodsCount, c.GoodsNo, a.SellPrice as "
@@ -61,10 +54,7 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
         id);
     TDataSet& row = order.DataSet();
     if (row.RecordCount() == 0) return false;
-    if (core::FieldText(row, "WMSWarehouseCode").empty()) {
-        core::ShowPrompt(WarehouseMessage(core::FieldText(row, "WareHouseID")));
-        return false;
-    }
+    if (RefuseUnmappedWarehouse(row)) return false;
     // bWmsPost is not consulted: an order never submitted is cancelled at the service all the same.
     const bool sent = SendTradeCancel(row);
     if (sent) core::MarkPosted(core::kTrades, tradeId, core::kCancelled);

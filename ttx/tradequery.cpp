@@ -127,10 +127,7 @@ bool TWMSImpl::DeliverTrade(std::int32_t tradeId) {
     core::TQuery query(OrderSql("a.TradeID=" + text::IntToStr(tradeId)));
     TDataSet& order = query.DataSet();
     if (order.RecordCount() <= 0) return false;
-    if (core::FieldText(order, "WMSWarehouseCode").empty()) {
-        core::ShowPrompt(WarehouseMessage(core::FieldText(order, "WareHouseID")));
-        return false;
-    }
+    if (RefuseUnmappedWarehouse(order)) return false;
     if (!QueryShipments(order, "1")) return false;
     // The stored shipment is a record for the client; the delivery stands without it.
     try {
@@ -152,10 +149,7 @@ void TWMSImpl::TrackTradeStatus(std::int32_t tradeId) {
     core::TQuery query(OrderSql("a.TradeID=" + text::IntToStr(tradeId)));
     TDataSet& order = query.DataSet();
     if (order.RecordCount() <= 0) return;
-    if (core::FieldText(order, "WMSWarehouseCode").empty()) {
-        core::ShowPrompt(WarehouseMessage(core::FieldText(order, "WareHouseID")));
-        return;
-    }
+    if (RefuseUnmappedWarehouse(order)) return;
     ShowShipment("销售出库查询", QueryShipments(order, "1"), order, core::FieldText(order, "TradeNo"));
 }
 
@@ -176,17 +170,15 @@ void TWMSImpl::ShowShipment(const std::string& caption, bool found, TDataSet& ro
 }
 
 bool TWMSImpl::InsertOrderConfirm() {
-    const std::string sql =
+    ExecWithTexts(
         "Insert into G_Wms_TTX_OrderConfirm (CompanyID, WareHouseID, OrderId, CarrierID, TrackingNumber, "
-        "OperateDate) values (:CompanyID, :WareHouseID, :OrderId, :CarrierID, :TrackingNumber, :OperateDate)";
-    TParameters params = TParameters::ParseSQL(sql);
-    params.ParamByName("CompanyID").SetString(sShipmentCompany);
-    params.ParamByName("WareHouseID").SetString(sShipmentWareHouse);
-    params.ParamByName("OrderId").SetString(sShipmentId);
-    params.ParamByName("CarrierID").SetString(sShipmentCarrier);
-    params.ParamByName("TrackingNumber").SetString(sTrackingNumber);
-    params.ParamByName("OperateDate").SetString(sShipmentDate);
-    core::ExecSql(sql, &params);
+        "OperateDate) values (:CompanyID, :WareHouseID, :OrderId, :CarrierID, :TrackingNumber, :OperateDate)",
+        {{"CompanyID", sShipmentCompany},
+         {"WareHouseID", sShipmentWareHouse},
+         {"OrderId", sShipmentId},
+         {"CarrierID", sShipmentCarrier},
+         {"TrackingNumber", sTrackingNumber},
+         {"OperateDate", sShipmentDate}});
     return true;
 }
 

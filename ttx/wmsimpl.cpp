@@ -59,6 +59,12 @@ bool TWMSImpl::Send(const TSender& sender, const std::string& document) {
     }
 }
 
+void ExecWithTexts(const std::string& sql, std::initializer_list<std::pair<const char*, std::string>> texts) {
+    TParameters params = TParameters::ParseSQL(sql);
+    for (const auto& [name, value] : texts) params.ParamByName(name).SetString(value);
+    core::ExecSql(sql, &params);
+}
+
 void InsertConfirmDetail(const std::string& table, const char* idColumn, const std::string& company,
                          const std::string& wareHouse, const std::string& id, const TStockInDetails& line) {
     const std::string sql =

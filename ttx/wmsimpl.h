@@ -2,8 +2,10 @@
 // The TTX plug-in object: its two settings, its transport, and the last receipt and shipment it read.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/global.h"
@@ -101,6 +103,9 @@ private:
     // The document text; logged with the caption while the debug switch is on.
     std::string Finish(const xml::Document& doc, const char* logCaption) const;
 };
+
+// Runs the statement with each of its named parameters set to its text. Database errors reach the caller.
+void ExecWithTexts(const std::string& sql, std::initializer_list<std::pair<const char*, std::string>> texts);
 
 // Writes one line of a stored receipt or shipment into its detail table ("Insert into " + table + the column
 // list): the document's company, warehouse and id (idColumn), the line's ItemCode, ItemName, ItemCount (0
