@@ -118,10 +118,13 @@ void TfrmWMSHTInfo::BuildGoodsPage() {
     page.bar->insertWidget(page.bar->indexOf(btnSearch), cbbType);
     btn1 = NewButton(top, "btn1", "批量上传");
     page.bar->insertWidget(page.bar->indexOf(btnAddGoods), btn1);
-    // Buttons as wide as their captions, so the keyword keeps its room in the window's width.
+    // Buttons as wide as their captions, so the keyword keeps its room in the window's width; raised in
+    // panel order, so a description of the page lists the controls as they stand.
     edtSkuCode->setMinimumWidth(140);
-    for (QPushButton* button : {btnSearch, btn1, btnAddGoods, btnModGoods, btnExport})
+    for (QPushButton* button : {btnSearch, btn1, btnAddGoods, btnModGoods, btnExport}) {
         button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
+        button->raise();
+    }
 
     // The context menu's only entry is hidden; the menu opens only once an entry is shown.
     pmMenu = new QMenu(lvGoods);

@@ -316,6 +316,11 @@ TEST_F(HtGoods, ABarcodeChangedAfterItsLookUpIsLookedUpAgainBeforeTheUpload) {
                           }),
               forms::mrOk);
     EXPECT_EQ(service.Last().Field("msgId"), "191");
+    // Goods with only the required fields: no element for an empty one.
+    support::TDocument doc(service.Last().bizData);
+    EXPECT_EQ(support::TDocument::ChildNames(doc.Root().child("products").child("product")),
+              (std::vector<std::string>{"skuCode", "actionType", "name", "barCode", "volume", "length",
+                                        "width", "height"}));
     EXPECT_EQ(Row("name || '/' || GoodsID || SpecID || '/' || volume", "69''01"), "红茶/191/8.0");
 
     h.App().boxes.clear();

@@ -204,4 +204,23 @@ TEST_F(HtSettings, TheCarrierPageMapsTheSelectedCarrier) {
     EXPECT_EQ(support::TreeRows(List("lvLogistic"))[1], (std::vector<std::string>{"6", "圆通速递", "YTO"}));
 }
 
+TEST_F(HtSettings, WithoutWindowsTheClientPrintsEachPageAndThePagedRead) {
+    SeedWarehouses("4", 1);
+    h.Exec(
+        "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, barCode) values"
+        " ('85000310', '690173', '龙井', '690173')");
+    const support::TCommandResult run =
+        support::RunCommand(support::BinPath("wmshost") + " --db " + h.Dir() + "/shop.db --dir " + h.Dir() +
+                            " WmsLinkHT ShowSettings 2>/dev/null");
+    EXPECT_EQ(run.status, 0);
+    for (const char* line :
+         {"window: 汇通仓储接口配置", "    选择仓库： [泉州仓]", "    合作伙伴验证码： [*******]",
+          "page: 商品列表", "  cbbType [左模糊]\n  (查询)\n  (批量上传)\n  (新建)",
+          "  690173 | 龙井 |  | 690173", "  总记录：1条",
+          "host command: Fun(GetPageData,G_Wms_HT_GoodsInfo,skuCode,skuCode[_DH_]name[_DH_]"
+          "englishName[_DH_]barCode,100,1,,,skuCode desc)"})
+        EXPECT_NE(run.out.find(text::ToUtf8(line)), std::string::npos) << line << "\n" << run.out;
+    EXPECT_EQ(run.out.find(httest::kPartnerKey), std::string::npos) << "the key is shown masked only";
+}
+
 }  // namespace
