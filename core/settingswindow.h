@@ -30,8 +30,8 @@ struct TMappingWords {
     std::string warehouseTable;  // "G_Wms_SF_WareHouseList"; empty: the plug-in maps no warehouses
     std::string warehouseNote;   // the warehouse dialog's note; empty: none
     // The red notes beside the buttons of the carrier and warehouse pages; empty: none.
-    std::string carrierPageNote;
-    std::string warehousePageNote;
+    std::string carrierPageNote{};
+    std::string warehousePageNote{};
     // The DLLName of the plug-in's row of G_Cfg_DodUve ("WmsLinkXX.dll").
     std::string dllName;
 };

@@ -36,13 +36,6 @@ class EmsSettings : public support::SettingsWindowTest {
 protected:
     EmsSettings() : SettingsWindowTest("WmsLinkEMS") {}
 
-    std::string Cfg(const char* key) {
-        return h.Scalar(std::string("select CfgValue from G_Cfg_Sys where CfgKey='") + key + "'");
-    }
-    std::string FocusName() {
-        QWidget* focus = window->focusWidget();
-        return focus ? focus->objectName().toStdString() : "";
-    }
     void SeedLists() {
         h.Exec(
             "insert into G_Cfg_LogisticList(LogisticID, name) values(1, '顺丰速运'), (2, '圆通快递');"
