@@ -351,7 +351,10 @@ void TSettingsGroup::AddRow(QWidget* control, const std::string& label, bool req
 }
 
 void TSettingsGroup::AddNote(const std::string& text, bool red) {
-    grid_->addWidget(forms::NewLabel(box, text, nullptr, red), row_++, 0, 1, 3);
+    QLabel* note = forms::NewLabel(box, text, nullptr, red);
+    // A note longer than the window is wide breaks onto another line instead of widening the window.
+    note->setWordWrap(true);
+    grid_->addWidget(note, row_++, 0, 1, 3);
 }
 
 void LoadCfgEdits(const std::vector<TCfgEdit>& settings) {

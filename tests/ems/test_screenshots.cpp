@@ -39,7 +39,7 @@ TEST_F(EmsScreenshots, SettingsWindowMappingDialogsAndResultDialogs) {
                            "ems-settings-carriers.png"};
     for (int page = 0; page < 3; ++page) {
         ChoosePage(page);
-        SaveScreenshot(*window, files[page], window->size());
+        SaveScreenshot(*window, files[page], QSize(644, 446));
     }
     const struct {
         int page;

@@ -50,6 +50,7 @@ protected:
 TEST_F(EmsSettings, TheWindowAndItsPages) {
     forms::TForm& form = Open();
     EXPECT_EQ(form.Caption(), "EMS仓储接口配置");
+    EXPECT_EQ(window->size(), QSize(644, 446));  // the long notes wrap instead of widening it
     EXPECT_EQ(Pages().count(), 3);
     const std::vector<std::pair<const char*, const char*>> pages = {
         {"ts4", "基础配置"}, {"ts1", "仓库列表"}, {"ts2", "承运商列表"}};
