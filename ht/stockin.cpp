@@ -73,10 +73,7 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         "left outer join G_Purchase_Order e on a.OperationID = e.OrderID and a.theCause = " +
         core::QuotedStr("采购入库") + " where a.StockINID=" + id);
     TDataSet& header = headerQuery.DataSet();
-    if (header.IsEmpty()) {
-        core::ShowPrompt("入库单异常，未找到该单号！ ");
-        return false;
-    }
+    if (core::RefuseIfMissing(header, "入库单")) return false;
     if (core::RefuseIfPosted(header, "入库单号: ", "BillID")) return false;
 
     core::TQuery lineQuery(

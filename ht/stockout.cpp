@@ -23,10 +23,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
         core::QuotedStr("采购退货") +
         " left outer join G_Cfg_ProviderList b on b.ProviderID = c.ProviderID where a.StockOutID=" + id);
     TDataSet& header = headerQuery.DataSet();
-    if (header.IsEmpty()) {
-        core::ShowPrompt("出库单异常，未找到该单号！ ");
-        return false;
-    }
+    if (core::RefuseIfMissing(header, "出库单")) return false;
     if (core::RefuseIfPosted(header, "出库单号: ", "BillID")) return false;
 
     core::TQuery lineQuery(

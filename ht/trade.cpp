@@ -42,10 +42,7 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         "left outer join G_Wms_HT_LogisticInfo c on c.LogisticID = b.LogisticID where a.tradeid=" +
         id);
     TDataSet& row = order.DataSet();
-    if (row.IsEmpty()) {
-        core::ShowPrompt("订单异常，未找到该单号！ ");
-        return false;
-    }
+    if (core::RefuseIfMissing(row, "订单")) return false;
     if (core::RefuseIfPosted(row, "订单号: ", "tradeno")) return false;
     if (core::FieldText(row, "WMSlogisticsProviderCode").empty()) {
         core::ShowPrompt("Zembrin承运商: " + core::FieldText(row, "name") + "\r\n" +
