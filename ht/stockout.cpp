@@ -60,17 +60,17 @@ std::string TWMSImpl::BuildStockOutXml(TDataSet& header, TDataSet& lines) {
         root.AddChild("totalAmount", Amount(header, "GoodsTotal"));
         root.AddChild("actualAmount", Amount(header, "GoodsTotal"));
     }
-    AddIfAny(root, "note", text::Trim(core::FieldText(header, "Remark")));
+    xml::AddIfAny(root, "note", text::Trim(core::FieldText(header, "Remark")));
 
     xml::Element recipient = root.AddChild("recipient");
     const std::string name = text::Trim(core::FieldText(header, "ProviderName"));
     recipient.AddChild("name", name.empty() ? "无" : name);
-    AddIfAny(recipient, "postalCode", core::FieldText(header, "zip"));
-    AddIfAny(recipient, "phoneNumber", core::FieldText(header, "Tel"));
-    AddIfAny(recipient, "province", core::FieldText(header, "Province"));
-    AddIfAny(recipient, "city", core::FieldText(header, "City"));
-    AddIfAny(recipient, "district", core::FieldText(header, "town"));
-    AddIfAny(recipient, "shippingAddress", text::Trim(core::FieldText(header, "adr")));
+    xml::AddIfAny(recipient, "postalCode", core::FieldText(header, "zip"));
+    xml::AddIfAny(recipient, "phoneNumber", core::FieldText(header, "Tel"));
+    xml::AddIfAny(recipient, "province", core::FieldText(header, "Province"));
+    xml::AddIfAny(recipient, "city", core::FieldText(header, "City"));
+    xml::AddIfAny(recipient, "district", core::FieldText(header, "town"));
+    xml::AddIfAny(recipient, "shippingAddress", text::Trim(core::FieldText(header, "adr")));
     AddItems(root, lines, true);
 
     const std::string document = doc.Text();
