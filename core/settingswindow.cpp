@@ -182,7 +182,8 @@ std::string TSettingsWindow::ServedWarehouses() const {
 
 TListPage TSettingsWindow::AddListPage(const char* pageName, const std::string& caption,
                                        const std::vector<std::pair<const char*, std::string>>& buttons,
-                                       const char* listName, const std::vector<TListColumn>& columns) {
+                                       const std::string& note, const char* listName,
+                                       const std::vector<TListColumn>& columns) {
     TListPage page;
     page.page = pgcMain->AddPage(pageName, caption);
     auto* layout = new QVBoxLayout(page.page);
@@ -199,6 +200,7 @@ TListPage TSettingsWindow::AddListPage(const char* pageName, const std::string& 
         panelLayout->addWidget(button);
         page.buttons.push_back(button);
     }
+    if (!note.empty()) panelLayout->addWidget(forms::NewLabel(panel, note, nullptr, true));
     panelLayout->addStretch(1);
     layout->addWidget(panel);
     page.list = new forms::TListView(page.page);
@@ -212,9 +214,9 @@ TListPage TSettingsWindow::AddListPage(const char* pageName, const std::string& 
 
 TListPage TSettingsWindow::AddCarrierPage(const char* pageName, const char* addName, const char* exportName,
                                           std::function<void()> onMap, std::function<void()> onExport) {
-    TListPage page =
-        AddListPage(pageName, "承运商列表", {{addName, "承运商匹配"}, {exportName, "导出"}}, "lvLogistic",
-                    {{"承运商代码", 150}, {"承运商名称", 200}, {"WMS承运商代码", 150}});
+    TListPage page = AddListPage(pageName, "承运商列表", {{addName, "承运商匹配"}, {exportName, "导出"}},
+                                 words_.carrierPageNote, "lvLogistic",
+                                 {{"承运商代码", 150}, {"承运商名称", 200}, {"WMS承运商代码", 150}});
     lvLogistic = page.list;
     ConnectMappingPage(page, std::move(onMap), std::move(onExport));
     return page;
@@ -222,9 +224,9 @@ TListPage TSettingsWindow::AddCarrierPage(const char* pageName, const char* addN
 
 TListPage TSettingsWindow::AddWarehousePage(const char* pageName, const char* addName, const char* exportName,
                                             std::function<void()> onMap, std::function<void()> onExport) {
-    TListPage page =
-        AddListPage(pageName, "仓库列表", {{addName, "仓库匹配"}, {exportName, "导出"}}, "lvWareHouseList",
-                    {{"仓库代码", 150}, {"仓库名称", 200}, {"WMS仓库代码", 150}});
+    TListPage page = AddListPage(pageName, "仓库列表", {{addName, "仓库匹配"}, {exportName, "导出"}},
+                                 words_.warehousePageNote, "lvWareHouseList",
+                                 {{"仓库代码", 150}, {"仓库名称", 200}, {"WMS仓库代码", 150}});
     lvWareHouseList = page.list;
     ConnectMappingPage(page, std::move(onMap), std::move(onExport));
     return page;

@@ -29,6 +29,9 @@ struct TMappingWords {
     std::string carrierNote;     // the carrier dialog's note; empty: none
     std::string warehouseTable;  // "G_Wms_SF_WareHouseList"; empty: the plug-in maps no warehouses
     std::string warehouseNote;   // the warehouse dialog's note; empty: none
+    // The red notes beside the buttons of the carrier and warehouse pages; empty: none.
+    std::string carrierPageNote{};
+    std::string warehousePageNote{};
     // The DLLName of the plug-in's row of G_Cfg_DodUve ("WmsLinkXX.dll").
     std::string dllName;
 };
@@ -159,10 +162,12 @@ protected:
     TSettingsWindow(TMappingWords words, const std::string& caption, int width, int height, QWidget* owner);
     void showEvent(QShowEvent* event) override;
 
-    // A page with buttons (name and caption) in a top panel and a list named listName below.
+    // A page with buttons (name and caption) and a red note (empty: none) in a top panel and a list named
+    // listName below.
     TListPage AddListPage(const char* pageName, const std::string& caption,
                           const std::vector<std::pair<const char*, std::string>>& buttons,
-                          const char* listName, const std::vector<TListColumn>& columns);
+                          const std::string& note, const char* listName,
+                          const std::vector<TListColumn>& columns);
     // The carrier page "承运商列表": buttons "承运商匹配" and "导出", lvLogistic. A click on the first button
     // and a double click on the list run onMap, a click on the second onExport (none given: the caller
     // connects them).

@@ -25,18 +25,22 @@ std::string TWMSAPI::Post(const std::string& url, const std::string& body) {
     // Decoding a large body costs: only for a line that is written.
     const std::string described =
         policy_.SentCaption.empty() ? std::string() : " Pr=" + text::FromUtf8(UrlDecode(MaskPassword(body)));
-    return Post(TPost{.Url = url, .Body = body, .Described = described});
+    return Send(url, body, {}, described);
 }
 
 std::string TWMSAPI::Post(const TPost& post) {
-    if (!policy_.SentCaption.empty()) WriteDebugLog(policy_.SentCaption + post.Url + post.Described);
+    return Send(post.Url, post.Body, post.Headers, post.Described);
+}
+
+std::string TWMSAPI::Send(const std::string& url, const std::string& body,
+                          const std::vector<std::string>& headers, const std::string& described) {
+    if (!policy_.SentCaption.empty()) WriteDebugLog(policy_.SentCaption + url + described);
     try {
         http::Options options;
         if (!policy_.Accept.empty()) options.accept = policy_.Accept;
         if (!policy_.ContentType.empty()) options.contentType = policy_.ContentType;
-        options.extraHeaders = post.Headers;
-        std::string reply =
-            CreateHttpClient(policy_.TimeoutMs, std::move(options))->Post(post.Url, post.Body);
+        options.extraHeaders = headers;
+        std::string reply = CreateHttpClient(policy_.TimeoutMs, std::move(options))->Post(url, body);
         if (!policy_.ReplyCaption.empty()) WriteDebugLog(policy_.ReplyCaption + reply);
         return reply;
     } catch (const std::exception& e) {

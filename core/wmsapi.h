@@ -59,6 +59,10 @@ public:
     const TPostPolicy& Policy() const { return policy_; }
 
 private:
+    // Both posts end here, so a large body is never copied on its way to the HTTP layer.
+    std::string Send(const std::string& url, const std::string& body, const std::vector<std::string>& headers,
+                     const std::string& described);
+
     TPostPolicy policy_;
 };
 

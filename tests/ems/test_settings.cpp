@@ -36,13 +36,6 @@ class EmsSettings : public support::SettingsWindowTest {
 protected:
     EmsSettings() : SettingsWindowTest("WmsLinkEMS") {}
 
-    std::string Cfg(const char* key) {
-        return h.Scalar(std::string("select CfgValue from G_Cfg_Sys where CfgKey='") + key + "'");
-    }
-    std::string FocusName() {
-        QWidget* focus = window->focusWidget();
-        return focus ? focus->objectName().toStdString() : "";
-    }
     void SeedLists() {
         h.Exec(
             "insert into G_Cfg_LogisticList(LogisticID, name) values(1, '顺丰速运'), (2, '圆通快递');"
@@ -66,6 +59,11 @@ TEST_F(EmsSettings, TheWindowAndItsPages) {
     }
     EXPECT_EQ(Pages().currentWidget()->objectName(), "ts4");
     EXPECT_EQ(Find("edtKeyValue")->echoMode(), QLineEdit::Password);
+    // The list pages tell how to map a row.
+    EXPECT_EQ(support::LabelTexts(*Pages().widget(1)),
+              std::vector<std::string>{"注：列表中选择一条记录点[仓库匹配]按钮或双击匹配WMS仓库"});
+    EXPECT_EQ(support::LabelTexts(*Pages().widget(2)),
+              std::vector<std::string>{"注：列表中选择一条记录点[承运商匹配]按钮或双击匹配WMS承运商"});
 }
 
 TEST_F(EmsSettings, LoadingAddsTheMissingKeysOnceAndShowsTheStoredTexts) {

@@ -48,14 +48,6 @@ protected:
         SettingsWindowTest::SetUp();
     }
 
-    std::string Cfg(const char* key) {
-        return h.Scalar(std::string("select CfgValue from G_Cfg_Sys where CfgKey='") + key + "'");
-    }
-    std::string FocusName() {
-        QWidget* focus = window->focusWidget();
-        return focus ? focus->objectName().toStdString() : "";
-    }
-
     // The goods dialog a button of the goods page opens, shown and driven; its modal result, -1 when none
     // opened.
     int GoodsDialog(const char* button, std::function<void(forms::TForm&)> drive) {

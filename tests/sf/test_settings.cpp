@@ -27,13 +27,6 @@ protected:
     void FillAll() {
         for (const auto& s : kSettings) SetText(Find(s.edit), std::string("v-") + s.key);
     }
-    std::string Cfg(const char* key) {
-        return h.Scalar(std::string("select CfgValue from G_Cfg_Sys where CfgKey='") + key + "'");
-    }
-    std::string FocusName() {
-        QWidget* focus = window->focusWidget();
-        return focus ? focus->objectName().toStdString() : "";
-    }
 };
 
 TEST_F(SfSettings, LoadingAddsTheMissingKeysOnceAndShowsTheStoredTexts) {

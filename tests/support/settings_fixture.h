@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -32,6 +33,14 @@ T* Child(const QObject& root, const char* name) {
 
 inline std::string Text(const QLineEdit* edit) { return forms::FromQString(edit->text()); }
 inline void SetText(QLineEdit* edit, const std::string& text) { edit->setText(forms::ToQString(text)); }
+
+// The texts of the labels below root, in creation order.
+inline std::vector<std::string> LabelTexts(const QObject& root) {
+    std::vector<std::string> texts;
+    for (const QLabel* label : root.findChildren<QLabel*>())
+        texts.push_back(forms::FromQString(label->text()));
+    return texts;
+}
 
 class SettingsWindowTest : public ::testing::Test {
 protected:
@@ -72,6 +81,15 @@ protected:
             drive(dialog);
             return dialog.ModalResult();
         };
+    }
+
+    // The stored value of a G_Cfg_Sys key.
+    std::string Cfg(const char* key) {
+        return h.Scalar(std::string("select CfgValue from G_Cfg_Sys where CfgKey='") + key + "'");
+    }
+    std::string FocusName() {
+        QWidget* focus = window->focusWidget();
+        return focus ? focus->objectName().toStdString() : "";
     }
 
     std::vector<std::string> Boxes() const { return h.BoxTexts(); }

@@ -16,57 +16,33 @@
 
 #include "platform/forms/forms.h"
 #include "tests/support/plugin_host.h"
+#include "tests/support/settings_fixture.h"
 #include "tests/support/shown_dialog.h"
 
 namespace {
 
-template <class T = QLineEdit>
-T* Find(const QObject& root, const char* name) {
-    T* child = root.findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
+using support::Child;
+using support::SetText;
+using support::Text;
 
-std::string Text(const QLineEdit* edit) { return forms::FromQString(edit->text()); }
-void SetText(QLineEdit* edit, const std::string& text) { edit->setText(forms::ToQString(text)); }
-
-class TtxSettings : public ::testing::Test {
+class TtxSettings : public support::SettingsWindowTest {
 protected:
-    void SetUp() override { h.Init(); }
-    void TearDown() override {
-        window.reset();
-        EXPECT_EQ(h.Db().OpenHandles(), 0);
-    }
-    forms::TForm& Open() {
-        window.reset(h->ShowSettings());
-        window->show();
-        QApplication::processEvents();
-        return *window;
-    }
-    std::string Cfg(const char* key) {
-        return h.Scalar(std::string("select CfgValue from G_Cfg_Sys where CfgKey='") + key + "'");
-    }
-    std::string FocusName() {
-        QWidget* focus = window->focusWidget();
-        return focus ? focus->objectName().toStdString() : "";
-    }
-    void ChoosePage(int index) {
-        Find<QTabWidget>(*window, "pgcMain")->setCurrentIndex(index);
-        QApplication::processEvents();
-    }
-
-    support::PluginHost h{"WmsLinkTTX"};
-    std::unique_ptr<forms::TForm> window;
+    TtxSettings() : SettingsWindowTest("WmsLinkTTX") {}
 };
 
 TEST_F(TtxSettings, ThePagesAndTheLoadingOfTheSettings) {
     Open();
     EXPECT_EQ(window->Caption(), "浙江EMS仓储(通天晓)接口配置");
-    auto* pages = Find<QTabWidget>(*window, "pgcMain");
+    auto* pages = Find<QTabWidget>("pgcMain");
     std::vector<std::string> tabs;
     for (int i = 0; i < pages->count(); ++i) tabs.push_back(forms::FromQString(pages->tabText(i)));
     EXPECT_EQ(tabs, (std::vector<std::string>{"基础配置", "仓库列表", "承运商列表", "商品列表"}));
     EXPECT_EQ(pages->currentWidget()->objectName(), "ts4");
+    // The list pages tell how to map a row.
+    EXPECT_EQ(support::LabelTexts(*pages->widget(1)),
+              std::vector<std::string>{"注：列表中选择一条记录点[仓库匹配]按钮或双击匹配WMS仓库"});
+    EXPECT_EQ(support::LabelTexts(*pages->widget(2)),
+              std::vector<std::string>{"注：列表中选择一条记录点[承运商匹配]按钮或双击匹配WMS承运商"});
     // The missing keys are inserted once, empty.
     EXPECT_EQ(
         h.Count("select * from G_Cfg_Sys where CfgKey in ('TTXWMSURL', 'TTXWMSOwnerCode') and CfgValue=''"),
@@ -76,8 +52,8 @@ TEST_F(TtxSettings, ThePagesAndTheLoadingOfTheSettings) {
     h.WriteIni("[Default]\r\nIsDebug=1\r\n");
     Open();
     EXPECT_EQ(h.Count("select * from G_Cfg_Sys where CfgKey in ('TTXWMSURL', 'TTXWMSOwnerCode')"), 2);
-    EXPECT_EQ(Text(Find(*window, "edtOwnerCode")), "O'K");
-    EXPECT_TRUE(Find<QCheckBox>(*window, "chkIsDebug")->isChecked());
+    EXPECT_EQ(Text(Find("edtOwnerCode")), "O'K");
+    EXPECT_TRUE(Find<QCheckBox>("chkIsDebug")->isChecked());
 }
 
 TEST_F(TtxSettings, SaveRefusesBlanksWithFocusAndStoresTrimmedTexts) {
@@ -94,18 +70,18 @@ TEST_F(TtxSettings, SaveRefusesBlanksWithFocusAndStoresTrimmedTexts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         h.App().boxes.clear();
-        SetText(Find(*window, "edtURL"), c.url);
-        SetText(Find(*window, "edtOwnerCode"), c.owner);
-        Find<QPushButton>(*window, "btnSave")->click();
+        SetText(Find("edtURL"), c.url);
+        SetText(Find("edtOwnerCode"), c.owner);
+        Find<QPushButton>("btnSave")->click();
         EXPECT_EQ(h.BoxTexts(), std::vector<std::string>{c.message});
         EXPECT_EQ(FocusName(), c.focus);
         EXPECT_EQ(Cfg("TTXWMSURL"), "");
     }
     h.App().boxes.clear();
-    SetText(Find(*window, "edtURL"), " http://wms.example/ttx ");
-    SetText(Find(*window, "edtOwnerCode"), " O'K ");
-    Find<QCheckBox>(*window, "chkIsDebug")->setChecked(true);
-    Find<QPushButton>(*window, "btnSave")->click();
+    SetText(Find("edtURL"), " http://wms.example/ttx ");
+    SetText(Find("edtOwnerCode"), " O'K ");
+    Find<QCheckBox>("chkIsDebug")->setChecked(true);
+    Find<QPushButton>("btnSave")->click();
     EXPECT_TRUE(h.App().boxes.empty());
     EXPECT_EQ(Cfg("TTXWMSURL"), "http://wms.example/ttx");
     EXPECT_EQ(Cfg("TTXWMSOwnerCode"), "O'K");
@@ -119,23 +95,23 @@ TEST_F(TtxSettings, AWarehouseMappingRewritesTheServedWarehouses) {
         "insert into G_Wms_TTX_WareHouseList(WarehouseID, WMSWarehouseCode) values(3, 'HZ01');"
         "insert into G_Cfg_DodUve(DLLName, WarehouseList, bEnable) values('WmsLinkTTX.dll', '', 0);");
     Open();
-    auto* list = Find<QTreeWidget>(*window, "lvWareHouseList");
+    auto* list = Find<QTreeWidget>("lvWareHouseList");
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(support::TreeRows(*list), (support::Rows{{"3", "杭州仓", "HZ01"}, {"4", "宁波仓", ""}}));
 
     // Without a selected row: the plain message.
-    Find<QPushButton>(*window, "SpeedButton3")->click();
+    Find<QPushButton>("SpeedButton3")->click();
     ASSERT_EQ(h.App().boxes.size(), 1u);
     EXPECT_EQ(h.App().boxes[0].text, "请选择一条记录!");
 
     list->setCurrentItem(list->topLevelItem(1));
     h.App().onModal = [](forms::TForm& dialog) {
         EXPECT_EQ(dialog.Caption(), "仓库设置");
-        SetText(Find(dialog, "edtWMSWareHouseListCode"), " NB01 ");
-        Find<QPushButton>(dialog, "btnOk")->click();
+        SetText(Child<QLineEdit>(dialog, "edtWMSWareHouseListCode"), " NB01 ");
+        Child<QPushButton>(dialog, "btnOk")->click();
         return dialog.ModalResult();
     };
-    Find<QPushButton>(*window, "SpeedButton3")->click();
+    Find<QPushButton>("SpeedButton3")->click();
     EXPECT_EQ(h.Scalar("select WMSWarehouseCode from G_Wms_TTX_WareHouseList where WarehouseID=4"), "NB01");
     EXPECT_EQ(
         h.Scalar("select WarehouseList || '/' || bEnable from G_Cfg_DodUve where DLLName='WmsLinkTTX.dll'"),
@@ -149,7 +125,7 @@ TEST_F(TtxSettings, TheGoodsPageSearches) {
         "'A-3', '红茶', "
         "'B3')");
     Open();
-    auto* list = Find<QTreeWidget>(*window, "lvGoods");
+    auto* list = Find<QTreeWidget>("lvGoods");
     EXPECT_EQ(list->topLevelItemCount(), 0) << "the goods are read when their page is chosen";
     ChoosePage(3);
     EXPECT_EQ(support::TreeRows(*list), (support::Rows{{"O1", "HZ01", "A-1", "龙井's茶", "B1"},
@@ -163,9 +139,9 @@ TEST_F(TtxSettings, TheGoodsPageSearches) {
                  {4, "B", 3},  {5, "O2", 3}, {0, " ", 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keyword);
-        Find<QComboBox>(*window, "ComboBox1")->setCurrentIndex(c.kind);
-        SetText(Find(*window, "edtSkuCode"), c.keyword);
-        Find<QPushButton>(*window, "btnSearch")->click();
+        Find<QComboBox>("ComboBox1")->setCurrentIndex(c.kind);
+        SetText(Find("edtSkuCode"), c.keyword);
+        Find<QPushButton>("btnSearch")->click();
         EXPECT_EQ(static_cast<size_t>(list->topLevelItemCount()), c.rows);
     }
 }
