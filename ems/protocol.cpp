@@ -126,13 +126,9 @@ bool RefuseUnmappedCarrier(const TDataSet& row, const std::string& carrierName) 
             "未匹配对应的WMS承运商,请在“设置-仓储接口设置-EMS仓储设置-承运商列表中匹配设置。“");
 }
 
-void AddIfAny(xml::Element parent, const char* name, const std::string& value) {
-    if (!value.empty()) parent.AddChild(name, value);
-}
-
 void AddIfAny(xml::Element parent, const TDataSet& row,
               std::initializer_list<std::pair<const char*, const char*>> elements) {
-    for (const auto& [name, column] : elements) AddIfAny(parent, name, core::FieldText(row, column));
+    for (const auto& [name, column] : elements) xml::AddIfAny(parent, name, core::FieldText(row, column));
 }
 
 void AddCounts(xml::Element root, const std::string& countSql) {

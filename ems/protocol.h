@@ -66,9 +66,7 @@ std::string StatusWord(const std::string& status, const char* cancelWord);
 bool RefuseUnmappedWarehouse(const TDataSet& row, const std::string& warehouseId);
 bool RefuseUnmappedCarrier(const TDataSet& row, const std::string& carrierName);
 
-// Adds the element only when its value is not empty.
-void AddIfAny(xml::Element parent, const char* name, const std::string& value);
-// The same for each element and the row's column that holds its value, in order.
+// Adds each element whose value, taken from the row's column named beside it, is not empty, in order.
 void AddIfAny(xml::Element parent, const TDataSet& row,
               std::initializer_list<std::pair<const char*, const char*>> elements);
 

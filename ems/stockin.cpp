@@ -158,7 +158,7 @@ std::string TWMSImpl::BuildStockInXml(TDataSet& bill, TDataSet& lines, const std
               {"LogisticProviderName", "LogisticName"}});
     root.AddChild("send_time", text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now()));
     root.AddChild("pre_arrive_time", ArrivalTime(field("RcvDate")));
-    AddIfAny(root, "remark", field("Remark"));
+    xml::AddIfAny(root, "remark", field("Remark"));
     AddCounts(root,
               "select sum(GoodsCount) as totalcount, count(RecID) as skucount from G_Stock_StockINDetail "
               "where BillID=" +
@@ -171,10 +171,10 @@ std::string TWMSImpl::BuildStockInXml(TDataSet& bill, TDataSet& lines, const std
             xml::Element detail = details.AddChild("detail");
             detail.AddChild("sku_code", line("sku_code"));
             detail.AddChild("sku_name", line("Goodsname"));
-            AddIfAny(detail, "bar_code", line("barcode"));
+            xml::AddIfAny(detail, "bar_code", line("barcode"));
             const std::string unit = line("Unit");
             detail.AddChild("unit", unit.empty() ? std::string("无") : unit);
-            AddIfAny(detail, "purchase_price", line("Price"));
+            xml::AddIfAny(detail, "purchase_price", line("Price"));
             detail.AddChild("plan_count", line("GoodsCount"));
         }
     }

@@ -98,14 +98,14 @@ std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
               "select sum(SellCount) as totalcount, count(RecID) as skucount from g_trade_goodslist "
               "where TradeID=" +
                   field("TradeID"));
-    AddIfAny(root, "total_price", field("alltotal"));
+    xml::AddIfAny(root, "total_price", field("alltotal"));
     const bool cod = field("chargetype") == "货到付款";
     root.AddChild("iscod", cod ? "1" : "0");
     if (cod) root.AddChild("cod_amount", field("alltotal"));
-    AddIfAny(root, "shop_name", field("shopname"));
-    AddIfAny(root, "order_source", MapShopSource(field("shopid")));
-    AddIfAny(root, "ship_memo", field("customerRemark"));
-    AddIfAny(root, "remark", field("remark"));
+    xml::AddIfAny(root, "shop_name", field("shopname"));
+    xml::AddIfAny(root, "order_source", MapShopSource(field("shopid")));
+    xml::AddIfAny(root, "ship_memo", field("customerRemark"));
+    xml::AddIfAny(root, "remark", field("remark"));
 
     if (lines.RecordCount() > 0) {
         xml::Element details = root.AddChild("details");
@@ -114,7 +114,7 @@ std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
             detail.AddChild("sku_code", core::FieldText(lines, "sku_code"));
             detail.AddChild("count", core::FieldText(lines, "GoodsCount"));
             detail.AddChild("junk_count", "0");
-            AddIfAny(detail, "sale_price", core::FieldText(lines, "Price"));
+            xml::AddIfAny(detail, "sale_price", core::FieldText(lines, "Price"));
         }
     }
 

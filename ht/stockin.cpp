@@ -73,10 +73,7 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         "left outer join G_Purchase_Order e on a.OperationID = e.OrderID and a.theCause = " +
         core::QuotedStr("采购入库") + " where a.StockINID=" + id);
     TDataSet& header = headerQuery.DataSet();
-    if (header.IsEmpty()) {
-        core::ShowPrompt("入库单异常，未找到该单号！ ");
-        return false;
-    }
+    if (core::RefuseIfMissing(header, "入库单")) return false;
     if (core::RefuseIfPosted(header, "入库单号: ", "BillID")) return false;
 
     core::TQuery lineQuery(
@@ -109,17 +106,17 @@ std::string TWMSImpl::BuildAsnXml(TDataSet& header, TDataSet& lines, const std::
     root.AddChild("extTradeId", core::FieldText(header, "StockINID"));
     root.AddChild("extOrderType", AsnOrderType(type));
     root.AddChild("earliestArrivalTime", DocumentTime(core::FieldText(header, "RcvDate")));
-    AddIfAny(root, "note", text::Trim(core::FieldText(header, "Remark")));
+    xml::AddIfAny(root, "note", text::Trim(core::FieldText(header, "Remark")));
 
     xml::Element sender = root.AddChild("sender");
     sender.AddChild("name", NameOrNone(text::Trim(core::FieldText(header, "ProviderName"))));
-    AddIfAny(sender, "postalCode", core::FieldText(header, "zip"));
-    AddIfAny(sender, "phoneNumber", core::FieldText(header, "tel"));
-    AddIfAny(sender, "province", core::FieldText(header, "province"));
-    AddIfAny(sender, "city", core::FieldText(header, "city"));
-    AddIfAny(sender, "district", core::FieldText(header, "town"));
-    AddIfAny(sender, "shippingAddress", text::Trim(core::FieldText(header, "adr")));
-    AddIfAny(sender, "email", core::FieldText(header, "email"));
+    xml::AddIfAny(sender, "postalCode", core::FieldText(header, "zip"));
+    xml::AddIfAny(sender, "phoneNumber", core::FieldText(header, "tel"));
+    xml::AddIfAny(sender, "province", core::FieldText(header, "province"));
+    xml::AddIfAny(sender, "city", core::FieldText(header, "city"));
+    xml::AddIfAny(sender, "district", core::FieldText(header, "town"));
+    xml::AddIfAny(sender, "shippingAddress", text::Trim(core::FieldText(header, "adr")));
+    xml::AddIfAny(sender, "email", core::FieldText(header, "email"));
     AddItems(root, lines, false);
 
     const std::string document = doc.Text();
@@ -135,18 +132,18 @@ std::string TWMSImpl::BuildRmaXml(TDataSet& header, TDataSet& lines) {
     root.AddChild("warehouseCode", WMSHTWAREHOUSEID);
     root.AddChild("rmaCode", core::FieldText(header, "BillID"));
     root.AddChild("actionType", "ADD");
-    AddIfAny(root, "extTradeId", from.TradeID2);
+    xml::AddIfAny(root, "extTradeId", from.TradeID2);
     root.AddChild("extOrderType", "销售退货");
-    AddIfAny(root, "note", text::Trim(core::FieldText(header, "Remark")));
+    xml::AddIfAny(root, "note", text::Trim(core::FieldText(header, "Remark")));
 
     xml::Element sender = root.AddChild("sender");
     sender.AddChild("name", NameOrNone(from.SndTo));
-    AddIfAny(sender, "postalCode", from.zip);
-    AddIfAny(sender, "phoneNumber", from.Tel);
-    AddIfAny(sender, "province", from.Province);
-    AddIfAny(sender, "city", from.City);
-    AddIfAny(sender, "district", from.Town);
-    AddIfAny(sender, "shippingAddress", text::Trim(from.Adr));
+    xml::AddIfAny(sender, "postalCode", from.zip);
+    xml::AddIfAny(sender, "phoneNumber", from.Tel);
+    xml::AddIfAny(sender, "province", from.Province);
+    xml::AddIfAny(sender, "city", from.City);
+    xml::AddIfAny(sender, "district", from.Town);
+    xml::AddIfAny(sender, "shippingAddress", text::Trim(from.Adr));
     AddItems(root, lines, false);
 
     const std::string document = doc.Text();

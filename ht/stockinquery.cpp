@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/bills.h"
 #include "core/hosthelpers.h"
 #include "core/prompt.h"
 #include "core/stockindetail.h"
@@ -97,10 +98,7 @@ bool TWMSImpl::IsStockInReceived(TDataSet& bill, const std::string& theCause) {
     }
     if (core::FieldText(state, "asnStatus") != "FULFILLED") return false;
     // The client books the received bill itself.
-    const std::string reply = core::CallHostCommand("WMSStockInCancel", core::FieldText(bill, "StockINID"));
-    if (reply == "1") return true;
-    core::ShowPrompt(reply);
-    return false;
+    return core::RunHostCommand("WMSStockInCancel", core::FieldText(bill, "StockINID"));
 }
 
 }  // namespace ht

@@ -23,10 +23,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
         core::QuotedStr("采购退货") +
         " left outer join G_Cfg_ProviderList b on b.ProviderID = c.ProviderID where a.StockOutID=" + id);
     TDataSet& header = headerQuery.DataSet();
-    if (header.IsEmpty()) {
-        core::ShowPrompt("出库单异常，未找到该单号！ ");
-        return false;
-    }
+    if (core::RefuseIfMissing(header, "出库单")) return false;
     if (core::RefuseIfPosted(header, "出库单号: ", "BillID")) return false;
 
     core::TQuery lineQuery(
@@ -63,17 +60,17 @@ std::string TWMSImpl::BuildStockOutXml(TDataSet& header, TDataSet& lines) {
         root.AddChild("totalAmount", Amount(header, "GoodsTotal"));
         root.AddChild("actualAmount", Amount(header, "GoodsTotal"));
     }
-    AddIfAny(root, "note", text::Trim(core::FieldText(header, "Remark")));
+    xml::AddIfAny(root, "note", text::Trim(core::FieldText(header, "Remark")));
 
     xml::Element recipient = root.AddChild("recipient");
     const std::string name = text::Trim(core::FieldText(header, "ProviderName"));
     recipient.AddChild("name", name.empty() ? "无" : name);
-    AddIfAny(recipient, "postalCode", core::FieldText(header, "zip"));
-    AddIfAny(recipient, "phoneNumber", core::FieldText(header, "Tel"));
-    AddIfAny(recipient, "province", core::FieldText(header, "Province"));
-    AddIfAny(recipient, "city", core::FieldText(header, "City"));
-    AddIfAny(recipient, "district", core::FieldText(header, "town"));
-    AddIfAny(recipient, "shippingAddress", text::Trim(core::FieldText(header, "adr")));
+    xml::AddIfAny(recipient, "postalCode", core::FieldText(header, "zip"));
+    xml::AddIfAny(recipient, "phoneNumber", core::FieldText(header, "Tel"));
+    xml::AddIfAny(recipient, "province", core::FieldText(header, "Province"));
+    xml::AddIfAny(recipient, "city", core::FieldText(header, "City"));
+    xml::AddIfAny(recipient, "district", core::FieldText(header, "town"));
+    xml::AddIfAny(recipient, "shippingAddress", text::Trim(core::FieldText(header, "adr")));
     AddItems(root, lines, true);
 
     const std::string document = doc.Text();

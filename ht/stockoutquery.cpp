@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/bills.h"
 #include "core/hosthelpers.h"
 #include "core/prompt.h"
 #include "core/stockoutdetail.h"
@@ -86,10 +87,7 @@ bool TWMSImpl::IsStockOutDelivered(TDataSet& bill) {
     }
     if (core::FieldText(state, "orderStatus") != "DELIVERED") return false;
     // The client books the shipped bill itself.
-    const std::string reply = core::CallHostCommand("WMSStockOutCancel", core::FieldText(bill, "StockOutID"));
-    if (reply == "1") return true;
-    core::ShowPrompt(reply);
-    return false;
+    return core::RunHostCommand("WMSStockOutCancel", core::FieldText(bill, "StockOutID"));
 }
 
 }  // namespace ht

@@ -42,10 +42,7 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         "left outer join G_Wms_HT_LogisticInfo c on c.LogisticID = b.LogisticID where a.tradeid=" +
         id);
     TDataSet& row = order.DataSet();
-    if (row.IsEmpty()) {
-        core::ShowPrompt("订单异常，未找到该单号！ ");
-        return false;
-    }
+    if (core::RefuseIfMissing(row, "订单")) return false;
     if (core::RefuseIfPosted(row, "订单号: ", "tradeno")) return false;
     if (core::FieldText(row, "WMSlogisticsProviderCode").empty()) {
         core::ShowPrompt("Zembrin承运商: " + core::FieldText(row, "name") + "\r\n" +
@@ -115,30 +112,30 @@ std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
     const std::string mergedOrders = core::FieldText(order, "tradeno2");
     root.AddChild("mergeOrderFlag",
                   text::FindText(mergedOrders, ",") != std::string::npos ? "true" : "false");
-    AddIfAny(root, "mergeOrderCodes", text::Trim(mergedOrders));
-    AddIfAny(root, "invoiceFlag", text::Trim(core::FieldText(order, "bInvoice")));
-    AddIfAny(root, "invoiceTitle", text::Trim(core::FieldText(order, "InvoiceTitle")));
-    AddIfAny(root, "note", WithoutLineBreaks(text::Trim(core::FieldText(order, "remark"))));
+    xml::AddIfAny(root, "mergeOrderCodes", text::Trim(mergedOrders));
+    xml::AddIfAny(root, "invoiceFlag", text::Trim(core::FieldText(order, "bInvoice")));
+    xml::AddIfAny(root, "invoiceTitle", text::Trim(core::FieldText(order, "InvoiceTitle")));
+    xml::AddIfAny(root, "note", WithoutLineBreaks(text::Trim(core::FieldText(order, "remark"))));
     // A shop id that is not a number is a shop without a row: no name to read.
     const std::string shopName =
         core::IsDecimalNumber(shopId)
             ? core::QueryScalar("SELECT ShopName as value FROM G_Cfg_ShopList WHERE ShopID=" + shopId)
             : std::string();
     root.AddChild("sellerName", shopId + "-" + shopName);
-    AddIfAny(root, "logisticsProviderCode", core::FieldText(order, "WMSlogisticsProviderCode"));
+    xml::AddIfAny(root, "logisticsProviderCode", core::FieldText(order, "WMSlogisticsProviderCode"));
 
     xml::Element recipient = root.AddChild("recipient");
     const std::string tel = core::FieldText(order, "tel");
     std::string mobile = core::PickMobileNumber(tel, ' ');
     if (mobile.empty()) mobile = core::PickMobileNumber(tel, ',');
-    AddIfAny(recipient, "name", text::Trim(core::FieldText(order, "sndto")));
-    AddIfAny(recipient, "postalCode", text::Trim(core::FieldText(order, "zip")));
-    AddIfAny(recipient, "phoneNumber", text::Trim(tel));
-    AddIfAny(recipient, "mobileNumber", text::Trim(mobile));
-    AddIfAny(recipient, "province", core::FieldText(order, "province"));
-    AddIfAny(recipient, "city", core::FieldText(order, "city"));
-    AddIfAny(recipient, "district", core::FieldText(order, "town"));
-    AddIfAny(recipient, "shippingAddress", WithoutLineBreaks(text::Trim(core::FieldText(order, "adr"))));
+    xml::AddIfAny(recipient, "name", text::Trim(core::FieldText(order, "sndto")));
+    xml::AddIfAny(recipient, "postalCode", text::Trim(core::FieldText(order, "zip")));
+    xml::AddIfAny(recipient, "phoneNumber", text::Trim(tel));
+    xml::AddIfAny(recipient, "mobileNumber", text::Trim(mobile));
+    xml::AddIfAny(recipient, "province", core::FieldText(order, "province"));
+    xml::AddIfAny(recipient, "city", core::FieldText(order, "city"));
+    xml::AddIfAny(recipient, "district", core::FieldText(order, "town"));
+    xml::AddIfAny(recipient, "shippingAddress", WithoutLineBreaks(text::Trim(core::FieldText(order, "adr"))));
 
     AddItems(root, lines, true);
 

@@ -73,10 +73,7 @@ bool TWMSImpl::DeliverTrade(std::int32_t tradeId) {
     }
     if (core::FieldText(order, "orderStatus") != "DELIVERED") return false;
     // The client books the shipped order itself.
-    const std::string reply = core::CallHostCommand("WMSTradeOutCancel", core::FieldText(order, "TradeID"));
-    if (reply == "1") return true;
-    core::ShowPrompt(reply);
-    return false;
+    return core::RunHostCommand("WMSTradeOutCancel", core::FieldText(order, "TradeID"));
 }
 
 void TWMSImpl::TrackTradeStatus(std::int32_t) {}

@@ -67,10 +67,6 @@ void TWMSImpl::AddItems(xml::Element root, TDataSet& lines, bool withPrice) {
     }
 }
 
-void AddIfAny(xml::Element parent, const char* name, const std::string& value) {
-    if (!value.empty()) parent.AddChild(name, value);
-}
-
 std::string DocumentTime(const std::string& value) {
     text::TDateTime time = 0;
     if (text::Trim(value).empty() || !text::TryParseDateTime(value, time)) time = text::Now();

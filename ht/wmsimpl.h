@@ -79,9 +79,6 @@ private:
     std::string BuildTradeCancelXml(TDataSet& order);
 };
 
-// Adds the element only when its value is not empty.
-void AddIfAny(xml::Element parent, const char* name, const std::string& value);
-
 // A date-time text as "yyyy-mm-dd hh:nn:ss"; the current time when it is empty or not a date and time.
 std::string DocumentTime(const std::string& value);
 

@@ -147,15 +147,11 @@ void AddDocumentHead(xml::Element root, const std::string& company, const std::s
     root.AddChild("TotalLines", count);
 }
 
-void AddIfAny(xml::Element parent, const char* name, const std::string& value) {
-    if (!value.empty()) parent.AddChild(name, value);
-}
-
 void AddRecipient(xml::Element root, const std::string& name, TDataSet& row) {
     root.AddChild("Name", name);
     const std::string tel = core::FieldText(row, "tel");
-    AddIfAny(root, "PostCode", core::FieldText(row, "zip"));
-    AddIfAny(root, "Phone", tel);
+    xml::AddIfAny(root, "PostCode", core::FieldText(row, "zip"));
+    xml::AddIfAny(root, "Phone", tel);
     root.AddChild("Mobile", tel);
     root.AddChild("State", core::FieldText(row, "province"));
     root.AddChild("City", core::FieldText(row, "city"));

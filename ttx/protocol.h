@@ -85,9 +85,6 @@ bool RefuseMissingGoods(TDataSet& lines);
 void AddDocumentHead(xml::Element root, const std::string& company, const std::string& wareHouse,
                      const std::string& totalsSql, const char* qtyColumn, const char* linesColumn);
 
-// The child, unless the value is empty.
-void AddIfAny(xml::Element parent, const char* name, const std::string& value);
-
 // The recipient of a shipment: Name, PostCode and Phone where the row has them (zip, tel), Mobile, State,
 // City, District and Address (tel, province, city, town, adr, empty or not), and Invoice "N".
 void AddRecipient(xml::Element root, const std::string& name, TDataSet& row);

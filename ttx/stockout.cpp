@@ -92,7 +92,7 @@ std::string TWMSImpl::BuildStockOutXml(TDataSet& bill, TDataSet& lines, const st
     root.AddChild("ShipmentId", core::FieldText(bill, "BillID"));
     root.AddChild("TorderCode", "");
     root.AddChild("ShipmentType", ShipmentType(kind));
-    AddIfAny(root, "Carrier", core::FieldText(bill, "WMSlogisticsProviderCode"));
+    xml::AddIfAny(root, "Carrier", core::FieldText(bill, "WMSlogisticsProviderCode"));
     AddRecipient(root, core::FieldText(bill, "ProviderName"), bill);
     AddItems(root, lines);
     return Finish(doc, "出库单同步接口请求xml:");

@@ -78,11 +78,11 @@ std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
                         core::FieldText(order, "tradeid"),
                     "TotalQty", "TotalLines");
     root.AddChild("ShipmentId", core::FieldText(order, "tradeno"));
-    AddIfAny(root, "TorderCode", core::FieldText(order, "tradeno2"));
+    xml::AddIfAny(root, "TorderCode", core::FieldText(order, "tradeno2"));
     root.AddChild("ShipmentType", "销售出库");
     root.AddChild("Carrier", core::FieldText(order, "WMSlogisticsProviderCode"));
     AddRecipient(root, core::FieldText(order, "sndto"), order);
-    AddIfAny(root, "ShopName", core::FieldText(order, "ShopName"));
+    xml::AddIfAny(root, "ShopName", core::FieldText(order, "ShopName"));
     AddItems(root, lines);
     return Finish(doc, "订单同步接口请求xml:");
 }

@@ -120,6 +120,10 @@ Element Element::AddChild(const std::string& name, const std::string& ansiValue)
     return child;
 }
 
+void AddIfAny(Element parent, const std::string& name, const std::string& ansiValue) {
+    if (!ansiValue.empty()) parent.AddChild(name, ansiValue);
+}
+
 Document::Document(const std::string& rootName) { doc_.append_child(rootName.c_str()); }
 
 Element Document::Root() { return Element(doc_.document_element()); }

@@ -22,6 +22,9 @@ private:
     pugi::xml_node node_;
 };
 
+// Adds the child only when the value is not empty: the element is left out rather than written "<name/>".
+void AddIfAny(Element parent, const std::string& name, const std::string& ansiValue);
+
 class Document {
 public:
     explicit Document(const std::string& rootName);

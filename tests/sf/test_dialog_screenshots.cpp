@@ -2,27 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFontDatabase>
-#include <QPixmap>
 
 #include "core/stockindetail.h"
 #include "core/stockoutdetail.h"
 #include "core/waybillnodetail.h"
 #include "sf/layouts.h"
-#include "tests/support/plugin_host.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
 void Save(core::TResultForm& form, const char* file) {
     form.show();
-    QApplication::processEvents();
-    QPixmap shot = form.grab();
+    support::SaveScreenshot(form, file, QSize(701, 397));
     form.hide();
-    QString path = QString::fromStdString(support::ScreenshotPath(file));
-    ASSERT_TRUE(shot.save(path, "PNG")) << path.toStdString();
-    EXPECT_EQ(shot.size(), QSize(701, 397));
-    std::printf("screenshot: %s\n", path.toStdString().c_str());
 }
 
 TEST(DialogScreenshots, SFDialogs) {

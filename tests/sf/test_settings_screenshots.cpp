@@ -3,21 +3,14 @@
 
 #include <QFontDatabase>
 #include <QKeyEvent>
-#include <QPixmap>
 
 #include "sf_settings_fixture.h"
+#include "tests/support/screenshot.h"
 
 namespace sftest {
 namespace {
 
-void Save(QWidget& widget, const char* file, QSize size) {
-    QApplication::processEvents();
-    QPixmap shot = widget.grab();
-    QString path = QString::fromStdString(support::ScreenshotPath(file));
-    ASSERT_TRUE(shot.save(path, "PNG")) << path.toStdString();
-    EXPECT_EQ(shot.size(), size);
-    std::printf("screenshot: %s\n", path.toStdString().c_str());
-}
+using support::SaveScreenshot;
 
 TEST_F(SfSettingsTest, Screenshots) {
     ASSERT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty());
@@ -67,12 +60,12 @@ TEST_F(SfSettingsTest, Screenshots) {
                            "sf-settings-suppliers.png", "sf-settings-goods.png"};
     for (int page = 0; page < 5; ++page) {
         ChoosePage(page);
-        Save(*window, files[page], QSize(640, 446));
+        SaveScreenshot(*window, files[page], QSize(640, 446));
     }
 
     OnDialog([](forms::TForm& dialog) {
         dialog.show();
-        Save(dialog, "sf-logisticconfig.png", QSize(267, 163));
+        SaveScreenshot(dialog, "sf-logisticconfig.png", QSize(267, 163));
         dialog.hide();
     });
     ChoosePage(1);
@@ -80,7 +73,7 @@ TEST_F(SfSettingsTest, Screenshots) {
     Click("btnLogisAdd");
     OnDialog([](forms::TForm& dialog) {
         dialog.show();
-        Save(dialog, "sf-warehouselistconfig.png", QSize(267, 163));
+        SaveScreenshot(dialog, "sf-warehouselistconfig.png", QSize(267, 163));
         dialog.hide();
     });
     ChoosePage(2);
@@ -92,7 +85,7 @@ TEST_F(SfSettingsTest, Screenshots) {
         SetText(barcode, "690009");
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
         QApplication::sendEvent(barcode, &enter);
-        Save(dialog, "sf-creategoods.png", QSize(568, 350));
+        SaveScreenshot(dialog, "sf-creategoods.png", QSize(568, 350));
         dialog.hide();
     });
     ChoosePage(4);
@@ -102,10 +95,10 @@ TEST_F(SfSettingsTest, Screenshots) {
         dialog.show();
         QApplication::processEvents();
         if (forms::FromQString(dialog.windowTitle()) == "选择匹配信息") {
-            Save(dialog, "sf-selbasicinfo.png", dialog.size());
+            SaveScreenshot(dialog, "sf-selbasicinfo.png", dialog.size());
         } else {
             Child<QPushButton>(dialog, "btnSelGuest")->click();
-            Save(dialog, "sf-createguest.png", dialog.size());
+            SaveScreenshot(dialog, "sf-createguest.png", dialog.size());
         }
         dialog.hide();
         return forms::mrCancel;

@@ -9,26 +9,6 @@
 namespace fake {
 namespace {
 
-std::string XmlEscaped(const std::string& utf8) {
-    std::string out;
-    for (char c : utf8) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string PercentEncoded(const std::string& bytes) {
     static const char* kHex = "0123456789ABCDEF";
     std::string out;
@@ -90,8 +70,8 @@ HtRequest ReadHtRequest(const Request& request, const std::string& partnerKey) {
 }
 
 std::string HtReply(HtAnswer answer, const std::string& errorCode, const std::string& errorDescription) {
-    const std::string code = XmlEscaped(text::ToUtf8(errorCode));
-    const std::string description = XmlEscaped(text::ToUtf8(errorDescription));
+    const std::string code = XmlText(text::ToUtf8(errorCode));
+    const std::string description = XmlText(text::ToUtf8(errorDescription));
     const std::string refusal = "<response><flag>FAILURE</flag><errorCode>" + code +
                                 "</errorCode><errorDescription>" + description +
                                 "</errorDescription></response>";
@@ -115,10 +95,10 @@ std::string HtReply(HtAnswer answer, const std::string& errorCode, const std::st
 std::string HtInventoryReply(const std::vector<HtStock>& products) {
     std::string business = "<GetProductInventoryResponse><flag>SUCCESS</flag><products>";
     for (const HtStock& stock : products)
-        business += "<product><skuCode>" + XmlEscaped(text::ToUtf8(stock.skuCode)) +
-                    "</skuCode><normalQuantity>" + XmlEscaped(text::ToUtf8(stock.normalQuantity)) +
-                    "</normalQuantity><defectiveQuantity>" +
-                    XmlEscaped(text::ToUtf8(stock.defectiveQuantity)) + "</defectiveQuantity></product>";
+        business += "<product><skuCode>" + XmlText(text::ToUtf8(stock.skuCode)) +
+                    "</skuCode><normalQuantity>" + XmlText(text::ToUtf8(stock.normalQuantity)) +
+                    "</normalQuantity><defectiveQuantity>" + XmlText(text::ToUtf8(stock.defectiveQuantity)) +
+                    "</defectiveQuantity></product>";
     business += "</products></GetProductInventoryResponse>";
     return std::string(kDeclaration) + "<response><flag>SUCCESS</flag><bizData>" + PercentEncoded(business) +
            "</bizData></response>";

@@ -1,22 +1,9 @@
 #include "tests/support/fake_sf_query.h"
 
+#include "tests/support/fake_service.h"
+
 namespace fake {
 namespace {
-
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
-}
 
 std::string Wrapped(const std::string& name, const std::vector<Fields>& entries, const char* entryName) {
     std::string out = "<" + name + ">";
@@ -33,7 +20,7 @@ std::string Flag(const std::string& flag) {
 
 std::string XmlElements(const Fields& fields) {
     std::string out;
-    for (const auto& [name, value] : fields) out += "<" + name + ">" + Escaped(value) + "</" + name + ">";
+    for (const auto& [name, value] : fields) out += "<" + name + ">" + XmlText(value) + "</" + name + ">";
     return out;
 }
 

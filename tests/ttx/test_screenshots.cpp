@@ -7,25 +7,17 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
-#include <cstdio>
 #include <memory>
 
 #include "tests/support/plugin_host.h"
+#include "tests/support/screenshot.h"
 #include "tests/ttx/ttx_fixture.h"
 
 namespace {
 
-void Save(QWidget& widget, const std::string& file, QSize size) {
-    QApplication::processEvents();
-    QPixmap shot = widget.grab();
-    QString path = QString::fromStdString(support::ScreenshotPath(file));
-    ASSERT_TRUE(shot.save(path, "PNG")) << path.toStdString();
-    EXPECT_EQ(shot.size(), size);
-    std::printf("screenshot: %s\n", path.toStdString().c_str());
-}
+using support::SaveScreenshot;
 
 TEST(TtxScreenshots, SettingsWindowGoodsDialogAndResultDialogs) {
     ASSERT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty());
@@ -50,7 +42,7 @@ TEST(TtxScreenshots, SettingsWindowGoodsDialogAndResultDialogs) {
                            "ttx-settings-carriers.png", "ttx-settings-goods.png"};
     for (int page = 0; page < 4; ++page) {
         pages->setCurrentIndex(page);
-        Save(*window, files[page], QSize(644, 446));
+        SaveScreenshot(*window, files[page], QSize(644, 446));
     }
 
     // The goods dialog after a look-up, and the two result dialogs, each as it goes modal.
@@ -60,7 +52,7 @@ TEST(TtxScreenshots, SettingsWindowGoodsDialogAndResultDialogs) {
         barcode->setText("690111");
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
         QApplication::sendEvent(barcode, &enter);
-        Save(dialog, "ttx-goods-dialog.png", QSize(568, 277));
+        SaveScreenshot(dialog, "ttx-goods-dialog.png", QSize(568, 277));
         dialog.hide();
         return forms::mrCancel;
     };
@@ -89,7 +81,7 @@ TEST(TtxScreenshots, SettingsWindowGoodsDialogAndResultDialogs) {
     for (const char* file : {"ttx-stockin-detail.png", "ttx-stockout-detail.png"}) {
         h.App().onModal = [file](forms::TForm& dialog) {
             dialog.show();
-            Save(dialog, file, QSize(701, 397));
+            SaveScreenshot(dialog, file, QSize(701, 397));
             dialog.hide();
             return forms::mrClose;
         };
