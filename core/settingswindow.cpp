@@ -368,7 +368,7 @@ void LoadCfgEdits(const std::vector<TCfgEdit>& settings) {
                 forms::SetEditText(edit, FieldText(ds, "CfgValue"));
             }
         }
-        if (!found) Exec("insert into G_Cfg_Sys(CfgKey, CfgValue) values(" + QuotedStr(key) + ", '')");
+        if (!found) Exec("insert into G_Cfg_Sys(CfgValue,CfgKey) values (''," + QuotedStr(key) + ")");
     }
 }
 
@@ -383,7 +383,7 @@ bool CheckRequired(const std::vector<TRequiredEdit>& settings) {
 }
 
 void UpdateCfg(const char* key, const std::string& value) {
-    Exec("update G_Cfg_Sys set CfgValue=" + QuotedStr(value) + " where CfgKey=" + QuotedStr(key));
+    Exec("update G_Cfg_Sys set CfgValue = " + QuotedStr(value) + " where CfgKey=" + QuotedStr(key));
 }
 
 void UpdateCfgParameter(const char* key, const std::string& value) {

@@ -43,7 +43,11 @@ TEST_F(HtSettings, LoadingShowsTheStoredSettingsAndInsertsMissingKeysOnce) {
         "update G_Cfg_Sys set CfgValue=' P''100 ' where CfgKey='WMSHTPartnerId'");
     SeedWarehouses("4", 1);
     h.WriteIni("[Default]\r\nIsDebug=1\r\n");
+    const size_t mark = Mark();
     Open();
+    EXPECT_EQ(Writes(mark), (std::vector<std::string>{
+                                "insert into G_Cfg_Sys(CfgValue,CfgKey) values ('','WMSHTWAREHOUSEID')",
+                                "insert into G_Cfg_Sys(CfgValue,CfgKey) values ('','WMSHTCUSTOMERID')"}));
     EXPECT_EQ(window->Caption(), "汇通仓储接口配置");
     std::vector<std::string> tabs;
     for (int i = 0; i < Pages().count(); ++i) tabs.push_back(forms::FromQString(Pages().tabText(i)));
@@ -140,6 +144,8 @@ TEST_F(HtSettings, SaveStoresTheTrimmedTextsTheChosenWarehouseAndTheSwitch) {
     EXPECT_NE(Ini().find("IsDebug=1"), std::string::npos);
     const std::vector<std::string> writes = Writes(mark);
     ASSERT_EQ(writes.size(), 6u);
+    EXPECT_EQ(writes[0],
+              "update G_Cfg_Sys set CfgValue = 'http://ht.example/api?a=''1''' where CfgKey='WMSHTURL'");
     // The key goes as a parameter, never into the statement.
     EXPECT_EQ(writes[2], "update G_Cfg_Sys set CfgValue=:CfgValue where CfgKey='WMSHTPartnerKey'");
     EXPECT_EQ(writes[5],
