@@ -351,7 +351,7 @@ void TfrmWMSHTInfo::ComboBox1Select() {
     forms::FocusIfCan(edtSkuCode);
 }
 
-void TfrmWMSHTInfo::btnAddGoodsClick() { EditGoods(""); }
+void TfrmWMSHTInfo::btnAddGoodsClick() { EditGoods("", false); }
 
 void TfrmWMSHTInfo::btnModGoodsClick() {
     const int row = lvGoods->ItemIndex();
@@ -359,7 +359,7 @@ void TfrmWMSHTInfo::btnModGoodsClick() {
         forms::Application()->ShowMessage("请选择一条记录!");
         return;
     }
-    EditGoods(lvGoods->Item(row).Caption);
+    EditGoods(lvGoods->Item(row).Caption, true);
 }
 
 void TfrmWMSHTInfo::lvGoodsDblClick() { btnModGoodsClick(); }
@@ -368,11 +368,11 @@ void TfrmWMSHTInfo::btn1Click() {}
 
 void TfrmWMSHTInfo::btnExportClick() {}
 
-void TfrmWMSHTInfo::EditGoods(const std::string& skuCode) {
+void TfrmWMSHTInfo::EditGoods(const std::string& skuCode, bool modify) {
     RefreshDebugFlag();
     TForm_CreateGoods dialog;
     dialog.EditSku = skuCode;
-    dialog.IsModify = !skuCode.empty();
+    dialog.IsModify = modify;
     dialog.pWmsApi = pWmsApi;
     dialog.sServiceUrl = sServiceUrl;
     dialog.sPartnerId = sPartnerId;

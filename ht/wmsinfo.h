@@ -134,8 +134,9 @@ private:
     void BuildGoodsPage();
     // "Fun(GetPageData,...)" for the page, with the current columns and filter.
     std::string PageCommand(std::int32_t page, std::int32_t size, const char* order = "skuCode desc") const;
-    // Opens the goods dialog for a new record (empty code) or the stored one; the accepted upload is stored.
-    void EditGoods(const std::string& skuCode);
+    // Opens the goods dialog for a new record or the stored one (by the button, not by its code: a stored
+    // code may be empty); the accepted upload is stored.
+    void EditGoods(const std::string& skuCode, bool modify);
 };
 
 }  // namespace ht

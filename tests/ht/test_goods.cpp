@@ -258,6 +258,19 @@ TEST_F(HtGoods, AChangeUploadsUnderTheStoredCodeAndRewritesTheRow) {
     EXPECT_EQ(Row("name || '/' || unitPrice || '/' || GoodsID || SpecID", "690173"), "明前龙井/99.5/173");
     EXPECT_EQ(support::TreeRows(List("lvGoods"))[0],
               (std::vector<std::string>{"690173", "明前龙井", "LJ", "690173"}));
+
+    // "修改" on a stored row without a code still changes that row.
+    h.Exec(
+        "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, barCode) values"
+        " ('85000310', '', '白茶', '690180')");
+    ChoosePage(0);
+    ChoosePage(2);
+    Select("lvGoods", 1);
+    GoodsDialog("btnModGoods", [](forms::TForm& d) {
+        EXPECT_EQ(d.Caption(), "百世仓商品修改");
+        EXPECT_EQ(Edit(d, "edtBarcode"), "690180");
+        Press(d, "btnClose");
+    });
 }
 
 TEST_F(HtGoods, TheDialogRefusesBeforeAnyRequest) {
