@@ -45,11 +45,12 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
     if (core::RefuseIfPosted(bill.DataSet(), "入库单号: ", "BillID")) return false;
     const std::string kind = ReceiptKind(cause);
 
+    // Only a purchase receipt's OperationID names a purchase order; for other kinds it names another record.
     core::TQuery header(
         "select b.WMSWarehouseCode, a.BillID, a.StockINID, a.WareHouseID, a.regDate, e.RcvDate "
         "from G_Stock_StockIN a left outer join G_Wms_TTX_WareHouseList b on a.WareHouseID = b.WareHouseID "
-        "left outer join G_Purchase_Order e on a.OperationID = e.OrderID where a.StockINID=" +
-        id);
+        "left outer join G_Purchase_Order e on a.OperationID = e.OrderID and a.theCause = " +
+        core::QuotedStr("采购入库") + " where a.StockINID=" + id);
     if (header->IsEmpty()) return false;
     const std::string wareHouse = core::FieldText(header.DataSet(), "WMSWarehouseCode");
     if (wareHouse.empty()) {

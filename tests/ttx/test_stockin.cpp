@@ -81,6 +81,8 @@ TEST_F(TtxStockIn, TheOrderDateIsSentOnlyForARealReceiveDate) {
     } cases[] = {
         {"update G_Stock_StockIN set OperationID=902", std::nullopt},  // received "1900-01-01"
         {"update G_Stock_StockIN set OperationID=999", std::nullopt},  // no purchase order
+        // A transfer's OperationID names its transfer bill, even when a purchase order has that number.
+        {"update G_Stock_StockIN set theCause='调拨入库'", std::nullopt},
         {"update G_Purchase_Order set RcvDate='' where OrderID=901", std::nullopt},
         {"update G_Purchase_Order set RcvDate='2024-12-31 23:59:59' where OrderID=901", "2024-12-31"},
     };
