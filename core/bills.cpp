@@ -53,8 +53,8 @@ std::string JoinIds(const std::vector<std::string>& ids) {
     return joined;
 }
 
-bool RunHostCommand(const std::string& name, const std::string& id) {
-    const std::string reply = CallHostCommand(name, id);
+bool RunHostCommand(const std::string& name, const std::string& id, TSessionText session) {
+    const std::string reply = CallHostCommand(name, id, session);
     if (reply == "1") return true;
     ShowPrompt(reply);
     return false;

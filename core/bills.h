@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/client.h"
+#include "core/hosthelpers.h"
 
 namespace core {
 
@@ -52,7 +53,8 @@ std::string JoinIds(const std::vector<std::string>& ids);
 
 // Has the client run its host command for the bill (core::CallHostCommand): true when it answers "1"; any
 // other reply is the client's refusal and is shown to the user.
-bool RunHostCommand(const std::string& name, const std::string& id);
+bool RunHostCommand(const std::string& name, const std::string& id,
+                    TSessionText session = TSessionText::Escaped);
 
 // Decimal numbers separated by single commas, nothing else: a list that may go into a statement as it is.
 bool IsIdList(const std::string& list);

@@ -82,14 +82,15 @@ std::string MapShopSource(const std::string& shopId, const TShopSource* sources,
     return code;
 }
 
-std::string HostCommandText(const std::string& name, const std::string& id) {
+std::string HostCommandText(const std::string& name, const std::string& id, TSessionText session) {
     const THostLink* link = HostLink();
-    std::string session = link && link->Session ? link->Session->SessionText : std::string();
-    return "Fun(" + name + "," + id + "," + EscapeFunArg(session) + ")";
+    const std::string text = link && link->Session ? link->Session->SessionText : std::string();
+    return "Fun(" + name + "," + id + "," + (session == TSessionText::Escaped ? EscapeFunArg(text) : text) +
+           ")";
 }
 
-std::string CallHostCommand(const std::string& name, const std::string& id) {
-    return Database().CallHostFunction(HostCommandText(name, id), 0).Reply;
+std::string CallHostCommand(const std::string& name, const std::string& id, TSessionText session) {
+    return Database().CallHostFunction(HostCommandText(name, id, session), 0).Reply;
 }
 
 }  // namespace core

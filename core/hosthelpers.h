@@ -43,10 +43,16 @@ std::string MapShopSource(const std::string& shopId, const TShopSource (&sources
 }
 std::string MapShopSource(const std::string& shopId, const TShopSource* sources, std::size_t count);
 
-// "Fun(" + name + "," + id + "," + the escaped session text of the host link + ")".
-std::string HostCommandText(const std::string& name, const std::string& id);
+// How a host command carries the session text: escaped as a text argument, or as the client gave it (a
+// plug-in whose client reads it back unescaped).
+enum class TSessionText { Escaped, AsGiven };
+
+// "Fun(" + name + "," + id + "," + the session text of the host link + ")".
+std::string HostCommandText(const std::string& name, const std::string& id,
+                            TSessionText session = TSessionText::Escaped);
 
 // Runs the host command through the client; returns the client's reply ("1" is success).
-std::string CallHostCommand(const std::string& name, const std::string& id);
+std::string CallHostCommand(const std::string& name, const std::string& id,
+                            TSessionText session = TSessionText::Escaped);
 
 }  // namespace core

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "core/bills.h"
 #include "core/prompt.h"
 #include "core/stockindetail.h"
 #include "platform/text/text.h"
@@ -108,7 +109,9 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
         }
     } catch (const std::exception&) {
     }
-    return RunHostCommand("WMSTTXStockInCancel", text::IntToStr(stockInId));
+    // This plug-in's host commands carry the session text unescaped.
+    return core::RunHostCommand("WMSTTXStockInCancel", text::IntToStr(stockInId),
+                                core::TSessionText::AsGiven);
 }
 
 bool TWMSImpl::InsertStockInConfirm() {

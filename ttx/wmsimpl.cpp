@@ -82,14 +82,4 @@ void InsertConfirmDetail(const std::string& table, const char* idColumn, const s
     core::ExecSql(sql, &params);
 }
 
-bool RunHostCommand(const std::string& name, const std::string& id) {
-    const core::THostLink* link = core::HostLink();
-    const std::string session = link && link->Session ? link->Session->SessionText : std::string();
-    const std::string reply =
-        core::Database().CallHostFunction("Fun(" + name + "," + id + "," + session + ")", 0).Reply;
-    if (reply == "1") return true;
-    core::ShowPrompt(reply);
-    return false;
-}
-
 }  // namespace ttx

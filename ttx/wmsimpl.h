@@ -113,8 +113,4 @@ void ExecWithTexts(const std::string& sql, std::initializer_list<std::pair<const
 void InsertConfirmDetail(const std::string& table, const char* idColumn, const std::string& company,
                          const std::string& wareHouse, const std::string& id, const TStockInDetails& line);
 
-// Runs "Fun(name,id,session)" through the client, the session text as it is; true for the reply "1", any
-// other reply is shown.
-bool RunHostCommand(const std::string& name, const std::string& id);
-
 }  // namespace ttx
