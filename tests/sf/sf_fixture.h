@@ -49,6 +49,18 @@ protected:
                text::IntToStr(goodsId) + ", " + text::IntToStr(specId) + ")");
     }
 
+    // The goods of the line refusal tables: 13, 16, 17 and 18 with the owners "A", "B", none and "a"; every
+    // other goods id has no SF goods code.
+    void AddOwnedSkus() {
+        AddSku(13, 0, "A");
+        AddSku(16, 0, "B");
+        AddSku(17, 0, "");
+        AddSku(18, 0, "a");
+    }
+    // What follows the goods ids without SF goods code in their refusal.
+    static constexpr const char* kMissingSku =
+        "\r\n未设置对应的顺丰WMS商品资料,请在“设置-仓储接口-商品列表中设置上传。“";
+
     // A supplier uploaded to SF.
     void AddSupplier(int customerId, const std::string& type = "VE") {
         h.Exec(

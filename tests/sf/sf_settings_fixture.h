@@ -29,6 +29,15 @@ using support::Text;
 class SfSettingsTest : public support::SettingsWindowTest {
 protected:
     SfSettingsTest() : SettingsWindowTest("WmsLinkSF") {}
+
+    // The account the dialogs that talk to the service send with, at that address.
+    void SetAccount(const std::string& url) {
+        h.SetCfg("WMSSFURL", url);
+        h.SetCfg("WMSSFUSERNAME", "user");
+        h.SetCfg("WMSSFPASSWORD", "pw");
+        h.SetCfg("WMSSFWAREHOUSEID", "WH01");
+        h.SetCfg("WMSSFCUSTOMERID", "WMSQT");
+    }
 };
 
 }  // namespace sftest

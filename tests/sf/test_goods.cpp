@@ -14,11 +14,7 @@ using Names = std::vector<std::string>;
 class SfGoods : public SfSettingsTest {
 protected:
     void SetUp() override {
-        h.SetCfg("WMSSFURL", sf.Url());
-        h.SetCfg("WMSSFUSERNAME", "user");
-        h.SetCfg("WMSSFPASSWORD", "pw");
-        h.SetCfg("WMSSFWAREHOUSEID", "WH01");
-        h.SetCfg("WMSSFCUSTOMERID", "WMSQT");
+        SetAccount(sf.Url());
         h.SetCfg("WMSSFCUSTID", "OWNER1");
         SfSettingsTest::SetUp();
         h.Exec(

@@ -159,11 +159,8 @@ TEST_F(SfStockIn, SupplierFieldsOnlyFromAnUploadedSupplier) {
 }
 
 TEST_F(SfStockIn, Refusals) {
-    AddSku(13, 0, "A");
-    AddSku(16, 0, "B");
-    AddSku(17, 0, "");
-    AddSku(18, 0, "a");
-    const std::string missing = "\r\n未设置对应的顺丰WMS商品资料,请在“设置-仓储接口-商品列表中设置上传。“";
+    AddOwnedSkus();
+    const std::string missing = kMissingSku;
     const std::string owners = "\r\n存在不同货主ID的商品, 同一个单据只能审请同个货主ID的商品。";
     struct Case {
         const char* name;

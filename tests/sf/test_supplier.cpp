@@ -15,11 +15,7 @@ using Names = std::vector<std::string>;
 class SfSupplier : public SfSettingsTest {
 protected:
     void SetUp() override {
-        h.SetCfg("WMSSFURL", sf.Url());
-        h.SetCfg("WMSSFUSERNAME", "user");
-        h.SetCfg("WMSSFPASSWORD", "pw");
-        h.SetCfg("WMSSFWAREHOUSEID", "WH01");
-        h.SetCfg("WMSSFCUSTOMERID", "WMSQT");
+        SetAccount(sf.Url());
         SfSettingsTest::SetUp();
         h.Exec(
             "insert into G_Cfg_ProviderList(ProviderID, ProviderName, LinkMan, Tel, Email, Province, City, "

@@ -151,11 +151,8 @@ struct RefusalCase {
 
 TEST_F(SfTrade, RefusalsInTheirOrder) {
     // Goods 12 and 15 were never uploaded; the others belong to these owners.
-    AddSku(13, 0, "A");
-    AddSku(16, 0, "B");
-    AddSku(17, 0, "");
-    AddSku(18, 0, "a");
-    const std::string missing = "\r\n未设置对应的顺丰WMS商品资料,请在“设置-仓储接口-商品列表中设置上传。“";
+    AddOwnedSkus();
+    const std::string missing = kMissingSku;
     const std::string owners = "\r\n存在不同货主ID的商品, 同一个单据只能申请同个货主ID的商品。";
     const std::vector<RefusalCase> cases = {
         {"already submitted, before the lines", 1, {12}, {Box("订单号: T1已提交到WMS系统,不能重复提交。")}},
