@@ -78,19 +78,20 @@ const char kHex[] = "0123456789ABCDEF";
 
 // EMS's form encoding: only the blank is "+".
 std::string FormEncode(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() * 3);
+    std::string out(text.size() * 3, '\0');
+    char* o = out.data();
     for (unsigned char c : text) {
         if (IsLetterOrDigit(c)) {
-            out += static_cast<char>(c);
+            *o++ = static_cast<char>(c);
         } else if (c == ' ') {
-            out += '+';
+            *o++ = '+';
         } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
+            *o++ = '%';
+            *o++ = kHex[c >> 4];
+            *o++ = kHex[c & 0x0F];
         }
     }
+    out.resize(o - out.data());
     return out;
 }
 
@@ -102,32 +103,36 @@ int HexValue(char c) {
 }
 
 std::string UrlDecode(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
+    std::string out(text.size(), '\0');
+    size_t n = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%') {
+        const char c = text[i];
+        if (c == '+') {
+            out[n++] = ' ';
+        } else if (c == '%') {
             int value = 0;
             for (int k = 0; k < 2 && i + 1 < text.size(); ++k) value = value * 16 + HexValue(text[++i]);
-            if (value != 0) out += static_cast<char>(value);
+            if (value != 0) out[n++] = static_cast<char>(value);
         } else {
-            out += text[i];
+            out[n++] = c;
         }
     }
+    out.resize(n);
     return out;
 }
 
-// Every occurrence removed, also one that a removal makes, in one pass: the tail is checked as it grows.
+// Every occurrence removed, also one that a removal makes, in one pass: the tail is checked whenever the
+// last character of the search text is written.
 std::string RemoveAll(const std::string& text, const std::string& search) {
-    std::string out;
-    out.reserve(text.size());
+    std::string out(text.size(), '\0');
+    const size_t m = search.size();
+    const char last = search.back();
+    size_t n = 0;
     for (char c : text) {
-        out += c;
-        if (out.size() >= search.size() &&
-            out.compare(out.size() - search.size(), search.size(), search) == 0)
-            out.resize(out.size() - search.size());
+        out[n++] = c;
+        if (c == last && n >= m && out.compare(n - m, m, search) == 0) n -= m;
     }
+    out.resize(n);
     return out;
 }
 
@@ -215,24 +220,36 @@ std::string WithoutLineBreaks(const std::string& s) {
 
 }  // namespace
 
+namespace {
+
+// What each byte becomes: itself (letters and digits), "+" (white space) or "%XX".
+struct TEncoding {
+    char plain[256];  // the byte itself or '+'; 0 for "%XX"
+    TEncoding() {
+        for (int c = 0; c < 256; ++c)
+            plain[c] = IsLetterOrDigit(c) ? static_cast<char>(c) : IsBlank(c) ? '+' : '\0';
+    }
+};
+const TEncoding kEncoding;
+
+}  // namespace
+
 std::size_t UrlEncodedLength(const std::string& text) {
     std::size_t length = 0;
-    for (unsigned char c : text) length += IsLetterOrDigit(c) || IsBlank(c) ? 1 : 3;
+    for (unsigned char c : text) length += kEncoding.plain[c] ? 1 : 3;
     return length;
 }
 
 std::string UrlEncode(const std::string& text) {
-    std::string out;
-    out.reserve(UrlEncodedLength(text));
+    std::string out(UrlEncodedLength(text), '\0');
+    char* o = out.data();
     for (unsigned char c : text) {
-        if (IsLetterOrDigit(c)) {
-            out += static_cast<char>(c);
-        } else if (IsBlank(c)) {
-            out += '+';
+        if (const char plain = kEncoding.plain[c]) {
+            *o++ = plain;
         } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
+            *o++ = '%';
+            *o++ = kHex[c >> 4];
+            *o++ = kHex[c & 0x0F];
         }
     }
     return out;
