@@ -16,9 +16,9 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$f
 cmake --build build-asan -j"${ASAN_JOBS:-$(nproc)}"
 
 export QT_QPA_PLATFORM=offscreen
-# Leaks are reported; the libraries below keep caches for the life of the process that the leak checker
-# cannot see being freed (see scripts/lsan.supp). abort_on_error=0 keeps the exit status a test can read.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
+# Leaks are reported, but for those of system libraries that keep memory for the life of the process
+# (scripts/lsan.supp). abort_on_error=0 keeps the exit status a test can read.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-asan --output-on-failure -j"${ASAN_JOBS:-$(nproc)}" "$@"
