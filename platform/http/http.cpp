@@ -133,6 +133,12 @@ std::string Client::Post(const std::string& url, const std::string& body) {
 
     exchange.idleLimitMs = options_.readTimeoutMs;
 
+    // Any other scheme would let an address setting read a file (file://) or speak raw to a port (gopher://);
+    // redirects are not followed, but a redirect to another scheme stays refused should that change.
+    for (CURLoption option : {CURLOPT_PROTOCOLS_STR, CURLOPT_REDIR_PROTOCOLS_STR}) {
+        const CURLcode set = curl_easy_setopt(curl, option, "http,https");
+        if (set != CURLE_OK) throw HttpError(curl_easy_strerror(set));
+    }
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());

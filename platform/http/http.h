@@ -1,6 +1,6 @@
 #pragma once
 // One HTTP exchange on libcurl. A client is made for one post and freed after it, so nothing (cookies,
-// connection) carries over from one post to the next.
+// connection) carries over from one post to the next. Only http and https addresses are used.
 
 #include <stdexcept>
 #include <string>
@@ -35,7 +35,8 @@ public:
     Client& operator=(const Client&) = delete;
 
     // POSTs the body bytes exactly as given and returns the reply body as received. Redirects are not
-    // followed: a 3xx reply returns its own body. Throws HttpError on any failure and on a status >= 400.
+    // followed: a 3xx reply returns its own body. Throws HttpError on any failure, on a status >= 400, and
+    // for an address of another scheme than http or https (before anything is opened).
     std::string Post(const std::string& url, const std::string& body);
 
 private:

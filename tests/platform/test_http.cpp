@@ -15,6 +15,7 @@
 
 #include "platform/http/http.h"
 #include "tests/support/fake_http.h"
+#include "tests/support/transport_cases.h"
 
 namespace {
 
@@ -150,6 +151,18 @@ TEST(HttpPost, DoesNotFollowARedirect) {
     std::vector<fake::Request> requests = service.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, "/first");
+}
+
+TEST(HttpPost, SpeaksOnlyHttp) {
+    fake::HttpService service;
+    service.SetDefault({200, "<ok/>", "text/xml"});
+    const support::NonHttpAddresses addresses("<ok/>", service.Port());
+    for (const support::NonHttpAddresses::Case& c : addresses.Cases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(PostError(c.url).has_value());
+        EXPECT_TRUE(service.Requests().empty());
+    }
+    EXPECT_EQ(PostError(addresses.Cases()[0].url), "Protocol \"file\" not supported or disabled in libcurl");
 }
 
 TEST(HttpPost, AnErrorStatusThrowsTheStatusLine) {

@@ -9,6 +9,7 @@
 
 #include "platform/text/text.h"
 #include "tests/support/raw_capture.h"
+#include "tests/support/transport_cases.h"
 #include "tests/ttx/ttx_fixture.h"
 
 namespace {
@@ -156,6 +157,25 @@ TEST(TtxProtocol, AFailedExchangeIsShownOnceAndWritesNothing) {
         EXPECT_EQ(log.find("返回信息："), std::string::npos);
         EXPECT_EQ(client.Db().OpenHandles(), 0);
         service.Http().ClearRequests();
+    }
+}
+
+TEST_F(TtxClient, AnAddressThatIsNotHttpIsATransportFailure) {
+    const support::NonHttpAddresses addresses(fake::TtxSuccess(), service.Http().Port());
+    for (const support::NonHttpAddresses::Case& c : addresses.Cases()) {
+        SCOPED_TRACE(c.name);
+        h.SetCfg("TTXWMSURL", c.url);
+        h.Init();
+        h.App().boxes.clear();
+        const std::size_t before = h.Db().Statements().size();
+
+        EXPECT_FALSE(h->SubmitTrade(1));
+        const std::vector<std::string> boxes = h.BoxTexts();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind("[提示] 接口发生异常：", 0), 0u) << boxes[0];
+        EXPECT_EQ(TradeFlag(), "0");
+        EXPECT_EQ(support::WritesSince(h.Db(), before), std::vector<std::string>{});
+        EXPECT_EQ(service.Requests().size(), 0u);
     }
 }
 
