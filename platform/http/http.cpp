@@ -108,7 +108,18 @@ int OnProgress(void* user, curl_off_t, curl_off_t downNow, curl_off_t, curl_off_
     return 1;
 }
 
+// Refused before the handle sees it: libcurl writes a header list entry as it is.
+void CheckHeader(const std::string& line) {
+    if (HoldsControlCharacter(line)) throw HttpError("header holds a control character: " + line);
+}
+
 }  // namespace
+
+bool HoldsControlCharacter(std::string_view text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F) return true;
+    return false;
+}
 
 Client::Client(Options options) : options_(std::move(options)), curl_(nullptr) {
     EnsureGlobal();
@@ -123,6 +134,11 @@ std::string Client::Post(const std::string& url, const std::string& body) {
     Exchange exchange;
     char error[CURL_ERROR_SIZE];
     error[0] = '\0';
+
+    CheckHeader(options_.accept);
+    CheckHeader(options_.contentType);
+    CheckHeader(options_.userAgent);
+    for (const std::string& line : options_.extraHeaders) CheckHeader(line);
 
     Slist headers;
     Append(headers, HeaderLine("Accept", options_.accept));

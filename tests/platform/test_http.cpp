@@ -165,6 +165,22 @@ TEST(HttpPost, SpeaksOnlyHttp) {
     EXPECT_EQ(PostError(addresses.Cases()[0].url), "Protocol \"file\" not supported or disabled in libcurl");
 }
 
+TEST(HttpPost, AHeaderWithAControlCharacterIsNeverSent) {
+    fake::HttpService service;
+    const std::vector<std::string> values = {"RK7\r\nX-Injected: yes", "RK7\n", "a\tb",
+                                             std::string("a\0b", 3), "a\x7F"};
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value);
+        http::Options extra = Quick();
+        extra.extraHeaders = {"X-Ok: 1", "ID:" + value};
+        EXPECT_TRUE(PostError(service.Url(), extra).has_value());
+        http::Options accept = Quick();
+        accept.accept = value;
+        EXPECT_TRUE(PostError(service.Url(), accept).has_value());
+    }
+    EXPECT_TRUE(service.Requests().empty());
+}
+
 TEST(HttpPost, AnErrorStatusThrowsTheStatusLine) {
     const std::vector<std::pair<int, std::string>> cases = {
         {400, "HTTP/1.1 400 Bad Request"},
