@@ -16,6 +16,8 @@ public:
     TPluginLibrary& operator=(const TPluginLibrary&) = delete;
 
     IDodUvef* QueryInterFace() const { return query_(); }
+    // Everything of the library must be gone before: its objects, and an error it raised, whose type and
+    // text live in the library.
     void Unload();
     bool Loaded() const { return handle_ != nullptr; }
 

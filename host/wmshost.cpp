@@ -11,6 +11,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -153,11 +154,14 @@ int main(int argc, char** argv) {
     forms::TApplication* app = gui ? static_cast<forms::TApplication*>(&guiApp) : &consoleApp;
     forms::SetApplication(app);
 
+    // Declared outside the try: an error the plug-in raised has its type, its text and its destructor in the
+    // library, so the library stays loaded until the handlers below are done with it.
+    std::optional<host::TPluginLibrary> library;
     try {
         host::TSqliteDatabase db(dbFile);
         for (const auto& [name, reply] : hostReplies) db.HostCommands().SetReply(name, text::FromUtf8(reply));
-        host::TPluginLibrary library(host::ResolvePlugin(plugin, binFolder));
-        IDodUvef* object = library.QueryInterFace();
+        library.emplace(host::ResolvePlugin(plugin, binFolder));
+        IDodUvef* object = library->QueryInterFace();
         if (!object) throw std::runtime_error("the plug-in gave no plug-in object");
         HostSession session;
         session.SessionText = "wmshost";
@@ -184,6 +188,9 @@ int main(int argc, char** argv) {
             std::cerr << "wmshost: " << db.OpenHandles() << " result set(s) left open by the plug-in\n";
     } catch (const std::exception& e) {
         std::cerr << "wmshost: " << text::ToUtf8(e.what()) << "\n";
+        return 1;
+    } catch (...) {
+        std::cerr << "wmshost: the plug-in raised an error that is not a std::exception\n";
         return 1;
     }
     return 0;

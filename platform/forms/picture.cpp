@@ -18,11 +18,6 @@ struct TFileFormat {
     TGraphicReader Reader;
 };
 
-std::vector<TFileFormat>& Formats() {
-    static std::vector<TFileFormat> formats;
-    return formats;
-}
-
 // The registry as the client sees it.
 class TPictureObject final : public QObject {
     Q_OBJECT
@@ -39,9 +34,24 @@ public:
     }
 };
 
-QPointer<TPictureObject>& Published() {
-    static QPointer<TPictureObject> object;
-    return object;
+// A library's destructor runs after the process's exit handlers when the client ends with the library loaded,
+// and by then the registry is destroyed: its end is kept in a flag that nothing destroys, and whatever comes
+// after it finds no registry and has nothing to undo.
+constinit bool registryGone = false;
+
+struct TRegistry {
+    std::vector<TFileFormat> Formats;
+    QPointer<TPictureObject> Published;
+    TRegistry() = default;
+    TRegistry(const TRegistry&) = delete;
+    TRegistry& operator=(const TRegistry&) = delete;
+    ~TRegistry() { registryGone = true; }
+};
+
+// nullptr once the registry is destroyed.
+TRegistry* Registry() {
+    static TRegistry registry;
+    return registryGone ? nullptr : &registry;
 }
 
 std::string ExtensionOf(const std::string& fileName) {
@@ -54,26 +64,32 @@ std::string ExtensionOf(const std::string& fileName) {
 }  // namespace
 
 void RegisterFileFormat(const std::string& extension, const std::string& description, TGraphicReader reader) {
-    Formats().push_back({text::LowerCase(extension), description, reader});
-    if (!Published() && QCoreApplication::instance())
-        Published() = new TPictureObject(QCoreApplication::instance());
+    TRegistry* registry = Registry();
+    if (!registry) return;
+    registry->Formats.push_back({text::LowerCase(extension), description, reader});
+    if (!registry->Published && QCoreApplication::instance())
+        registry->Published = new TPictureObject(QCoreApplication::instance());
 }
 
 void UnregisterFileFormat(TGraphicReader reader) {
-    std::erase_if(Formats(), [reader](const TFileFormat& format) { return format.Reader == reader; });
-    if (Formats().empty()) delete Published().data();
+    TRegistry* registry = Registry();
+    if (!registry) return;
+    std::erase_if(registry->Formats, [reader](const TFileFormat& format) { return format.Reader == reader; });
+    if (registry->Formats.empty()) delete registry->Published.data();
 }
 
 std::vector<std::string> FileFormats() {
     std::vector<std::string> extensions;
-    for (const TFileFormat& format : Formats()) extensions.push_back(format.Extension);
+    if (const TRegistry* registry = Registry())
+        for (const TFileFormat& format : registry->Formats) extensions.push_back(format.Extension);
     return extensions;
 }
 
 QImage LoadPicture(const std::string& fileName) {
     const std::string extension = ExtensionOf(fileName);
-    for (const TFileFormat& format : Formats())
-        if (format.Extension == extension) return format.Reader(fileName);
+    if (const TRegistry* registry = Registry())
+        for (const TFileFormat& format : registry->Formats)
+            if (format.Extension == extension) return format.Reader(fileName);
     throw std::runtime_error("未知的图片文件扩展名 (." + extension + ")");
 }
 

@@ -15,7 +15,8 @@ using TGraphicReader = QImage (*)(const std::string& fileName);
 
 // Extensions are compared ignoring letter case, without the dot ("jpg").
 void RegisterFileFormat(const std::string& extension, const std::string& description, TGraphicReader reader);
-// Removes every extension of the reader.
+// Removes every extension of the reader. Safe in a library's destructor at the process's exit too, when the
+// registry is already destroyed: there is nothing left to remove then.
 void UnregisterFileFormat(TGraphicReader reader);
 std::vector<std::string> FileFormats();
 

@@ -38,6 +38,37 @@ TEST(Wmshost, ARaisedErrorExitsWithOne) {
     EXPECT_NE(run.out.find("no such table"), std::string::npos) << run.out;
 }
 
+// An error of the plug-in's own type (its copy of the client interface's types, hidden in the library) is
+// read while the library is still loaded.
+TEST(Wmshost, AnErrorOfThePluginsOwnTypeIsPrintedAndExitsWithOne) {
+    const struct {
+        const char* plugin;
+        const char* operation;
+        const char* rows;
+        const char* message;
+    } cases[] = {
+        {"WmsLinkSF", "SubmitStockIn", "insert into G_Stock_StockIN(StockINID) values(1);",
+         "'' is not a valid date and time for field 'regDate'"},
+        {"WmsLinkTTX", "SubmitStockIn",
+         "insert into G_Wms_TTX_WareHouseList(WarehouseID, WMSWarehouseCode) values(3, 'HZ01');"
+         "insert into G_Purchase_Order(OrderID, RcvDate) values(901, 'soon');"
+         "insert into G_Stock_StockIN(StockINID, BillID, theCause, bWmsPost, CurStatus, OperationID, "
+         "WareHouseID) values(1, 'RK-001', '采购入库', 0, 0, 901, 3);",
+         "'soon' is not a valid date and time for field 'RcvDate'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plugin);
+        support::TempDir dir;
+        const std::string db = dir.Path() + "/shop.db";
+        ASSERT_EQ(Wmshost("--create --db " + db).status, 0);
+        host::TSqliteDatabase(db).Execute(c.rows);
+        support::TCommandResult run =
+            Wmshost("--db " + db + " --dir " + dir.Path() + " " + c.plugin + " " + c.operation + " 1");
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.out.find(std::string("wmshost: ") + c.message + "\n"), std::string::npos) << run.out;
+    }
+}
+
 TEST(Wmshost, AScriptedHostReplyIsWhatThePluginHears) {
     support::TempDir dir;
     const std::string db = dir.Path() + "/shop.db";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -120,6 +121,70 @@ TEST_F(TtxClient, TheSendersReadEveryKindOfReply) {
         EXPECT_EQ(h.BoxTexts(), c.boxes);
         EXPECT_EQ(service.Requests().size(), 1u);
         EXPECT_EQ(c.stockIn ? StockInFlag() : TradeFlag(), c.accepted ? "1" : "0");
+    }
+}
+
+// Every sender judges a reply by all its Success elements, wherever they stand and however their text is
+// written; only a Success whose text is "false" refuses.
+TEST_F(TtxClient, EverySenderRefusesAFalseSuccessAnywhereInTheReply) {
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const std::string reason = "<Code>E9</Code><Description>" + text::ToUtf8("拒绝") + "</Description>";
+    const struct {
+        const char* name;
+        std::string reply;
+        bool accepted;
+    } replies[] = {
+        {"a later Success",
+         decl + "<Response><Success>true</Success><Success>false</Success>" + reason + "</Response>", false},
+        {"an attribute", decl + "<Response><Success type=\"bool\">false</Success>" + reason + "</Response>",
+         false},
+        {"CDATA", decl + "<Response><Success><![CDATA[false]]></Success>" + reason + "</Response>", false},
+        {"nested, in blanks and capitals",
+         decl + "<Response><Result><Success>\r\n FALSE\t</Success></Result>" + reason + "</Response>", false},
+        {"true", fake::TtxSuccess(), true},
+        {"false only outside Success texts",
+         decl + "<Response><Success result=\"false\">true</Success><Result>false</Result><Success>not "
+                "false</Success><success>false</success></Response>",
+         true},
+    };
+    const struct {
+        const char* name;
+        bool (IDodUvef::*run)(std::int32_t);
+        const char* flagSql;
+        const char* acceptedFlag;
+        const char* refusal;
+    } operations[] = {
+        {"stock-in submit", &IDodUvef::SubmitStockIn,
+         "select bWmsPost from G_Stock_StockIN where StockINID=1", "1",
+         "入库单同步接口失败,错误码: E9,错误信息: 拒绝"},
+        {"stock-in cancel", &IDodUvef::CancelStockIn,
+         "select bWmsPost from G_Stock_StockIN where StockINID=1", "0",
+         "入库单取消接口失败, 错误码: E9, 错误信息: 拒绝"},
+        {"order submit", &IDodUvef::SubmitTrade, "select bWmsPost from G_Trade_TradeList where TradeID=1",
+         "1", "订单同步接口失败, 错误码: E9, 错误信息: 拒绝"},
+        {"order cancel", &IDodUvef::CancelTrade, "select bWmsPost from G_Trade_TradeList where TradeID=1",
+         "2", "订单取消接口失败, 错误码: E9, 错误信息: 拒绝"},
+        {"stock-out submit", &IDodUvef::SubmitStockOut,
+         "select bWmsPost from G_Stock_StockOut where StockOutID=1", "1",
+         "出库单同步接口失败, 错误码: E9, 错误信息: 拒绝"},
+        {"stock-out cancel", &IDodUvef::CancelStockOut,
+         "select bWmsPost from G_Stock_StockOut where StockOutID=1", "0",
+         "出库单取消接口失败, 错误码: E9, 错误信息: 拒绝"},
+    };
+    for (const auto& op : operations) {
+        for (const auto& r : replies) {
+            SCOPED_TRACE(std::string(op.name) + ", " + r.name);
+            ttxtest::Seed(h);
+            h.App().boxes.clear();
+            service.Http().ClearRequests();
+            service.Push(r.reply);
+            EXPECT_EQ((h.Plugin().*op.run)(1), r.accepted);
+            EXPECT_EQ(service.Requests().size(), 1u);
+            EXPECT_EQ(h.Scalar(op.flagSql), r.accepted ? op.acceptedFlag : "0");
+            EXPECT_EQ(h.BoxTexts(), r.accepted
+                                        ? std::vector<std::string>{}
+                                        : std::vector<std::string>{std::string("[提示] ") + op.refusal});
+        }
     }
 }
 
