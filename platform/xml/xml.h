@@ -42,7 +42,8 @@ private:
 
 // Loads a reply, refusing what a validating parser refuses and pugixml alone would take: bytes that are
 // not UTF-8, a declared encoding other than UTF-8, a declaration anywhere but at the very start, control
-// characters, text beside the root element, and anything but exactly one root element. Comments, processing
+// characters, text beside the root element, and anything but exactly one root element. A reply nesting its
+// elements deeper than any warehouse reply does (256 levels) is refused too. Comments, processing
 // instructions and the declaration are kept; white space between elements is not. On failure the
 // document is left empty.
 bool LoadReply(const std::string& utf8, pugi::xml_document& doc);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/ems/ems_fixture.h"
+#include "tests/support/hostile_replies.h"
 #include "tests/support/transport_cases.h"
 
 namespace {
@@ -94,7 +95,16 @@ TEST_F(EmsRequest, TheReplyDecidesAndTellsWhy) {
          "<response><success>F</success><m><![CDATA[</code>]]></m><reason>busy</reason></response>",
          false,
          {"[提示] " + prefix + "onse><success>F</success><m><![CDATA[错误信息: busy"}},
+        {"success after 5 MB",
+         "<response>" + support::Padded("<success>T</success>") + "</response>",
+         true,
+         {}},
         {"not XML", fake::EmsReply(fake::EmsAnswer::NotXml), false, {}},
+        {"invalid UTF-8", "<response><success>T</success><m>成功</m></response>", false, {}},
+        {"a refusal nested 100,000 levels deep",
+         support::Nested(100000, "<response><success>F</success><code>E17</code></response>"),
+         false,
+         {}},
         {"two roots", "<a/><b/>", false, {}},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/ht/ht_fixture.h"
+#include "tests/support/hostile_replies.h"
 #include "tests/support/transport_cases.h"
 
 namespace {
@@ -80,7 +81,25 @@ TEST_F(HtReply, TheReplyDecidesTheSubmit) {
          },
          true,
          {}},
+        {"refusal after 5 MB",
+         [](fake::HtService& s) {
+             s.PushBody("<response>" + support::Padded("<flag>FAILURE</flag><errorCode>E700</errorCode>") +
+                        "</response>");
+         },
+         false,
+         {"[提示] 销售订单申请失败, 错误信息: E700"}},
         {"not XML", [](fake::HtService& s) { s.Push(HtAnswer::NotXml); }, false, {}},
+        {"invalid UTF-8",
+         [](fake::HtService& s) { s.PushBody("<response><flag>SUCCESS</flag><m>成功</m></response>"); },
+         false,
+         {}},
+        {"a refusal nested 100,000 levels deep",
+         [](fake::HtService& s) {
+             s.PushBody(support::Nested(
+                 100000, "<response><flag>FAILURE</flag><errorCode>E1</errorCode></response>"));
+         },
+         false,
+         {}},
         {"empty body", [](fake::HtService& s) { s.PushBody(""); }, false, {}},
         {"two root elements", [](fake::HtService& s) { s.PushBody("<a/><flag>SUCCESS</flag>"); }, false, {}},
     };

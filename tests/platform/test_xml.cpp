@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/xml/xml.h"
+#include "tests/support/hostile_replies.h"
+#include "tests/support/small_stack.h"
 
 namespace {
 
@@ -83,6 +85,29 @@ TEST(XmlReply, LoadsOnlyWhatAValidatingParserTakes) {
         // A refused reply leaves nothing behind.
         if (!c.loads) {
             EXPECT_FALSE(doc.first_child());
+        }
+    }
+}
+
+TEST(XmlReply, ADeepReplyIsRefusedWithoutUsingStackForItsDepth) {
+    const struct {
+        int levels;
+        bool loads;
+    } cases[] = {{256, true}, {257, false}, {100000, false}, {1000000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels);
+        // The innermost element is the deepest, a text in it no further level.
+        const std::string reply = support::Nested(c.levels - 1, "<b>&#x31;</b>");
+        bool loaded = false;
+        std::string written;
+        support::RunOnStack(support::kClientStack, [&] {
+            pugi::xml_document doc;
+            loaded = xml::LoadReply(reply, doc);
+            if (loaded) written = xml::WriteRaw(doc);
+        });
+        EXPECT_EQ(loaded, c.loads);
+        if (c.loads) {
+            EXPECT_EQ(written, support::Nested(c.levels - 1, "<b>1</b>"));
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "sf_fixture.h"
+#include "tests/support/hostile_replies.h"
 #include "tests/support/transport_cases.h"
 
 namespace sftest {
@@ -99,6 +100,11 @@ TEST_F(SfProtocol, ReplyTable) {
          {Box("销售订单申请失败, 错误码:  错误描述: &lt;returnFlag&gt;1&lt;/returnFlag&gt;")}},
         {"html page", fake::HtmlPage(), false, {}},
         {"invalid UTF-8", fake::InvalidUtf8(), false, {}},
+        {"a refusal nested 100,000 levels deep",
+         fake::Answer(200, support::Nested(100000, "<returnFlag>0</returnFlag><returnCode>E1</returnCode>")),
+         false,
+         {}},
+        {"flag 1 after 5 MB", fake::SfXml(support::Padded("<returnFlag>1</returnFlag>")), true, {}},
         {"two root elements", fake::TwoRoots(), false, {}},
         {"declared GBK",
          fake::Answer(200, "<?xml version=\"1.0\" encoding=\"GBK\"?><R><returnFlag>1</returnFlag></R>"),

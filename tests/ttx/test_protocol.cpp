@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/text/text.h"
+#include "tests/support/hostile_replies.h"
 #include "tests/support/raw_capture.h"
 #include "tests/support/transport_cases.h"
 #include "tests/ttx/ttx_fixture.h"
@@ -107,7 +108,22 @@ TEST_F(TtxClient, TheSendersReadEveryKindOfReply) {
              "</Description></Response>",
          false,
          {"[提示] 入库单同步接口失败,错误码: ,错误信息: 重复"}},
+        {"refusal after 5 MB",
+         false,
+         decl + "<Response>" + support::Padded("<Success>false</Success><Code>E4</Code>") + "</Response>",
+         false,
+         {"[提示] 订单同步接口失败, 错误码: E4, 错误信息: "}},
         {"not XML", false, "Service Unavailable", false, {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
+        {"invalid UTF-8",
+         false,
+         "<Response><Success>true</Success><Description>成功</Description></Response>",
+         false,
+         {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
+        {"a refusal nested 100,000 levels deep",
+         true,
+         support::Nested(100000, "<Response><Success>false</Success><Code>E01</Code></Response>"),
+         false,
+         {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
         {"empty body", false, "", false, {}},
     };
     for (const Case& c : cases) {
