@@ -26,7 +26,7 @@ forms::TForm* TWMSImpl::ShowSettings() {
 
 std::string TWMSImpl::Finish(const xml::Document& doc, const char* logCaption) const {
     std::string document = doc.Text();
-    DebugLog(logCaption, text::FromUtf8(document));
+    DebugLogUtf8(logCaption, document);
     return document;
 }
 
