@@ -88,6 +88,49 @@ TEST_F(HtReply, TheReplyDecidesTheSubmit) {
          },
          false,
          {"[提示] 销售订单申请失败, 错误信息: E700"}},
+        // Neither a comment nor a processing instruction is the service's answer, and CDATA holds text; a
+        // business document sent as a text, in CDATA or escaped, is read as the document.
+        {"success flag inside a comment before the refusal",
+         [](fake::HtService& s) {
+             s.PushBody(
+                 "<response><!-- <flag>SUCCESS</flag> --><flag>FAILURE</flag><errorCode>E9</errorCode>"
+                 "</response>");
+         },
+         false,
+         {"[提示] 销售订单申请失败, 错误信息: E9"}},
+        {"success flag inside a processing instruction before the refusal",
+         [](fake::HtService& s) {
+             s.PushBody(
+                 "<response><?note <flag>SUCCESS</flag>?><flag>FAILURE</flag><errorCode>E9</errorCode>"
+                 "</response>");
+         },
+         false,
+         {"[提示] 销售订单申请失败, 错误信息: E9"}},
+        {"success flag inside CDATA before the refusal",
+         [](fake::HtService& s) {
+             s.PushBody(
+                 "<response><m><![CDATA[<flag>SUCCESS</flag>]]></m><flag>FAILURE</flag>"
+                 "<errorCode>E9</errorCode></response>");
+         },
+         false,
+         {"[提示] 销售订单申请失败, 错误信息: E9"}},
+        {"refusal inside bizData as CDATA",
+         [](fake::HtService& s) {
+             s.PushBody(
+                 "<response><flag>SUCCESS</flag><bizData><![CDATA[<r><flag>FAILURE</flag><errorCode>E800"
+                 "</errorCode><errorDescription>stock &amp; bin</errorDescription></r>]]></bizData>"
+                 "</response>");
+         },
+         false,
+         {"[提示] 销售订单申请失败, 错误码: E800错误信息: stock &amp; bin"}},
+        {"refusal inside bizData as escaped text",
+         [](fake::HtService& s) {
+             s.PushBody(
+                 "<response><flag>SUCCESS</flag><bizData>&lt;r&gt;&lt;flag&gt;FAILURE&lt;/flag&gt;"
+                 "&lt;errorCode&gt;E801&lt;/errorCode&gt;&lt;/r&gt;</bizData></response>");
+         },
+         false,
+         {"[提示] 销售订单申请失败, 错误码: E801错误信息: "}},
         {"not XML", [](fake::HtService& s) { s.Push(HtAnswer::NotXml); }, false, {}},
         {"invalid UTF-8",
          [](fake::HtService& s) { s.PushBody("<response><flag>SUCCESS</flag><m>成功</m></response>"); },
