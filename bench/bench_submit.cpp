@@ -1,7 +1,14 @@
-// Times SubmitTrade of a 300-line order through each real plug-in against its fake service, beside that
-// plug-in's floor: the same statements read through the same accessor, one libcurl post of the same body
-// bytes (and headers, where the plug-in sends its own) answered by the same service, and the same write of
-// the flag. Prints the medians and one ratio per plug-in.
+// Times each real plug-in against a service that answers at once, without checking anything:
+// - SubmitTrade of a 300-line order beside its honest floor (bench/floors.h), in interleaved rounds, as the
+//   ratio of the medians;
+// - the cost per line of SubmitTrade at 1, 100, 1,000 and 10,000 lines (SF and HT up to the largest order
+//   their encoder takes: an encoded document of at most 99,999 characters);
+// - QueryTradeStatus of batches of 100 and 10,000 orders, every order shipped.
+// One line per figure, so a script can read them:
+//   SF  300 lines  ratio 1.14 against the honest floor
+//   SF  10,000 lines  4.2 us per line
+//   EMS  QueryTradeStatus  10,000 orders  0.41 s
+// The client's database is a file with synchronous writes off (support::PluginHost).
 
 #include <QApplication>
 #include <algorithm>
@@ -9,21 +16,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/http/http.h"
-#include "tests/support/fake_ems.h"
-#include "tests/support/fake_ht.h"
-#include "tests/support/fake_sf.h"
-#include "tests/support/fake_ttx.h"
+#include "bench/floors.h"
+#include "platform/text/text.h"
+#include "tests/support/fake_http.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
 
-constexpr int kLines = 300;
-constexpr int kRounds = 41;
+constexpr int kRatioLines = 300;
+constexpr int kRatioRounds = 41;
+constexpr int kCallgrindRounds = 5;
+constexpr int kMostLines = 10000;
+constexpr int kQueryOrders = 10000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -32,108 +40,45 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// A fake provider service, whatever its kind.
-class TService {
-public:
-    virtual ~TService() = default;
-    virtual std::string Url() const = 0;
-    virtual fake::HttpService& Http() = 0;
-};
+double Seconds(const std::function<void()>& work) {
+    const auto t0 = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
 
-template <class TFake>
-class TServiceOf final : public TService {
-public:
-    template <class... Args>
-    explicit TServiceOf(Args&&... args) : fake_(std::forward<Args>(args)...) {}
-    std::string Url() const override { return fake_.Url(); }
-    fake::HttpService& Http() override { return fake_.Http(); }
+// 10000 -> "10,000".
+std::string Grouped(long long n) {
+    std::string digits = std::to_string(n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
 
-private:
-    TFake fake_;
-};
+std::string N(int i) { return text::IntToStr(i); }
 
-// Runs the statements of a seed's line loop inside one transaction.
-void InsertLines(support::PluginHost& h, const std::function<void(const std::string& n)>& insertLine) {
+// Runs a seed's statements inside one transaction.
+void InTransaction(support::PluginHost& h, const std::function<void()>& work) {
     h.Exec("begin");
-    for (int i = 1; i <= kLines; ++i) insertLine(text::IntToStr(i));
+    work();
     h.Exec("commit");
 }
 
-void SeedSf(support::PluginHost& h, const std::string& url) {
-    h.SetCfg("WMSSFURL", url);
-    h.SetCfg("WMSSFUSERNAME", "顺丰仓");
-    h.SetCfg("WMSSFPASSWORD", "secret");
-    h.SetCfg("WMSSFWAREHOUSEID", "WH01");
-    h.SetCfg("WMSSFCUSTOMERID", "WMSQT");
-    h.SetCfg("WMSSFCUSTID", "OWNER1");
-    h.Exec("insert into G_Wms_SF_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values(3, 'SF')");
-    InsertLines(h, [&h](const std::string& n) {
-        h.Exec("insert into G_Wms_SF_Bas_SKU(SKU, CustomerID, Descr_C, GoodsID, SpecID) values('" + n +
-               "1', 'OWNER1', '商品" + n + "', " + n + ", 1)");
-    });
-}
+// What differs between the providers: settings, goods, the floor, the pushed state or answers of a query.
+struct TProvider {
+    const char* name;
+    const char* plugin;
+    const char* accepted;  // the service's answer to an accepted order
+    bool encodingLimited;  // the document passes the 99,999-character encoder
+    std::function<void(support::PluginHost&, const std::string& url)> settings;
+    std::function<void(support::PluginHost&, int goods)> goods;
+    std::function<bool(const floors::TFloor&, int tradeId)> floor;
+    // Makes orders 1..n shipped: pushed rows in the client's tables, or the service's answer to a query.
+    std::function<void(support::PluginHost&, fake::HttpService&, int orders)> shipped;
+};
 
-constexpr const char* kHtKey = "BENCH-HT-KEY";
-
-void SeedHt(support::PluginHost& h, const std::string& url) {
-    h.SetCfg("WMSHTURL", url);
-    h.SetCfg("WMSHTPartnerId", "P-1");
-    h.SetCfg("WMSHTPartnerKey", kHtKey);
-    h.SetCfg("WMSHTWAREHOUSEID", "WH01");
-    h.SetCfg("WMSHTCUSTOMERID", "C01");
-    h.Exec("insert into G_Wms_HT_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values(3, 'SFEXPRESS')");
-    InsertLines(h, [&h](const std::string& n) {
-        h.Exec(
-            "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, barCode, GoodsID, SpecID) "
-            "values('C01', '" +
-            n + "1', '商品" + n + "', '690" + n + "', " + n + ", 1)");
-    });
-}
-
-constexpr const char* kEmsKey = "BENCH-EMS-KEY";
-
-void SeedEms(support::PluginHost& h, const std::string& url) {
-    h.SetCfg("WMSEMSURL", url);
-    h.SetCfg("WMSEMSAppKey", "APP-1");
-    h.SetCfg("WMSEMSkeyValue", kEmsKey);
-    h.SetCfg("WMSEMSOwnerCode", "OWNER1");
-    h.Exec(
-        "insert into G_Wms_EMS_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values(3, 'SF');"
-        "insert into G_Wms_EMS_WareHouseList(WarehouseID, WMSWarehouseCode) values(1, 'EMS-WH1');"
-        "insert into G_Wms_EMS_OrderType(order_type, order_type_name, order_type_code) values('2', 'B2C', "
-        "'B2C')");
-    InsertLines(h, [&h](const std::string& n) {
-        h.Exec("insert into V_WMS_EMSGoodsBarCode(GoodsID, SpecID, sku_code, GoodsName, barcode) values(" +
-               n + ", 1, 'EMS" + n + "', '商品" + n + "', '690" + n + "')");
-    });
-}
-
-void SeedTtx(support::PluginHost& h, const std::string& url) {
-    h.SetCfg("TTXWMSURL", url);
-    h.SetCfg("TTXWMSOwnerCode", "OWNER1");
-    h.Exec(
-        "insert into G_Wms_TTX_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values(3, 'SF');"
-        "insert into G_Wms_TTX_WareHouseList(WarehouseID, WMSWarehouseCode) values(1, 'TTX-WH1')");
-    InsertLines(h, [&h](const std::string& n) {
-        h.Exec(
-            "insert into G_Wms_TTX_GoodsInfo(CompanyID, WareHouseID, ItemCode, ItemName, BarCode, GoodsID, "
-            "SpecID) values('OWNER1', 'TTX-WH1', 'TTX" +
-            n + "', '商品" + n + "', '690" + n + "', " + n + ", 1)");
-        h.Exec("insert into V_WMS_EMS_TTX_GoodsBarCode(GoodsID, SpecID, GoodsNo, BarCode) values(" + n +
-               ", 1, 'G" + n + "', '690" + n + "')");
-    });
-}
-
-// The floor's post of the TTX order: its message headers and charsets.
-http::Options TtxFloor() {
-    http::Options options;
-    options.accept = "application/xml; charset=utf-8;";
-    options.contentType = "application/x-www-form-urlencoded;charset=utf-8";
-    options.extraHeaders = {"Message-From:ZMBN", "Subject:ShipmentRequest"};
-    return options;
-}
-
-// The same order for every plug-in: 300 lines, shop 1, carrier 3, warehouse 1.
+// The order every plug-in submits: shop 1, carrier 3, warehouse 1, order 1 with `lines` lines (goods 1..n).
 void SeedOrder(support::PluginHost& h) {
     h.Exec("insert into G_Cfg_ShopList(ShopID, ShopName, ShopType) values(1, '旗舰店', '天猫商城')");
     h.Exec("insert into G_Cfg_LogisticList(LogisticID, name) values(3, '顺丰速运')");
@@ -146,97 +91,356 @@ void SeedOrder(support::PluginHost& h) {
         "'请尽快发货', 1, "
         "'王五', 3, 7, 30120.5, 20, 30140.5, 1, '深圳', '广东', '南山区科技园1号', '518000', '13800000000', "
         "'南山', '款到发货', 0)");
-    InsertLines(h, [&h](const std::string& n) {
-        h.Exec(
-            "insert into G_Trade_GoodsList(TradeID, RecID, RecNO, GoodsID, SpecID, SellCount, SellPrice, "
-            "TradeGoodsNo) values(1, " +
-            n + ", " + n + ", " + n + ", 1, 2, 50.25, 'G" + n + "')");
+}
+
+void SetLines(support::PluginHost& h, int lines) {
+    InTransaction(h, [&] {
+        h.Exec("delete from G_Trade_GoodsList");
+        for (int i = 1; i <= lines; ++i)
+            h.Exec(
+                "insert into G_Trade_GoodsList(TradeID, RecID, RecNO, GoodsID, SpecID, SellCount, SellPrice, "
+                "TradeGoodsNo) values(1, " +
+                N(i) + ", " + N(i) + ", " + N(i) + ", 1, 2, 50.25, 'G" + N(i) + "')");
     });
 }
 
-struct TPluginBench {
-    const char* plugin;
-    std::function<std::unique_ptr<TService>()> startService;
-    void (*seed)(support::PluginHost&, const std::string& url);
-    const char* accepted;  // what the service's reply to an accepted order holds
-    http::Options (*floor)() = [] { return http::Options{}; };  // how the floor posts the body
+// Orders 1..n, all submitted, for a status batch.
+void SeedSubmittedOrders(support::PluginHost& h, int orders) {
+    InTransaction(h, [&] {
+        for (int i = 1; i <= orders; ++i)
+            h.Exec(
+                "insert into G_Trade_TradeList(TradeID, TradeNO, WareHouseID, LogisticID, bWmsPost) values(" +
+                N(i) + ", 'T" + N(i) + "', 1, 3, 1)");
+    });
+}
+
+// The text between the first `open` and the next `close` of a request body.
+std::string Between(const std::string& body, const std::string& open, const std::string& close) {
+    const size_t at = body.find(open);
+    if (at == std::string::npos) return "";
+    const size_t from = at + open.size();
+    return body.substr(from, body.find(close, from) - from);
+}
+
+const TProvider kProviders[] = {
+    {
+        .name = "SF",
+        .plugin = "WmsLinkSF",
+        .accepted = "<Response><returnFlag>1</returnFlag></Response>",
+        .encodingLimited = true,
+        .settings =
+            [](support::PluginHost& h, const std::string& url) {
+                h.SetCfg("WMSSFURL", url);
+                h.SetCfg("WMSSFUSERNAME", "顺丰仓");
+                h.SetCfg("WMSSFPASSWORD", "secret");
+                h.SetCfg("WMSSFWAREHOUSEID", "WH01");
+                h.SetCfg("WMSSFCUSTOMERID", "WMSQT");
+                h.SetCfg("WMSSFCUSTID", "OWNER1");
+                h.Exec(
+                    "insert into G_Wms_SF_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values(3, "
+                    "'SF')");
+                h.Exec(
+                    "insert into G_Wms_SF_WareHouseList(WarehouseID, WMSWarehouseCode) values(1, 'SF-WH1')");
+            },
+        .goods =
+            [](support::PluginHost& h, int goods) {
+                for (int i = 1; i <= goods; ++i)
+                    h.Exec(
+                        "insert into G_Wms_SF_Bas_SKU(SKU, CustomerID, Descr_C, GoodsID, SpecID) values('" +
+                        N(i) + "1', 'OWNER1', '商品" + N(i) + "', " + N(i) + ", 1)");
+            },
+        .floor =
+            [](const floors::TFloor& f, int id) {
+                return floors::SubmitSf(f, {"顺丰仓", "secret", "WH01", "WMSQT"}, id);
+            },
+        .shipped =
+            [](support::PluginHost&, fake::HttpService& service, int) {
+                service.SetHandler([](const fake::Request& request) {
+                    const std::string orderNo = Between(request.body, "ORDERNO%3E", "%3C");
+                    return fake::Answer(
+                        200, "<Response><returnFlag>1</returnFlag><ordernos><orderinfo><ORDERNO>" + orderNo +
+                                 "</ORDERNO><STATUS>10</STATUS><CARRIERID>SF</CARRIERID>"
+                                 "<DELIVERYNO>SF" +
+                                 orderNo.substr(1) + "</DELIVERYNO></orderinfo></ordernos></Response>");
+                });
+            },
+    },
+    {
+        .name = "HT",
+        .plugin = "WmsLinkHT",
+        .accepted = "<response><flag>SUCCESS</flag></response>",
+        .encodingLimited = true,
+        .settings =
+            [](support::PluginHost& h, const std::string& url) {
+                h.SetCfg("WMSHTURL", url);
+                h.SetCfg("WMSHTPartnerId", "P-1");
+                h.SetCfg("WMSHTPartnerKey", "BENCH-HT-KEY");
+                h.SetCfg("WMSHTWAREHOUSEID", "WH01");
+                h.SetCfg("WMSHTCUSTOMERID", "C01");
+                h.Exec(
+                    "insert into G_Wms_HT_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values(3, "
+                    "'SFEXPRESS')");
+            },
+        .goods =
+            [](support::PluginHost& h, int goods) {
+                for (int i = 1; i <= goods; ++i)
+                    h.Exec(
+                        "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, barCode, GoodsID, "
+                        "SpecID) "
+                        "values('C01', '" +
+                        N(i) + "1', '商品" + N(i) + "', '690" + N(i) + "', " + N(i) + ", 1)");
+            },
+        .floor =
+            [](const floors::TFloor& f, int id) {
+                return floors::SubmitHt(f, {"P-1", "BENCH-HT-KEY", "WH01", "C01"}, id);
+            },
+        .shipped =
+            [](support::PluginHost& h, fake::HttpService&, int orders) {
+                InTransaction(h, [&] {
+                    for (int i = 1; i <= orders; ++i)
+                        h.Exec(
+                            "insert into G_Wms_HT_SalesOrder(orderCode, orderStatus, logisticsProviderCode, "
+                            "shippingOrderNo) values('T" +
+                            N(i) + "', 'DELIVERED', 'SFEXPRESS', 'SF" + N(i) + "')");
+                });
+            },
+    },
+    {
+        .name = "EMS",
+        .plugin = "WmsLinkEMS",
+        .accepted = "<response><success>T</success></response>",
+        .encodingLimited = false,
+        .settings =
+            [](support::PluginHost& h, const std::string& url) {
+                h.SetCfg("WMSEMSURL", url);
+                h.SetCfg("WMSEMSAppKey", "APP-1");
+                h.SetCfg("WMSEMSkeyValue", "BENCH-EMS-KEY");
+                h.SetCfg("WMSEMSOwnerCode", "OWNER1");
+                h.Exec(
+                    "insert into G_Wms_EMS_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values(3, "
+                    "'SF');"
+                    "insert into G_Wms_EMS_WareHouseList(WarehouseID, WMSWarehouseCode) values(1, 'EMS-WH1');"
+                    "insert into G_Wms_EMS_OrderType(order_type, order_type_name, order_type_code) "
+                    "values('2', 'B2C', 'B2C')");
+            },
+        .goods =
+            [](support::PluginHost& h, int goods) {
+                for (int i = 1; i <= goods; ++i)
+                    h.Exec(
+                        "insert into V_WMS_EMSGoodsBarCode(GoodsID, SpecID, sku_code, GoodsName, barcode) "
+                        "values(" +
+                        N(i) + ", 1, 'EMS" + N(i) + "', '商品" + N(i) + "', '690" + N(i) + "')");
+            },
+        .floor =
+            [](const floors::TFloor& f, int id) {
+                return floors::SubmitEms(f, {"APP-1", "BENCH-EMS-KEY", "OWNER1"}, id);
+            },
+        .shipped =
+            [](support::PluginHost& h, fake::HttpService&, int orders) {
+                InTransaction(h, [&] {
+                    // Each order has gone through three steps; the latest says shipped.
+                    for (int i = 1; i <= orders; ++i) {
+                        for (const char* step :
+                             {"RECVSUCCESS', '2026-12-16 10:00:00", "PACKAGE', '2026-12-16 11:00:00",
+                              "SHIP', '2026-12-16 12:00:00"})
+                            h.Exec(
+                                "insert into G_Wms_EMS_OrderConfirm(order_id, status, operate_time, "
+                                "LogisticProviderId) values('T" +
+                                N(i) + "', '" + step + "', 'SF')");
+                        h.Exec("insert into G_Wms_EMS_OrderConfirm_Package(order_id, mailno) values('T" +
+                               N(i) + "', 'SF" + N(i) + "')");
+                    }
+                });
+            },
+    },
+    {
+        .name = "TTX",
+        .plugin = "WmsLinkTTX",
+        .accepted = "<Response><Success>true</Success></Response>",
+        .encodingLimited = false,
+        .settings =
+            [](support::PluginHost& h, const std::string& url) {
+                h.SetCfg("TTXWMSURL", url);
+                h.SetCfg("TTXWMSOwnerCode", "OWNER1");
+                h.Exec(
+                    "insert into G_Wms_TTX_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values(3, "
+                    "'SF');"
+                    "insert into G_Wms_TTX_WareHouseList(WarehouseID, WMSWarehouseCode) values(1, "
+                    "'TTX-WH1')");
+            },
+        .goods =
+            [](support::PluginHost& h, int goods) {
+                for (int i = 1; i <= goods; ++i) {
+                    h.Exec(
+                        "insert into G_Wms_TTX_GoodsInfo(CompanyID, WareHouseID, ItemCode, ItemName, "
+                        "BarCode, "
+                        "GoodsID, SpecID) values('OWNER1', 'TTX-WH1', 'TTX" +
+                        N(i) + "', '商品" + N(i) + "', '690" + N(i) + "', " + N(i) + ", 1)");
+                    h.Exec(
+                        "insert into V_WMS_EMS_TTX_GoodsBarCode(GoodsID, SpecID, GoodsNo, BarCode) values(" +
+                        N(i) + ", 1, 'G" + N(i) + "', '690" + N(i) + "')");
+                }
+            },
+        .floor = [](const floors::TFloor& f, int id) { return floors::SubmitTtx(f, "OWNER1", id); },
+        .shipped =
+            [](support::PluginHost&, fake::HttpService& service, int) {
+                service.SetHandler([](const fake::Request& request) {
+                    const std::string orderNo = request.Header("ID");
+                    return fake::Answer(200, "<Response><SHIPMENT><ShipmentId>" + orderNo +
+                                                 "</ShipmentId><Carrier>SF</Carrier><TrackingNumber>SF" +
+                                                 orderNo.substr(1) +
+                                                 "</TrackingNumber></SHIPMENT></Response>");
+                });
+            },
+    },
 };
 
-const TPluginBench kBenches[] = {
-    {"WmsLinkSF", [] { return std::make_unique<TServiceOf<fake::SfService>>(); }, SeedSf,
-     "<returnFlag>1</returnFlag>"},
-    {"WmsLinkHT", [] { return std::make_unique<TServiceOf<fake::HtService>>(kHtKey); }, SeedHt,
-     "<flag>SUCCESS</flag>"},
-    {"WmsLinkEMS", [] { return std::make_unique<TServiceOf<fake::EmsService>>(kEmsKey); }, SeedEms,
-     "<success>T</success>"},
-    {"WmsLinkTTX", [] { return std::make_unique<TServiceOf<fake::TtxService>>(); }, SeedTtx,
-     "<Success>true</Success>", TtxFloor},
+// One plug-in and its floor on one client database holding 10,000 goods, against one service.
+class TBench {
+public:
+    explicit TBench(const TProvider& provider) : p_(provider), h_(provider.plugin) {
+        service_.SetDefault(fake::Answer(200, provider.accepted));
+        p_.settings(h_, service_.Url());
+        InTransaction(h_, [&] { p_.goods(h_, kMostLines); });
+        SeedOrder(h_);
+        h_.Init();
+    }
+
+    // Runs one submit of order 1 and says how long it took; a refused or failed submit ends the benchmark.
+    double Plugin() {
+        Reset();
+        double s = Seconds([&] { ok_ = h_->SubmitTrade(1); });
+        Check("the plug-in");
+        return s;
+    }
+    double Floor() {
+        Reset();
+        const floors::TFloor floor{h_.Db(), service_.Url(), h_.Dir() + "/WMSLog/Floor/"};
+        double s = Seconds([&] { ok_ = p_.floor(floor, 1); });
+        Check("the floor");
+        return s;
+    }
+
+    // The last two posts (the plug-in's and the floor's) carry the same body, but for EMS's time field.
+    void CheckSameBody() {
+        const std::vector<fake::Request> requests = service_.Requests();
+        const std::string& a = requests.at(requests.size() - 2).body;
+        const std::string& b = requests.back().body;
+        const bool same = std::string(p_.name) == "EMS" ? a.size() == b.size() : a == b;
+        if (!same)
+            throw std::runtime_error(std::string(p_.name) +
+                                     ": the floor posts another body than the plug-in");
+    }
+
+    void SetLines(int lines) { ::SetLines(h_, lines); }
+    const char* Name() const { return p_.name; }
+    void ClearRequests() { service_.ClearRequests(); }
+
+private:
+    void Reset() { h_.Exec("update G_Trade_TradeList set bWmsPost = 0 where TradeID = 1"); }
+    void Check(const char* who) {
+        if (!ok_) throw std::runtime_error(std::string(p_.name) + ": " + who + " did not submit the order");
+    }
+
+    const TProvider& p_;
+    fake::HttpService service_;
+    support::PluginHost h_;
+    bool ok_ = false;
 };
 
-// The floor's reads: every statement the plug-in ran, each result set read field by field.
-void ReadLikeThePlugin(host::TSqliteDatabase& db, const std::vector<std::string>& selects) {
-    for (const auto& sql : selects) {
-        THandle handle = db.OpenQuery(sql, 0, 0);
-        TDataSet* ds = db.GetDataSet(handle);
-        for (ds->First(); !ds->Eof(); ds->Next())
-            for (int c = 0; c < ds->FieldCount(); ++c) (void)ds->Fields(c).AsString();
-        db.CloseQuery(handle);
+// Interleaved rounds, the order of the two sides swapped every round so neither always runs first.
+double Ratio(TBench& bench, int rounds) {
+    std::vector<double> plugin, floor;
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            plugin.push_back(bench.Plugin());
+            floor.push_back(bench.Floor());
+        } else {
+            floor.push_back(bench.Floor());
+            plugin.push_back(bench.Plugin());
+        }
+        bench.ClearRequests();
+    }
+    std::printf("%s  %d lines  plug-in %.2f ms  floor %.2f ms  (medians of %d interleaved rounds)\n",
+                bench.Name(), kRatioLines, Median(plugin) * 1e3, Median(floor) * 1e3, rounds);
+    return Median(plugin) / Median(floor);
+}
+
+// The largest order the encoder takes, found with the floor's document (it is the plug-in's).
+int LargestOrder(TBench& bench) {
+    int fits = 1, over = kMostLines + 1;
+    while (over - fits > 1) {
+        const int mid = (fits + over) / 2;
+        bench.SetLines(mid);
+        try {
+            bench.Floor();
+            fits = mid;
+        } catch (const std::length_error&) {
+            over = mid;
+        }
+    }
+    return fits;
+}
+
+void Submits(const TProvider& provider, bool ratioOnly) {
+    TBench bench(provider);
+    bench.SetLines(kRatioLines);
+    bench.Plugin();
+    bench.Floor();
+    bench.CheckSameBody();
+    std::printf("%s  %d lines  ratio %.2f against the honest floor\n", provider.name, kRatioLines,
+                Ratio(bench, ratioOnly ? kCallgrindRounds : kRatioRounds));
+    if (ratioOnly) return;
+
+    std::vector<int> sizes = {1, 100, 1000, kMostLines};
+    if (provider.encodingLimited) {
+        const int largest = LargestOrder(bench);
+        std::erase_if(sizes, [largest](int n) { return n >= largest; });
+        sizes.push_back(largest);
+        bench.SetLines(largest + 1);
+        bool refused = false;
+        try {
+            bench.Plugin();
+        } catch (const std::exception&) {
+            refused = true;
+        }
+        if (!refused)
+            throw std::runtime_error(std::string(provider.name) +
+                                     ": the plug-in takes a larger order than the floor");
+        std::printf("%s  largest order  %s lines (encoded document at most %s characters)\n", provider.name,
+                    Grouped(largest).c_str(), Grouped(floors::kEncodeLimit).c_str());
+    }
+    for (int lines : sizes) {
+        bench.SetLines(lines);
+        const int rounds = lines <= 100 ? 21 : lines <= 1000 ? 7 : 3;
+        std::vector<double> times;
+        for (int i = 0; i < rounds; ++i) times.push_back(bench.Plugin());
+        bench.ClearRequests();
+        std::printf("%s  %s lines  %.1f us per line\n", provider.name, Grouped(lines).c_str(),
+                    Median(times) * 1e6 / lines);
     }
 }
 
-// False when the plug-in or the floor failed.
-bool Run(const TPluginBench& bench) {
-    std::unique_ptr<TService> service = bench.startService();
-    support::PluginHost h(bench.plugin);
-    bench.seed(h, service->Url());
-    SeedOrder(h);
+void Queries(const TProvider& provider) {
+    fake::HttpService service;
+    support::PluginHost h(provider.plugin);
+    provider.settings(h, service.Url());
+    SeedSubmittedOrders(h, kQueryOrders);
+    provider.shipped(h, service, kQueryOrders);
     h.Init();
-
-    // One run to learn the statements and the body, and to check the road works.
-    const size_t before = h.Db().Statements().size();
-    if (!h->SubmitTrade(1)) {
-        std::fprintf(stderr, "%s: SubmitTrade failed\n", bench.plugin);
-        return false;
+    for (int orders : {100, kQueryOrders}) {
+        std::string ids;
+        for (int i = 1; i <= orders; ++i) ids += (i > 1 ? "," : "") + N(i);
+        h.Exec("update G_Trade_TradeList set PostID = null");
+        const double s = Seconds([&] { h->QueryTradeStatus(ids); });
+        service.ClearRequests();
+        const int written =
+            h.Count("select TradeID from G_Trade_TradeList where PostID = 'SF' || substr(TradeNO, 2)");
+        if (written != orders)
+            throw std::runtime_error(std::string(provider.name) + ": QueryTradeStatus wrote " + N(written) +
+                                     " of " + N(orders) + " orders");
+        std::printf("%s  QueryTradeStatus  %s orders  %.3f s\n", provider.name, Grouped(orders).c_str(), s);
     }
-    std::vector<std::string> selects;
-    for (size_t i = before; i < h.Db().Statements().size(); ++i) {
-        const std::string& sql = h.Db().Statements()[i];
-        if (text::SameText(sql.substr(0, 6), "select")) selects.push_back(sql);
-    }
-    const std::string body = service->Http().Requests().back().body;
-
-    std::vector<double> plugin, floor;
-    for (int round = 0; round < kRounds; ++round) {
-        h.Exec("update G_Trade_TradeList set bWmsPost = 0 where TradeID = 1");
-        auto t0 = Clock::now();
-        const bool ok = h->SubmitTrade(1);
-        auto t1 = Clock::now();
-        if (!ok) {
-            std::fprintf(stderr, "%s: SubmitTrade failed in round %d\n", bench.plugin, round);
-            return false;
-        }
-
-        h.Exec("update G_Trade_TradeList set bWmsPost = 0 where TradeID = 1");
-        auto t2 = Clock::now();
-        ReadLikeThePlugin(h.Db(), selects);
-        http::Client client{bench.floor()};
-        if (client.Post(service->Url(), body).find(bench.accepted) == std::string::npos) {
-            std::fprintf(stderr, "%s: the floor's post was not accepted\n", bench.plugin);
-            return false;
-        }
-        h.Db().ExecSQL("Update G_Trade_TradeList set bWmsPost = 1 Where TradeID=1", nullptr, 0);
-        auto t3 = Clock::now();
-        service->Http().ClearRequests();
-
-        plugin.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        floor.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
-    }
-
-    const double p = Median(plugin), f = Median(floor);
-    std::printf("%-11s SubmitTrade, %d lines, %d rounds: plug-in %.2f ms, floor %.2f ms, ratio %.2f\n",
-                bench.plugin, kLines, kRounds, p, f, p / f);
-    std::printf("%-11s body: %zu bytes, %zu statements read\n", bench.plugin, body.size(), selects.size());
-    return true;
 }
 
 }  // namespace
@@ -244,8 +448,26 @@ bool Run(const TPluginBench& bench) {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication qt(argc, argv);
-    bool ok = true;
-    for (const TPluginBench& bench : kBenches) ok = Run(bench) && ok;
-    std::printf("(aim: each ratio at most 2.0)\n");
-    return ok ? 0 : 1;
+    // "bench_submit [--ratio] [SF|HT|EMS|TTX]...": only the 300-line ratio (a short run under callgrind),
+    // only the providers named.
+    bool ratioOnly = false;
+    std::vector<std::string> only;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--ratio")
+            ratioOnly = true;
+        else
+            only.push_back(argv[i]);
+    }
+    try {
+        for (const TProvider& provider : kProviders) {
+            if (!only.empty() && std::find(only.begin(), only.end(), provider.name) == only.end()) continue;
+            Submits(provider, ratioOnly);
+            if (!ratioOnly) Queries(provider);
+            std::fflush(stdout);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_submit: %s\n", e.what());
+        return 1;
+    }
+    return 0;
 }

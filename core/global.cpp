@@ -161,6 +161,10 @@ std::string GetCfgValue(const std::string& key) {
     return ds.IsEmpty() ? std::string() : ds.FieldByName("CfgValue").AsString();
 }
 
+void TPluginObject::DebugLogUtf8(const std::string& caption, const std::string& utf8) const {
+    if (IsDebug) WriteDebugLog(caption + text::FromUtf8(utf8));
+}
+
 bool LoadDebugFlag() {
     ini::TIniFile file(forms::ExeFolder() + pluginWords.IniName);
     return file.ReadString("Default", "IsDebug", "0") == "1";

@@ -132,6 +132,9 @@ public:
     void DebugLog(const std::string& caption, const std::string& text) const {
         if (IsDebug) WriteDebugLog(caption + text);
     }
+    // The same for a UTF-8 document, logged as a system text: it is converted only for a line that is
+    // written.
+    void DebugLogUtf8(const std::string& caption, const std::string& utf8) const;
 
     bool IsDebug = false;
 

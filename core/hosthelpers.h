@@ -13,9 +13,11 @@ namespace core {
 // error, which is logged whatever the debug switch says.
 int QueryRecordCount(const std::string& sql);
 
-// Replaces the first occurrence again and again, each time searching from the start, so an occurrence that a
-// removal creates goes as well. A match never starts inside a double-byte character; an empty search text
-// matches nothing. The replacement must not contain the search text.
+// Replaces the first occurrence until none is left, so an occurrence that a replacement forms with the text
+// around it goes as well ("\r\r\n\n" without "\r\n" is ""). One pass: the cost grows with the text and what
+// the replacements put in, not with their number. A match never starts inside a double-byte character; an
+// empty search text matches nothing. A replacement that holds the search text would be replaced without
+// end: then each occurrence in the given text is replaced once.
 std::string ReplaceAll(std::string text, const std::string& search, const std::string& replacement);
 
 // A text argument of a host command: "," "(" ")" written as "[_DH_]" "[_ZKH_]" "[_YKH_]".

@@ -3,7 +3,6 @@
 #include "core/pluginentry.h"
 #include "ems/protocol.h"
 #include "ems/wmsinfo.h"
-#include "platform/text/text.h"
 
 namespace ems {
 
@@ -58,7 +57,7 @@ std::string TWMSImpl::BuildCancelXml(const std::string& warehouseCode, const cha
 
 std::string TWMSImpl::LoggedText(const xml::Document& doc, const char* logCaption) const {
     const std::string document = doc.Text();
-    DebugLog(logCaption, text::FromUtf8(document));
+    DebugLogUtf8(logCaption, document);
     return document;
 }
 

@@ -120,7 +120,7 @@ std::string TWMSImpl::BuildAsnXml(TDataSet& header, TDataSet& lines, const std::
     AddItems(root, lines, false);
 
     const std::string document = doc.Text();
-    DebugLog("入库单同步接口请求xml:", text::FromUtf8(document));
+    DebugLogUtf8("入库单同步接口请求xml:", document);
     return document;
 }
 
@@ -147,7 +147,7 @@ std::string TWMSImpl::BuildRmaXml(TDataSet& header, TDataSet& lines) {
     AddItems(root, lines, false);
 
     const std::string document = doc.Text();
-    DebugLog("销售退货入库单同步接口请求xml:", text::FromUtf8(document));
+    DebugLogUtf8("销售退货入库单同步接口请求xml:", document);
     return document;
 }
 

@@ -74,7 +74,7 @@ std::string TWMSImpl::BuildStockOutXml(TDataSet& header, TDataSet& lines) {
     AddItems(root, lines, true);
 
     const std::string document = doc.Text();
-    DebugLog("出库单申请请求xml: ", text::FromUtf8(document));
+    DebugLogUtf8("出库单申请请求xml: ", document);
     return document;
 }
 

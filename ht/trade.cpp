@@ -140,7 +140,7 @@ std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
     AddItems(root, lines, true);
 
     const std::string document = doc.Text();
-    DebugLog("订单申请请求xml: ", text::FromUtf8(document));
+    DebugLogUtf8("订单申请请求xml: ", document);
     return document;
 }
 

@@ -50,7 +50,7 @@ std::string TWMSImpl::BuildCancelXml(const char* root, const char* codeElement, 
     top.AddChild("actionType", "CANCEL");
 
     const std::string document = doc.Text();
-    DebugLog(logCaption, text::FromUtf8(document));
+    DebugLogUtf8(logCaption, document);
     return document;
 }
 

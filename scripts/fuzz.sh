@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_reply_loader fuzz_url_coding fuzz_sf_reply fuzz_ht_reply)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_reply_loader fuzz_url_coding fuzz_sf_reply fuzz_ht_reply fuzz_ems_reply fuzz_ttx_reply)
 
 ./scripts/install-deps.sh
 # clang and libFuzzer's runtime, beside the packages of the normal build.

@@ -3,7 +3,6 @@
 #include <QShowEvent>
 #include <cmath>
 #include <cstdlib>
-#include <exception>
 
 #include "core/global.h"
 #include "core/prompt.h"
@@ -207,25 +206,12 @@ std::string TForm_CreateGoods::BuildItemXml() {
 }
 
 std::string TForm_CreateGoods::PostItemXml() {
-    return pWmsApi->Post(sServiceUrl, kMessageFrom, "ItemRequest", BuildItemXml());
+    return pWmsApi->Post(sServiceUrl, kMessageFrom, kItemSender.Subject, BuildItemXml());
 }
 
 void TForm_CreateGoods::btnSubmitClick() {
     if (!BarcodeLookedUp() || !ValidateGoods()) return;
-    const std::string reply = PostItemXml();
-    if (reply.empty()) return;
-    try {
-        const std::string text = ReplyText(reply);
-        if (bIsDebug) core::WriteDebugLog("商品信息同步接口响应xml:" + text);
-        if (!IsRefusal(text)) {
-            SetModalResult(forms::mrOk);
-            return;
-        }
-        core::ShowPrompt("商品信息同步接口失败, 错误码: " + ElementText(text, "Code") +
-                         "错误信息: " + ElementText(text, "Description"));
-    } catch (const std::exception& e) {
-        core::ShowPrompt(std::string("异常：") + e.what());
-    }
+    if (CheckReply(kItemSender, PostItemXml(), bIsDebug)) SetModalResult(forms::mrOk);
 }
 
 }  // namespace ttx

@@ -31,6 +31,9 @@ const TSender kStockOutSender = {"ShipmentRequest",
 const TSender kStockOutCancelSender = {
     "ShipmentCancelRequest", "出库单取消接口响应xml:", "出库单取消接口失败, 错误码: ", ", 错误信息: "};
 
+const TSender kItemSender = {"ItemRequest",
+                             "商品信息同步接口响应xml:", "商品信息同步接口失败, 错误码: ", "错误信息: "};
+
 const core::TPostPolicy& PostPolicy() {
     static const core::TPostPolicy policy{
         .TimeoutMs = 60000,
@@ -75,11 +78,6 @@ std::string TWMSAPI::UrlEncode(const std::string& text) {
     return core::UrlEncode(text, std::string::npos);
 }
 
-std::string ReplyText(const std::string& reply) {
-    pugi::xml_document doc;
-    return ReplyText(reply, doc);
-}
-
 std::string ReplyText(const std::string& reply, pugi::xml_document& doc) {
     if (!xml::LoadReply(reply, doc)) throw std::runtime_error("返回的信息不是有效的 XML 文档");
     return text::FromUtf8(xml::WriteRaw(doc));
@@ -100,8 +98,32 @@ std::string ElementText(const std::string& replyText, const std::string& name) {
     return end == std::string::npos ? std::string() : replyText.substr(from, end - from);
 }
 
-bool IsRefusal(const std::string& replyText) {
-    return text::SameText(text::Trim(ElementText(replyText, "Success")), "false");
+bool IsRefusal(const pugi::xml_document& doc, const std::string& replyText) {
+    if (text::FindText(replyText, "<Success>false</Success>") != std::string::npos) return true;
+    // find_node walks the tree in a loop.
+    return doc.find_node([](const pugi::xml_node& node) {
+        return node.type() == pugi::node_element && xml::NodeNameIs(node, "Success") &&
+               text::SameText(text::Trim(xml::AnsiText(node)), "false");
+    });
+}
+
+bool HoldsAnswer(const pugi::xml_document& doc, const std::string& replyText, const char* element) {
+    return text::FindText(replyText, std::string("<") + element + ">") != std::string::npos &&
+           !IsRefusal(doc, replyText);
+}
+
+bool CheckReply(const TSender& sender, const std::string& reply, bool debug) {
+    if (reply.empty()) return false;
+    try {
+        pugi::xml_document doc;
+        const std::string text = ReplyText(reply, doc);
+        if (debug) core::WriteDebugLog(sender.ResponseLog + text);
+        if (!IsRefusal(doc, text)) return true;
+        core::ShowPrompt(RefusalMessage(sender, text));
+    } catch (const std::exception& e) {
+        core::ShowPrompt(std::string("异常：") + e.what());
+    }
+    return false;
 }
 
 std::string RefusalMessage(const TSender& sender, const std::string& replyText) {

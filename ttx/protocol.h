@@ -49,16 +49,26 @@ extern const TSender kTradeSender;
 extern const TSender kTradeCancelSender;
 extern const TSender kStockOutSender;
 extern const TSender kStockOutCancelSender;
+// The goods upload dialog's ItemRequest.
+extern const TSender kItemSender;
 
-// The reply text the checks search: the document written out again, as a system text. Raises for a reply
-// that is not a well-formed XML document.
-std::string ReplyText(const std::string& reply);
-// The same, keeping the loaded document for the query readers.
+// The reply text the checks search: the document loaded into doc and written out again, as a system text.
+// Raises for a reply that is not a well-formed XML document.
 std::string ReplyText(const std::string& reply, pugi::xml_document& doc);
 
-// True when the reply text reports a refusal: its Success element holds "false" (blanks and letter case
-// aside).
-bool IsRefusal(const std::string& replyText);
+// True when the reply refuses: any of its Success elements, at any depth, holds "false" (blanks, letter case
+// and attributes aside, CDATA read as text), or its text holds "<Success>false</Success>". The tree is walked
+// without recursion: a reply may be nested as deep as it likes.
+bool IsRefusal(const pugi::xml_document& doc, const std::string& replyText);
+
+// True when a query's reply holds what it asked for: its text holds the open tag of the element ("<RECEIPT>")
+// and the reply is no refusal.
+bool HoldsAnswer(const pugi::xml_document& doc, const std::string& replyText, const char* element);
+
+// The check of a document request's reply: false for an empty reply (the transport has told the user), after
+// "异常：" + why for one that is not XML, after the sender's refusal message for a refusal; otherwise true.
+// While debug is on, the reply text is logged after the sender's caption.
+bool CheckReply(const TSender& sender, const std::string& reply, bool debug);
 
 // The text between the first open tag and the first close tag after it; "" when either is missing.
 std::string ElementText(const std::string& replyText, const std::string& name);

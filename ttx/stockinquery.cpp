@@ -34,7 +34,7 @@ bool TWMSImpl::QueryReceipts(TDataSet& bill) {
         pugi::xml_document doc;
         const std::string text = ReplyText(reply, doc);
         DebugLog("入库单查询接口响应xml:", text);
-        if (text::FindText(text, "<RECEIPT>") == std::string::npos) return false;
+        if (!HoldsAnswer(doc, text, "RECEIPT")) return false;
         found = true;
         // Nothing of an earlier bill's receipt may be shown or stored with this one.
         sReceiptCompany.clear(), sReceiptWareHouse.clear(), sReceiptId.clear(), sReceiptType.clear(),

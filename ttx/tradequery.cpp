@@ -41,7 +41,7 @@ bool TWMSImpl::QueryShipments(TDataSet& row, const std::string& idSource) {
         pugi::xml_document doc;
         const std::string text = ReplyText(reply, doc);
         DebugLog(byOrder ? "订单查询接口响应xml:" : "出库单查询接口响应xml:", text);
-        if (text::FindText(text, "<SHIPMENT>") == std::string::npos) return false;
+        if (!HoldsAnswer(doc, text, "SHIPMENT")) return false;
         found = true;
         // Nothing of an earlier order's shipment may be shown or stored with this one.
         sShipmentCompany.clear(), sShipmentWareHouse.clear(), sShipmentId.clear(), sShipmentCarrier.clear(),
@@ -88,7 +88,7 @@ void TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
         pugi::xml_document doc;
         const std::string text = ReplyText(reply, doc);
         DebugLog("出库单查询接口响应xml:", text);
-        if (text::FindText(text, "<SHIPMENT>") == std::string::npos) {
+        if (!HoldsAnswer(doc, text, "SHIPMENT")) {
             core::ShowPrompt("订单号[" + tradeNo + "]在WMS系统中还未发货,不能更新订单运单号");
             return;
         }

@@ -1,8 +1,5 @@
 #include "ttx/wmsimpl.h"
 
-#include <exception>
-
-#include "core/prompt.h"
 #include "ttx/wmsinfo.h"
 
 namespace ttx {
@@ -29,7 +26,7 @@ forms::TForm* TWMSImpl::ShowSettings() {
 
 std::string TWMSImpl::Finish(const xml::Document& doc, const char* logCaption) const {
     std::string document = doc.Text();
-    DebugLog(logCaption, text::FromUtf8(document));
+    DebugLogUtf8(logCaption, document);
     return document;
 }
 
@@ -44,19 +41,7 @@ std::string TWMSImpl::BuildCancelXml(const char* rootName, const char* idElement
 }
 
 bool TWMSImpl::Send(const TSender& sender, const std::string& document) {
-    const std::string reply = pWmsApi->Post(sServiceUrl, kMessageFrom, sender.Subject, document);
-    // The transport has told the user why already.
-    if (reply.empty()) return false;
-    try {
-        const std::string text = ReplyText(reply);
-        DebugLog(sender.ResponseLog, text);
-        if (!IsRefusal(text)) return true;
-        core::ShowPrompt(RefusalMessage(sender, text));
-        return false;
-    } catch (const std::exception& e) {
-        core::ShowPrompt(std::string("异常：") + e.what());
-        return false;
-    }
+    return CheckReply(sender, pWmsApi->Post(sServiceUrl, kMessageFrom, sender.Subject, document), IsDebug);
 }
 
 void ExecWithTexts(const std::string& sql, std::initializer_list<std::pair<const char*, std::string>> texts) {

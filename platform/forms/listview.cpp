@@ -1,6 +1,7 @@
 #include "platform/forms/listview.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -96,8 +97,12 @@ void TListView::Clear() {
 }
 
 int TListView::ItemIndex() const {
-    QTreeWidgetItem* item = currentItem();
-    return item ? indexOfTopLevelItem(item) : -1;
+    // Not the view's current row: the view sets one when the list takes the focus, without selecting it, and
+    // a click beside the rows leaves it where it was. Only what is shown selected is the user's choice.
+    int first = -1;
+    for (const QModelIndex& row : selectionModel()->selectedRows())
+        if (first < 0 || row.row() < first) first = row.row();
+    return first;
 }
 
 void TListView::SetItemIndex(int i) {

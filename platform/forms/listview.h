@@ -43,7 +43,7 @@ public:
     int Count() const { return static_cast<int>(items_.size()); }
     TListItem& Item(int i) { return items_.at(i); }
     const TListItem& Item(int i) const { return items_.at(i); }
-    // The selected row, or -1.
+    // The selected row (the first of several), or -1; a current row that is not selected is none.
     int ItemIndex() const;
     void SetItemIndex(int i);
     // Sets one sub-item of a row and shows it, keeping the selection (sub-items missing before it are empty).

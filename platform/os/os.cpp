@@ -49,6 +49,12 @@ struct Fd {
     }
 };
 
+// 0 for a regular file; the error a copy of anything else gives.
+int NotRegularError(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return 0;
+    return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+}
+
 int CopyContents(int from, int to) {
     char buf[1 << 16];
     for (;;) {
@@ -180,11 +186,17 @@ int MakeFolders(const std::string& path) {
 }
 
 int ReplaceFile(const std::string& source, const std::string& target) {
-    Fd in{open(source.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (in.fd < 0) return errno;
+    // Only a regular file is opened: opening a pipe waits for a writer that may never come, and a device may
+    // act on being opened.
     struct stat st;
+    if (stat(source.c_str(), &st) != 0) return errno;
+    if (int error = NotRegularError(st)) return error;
+    // The entry may be swapped after the check: O_NONBLOCK keeps the open of a pipe put in its place from
+    // waiting (fstat then refuses it), and keeps every read from waiting for data.
+    Fd in{open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    if (in.fd < 0) return errno;
     if (fstat(in.fd, &st) != 0) return errno;
-    if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (int error = NotRegularError(st)) return error;
 
     std::string folder = FolderOf(target);
     std::string temp = (folder.empty() ? "" : folder + "/") + "." + NameOf(target) + ".XXXXXX";

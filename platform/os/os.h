@@ -57,7 +57,9 @@ int MakeFolders(const std::string& path);
 
 // Copies the file over the target through a temporary file beside it that is renamed over the target: a
 // running program or a loaded library keeps its old file, and the target is never seen half-written. The
-// source's mode and modification time are kept; a link at the target is replaced, never followed.
+// source's mode and modification time are kept; a link at the target is replaced, never followed. A link
+// as the source is followed. A source that is not a regular file is not opened: EISDIR for a folder, EINVAL
+// for anything else (a pipe, a socket, a device). Neither the open nor a read waits.
 // Returns 0 or the error code; on failure the target is as it was.
 int ReplaceFile(const std::string& source, const std::string& target);
 

@@ -64,13 +64,35 @@ bool HasForbiddenReference(const char* s) {
     return false;
 }
 
-bool HasForbiddenReference(const pugi::xml_node& node) {
-    if (node.type() == pugi::node_pcdata && HasForbiddenReference(node.value())) return true;
-    for (pugi::xml_attribute attribute : node.attributes())
-        if (HasForbiddenReference(attribute.value())) return true;
-    for (pugi::xml_node child : node.children())
-        if (HasForbiddenReference(child)) return true;
-    return false;
+// The node after this one in document order below root, null after the last; depth follows the step (one
+// more into a first child, one less for each level left). Every walk of a reply goes this way, never by
+// recursion: a reply may nest deeper than any stack.
+pugi::xml_node NextInOrder(pugi::xml_node node, const pugi::xml_node& root, int& depth) {
+    if (pugi::xml_node child = node.first_child()) {
+        ++depth;
+        return child;
+    }
+    for (; node != root; node = node.parent(), --depth)
+        if (pugi::xml_node sibling = node.next_sibling()) return sibling;
+    return {};
+}
+
+// No warehouse reply nests more than a few levels; one that nests deeper than this is no reply. pugixml
+// loads, writes, copies and frees a tree without recursion, but removing a node and evaluating XPath recurse
+// with its depth: the limit bounds those too.
+constexpr int kMaxDepth = 256;
+
+// No element nested deeper than kMaxDepth (the root element is at depth 1), no reference to a forbidden
+// character.
+bool TreeIsAcceptable(const pugi::xml_document& doc) {
+    int depth = 1;
+    for (pugi::xml_node node = doc.first_child(); node; node = NextInOrder(node, doc, depth)) {
+        if (node.type() == pugi::node_element && depth > kMaxDepth) return false;
+        if (node.type() == pugi::node_pcdata && HasForbiddenReference(node.value())) return false;
+        for (pugi::xml_attribute attribute : node.attributes())
+            if (HasForbiddenReference(attribute.value())) return false;
+    }
+    return true;
 }
 
 bool IsBlank(const char* s) {
@@ -139,10 +161,9 @@ bool LoadReply(const std::string& utf8, pugi::xml_document& doc) {
     constexpr unsigned kParse = pugi::parse_default | pugi::parse_fragment | pugi::parse_declaration |
                                 pugi::parse_comments | pugi::parse_pi;
     // A first load leaves the references as written, to find those naming characters the text may not hold
-    // raw either; decoded, &#0; would even cut the text short unseen.
+    // raw either (decoded, &#0; would even cut the text short unseen), and a reply nested too deep.
     if (!doc.load_buffer(utf8.data(), utf8.size(), kParse & ~pugi::parse_escapes, pugi::encoding_utf8) ||
-        HasForbiddenReference(doc) ||
-        !doc.load_buffer(utf8.data(), utf8.size(), kParse, pugi::encoding_utf8) ||
+        !TreeIsAcceptable(doc) || !doc.load_buffer(utf8.data(), utf8.size(), kParse, pugi::encoding_utf8) ||
         !TopLevelIsWellFormed(utf8, doc)) {
         doc.reset();
         return false;
@@ -150,7 +171,37 @@ bool LoadReply(const std::string& utf8, pugi::xml_document& doc) {
     return true;
 }
 
-std::string WriteRaw(const pugi::xml_document& doc) { return Write(doc); }
+std::string WriteRaw(const pugi::xml_document& doc) {
+    // A copy holding what the reply says: its declaration, elements with their attributes, and texts.
+    pugi::xml_document said;
+    pugi::xml_node into = said;
+    int depth = 1;
+    for (pugi::xml_node node = doc.first_child(); node;) {
+        pugi::xml_node copy;
+        switch (node.type()) {
+            case pugi::node_element:
+                copy = into.append_child(node.name());
+                for (pugi::xml_attribute attribute : node.attributes()) copy.append_copy(attribute);
+                break;
+            case pugi::node_pcdata:
+            case pugi::node_cdata:
+                // An empty CDATA section is no text, as an empty element holds none.
+                if (*node.value()) into.append_child(pugi::node_pcdata).set_value(node.value());
+                break;
+            case pugi::node_declaration:
+                into.append_copy(node);
+                break;
+            default:
+                break;
+        }
+        const int was = depth;
+        node = NextInOrder(node, doc, depth);
+        // Only an element has children; going up, the copy goes up as many levels.
+        if (depth > was) into = copy;
+        for (int up = was - depth; up > 0; --up) into = into.parent();
+    }
+    return Write(said);
+}
 
 bool NodeNameIs(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
 

@@ -164,6 +164,23 @@ TEST_F(EmsSettings, MappingWritesTheEmsTablesAndTheServedWarehouses) {
     EXPECT_TRUE(h.App().boxes.empty());
 }
 
+TEST_F(EmsSettings, ADoubleClickBesideTheRowsWithNoneSelectedMapsNoRow) {
+    SeedLists();
+    Open();
+    const struct {
+        int page;
+        const char* list;
+    } lists[] = {{1, "lvWareHouseList"}, {2, "lvLogistic"}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.list);
+        h.App().boxes.clear();
+        ChoosePage(l.page);
+        support::DoubleClickBelowTheRows(List(l.list));
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"[] 请选择一条记录!"});
+    }
+    EXPECT_EQ(h.App().modalRuns, 0);
+}
+
 TEST_F(EmsSettings, ExportHandsTheListToTheSupportLibrary) {
     SeedLists();
     Open();

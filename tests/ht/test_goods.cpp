@@ -273,6 +273,31 @@ TEST_F(HtGoods, AChangeUploadsUnderTheStoredCodeAndRewritesTheRow) {
     });
 }
 
+TEST_F(HtGoods, ADoubleClickBesideTheRowsWithNoneSelectedActsOnNoRow) {
+    h.Exec(
+        "insert into G_Cfg_LogisticList(LogisticID, name) values(5, '顺丰速运');"
+        "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, barCode) values"
+        " ('85000310', '690173', '龙井', '690173')");
+    Open();
+    const struct {
+        int page;
+        const char* list;
+    } lists[] = {{1, "lvLogistic"}, {2, "lvGoods"}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.list);
+        h.App().boxes.clear();
+        ChoosePage(l.page);
+        support::DoubleClickBelowTheRows(List(l.list));
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"[] 请选择一条记录!"});
+    }
+    // The stock query of the goods page takes the selected row the same way.
+    h.App().boxes.clear();
+    Find<QAction>("mGetStock")->trigger();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"[] 请选择一条记录!"});
+    EXPECT_EQ(h.App().modalRuns, 0);
+    EXPECT_EQ(service.Count(), 0u);
+}
+
 TEST_F(HtGoods, TheDialogRefusesBeforeAnyRequest) {
     h.Exec(
         "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, barCode, GoodsID, SpecID) values"

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/xml/xml.h"
+#include "tests/support/hostile_replies.h"
+#include "tests/support/small_stack.h"
 
 namespace {
 
@@ -87,6 +89,29 @@ TEST(XmlReply, LoadsOnlyWhatAValidatingParserTakes) {
     }
 }
 
+TEST(XmlReply, ADeepReplyIsRefusedWithoutUsingStackForItsDepth) {
+    const struct {
+        int levels;
+        bool loads;
+    } cases[] = {{256, true}, {257, false}, {100000, false}, {1000000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels);
+        // The innermost element is the deepest, a text in it no further level.
+        const std::string reply = support::Nested(c.levels - 1, "<b>&#x31;</b>");
+        bool loaded = false;
+        std::string written;
+        support::RunOnStack(support::kClientStack, [&] {
+            pugi::xml_document doc;
+            loaded = xml::LoadReply(reply, doc);
+            if (loaded) written = xml::WriteRaw(doc);
+        });
+        EXPECT_EQ(loaded, c.loads);
+        if (c.loads) {
+            EXPECT_EQ(written, support::Nested(c.levels - 1, "<b>1</b>"));
+        }
+    }
+}
+
 TEST(XmlReply, WriteRawKeepsEscapesAndTheDeclarationAndDropsLayout) {
     pugi::xml_document doc;
     ASSERT_TRUE(xml::LoadReply(
@@ -99,6 +124,17 @@ TEST(XmlReply, WriteRawKeepsEscapesAndTheDeclarationAndDropsLayout) {
 
     ASSERT_TRUE(xml::LoadReply("<r>1</r>", doc));
     EXPECT_EQ(xml::WriteRaw(doc), "<r>1</r>");
+}
+
+TEST(XmlReply, WriteRawLeavesOutCommentsAndInstructionsAndWritesCdataAsText) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(xml::LoadReply(
+        kDeclaration + "<!-- a --><?pi x?><r a=\"1 &amp; 2\"><!-- <f>T</f> --><f>F</f><?note <f>T</f>?>"
+                       "<m>x<![CDATA[<f>T</f> & ]]>y</m><e><![CDATA[]]></e><c><!-- only --></c></r>"
+                       "<!-- end -->",
+        doc));
+    EXPECT_EQ(xml::WriteRaw(doc),
+              kDeclaration + "<r a=\"1 &amp; 2\"><f>F</f><m>x&lt;f&gt;T&lt;/f&gt; &amp; y</m><e/><c/></r>");
 }
 
 TEST(XmlReply, NodeNameIsExactAndAnsiTextConverts) {

@@ -305,6 +305,32 @@ TEST_F(SfMapping, ADoubleClickOnAListOpensItsDialog) {
     EXPECT_EQ(h.App().modalRuns, 1);
 }
 
+TEST_F(SfMapping, ADoubleClickBesideTheRowsActsOnTheSelectedRowOnly) {
+    h.Exec(
+        "insert into G_Wms_SF_Bas_Customer(CustomerID, Customer_Type, Descr_C) values(7, 'VE', '老供应商')");
+    h.Exec("insert into G_Wms_SF_Bas_SKU(SKU, Alternate_SKU1, Descr_C) values('173', '690001', '红茶')");
+    // The supplier list's double click changes nothing on a row, so only its message tells what it took.
+    const struct {
+        int page;
+        const char* list;
+    } lists[] = {{1, "lvLogistic"}, {2, "lvWareHouseList"}, {3, "lvProvider"}, {4, "lvGoods"}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.list);
+        h.App().boxes.clear();
+        ChoosePage(l.page);
+        support::DoubleClickBelowTheRows(List(l.list));
+        EXPECT_EQ(Boxes(), (std::vector<std::string>{"[] 请选择一条记录!"}));
+    }
+    EXPECT_EQ(h.App().modalRuns, 0);
+
+    // With the second row selected, the first still current, the selected one is mapped.
+    std::string shown;
+    OnDialog([&](forms::TForm& dialog) { shown = Text(Child<QLineEdit>(dialog, "edtLogistic")); });
+    ChoosePage(1);
+    support::DoubleClickBelowTheRows(List("lvLogistic"), 1);
+    EXPECT_EQ(shown, "圆通快递");
+}
+
 TEST_F(SfMapping, TheCarrierListIsReadAgainWhenItsPageIsShown) {
     h.Exec("insert into G_Cfg_LogisticList(LogisticID, name) values(8, '中通')");
     h.Exec("update G_Wms_SF_LogisticInfo set WMSlogisticsProviderCode='SF2' where LogisticID=1");

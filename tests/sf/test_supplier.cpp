@@ -40,13 +40,13 @@ protected:
         };
     }
 
-    // The pick list's double click, on a row (or on none for -1).
+    // The pick list's double click on a selected row, or for -1 below the rows with none selected (the
+    // first row current).
     static void PickRow(forms::TForm& pickList, int row) {
         QTreeWidget& list = *Child<QTreeWidget>(pickList, "ListView1");
-        list.setCurrentItem(row < 0 ? nullptr : list.topLevelItem(row));
-        // On the row, or below the rows.
-        QPointF at = row < 0 ? QPointF(5, list.viewport()->height() - 3)
-                             : QPointF(list.visualItemRect(list.topLevelItem(row)).center());
+        if (row < 0) return support::DoubleClickBelowTheRows(list);
+        list.setCurrentItem(list.topLevelItem(row));
+        QPointF at = list.visualItemRect(list.topLevelItem(row)).center();
         QMouseEvent click(QEvent::MouseButtonDblClick, at, list.viewport()->mapToGlobal(at), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(list.viewport(), &click);

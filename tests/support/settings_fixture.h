@@ -9,9 +9,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +42,21 @@ inline std::vector<std::string> LabelTexts(const QObject& root) {
     for (const QLabel* label : root.findChildren<QLabel*>())
         texts.push_back(forms::FromQString(label->text()));
     return texts;
+}
+
+// A double click below the rows of a list whose first row is current but not selected, as the view leaves
+// it when the list takes the focus; the row selected, if any, stays selected.
+inline void DoubleClickBelowTheRows(QTreeWidget& list, int selected = -1) {
+    ASSERT_GT(list.topLevelItemCount(), std::max(selected, 0));
+    list.clearSelection();
+    if (selected >= 0) list.topLevelItem(selected)->setSelected(true);
+    list.selectionModel()->setCurrentIndex(list.model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    ASSERT_NE(list.currentItem(), nullptr);
+    QPointF at(5, list.viewport()->height() - 3);
+    ASSERT_EQ(list.itemAt(at.toPoint()), nullptr);
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, list.viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &click);
 }
 
 class SettingsWindowTest : public ::testing::Test {

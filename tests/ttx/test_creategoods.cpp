@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/forms/forms.h"
+#include "platform/text/text.h"
 #include "tests/support/fake_ttx.h"
 #include "tests/support/plugin_host.h"
 #include "tests/support/shown_dialog.h"
@@ -144,6 +145,41 @@ TEST_F(TtxGoods, ARefusalKeepsTheDialogOpenAndStoresNothing) {
                                         "ControlId"}));
     EXPECT_EQ(doc.Value("Items/Unit"), "EA");
     EXPECT_EQ(doc.Value("Items/ControlId"), "N");
+}
+
+TEST_F(TtxGoods, AnUploadIsRefusedByAFalseSuccessAnywhereInTheReply) {
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const std::string reason = "<Code>E9</Code><Description>" + text::ToUtf8("拒绝") + "</Description>";
+    const struct {
+        const char* name;
+        std::string reply;
+        bool accepted;
+    } cases[] = {
+        {"a later Success",
+         decl + "<Response><Success>true</Success><Success>false</Success>" + reason + "</Response>", false},
+        {"an attribute", decl + "<Response><Success type=\"bool\">false</Success>" + reason + "</Response>",
+         false},
+        {"CDATA", decl + "<Response><Success><![CDATA[false]]></Success>" + reason + "</Response>", false},
+        {"nested, in blanks and capitals",
+         decl + "<Response><Result><Success> FALSE </Success></Result>" + reason + "</Response>", false},
+        {"true", decl + "<Response><Success result=\"false\">true</Success></Response>", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.Exec("delete from G_Wms_TTX_GoodsInfo");
+        h.App().boxes.clear();
+        service.Push(c.reply);
+        EXPECT_EQ(Dialog("btnAddGoods",
+                         [](forms::TForm& d) {
+                             Scan(d, "690112");
+                             Press(d, "btnSubmit");
+                         }),
+                  c.accepted ? forms::mrOk : forms::mrNone);
+        EXPECT_EQ(h.BoxTexts(), c.accepted ? std::vector<std::string>{}
+                                           : std::vector<std::string>{
+                                                 "[提示] 商品信息同步接口失败, 错误码: E9错误信息: 拒绝"});
+        EXPECT_EQ(h.Count("select * from G_Wms_TTX_GoodsInfo where BarCode='690112'"), c.accepted ? 1 : 0);
+    }
 }
 
 TEST_F(TtxGoods, TheChecksComeBeforeAnyRequest) {

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/text/text.h"
+#include "tests/support/hostile_replies.h"
 #include "tests/support/raw_capture.h"
+#include "tests/support/transport_cases.h"
 #include "tests/ttx/ttx_fixture.h"
 
 namespace {
@@ -103,7 +108,40 @@ TEST_F(TtxClient, TheSendersReadEveryKindOfReply) {
              "</Description></Response>",
          false,
          {"[提示] 入库单同步接口失败,错误码: ,错误信息: 重复"}},
+        {"refusal after 5 MB",
+         false,
+         decl + "<Response>" + support::Padded("<Success>false</Success><Code>E4</Code>") + "</Response>",
+         false,
+         {"[提示] 订单同步接口失败, 错误码: E4, 错误信息: "}},
+        // Neither a comment nor a processing instruction is the service's answer, and CDATA holds text.
+        {"code and description inside a comment before the refusal's",
+         false,
+         "<Response><!-- <Code>OK</Code><Description>done</Description> --><Success>false</Success>"
+         "<Code>E5</Code><Description>busy</Description></Response>",
+         false,
+         {"[提示] 订单同步接口失败, 错误码: E5, 错误信息: busy"}},
+        {"a refusal inside a processing instruction is none",
+         false,
+         "<Response><?note <Success>false</Success>?><Success>true</Success></Response>",
+         true,
+         {}},
+        {"code and description as CDATA",
+         true,
+         "<Response><Success>false</Success><Code><![CDATA[E6]]></Code><Description><![CDATA[a<b]]>"
+         "</Description></Response>",
+         false,
+         {"[提示] 入库单同步接口失败,错误码: E6,错误信息: a&lt;b"}},
         {"not XML", false, "Service Unavailable", false, {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
+        {"invalid UTF-8",
+         false,
+         "<Response><Success>true</Success><Description>成功</Description></Response>",
+         false,
+         {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
+        {"a refusal nested 100,000 levels deep",
+         true,
+         support::Nested(100000, "<Response><Success>false</Success><Code>E01</Code></Response>"),
+         false,
+         {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
         {"empty body", false, "", false, {}},
     };
     for (const Case& c : cases) {
@@ -117,6 +155,70 @@ TEST_F(TtxClient, TheSendersReadEveryKindOfReply) {
         EXPECT_EQ(h.BoxTexts(), c.boxes);
         EXPECT_EQ(service.Requests().size(), 1u);
         EXPECT_EQ(c.stockIn ? StockInFlag() : TradeFlag(), c.accepted ? "1" : "0");
+    }
+}
+
+// Every sender judges a reply by all its Success elements, wherever they stand and however their text is
+// written; only a Success whose text is "false" refuses.
+TEST_F(TtxClient, EverySenderRefusesAFalseSuccessAnywhereInTheReply) {
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const std::string reason = "<Code>E9</Code><Description>" + text::ToUtf8("拒绝") + "</Description>";
+    const struct {
+        const char* name;
+        std::string reply;
+        bool accepted;
+    } replies[] = {
+        {"a later Success",
+         decl + "<Response><Success>true</Success><Success>false</Success>" + reason + "</Response>", false},
+        {"an attribute", decl + "<Response><Success type=\"bool\">false</Success>" + reason + "</Response>",
+         false},
+        {"CDATA", decl + "<Response><Success><![CDATA[false]]></Success>" + reason + "</Response>", false},
+        {"nested, in blanks and capitals",
+         decl + "<Response><Result><Success>\r\n FALSE\t</Success></Result>" + reason + "</Response>", false},
+        {"true", fake::TtxSuccess(), true},
+        {"false only outside Success texts",
+         decl + "<Response><Success result=\"false\">true</Success><Result>false</Result><Success>not "
+                "false</Success><success>false</success></Response>",
+         true},
+    };
+    const struct {
+        const char* name;
+        bool (IDodUvef::*run)(std::int32_t);
+        const char* flagSql;
+        const char* acceptedFlag;
+        const char* refusal;
+    } operations[] = {
+        {"stock-in submit", &IDodUvef::SubmitStockIn,
+         "select bWmsPost from G_Stock_StockIN where StockINID=1", "1",
+         "入库单同步接口失败,错误码: E9,错误信息: 拒绝"},
+        {"stock-in cancel", &IDodUvef::CancelStockIn,
+         "select bWmsPost from G_Stock_StockIN where StockINID=1", "0",
+         "入库单取消接口失败, 错误码: E9, 错误信息: 拒绝"},
+        {"order submit", &IDodUvef::SubmitTrade, "select bWmsPost from G_Trade_TradeList where TradeID=1",
+         "1", "订单同步接口失败, 错误码: E9, 错误信息: 拒绝"},
+        {"order cancel", &IDodUvef::CancelTrade, "select bWmsPost from G_Trade_TradeList where TradeID=1",
+         "2", "订单取消接口失败, 错误码: E9, 错误信息: 拒绝"},
+        {"stock-out submit", &IDodUvef::SubmitStockOut,
+         "select bWmsPost from G_Stock_StockOut where StockOutID=1", "1",
+         "出库单同步接口失败, 错误码: E9, 错误信息: 拒绝"},
+        {"stock-out cancel", &IDodUvef::CancelStockOut,
+         "select bWmsPost from G_Stock_StockOut where StockOutID=1", "0",
+         "出库单取消接口失败, 错误码: E9, 错误信息: 拒绝"},
+    };
+    for (const auto& op : operations) {
+        for (const auto& r : replies) {
+            SCOPED_TRACE(std::string(op.name) + ", " + r.name);
+            ttxtest::Seed(h);
+            h.App().boxes.clear();
+            service.Http().ClearRequests();
+            service.Push(r.reply);
+            EXPECT_EQ((h.Plugin().*op.run)(1), r.accepted);
+            EXPECT_EQ(service.Requests().size(), 1u);
+            EXPECT_EQ(h.Scalar(op.flagSql), r.accepted ? op.acceptedFlag : "0");
+            EXPECT_EQ(h.BoxTexts(), r.accepted
+                                        ? std::vector<std::string>{}
+                                        : std::vector<std::string>{std::string("[提示] ") + op.refusal});
+        }
     }
 }
 
@@ -156,6 +258,115 @@ TEST(TtxProtocol, AFailedExchangeIsShownOnceAndWritesNothing) {
         EXPECT_EQ(log.find("返回信息："), std::string::npos);
         EXPECT_EQ(client.Db().OpenHandles(), 0);
         service.Http().ClearRequests();
+    }
+}
+
+TEST_F(TtxClient, AnAddressThatIsNotHttpIsATransportFailure) {
+    const support::NonHttpAddresses addresses(fake::TtxSuccess(), service.Http().Port());
+    for (const support::NonHttpAddresses::Case& c : addresses.Cases()) {
+        SCOPED_TRACE(c.name);
+        h.SetCfg("TTXWMSURL", c.url);
+        h.Init();
+        h.App().boxes.clear();
+        const std::size_t before = h.Db().Statements().size();
+
+        EXPECT_FALSE(h->SubmitTrade(1));
+        const std::vector<std::string> boxes = h.BoxTexts();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind("[提示] 接口发生异常：", 0), 0u) << boxes[0];
+        EXPECT_EQ(TradeFlag(), "0");
+        EXPECT_EQ(support::WritesSince(h.Db(), before), std::vector<std::string>{});
+        EXPECT_EQ(service.Requests().size(), 0u);
+    }
+}
+
+// Bill numbers and settings go out as query headers: a control character in one is refused before the
+// request leaves, whichever query carries it. A failed query then ends the operation as a failed exchange
+// does.
+TEST_F(TtxClient, AHeaderValueWithAControlCharacterIsNeverSent) {
+    struct Case {
+        const char* name;
+        std::string change;     // statements run on the seeded client
+        std::string ownerCode;  // the TTXWMSOwnerCode setting
+        std::string value;      // the header value the box names
+        // The operation's result; nullopt for one without.
+        std::function<std::optional<bool>(IDodUvef&)> run;
+        // The boxes of the failed query that follow the refusal's.
+        std::vector<std::string> after;
+    };
+    const std::vector<Case> cases = {
+        {"stock-in audit, bill number",
+         "update G_Stock_StockIN set BillID='RK7\r\nX-Injected: yes'",
+         ttxtest::kOwner,
+         "RK7\r\nX-Injected: yes",
+         [](IDodUvef& p) { return p.CheckStockInAudit(1); },
+         {"[提示] WMS系统该入库单可能还未收货状态,不能入库审核!"}},
+        {"stock-in status, bill number",
+         "update G_Stock_StockIN set bWmsPost=1, BillID='RK7\r\nX-Injected: yes'",
+         ttxtest::kOwner,
+         "RK7\r\nX-Injected: yes",
+         [](IDodUvef& p) {
+             p.QueryStockInStatus(1);
+             return std::nullopt;
+         },
+         {}},
+        {"stock-out audit, bill number asking as another company",
+         "update G_Stock_StockOut set BillID='CK1\r\nCustomerID: OTHER' where StockOutID=1",
+         ttxtest::kOwner,
+         "CK1\r\nCustomerID: OTHER",
+         [](IDodUvef& p) { return p.CheckStockOutAudit(1); },
+         {"[提示] 该出库单在WMS系统中还未出库,出库审核失败"}},
+        {"delivery, order number",
+         "update G_Trade_TradeList set TradeNo='T-001\r\nX-Injected: yes'",
+         ttxtest::kOwner,
+         "T-001\r\nX-Injected: yes",
+         [](IDodUvef& p) { return p.DeliverTrade(1); },
+         {}},
+        {"waybills of listed orders, order number with a line feed only",
+         "update G_Trade_TradeList set TradeNo='T-001\nX-Injected: yes'",
+         ttxtest::kOwner,
+         "T-001\nX-Injected: yes",
+         [](IDodUvef& p) {
+             p.QueryTradeStatus("1");
+             return std::nullopt;
+         },
+         {}},
+        {"shipment of an order, warehouse code with a tab",
+         "update G_Wms_TTX_WareHouseList set WMSWarehouseCode='HZ01\tX' where WarehouseID=3",
+         ttxtest::kOwner,
+         "HZ01\tX",
+         [](IDodUvef& p) {
+             p.TrackTradeStatus(1);
+             return std::nullopt;
+         },
+         {}},
+        {"delivery, owner code setting",
+         "",
+         "ZMBN01\r\nX-Injected: yes",
+         "ZMBN01\r\nX-Injected: yes",
+         [](IDodUvef& p) { return p.DeliverTrade(1); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ttxtest::Seed(h);
+        if (!c.change.empty()) h.Exec(c.change);
+        h.SetCfg("TTXWMSOwnerCode", c.ownerCode);
+        h.Init();
+        h.App().boxes.clear();
+        dialogs.clear();
+        service.Http().ClearRequests();
+        const std::size_t before = h.Db().Statements().size();
+
+        const std::optional<bool> result = c.run(h.Plugin());
+        if (result) {
+            EXPECT_FALSE(*result);
+        }
+        std::vector<std::string> boxes = {"[提示] 请求头[" + c.value + "]含有控制字符,不能发送。"};
+        boxes.insert(boxes.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(h.BoxTexts(), boxes);
+        EXPECT_EQ(service.Http().Requests().size(), 0u);
+        EXPECT_EQ(support::WritesSince(h.Db(), before), std::vector<std::string>{});
     }
 }
 

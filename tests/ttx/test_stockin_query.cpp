@@ -162,6 +162,24 @@ TEST_F(TtxStockInQuery, TheAuditCheckStoresTheReceiptAndRunsTheHostCommand) {
     EXPECT_EQ(h.Count("select * from G_Wms_TTX_StockInConfirm_Detail"), 4);
 }
 
+TEST_F(TtxStockInQuery, ARefusalHoldsNoReceipt) {
+    const std::string refusal =
+        Answer("<Success>true</Success><Result><Success>false</Success></Result>" +
+               Receipt("RK-001", "2026-03-05", ItemXml("A-11", "西湖龙井", "5", "1")));
+    service.SetQueryAnswer("GetReceipts", "RK-001", refusal);
+    EXPECT_FALSE(h->CheckStockInAudit(1));
+    EXPECT_EQ(h.BoxTexts(),
+              (std::vector<std::string>{"[提示] WMS系统该入库单可能还未收货状态,不能入库审核!"}));
+    EXPECT_TRUE(h.Db().HostCommands().Commands().empty());
+    EXPECT_EQ(h.Count("select * from G_Wms_TTX_StockInConfirm"), 0);
+
+    h->QueryStockInStatus(1);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(support::Values(dialogs[0]),
+              (std::vector<std::string>{"ZMBN01", "HZ01", "RK-001", "", "未收货"}));
+    EXPECT_TRUE(dialogs[0].rows.empty());
+}
+
 TEST_F(TtxStockInQuery, TheAuditCheckRefusals) {
     const struct {
         const char* name;
@@ -194,6 +212,23 @@ TEST_F(TtxStockInQuery, TheAuditCheckRefusals) {
         EXPECT_EQ(service.Requests().size(), c.requests);
         EXPECT_TRUE(h.Db().HostCommands().Commands().empty());
         EXPECT_EQ(h.Count("select * from G_Wms_TTX_StockInConfirm"), 0);
+    }
+}
+
+// A receipt inside a comment is not the service's answer, and one inside CDATA is a text.
+TEST_F(TtxStockInQuery, AReceiptOnlyInsideACommentOrCdataIsNone) {
+    const std::string receipt =
+        Receipt("RK-001", "2026-03-05 10:00:00", ItemXml("A-11", "西湖龙井", "5", "1"));
+    for (const std::string& hidden : {"<!-- " + receipt + " -->", "<m><![CDATA[" + receipt + "]]></m>"}) {
+        SCOPED_TRACE(hidden);
+        h.App().boxes.clear();
+        service.Push(Answer(hidden));
+        EXPECT_FALSE(h->CheckStockInAudit(1));
+        EXPECT_EQ(h.BoxTexts(),
+                  (std::vector<std::string>{"[提示] WMS系统该入库单可能还未收货状态,不能入库审核!"}));
+        EXPECT_TRUE(h.Db().HostCommands().Commands().empty());
+        EXPECT_EQ(h.Count("select * from G_Wms_TTX_StockInConfirm"), 0);
+        EXPECT_EQ(h.Count("select * from G_Wms_TTX_StockInConfirm_Detail"), 0);
     }
 }
 

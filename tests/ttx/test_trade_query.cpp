@@ -159,6 +159,37 @@ TEST_F(TtxTradeQuery, DeliverRefusals) {
     EXPECT_EQ(h.Count("select * from G_Wms_TTX_OrderConfirm"), 0);
 }
 
+TEST_F(TtxTradeQuery, ARefusalHoldsNoShipment) {
+    const std::string refusal =
+        Answer("<Success type=\"bool\">false</Success>" +
+               Shipment({{"ShipmentId", "T-001"}, {"Carrier", "SF"}, {"TrackingNumber", "SF009"}},
+                        ItemXml("A-11", "西湖龙井", "2", "1")));
+    service.SetQueryAnswer("GetShipments", "T-001", refusal);
+    EXPECT_FALSE(h->DeliverTrade(1));
+    EXPECT_TRUE(h.App().boxes.empty());
+    EXPECT_EQ(h.Count("select * from G_Wms_TTX_OrderConfirm"), 0);
+
+    h->QueryTradeStatus("1");
+    EXPECT_EQ(h.BoxTexts(),
+              (std::vector<std::string>{"[提示] 订单号[T-001]在WMS系统中还未发货,不能更新订单运单号"}));
+    EXPECT_EQ(Shipped(1), "5/null");
+}
+
+// A shipment inside a comment is not the service's answer, and one inside CDATA is a text.
+TEST_F(TtxTradeQuery, AShipmentOnlyInsideACommentOrCdataIsNone) {
+    const std::string shipment =
+        Shipment({{"ShipmentId", "T-001"}, {"Carrier", "SF"}, {"TrackingNumber", "SF9"}},
+                 ItemXml("A-11", "西湖龙井", "2", "1"));
+    for (const std::string& hidden : {"<!-- " + shipment + " -->", "<m><![CDATA[" + shipment + "]]></m>"}) {
+        SCOPED_TRACE(hidden);
+        service.Push(Answer(hidden));
+        EXPECT_FALSE(h->DeliverTrade(1));
+        EXPECT_TRUE(h.App().boxes.empty());
+        EXPECT_EQ(h.Count("select * from G_Wms_TTX_OrderConfirm"), 0);
+        EXPECT_EQ(h.Count("select * from G_Wms_TTX_OrderConfirm_Detail"), 0);
+    }
+}
+
 TEST_F(TtxTradeQuery, TrackShowsTheShipmentAndStartsEmptyEachTime) {
     service.Push(
         Answer(Shipment({{"Company", "ZMBN01"},

@@ -118,6 +118,27 @@ TEST_F(TtxSettings, AWarehouseMappingRewritesTheServedWarehouses) {
         "3,4/1");
 }
 
+TEST_F(TtxSettings, ADoubleClickBesideTheRowsWithNoneSelectedActsOnNoRow) {
+    h.Exec(
+        "insert into G_Cfg_WareHouseList(WarehouseID, WarehouseName, bBlockUp) values(3, '杭州仓', 0);"
+        "insert into G_Cfg_LogisticList(LogisticID, name) values(1, '顺丰速运');"
+        "insert into G_Wms_TTX_GoodsInfo(CompanyID, WareHouseID, ItemCode, ItemName, BarCode) values"
+        " ('O1', 'HZ01', 'A-1', '龙井', 'B1')");
+    Open();
+    const struct {
+        int page;
+        const char* list;
+    } lists[] = {{1, "lvWareHouseList"}, {2, "lvLogistic"}, {3, "lvGoods"}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.list);
+        h.App().boxes.clear();
+        ChoosePage(l.page);
+        support::DoubleClickBelowTheRows(List(l.list));
+        EXPECT_EQ(h.BoxTexts(), std::vector<std::string>{"[] 请选择一条记录!"});
+    }
+    EXPECT_EQ(h.App().modalRuns, 0);
+}
+
 TEST_F(TtxSettings, TheGoodsPageSearches) {
     h.Exec(
         "insert into G_Wms_TTX_GoodsInfo(CompanyID, WareHouseID, ItemCode, ItemName, BarCode) values"

@@ -1,10 +1,16 @@
 // The update's rules in-process: processes, sleep and the clock are scripted, boxes recorded, the files real.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <future>
 #include <set>
 #include <stdexcept>
 
@@ -260,6 +266,58 @@ TEST_F(UpdateJob, ReportsEveryFailedCopyInOneBoxAndGoesOn) {
     EXPECT_EQ(names(prog), (std::set<std::string>{"Zembrin", "bad1", "good.txt", "sub", "upd"}));
     EXPECT_EQ(names(At("sub")), (std::set<std::string>{"bad \"2\"", "z.txt"}));
     EXPECT_EQ(names(At("bad1")), std::set<std::string>{"keep"});
+    EXPECT_EQ(system.events.back(), "start " + At("Zembrin") + " at 0");
+}
+
+TEST_F(UpdateJob, AnEntryThatIsNeitherFolderNorFileIsReportedUnopened) {
+    Put(Upd("a.txt"), "new");
+    Put(Upd("z.txt"), "new");
+    ASSERT_EQ(mkfifo(Upd("pipe").c_str(), 0644), 0);
+    fs::create_symlink(Upd("pipe"), Upd("pipe-link"));
+    fs::create_symlink("/dev/null", Upd("device-link"));
+    // Links are followed: one to a file copies it, one to a folder is not entered.
+    std::string outside = os::RealPath(dir.Path()) + "/outside";
+    Put(outside + "/outside.txt", "outside");
+    fs::create_symlink(outside + "/outside.txt", Upd("file-link"));
+    fs::create_directory_symlink(outside, Upd("folder-link"));
+    int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::string socketPath = Upd("socket");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    // Beside the test, so that a copy waiting on the pipe fails the test instead of hanging it: a writer
+    // opened on the pipe lets a waiting reader through.
+    auto run = std::async(std::launch::async, [this] { Run(); });
+    bool blocked = run.wait_for(10s) != std::future_status::ready;
+    while (run.wait_for(100ms) != std::future_status::ready) {
+        int writer = open(Upd("pipe").c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) close(writer);
+    }
+    run.get();
+    close(listener);
+    ASSERT_FALSE(blocked) << "the copy waited on the pipe";
+
+    const std::vector<std::pair<std::string, int>> failed = {{"device-link", EINVAL},
+                                                             {"folder-link", EISDIR},
+                                                             {"pipe", EINVAL},
+                                                             {"pipe-link", EINVAL},
+                                                             {"socket", EINVAL}};
+    std::string report;
+    for (const auto& [name, error] : failed) {
+        report += (report.empty() ? "\"" : "\n\"") + std::string("无法复制:") + name + "\r\n" +
+                  text::FromUtf8(os::ErrorText(error)) + "\"";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(At(name)))) << name;
+    }
+    ASSERT_EQ(app.boxes.size(), 1u);
+    EXPECT_EQ(app.boxes[0].text, report);
+    EXPECT_EQ(support::ReadFile(At("a.txt")), "new");
+    EXPECT_EQ(support::ReadFile(At("file-link")), "outside");
+    EXPECT_FALSE(fs::is_symlink(At("file-link")));
+    EXPECT_EQ(support::ReadFile(At("z.txt")), "new");
     EXPECT_EQ(system.events.back(), "start " + At("Zembrin") + " at 0");
 }
 
