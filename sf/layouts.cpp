@@ -32,21 +32,21 @@ const core::TResultLayout& WayBillNoLayout() {
     return layout;
 }
 
-std::vector<core::TLine> StockInLines(const std::vector<core::TStockInDetails>& details) {
+std::vector<core::TLine> StockInLines(const std::vector<TStockInDetails>& details) {
     std::vector<core::TLine> lines;
     lines.reserve(details.size());
     for (const auto& d : details) lines.push_back({d.SKU, d.DESCR_C, d.RECEIVEDQTY_EACH, d.EXPECTEDQTY_EACH});
     return lines;
 }
 
-std::vector<core::TLine> StockOutLines(const std::vector<core::TStockOutDetails>& details) {
+std::vector<core::TLine> StockOutLines(const std::vector<TStockOutDetails>& details) {
     std::vector<core::TLine> lines;
     lines.reserve(details.size());
     for (const auto& d : details) lines.push_back({d.SKU, d.DESCR_C, d.QTYSHIPPED_EACH, d.QTYORDERED_EACH});
     return lines;
 }
 
-std::vector<core::TLine> WaybillLines(const std::vector<core::TOrderWaybillNoDetails>& steps) {
+std::vector<core::TLine> WaybillLines(const std::vector<TOrderWaybillNoDetails>& steps) {
     std::vector<core::TLine> lines;
     lines.reserve(steps.size());
     for (const auto& s : steps) lines.push_back({s.acceptTime, s.acceptAddress, s.status, s.remark});

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "core/details.h"
 #include "core/resultdialog.h"
+#include "sf/details.h"
 
 namespace sf {
 
@@ -13,10 +13,10 @@ const core::TResultLayout& StockOutLayout();
 const core::TResultLayout& WayBillNoLayout();
 
 // The result lines: SKU; DESCR_C, RECEIVEDQTY_EACH, EXPECTEDQTY_EACH.
-std::vector<core::TLine> StockInLines(const std::vector<core::TStockInDetails>& details);
+std::vector<core::TLine> StockInLines(const std::vector<TStockInDetails>& details);
 // SKU; DESCR_C, QTYSHIPPED_EACH, QTYORDERED_EACH.
-std::vector<core::TLine> StockOutLines(const std::vector<core::TStockOutDetails>& details);
+std::vector<core::TLine> StockOutLines(const std::vector<TStockOutDetails>& details);
 // acceptTime; acceptAddress, status, remark.
-std::vector<core::TLine> WaybillLines(const std::vector<core::TOrderWaybillNoDetails>& steps);
+std::vector<core::TLine> WaybillLines(const std::vector<TOrderWaybillNoDetails>& steps);
 
 }  // namespace sf

@@ -30,7 +30,7 @@ std::string TWMSImpl::BuildStockInQueryXml(const TDataSet& bill) {
 }
 
 void TWMSImpl::ReadStockInResult(const pugi::xml_document& reply) {
-    using Line = core::TStockInDetails;
+    using Line = TStockInDetails;
     ReadBillReply<Line>(
         reply, {StockInORDERNO, StockInSTATUS, StockInWMSNO, "EXPECTEDQTY_EACH", &Line::EXPECTEDQTY_EACH,
                 "RECEIVEDQTY_EACH", &Line::RECEIVEDQTY_EACH, StockInDetails});

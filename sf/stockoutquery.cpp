@@ -25,7 +25,7 @@ std::string TWMSImpl::BuildStockOutQueryXml(const TDataSet& bill) {
 }
 
 void TWMSImpl::ReadStockOutResult(const pugi::xml_document& reply) {
-    using Line = core::TStockOutDetails;
+    using Line = TStockOutDetails;
     ReadBillReply<Line>(
         reply, {StockOutORDERNO, StockOutSTATUS, StockOutWMSNO, "QTYORDERED_EACH", &Line::QTYORDERED_EACH,
                 "QTYSHIPPED_EACH", &Line::QTYSHIPPED_EACH, StockOutDetails});

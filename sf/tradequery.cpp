@@ -105,7 +105,7 @@ bool TWMSImpl::SendTradeTrack(const TDataSet& order) {
                         } else if (NodeNameIs(node, "steps")) {
                             for (pugi::xml_node step : node.children()) {
                                 if (step.type() != pugi::node_element || !NodeNameIs(step, "step")) continue;
-                                core::TOrderWaybillNoDetails detail;
+                                TOrderWaybillNoDetails detail;
                                 ChildValue(step, "acceptTime", detail.acceptTime);
                                 ChildValue(step, "acceptAddress", detail.acceptAddress);
                                 ChildValue(step, "status", detail.status);

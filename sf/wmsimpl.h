@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/bills.h"
-#include "core/details.h"
 #include "core/exchange.h"
 #include "core/global.h"
+#include "sf/details.h"
 #include "sf/protocol.h"
 
 namespace sf {
@@ -51,13 +51,13 @@ public:
 
     // Stock-in query result.
     std::string StockInORDERNO, StockInWMSNO, StockInSTATUS;
-    std::vector<core::TStockInDetails> StockInDetails;
+    std::vector<TStockInDetails> StockInDetails;
     // Stock-out query result.
     std::string StockOutORDERNO, StockOutWMSNO, StockOutSTATUS;
-    std::vector<core::TStockOutDetails> StockOutDetails;
+    std::vector<TStockOutDetails> StockOutDetails;
     // Order track result.
     std::string order_id, waybill_no;
-    std::vector<core::TOrderWaybillNoDetails> WaybillSteps;
+    std::vector<TOrderWaybillNoDetails> WaybillSteps;
 
 private:
     TAccount Account() const;

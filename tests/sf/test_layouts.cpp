@@ -35,16 +35,16 @@ TEST(SfLayouts, BuildTheirControls) {
 
 // The SF records go into the columns in the dialog's order, not the record's.
 TEST_F(ResultDialogs, SfDialogsShowValueRowsByIndexAndLinesInResultOrder) {
-    std::vector<core::TStockInDetails> in = {{"SKU-2", "红茶", "10", "8"}, {"SKU-1", "绿茶", "5", "0"}};
+    std::vector<sf::TStockInDetails> in = {{"SKU-2", "红茶", "10", "8"}, {"SKU-1", "绿茶", "5", "0"}};
     core::ShowStockInDetail(
         sf::StockInLayout(),
         {.caption = "采购入库查询", .values = {"WMS001", "PO-7", "已收货"}, .lines = sf::StockInLines(in)});
-    std::vector<core::TStockOutDetails> out = {{"SKU-9", "乌龙", "3", "2"}};
+    std::vector<sf::TStockOutDetails> out = {{"SKU-9", "乌龙", "3", "2"}};
     core::ShowStockOutDetail(
         sf::StockOutLayout(),
         {.caption = "采购退货查询", .values = {"WMS002", "RT-1", "已出库"}, .lines = sf::StockOutLines(out)});
-    std::vector<core::TOrderWaybillNoDetails> steps = {{"2024-01-02 10:00:00", "深圳", "30", "已揽收"},
-                                                       {"2024-01-03 09:00:00", "广州", "80", "已签收"}};
+    std::vector<sf::TOrderWaybillNoDetails> steps = {{"2024-01-02 10:00:00", "深圳", "30", "已揽收"},
+                                                     {"2024-01-03 09:00:00", "广州", "80", "已签收"}};
     core::ShowWayBillNoDetail(
         sf::WayBillNoLayout(),
         {.caption = "订单状态跟踪", .values = {"T-100", "SF123"}, .lines = sf::WaybillLines(steps)});

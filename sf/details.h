@@ -1,10 +1,11 @@
 #pragma once
-// The lines and steps the query operations collect for the result dialogs.
+// The lines and steps the query operations read from the service's replies (its field names) for the result
+// dialogs.
 
 #include <string>
 #include <vector>
 
-namespace core {
+namespace sf {
 
 struct TStockInDetails {
     std::string SKU;
@@ -27,4 +28,4 @@ struct TOrderWaybillNoDetails {
     std::string remark;
 };
 
-}  // namespace core
+}  // namespace sf
