@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers the HT and EMS plug-ins share beside QueryScalar: counting rows, replacing texts, the host
-// command text and its escapes, and the mobile number of a telephone list.
+// Small helpers the HT and EMS plug-ins share beside QueryScalar: counting rows, the host command text and
+// its escapes, the mobile number of a telephone list and the order source of a shop.
 
 #include <cstddef>
 #include <string>
@@ -13,23 +13,12 @@ namespace core {
 // error, which is logged whatever the debug switch says.
 int QueryRecordCount(const std::string& sql);
 
-// Replaces the first occurrence until none is left, so an occurrence that a replacement forms with the text
-// around it goes as well ("\r\r\n\n" without "\r\n" is ""). One pass: the cost grows with the text and what
-// the replacements put in, not with their number. A match never starts inside a double-byte character; an
-// empty search text matches nothing. A replacement that holds the search text would be replaced without
-// end: then each occurrence in the given text is replaced once.
-std::string ReplaceAll(std::string text, const std::string& search, const std::string& replacement);
-
 // A text argument of a host command: "," "(" ")" written as "[_DH_]" "[_ZKH_]" "[_YKH_]".
 std::string EscapeFunArg(const std::string& text);
 
 // The first item between delimiters (blanks inside items kept) that is 11 digits, or 12 digits starting with
 // "0"; "" when none is.
 std::string PickMobileNumber(const std::string& text, char delimiter);
-
-// True for an optional minus sign followed by decimal digits only: a value that may be appended to a
-// statement.
-bool IsDecimalNumber(const std::string& text);
 
 // A shop type and the provider's code for orders from such shops.
 struct TShopSource {

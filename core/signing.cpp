@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "core/global.h"
-#include "core/hosthelpers.h"
 #include "platform/text/text.h"
 
 namespace core {
@@ -30,7 +29,7 @@ std::string BuildSignedRequest(const std::string& partnerId, const std::string& 
                                const std::string& bizData, const std::string& serviceType,
                                const std::string& msgType, const std::string& msgId,
                                const std::string& serviceVersion, const std::string& notifyUrl) {
-    const std::string document = ReplaceAll(bizData, "\r\n", "");
+    const std::string document = text::ReplaceAll(bizData, "\r\n", "");
     // The service recomputes the sign from the raw values, so nothing in the sign text is encoded.
     const std::string signText = "partnerId=" + partnerId + "&bizData=" + document +
                                  "&partnerKey=" + partnerKey + "&msgId=" + msgId + "&msgType=" + msgType +

@@ -4,7 +4,6 @@
 
 #include "core/bills.h"
 #include "core/global.h"
-#include "core/hosthelpers.h"
 #include "core/signing.h"
 #include "platform/text/text.h"
 
@@ -74,7 +73,7 @@ std::string UrlEncodeUtf8(const std::string& text) {
 }
 
 std::string ContentText(const std::string& document) {
-    return text::FromUtf8(core::ReplaceAll(core::ReplaceAll(document, "\r\n", ""), kDeclaration, ""));
+    return text::FromUtf8(text::ReplaceAll(text::ReplaceAll(document, "\r\n", ""), kDeclaration, ""));
 }
 
 std::string BuildEmsRequest(const std::string& appkey, const std::string& document,

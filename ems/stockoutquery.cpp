@@ -7,7 +7,6 @@
 
 #include "core/bills.h"
 #include "core/global.h"
-#include "core/hosthelpers.h"
 #include "core/prompt.h"
 #include "core/stockoutdetail.h"
 #include "ems/layouts.h"
@@ -43,7 +42,7 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
     const bool sales = core::FieldText(bill, "theCause") == "销售出库";
     // A sales stock-out is shown through its sales order; OperationID is the order's id.
     const std::string operationId = core::FieldText(bill, "OperationID");
-    const std::string order = core::IsDecimalNumber(operationId) ? operationId : std::string("NULL");
+    const std::string order = text::IsDecimalNumber(operationId) ? operationId : std::string("NULL");
     const std::string billId = core::QuotedStr(core::FieldText(bill, "BillID"));
 
     const std::string statusSql =

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/bills.h"
-#include "core/hosthelpers.h"
 #include "core/prompt.h"
 #include "ht/wmsimpl.h"
 #include "platform/text/text.h"
@@ -35,7 +34,7 @@ struct TReturnSender {
 TReturnSender LoadReturnSender(const std::string& operationId) {
     TReturnSender sender;
     // An OperationID that is no number names no return.
-    if (!core::IsDecimalNumber(operationId)) return sender;
+    if (!text::IsDecimalNumber(operationId)) return sender;
     core::TQuery query(
         "select TradeID2, SndTo, Tel, Province, City, Town, Adr, zip from G_SellBack_List where TradeID=" +
         operationId);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/bills.h"
-#include "core/hosthelpers.h"
 #include "core/prompt.h"
 #include "core/stockoutdetail.h"
 #include "ht/layouts.h"
@@ -44,7 +43,7 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
     if (theCause != "销售出库") {
         where = "a.orderCode=" + core::QuotedStr(core::FieldText(bill, "BillID"));
     } else if (const std::string tradeId = core::FieldText(bill, "OperationID");
-               core::IsDecimalNumber(tradeId)) {
+               text::IsDecimalNumber(tradeId)) {
         where = "a.orderCode=(select TradeNO from G_Trade_TradeList where TradeID=" + tradeId + ")";
     }
 

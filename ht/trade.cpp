@@ -14,7 +14,7 @@ namespace ht {
 namespace {
 
 std::string WithoutLineBreaks(const std::string& s) {
-    return core::ReplaceAll(core::ReplaceAll(s, "\r", ""), "\n", "");
+    return text::ReplaceAll(text::ReplaceAll(s, "\r", ""), "\n", "");
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
     xml::AddIfAny(root, "note", WithoutLineBreaks(text::Trim(core::FieldText(order, "remark"))));
     // A shop id that is not a number is a shop without a row: no name to read.
     const std::string shopName =
-        core::IsDecimalNumber(shopId)
+        text::IsDecimalNumber(shopId)
             ? core::QueryScalar("SELECT ShopName as value FROM G_Cfg_ShopList WHERE ShopID=" + shopId)
             : std::string();
     root.AddChild("sellerName", shopId + "-" + shopName);

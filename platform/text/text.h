@@ -37,6 +37,17 @@ bool SameText(std::string_view a, std::string_view b);
 std::string LowerCase(std::string_view s);
 std::string UpperCase(std::string_view s);
 
+// Replaces the first occurrence until none is left, so an occurrence that a replacement forms with the text
+// around it goes as well ("\r\r\n\n" without "\r\n" is ""). One pass: the cost grows with the text and what
+// the replacements put in, not with their number. A match never starts inside a double-byte character; an
+// empty search text matches nothing. A replacement that holds the search text would be replaced without
+// end: then each occurrence in the given text is replaced once.
+std::string ReplaceAll(std::string text, const std::string& search, const std::string& replacement);
+
+// True for an optional minus sign followed by decimal digits only: a value that may be appended to a
+// statement.
+bool IsDecimalNumber(std::string_view text);
+
 std::string IntToStr(long long value);
 
 // Text of a double in its shortest form that reads back to the same value ("12.5", "3").

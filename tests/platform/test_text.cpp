@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <vector>
+
 #include "platform/text/text.h"
 
 namespace {
@@ -113,6 +117,99 @@ TEST(Text, DateTimes) {
     EXPECT_EQ(dt, 2.0);
     for (const char* bad : {"", "2026-13-01", "2026-02-30", "14.12.2026", "2026-12-14 25:00", "2026-12-14x"})
         EXPECT_FALSE(text::TryParseDateTime(bad, dt)) << bad;
+}
+
+// What ReplaceAll must give: the first occurrence replaced, again and again, each search from the start.
+std::string ReplacedFromTheStart(std::string text, const std::string& search,
+                                 const std::string& replacement) {
+    for (size_t pos = text::FindText(text, search); pos != std::string::npos;
+         pos = text::FindText(text, search))
+        text.replace(pos, search.size(), replacement);
+    return text;
+}
+
+TEST(ReplaceAll, ReplacesUntilNoOccurrenceIsLeft) {
+    struct Case {
+        std::string text, search, replacement, expected;
+    } cases[] = {
+        {"\r\r\n\n", "\r\n", "", ""},  // the removal makes a new pair, which goes too
+        {"<a>\r\n1\n2\r</a>\r\n", "\r\n", "", "<a>1\n2\r</a>"},
+        {"a,,b,", ",", "[_DH_]", "a[_DH_][_DH_]b[_DH_]"},
+        {"abc", "", "x", "abc"},
+        {"", "a", "b", ""},
+        {"abcabc", "abc", "", ""},
+        {"xaabb", "ab", "", "x"},
+        // The next occurrence starts well before the removed one.
+        {"<ab><ab></ab></ab>", "<ab></ab>", "", ""},
+        {"abb", "ab", "a", "a"},    // the replacement and the text after it form the next occurrence
+        {"aaaa", "aa", "b", "bb"},  // overlapping: the leftmost goes first
+        // 丂 is 0x81 0x40: its trail byte is "@", which must not be taken for the searched "@".
+        {"丂@丂", "@", "#", "丂#丂"},
+        {"丂丂", "@", "#", "丂丂"},
+        // 乼 is 0x81 0x74 ("t"): a search for "tx" must not start inside it.
+        {"乼x tx", "tx", "y", "乼x y"},
+        // The removal joins four bytes into one character, and the "0" inside it is no longer one to remove.
+        {"\x81\x30\x30\x81\x30", "0", "", "\x81\x30\x81\x30"},
+        // A replacement holding the search text: each occurrence of the given text is replaced once.
+        {"a,b,", ",", ",,", "a,,b,,"},
+        {"aa", "a", "[a]", "[a][a]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(text::ToUtf8(c.text) + " / " + text::ToUtf8(c.search));
+        EXPECT_EQ(text::ReplaceAll(c.text, c.search, c.replacement), c.expected);
+    }
+}
+
+// Every short text of bytes that start, continue and end double-byte and four-byte characters, line breaks
+// and letters, against the replacement from the start each time.
+TEST(ReplaceAll, GivesWhatReplacingFromTheStartEachTimeGives) {
+    const std::string bytes = "\x81\x30\x40\r\na";
+    const std::vector<std::string> searches = {"\r\n", "@", "0", "\x81", "@\r", "0\x81", "\r\n@", "a\r\n"};
+    const std::vector<std::string> replacements = {
+        "", "\r", "@", "\x81", "xyz", "\x81\x30\x81", "\x81\x30\x81\x30"};
+    std::vector<std::string> texts = {""};
+    for (size_t length = 1, from = 0; length <= 6; ++length) {
+        const size_t to = texts.size();
+        for (size_t i = from; i < to; ++i)
+            for (char b : bytes) texts.push_back(texts[i] + b);
+        from = to;
+    }
+    for (const std::string& search : searches)
+        for (const std::string& replacement : replacements) {
+            // A replacement no shorter than the search text that shares a byte with it may go on for ever.
+            const bool ends =
+                replacement.size() < search.size() || replacement.find_first_of(search) == std::string::npos;
+            if (!ends || replacement.find(search) != std::string::npos) continue;
+            for (const std::string& t : texts)
+                ASSERT_EQ(text::ReplaceAll(t, search, replacement),
+                          ReplacedFromTheStart(t, search, replacement))
+                    << testing::PrintToString(t) << " " << testing::PrintToString(search) << " -> "
+                    << testing::PrintToString(replacement);
+        }
+}
+
+// Searching from the start after every replacement took minutes here.
+TEST(ReplaceAll, ReadsALargeTextOnce) {
+    std::string text, expected;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string line = "<line>第" + text::IntToStr(i) + "行 " + std::string(40, 'x') + "</line>";
+        text += line + "\r\n";
+        expected += line;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(text::ReplaceAll(text, "\r\n", ""), expected);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST(IsDecimalNumber, AcceptsOnlyDigitsWithAnOptionalMinus) {
+    struct Case {
+        const char* text;
+        bool expected;
+    } cases[] = {
+        {"12", true},   {"-3", true},  {"0", true},   {"", false},         {"-", false},
+        {"1.5", false}, {" 1", false}, {"1 ", false}, {"1 or 1=1", false}, {"1e3", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(text::IsDecimalNumber(c.text), c.expected) << c.text;
 }
 
 }  // namespace
