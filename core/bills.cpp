@@ -1,8 +1,8 @@
 #include "core/bills.h"
 
-#include "core/global.h"
 #include "core/hosthelpers.h"
 #include "core/prompt.h"
+#include "core/query.h"
 #include "platform/text/text.h"
 
 namespace core {

@@ -6,7 +6,7 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "core/global.h"
+#include "core/pluginobject.h"
 
 namespace core {
 

@@ -2,8 +2,8 @@
 
 #include <QHBoxLayout>
 
-#include "core/global.h"
 #include "core/prompt.h"
+#include "core/query.h"
 #include "platform/text/text.h"
 
 namespace core {

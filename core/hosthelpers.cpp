@@ -2,7 +2,9 @@
 
 #include <exception>
 
-#include "core/global.h"
+#include "core/debuglog.h"
+#include "core/hostlink.h"
+#include "core/query.h"
 #include "platform/text/text.h"
 
 namespace core {

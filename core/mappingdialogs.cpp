@@ -5,8 +5,9 @@
 #include <QLabel>
 #include <QShowEvent>
 
-#include "core/global.h"
+#include "core/hostlink.h"
 #include "core/prompt.h"
+#include "core/query.h"
 #include "platform/forms/controls.h"
 
 namespace core {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/global.h"
+#include "core/hostlink.h"
 
 namespace core {
 

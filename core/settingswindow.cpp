@@ -7,9 +7,11 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
-#include "core/global.h"
+#include "core/debuglog.h"
+#include "core/hostlink.h"
 #include "core/mappingdialogs.h"
 #include "core/prompt.h"
+#include "core/query.h"
 #include "platform/ini/ini.h"
 
 namespace core {

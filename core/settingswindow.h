@@ -14,9 +14,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/hostlink.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/listview.h"
@@ -211,5 +213,16 @@ void UpdateCfgParameter(const char* key, const std::string& value);
 // Runs a save's writes; when one fails the error is shown in a "提示" box, the later writes are not run and
 // the result is false.
 bool RunSave(const std::function<void()>& writes);
+
+// ShowSettings's window: created without owner, filled with the plug-in object's settings by `fill`, loaded
+// from the client's database and returned unshown; freed again when filling or loading raises.
+template <class TWindow, class Fill>
+forms::TForm* CreateSettingsWindow(Fill fill) {
+    Database();  // raises before Init: the window reads the client's database
+    auto form = std::make_unique<TWindow>(nullptr);
+    fill(*form);
+    form->LoadSettings();
+    return form.release();
+}
 
 }  // namespace core

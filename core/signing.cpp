@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "core/global.h"
+#include "core/formcoding.h"
 #include "platform/text/text.h"
 
 namespace core {

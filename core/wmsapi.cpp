@@ -1,6 +1,7 @@
 #include "core/wmsapi.h"
 
-#include "core/global.h"
+#include "core/debuglog.h"
+#include "core/formcoding.h"
 #include "core/prompt.h"
 #include "platform/text/text.h"
 

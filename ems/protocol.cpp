@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "core/bills.h"
-#include "core/global.h"
+#include "core/formcoding.h"
+#include "core/query.h"
 #include "core/signing.h"
 #include "platform/text/text.h"
 

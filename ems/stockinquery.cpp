@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/bills.h"
-#include "core/global.h"
 #include "core/hosthelpers.h"
 #include "core/prompt.h"
+#include "core/query.h"
 #include "core/stockindetail.h"
 #include "ems/layouts.h"
 #include "ems/wmsimpl.h"

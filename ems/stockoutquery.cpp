@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/bills.h"
-#include "core/global.h"
 #include "core/prompt.h"
+#include "core/query.h"
 #include "core/stockoutdetail.h"
 #include "ems/layouts.h"
 #include "ems/protocol.h"

@@ -1,6 +1,8 @@
 #include "ems/wmsimpl.h"
 
+#include "core/hostlink.h"
 #include "core/pluginentry.h"
+#include "core/settingswindow.h"
 #include "ems/protocol.h"
 #include "ems/wmsinfo.h"
 

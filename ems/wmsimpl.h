@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "core/global.h"
+#include "core/pluginobject.h"
+#include "core/query.h"
 #include "core/wmsapi.h"
 #include "platform/xml/xml.h"
 

@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "core/global.h"
+#include "core/hostlink.h"
 
 namespace ems {
 namespace {

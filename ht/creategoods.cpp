@@ -5,8 +5,9 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "core/global.h"
+#include "core/debuglog.h"
 #include "core/prompt.h"
+#include "core/query.h"
 #include "core/settingswindow.h"
 #include "core/signing.h"
 #include "ht/protocol.h"

@@ -2,8 +2,9 @@
 
 #include <exception>
 
+#include "core/debuglog.h"
 #include "core/exchange.h"
-#include "core/global.h"
+#include "core/formcoding.h"
 #include "core/prompt.h"
 #include "platform/text/text.h"
 

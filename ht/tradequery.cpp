@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/bills.h"
+#include "core/debuglog.h"
 #include "core/hosthelpers.h"
 #include "core/prompt.h"
 #include "ht/wmsimpl.h"

@@ -1,7 +1,9 @@
 #include "ht/wmsimpl.h"
 
 #include "core/bills.h"
+#include "core/hostlink.h"
 #include "core/prompt.h"
+#include "core/settingswindow.h"
 #include "core/signing.h"
 #include "ht/wmsinfo.h"
 #include "platform/text/text.h"

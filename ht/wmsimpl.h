@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/global.h"
+#include "core/pluginobject.h"
+#include "core/query.h"
 #include "core/resultdialog.h"
 #include "ht/protocol.h"
 #include "platform/xml/xml.h"

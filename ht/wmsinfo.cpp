@@ -8,10 +8,12 @@
 #include <pugixml.hpp>
 #include <utility>
 
-#include "core/global.h"
+#include "core/debuglog.h"
 #include "core/goodsdialog.h"
 #include "core/hosthelpers.h"
+#include "core/hostlink.h"
 #include "core/prompt.h"
+#include "core/query.h"
 #include "core/signing.h"
 #include "ht/creategoods.h"
 #include "ht/getproductinventory.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/global.h"
 #include "core/prompt.h"
+#include "core/query.h"
 #include "platform/text/text.h"
 #include "sf/protocol.h"
 #include "sf/sysinfo.h"

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/global.h"
 #include "core/prompt.h"
+#include "core/query.h"
 #include "platform/forms/controls.h"
 #include "sf/protocol.h"
 #include "sf/selbasicinfo.h"

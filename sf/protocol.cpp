@@ -1,6 +1,8 @@
 #include "sf/protocol.h"
 
-#include "core/global.h"
+#include "core/debuglog.h"
+#include "core/formcoding.h"
+#include "core/pluginobject.h"
 #include "core/prompt.h"
 #include "platform/text/text.h"
 

@@ -4,7 +4,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "core/global.h"
+#include "core/query.h"
 #include "platform/forms/controls.h"
 
 namespace sf {

@@ -4,6 +4,8 @@
 #include <exception>
 
 #include "core/bills.h"
+#include "core/debuglog.h"
+#include "core/hostlink.h"
 #include "core/prompt.h"
 #include "core/waybillnodetail.h"
 #include "platform/text/text.h"

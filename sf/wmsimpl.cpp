@@ -1,7 +1,9 @@
 #include "sf/wmsimpl.h"
 
 #include "core/bills.h"
+#include "core/hostlink.h"
 #include "core/prompt.h"
+#include "core/settingswindow.h"
 #include "platform/text/text.h"
 #include "sf/sysinfo.h"
 #include "sf/wmsinfo.h"

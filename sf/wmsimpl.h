@@ -7,7 +7,8 @@
 
 #include "core/bills.h"
 #include "core/exchange.h"
-#include "core/global.h"
+#include "core/pluginobject.h"
+#include "core/query.h"
 #include "sf/details.h"
 #include "sf/protocol.h"
 

@@ -2,8 +2,9 @@
 
 #include <QVBoxLayout>
 
-#include "core/global.h"
+#include "core/hostlink.h"
 #include "core/prompt.h"
+#include "core/query.h"
 #include "sf/creategoods.h"
 #include "sf/createguest.h"
 

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/global.h"
+#include "core/debuglog.h"
 #include "core/prompt.h"
+#include "core/query.h"
 #include "platform/text/text.h"
 
 namespace ttx {

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "core/bills.h"
-#include "core/global.h"
+#include "core/debuglog.h"
+#include "core/formcoding.h"
 #include "core/prompt.h"
+#include "core/query.h"
 #include "platform/text/text.h"
 
 namespace ttx {

@@ -1,5 +1,7 @@
 #include "ttx/wmsimpl.h"
 
+#include "core/hostlink.h"
+#include "core/settingswindow.h"
 #include "ttx/wmsinfo.h"
 
 namespace ttx {

@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/global.h"
+#include "core/pluginobject.h"
+#include "core/query.h"
 #include "ttx/protocol.h"
 
 namespace ttx {

@@ -2,7 +2,10 @@
 
 #include <regex>
 
-#include "core/global.h"
+#include "core/debuglog.h"
+#include "core/formcoding.h"
+#include "core/hostlink.h"
+#include "core/query.h"
 #include "tests/support/plugin_host.h"
 
 namespace {

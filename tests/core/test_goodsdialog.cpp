@@ -6,8 +6,9 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-#include "core/global.h"
 #include "core/goodsdialog.h"
+#include "core/hostlink.h"
+#include "core/query.h"
 #include "host/sqlitedatabase.h"
 #include "tests/support/plugin_host.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/global.h"
 #include "core/hosthelpers.h"
+#include "core/hostlink.h"
 #include "host/sqlitedatabase.h"
 #include "platform/text/text.h"
 #include "tests/support/plugin_host.h"

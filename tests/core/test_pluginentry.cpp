@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/pluginentry.h"
+#include "core/pluginobject.h"
 
 namespace {
 

@@ -1,0 +1,77 @@
+#include "core/formcoding.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/text/text.h"
+
+namespace core {
+
+char HexDigit(int value) { return "0123456789ABCDEF"[value & 0x0F]; }
+
+void HexCharValue(std::string& ch) {
+    if (ch.size() != 1) return;
+    char c = ch[0];
+    if (c >= 'a' && c <= 'f')
+        ch = text::IntToStr(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+        ch = text::IntToStr(c - 'A' + 10);
+}
+
+namespace {
+// A digit's value, a hex letter's 10 to 15, any other character 0.
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 0;
+}
+}  // namespace
+
+int HexToInt(const std::string& hex) {
+    int result = 0;
+    for (char c : hex) result = result * 16 + HexValue(c);
+    return result;
+}
+
+std::string UrlEncode(const std::string& text) { return UrlEncode(text, 99999); }
+
+std::string UrlEncode(const std::string& text, size_t maxEncoded) {
+    std::string out;
+    out.reserve(std::min(text.size() * 3, maxEncoded));
+    for (unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            out += static_cast<char>(c);
+        } else if (c == ' ' || (c >= '\t' && c <= '\r')) {
+            out += '+';
+        } else {
+            out += '%';
+            out += HexDigit(c >> 4);
+            out += HexDigit(c & 0x0F);
+        }
+        if (out.size() > maxEncoded)
+            throw std::length_error("UrlEncode: 编码后的文本超过 " + std::to_string(maxEncoded) + " 个字符");
+    }
+    return out;
+}
+
+std::string UrlDecode(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%') {
+            // Up to two characters make the number; a value of 0 appends nothing.
+            int value = 0;
+            for (size_t k = 0; k < 2 && i + 1 < text.size(); ++k) value = value * 16 + HexValue(text[++i]);
+            if (value != 0) out += static_cast<char>(value);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace core

@@ -1,0 +1,40 @@
+#pragma once
+// What every plug-in object shares: the debug switch, read once, and its log lines.
+
+#include <string>
+
+#include "core/client.h"
+#include "core/debuglog.h"
+
+namespace core {
+
+// What every plug-in object shares: the debug switch, read once at the first operation that reads it.
+class TPluginObject : public IDodUvef {
+public:
+    std::string GetInfoText() override { return ""; }
+
+    void EnsureDebugFlag() {
+        if (debugFlagRead_) return;
+        debugFlagRead_ = true;
+        IsDebug = LoadDebugFlag();
+    }
+    bool DebugFlagRead() const { return debugFlagRead_; }
+
+    // Logs the caption and text only while the debug switch is on.
+    void DebugLog(const std::string& caption, const std::string& text) const {
+        if (IsDebug) WriteDebugLog(caption + text);
+    }
+    // The same for a UTF-8 document, logged as a system text: it is converted only for a line that is
+    // written.
+    void DebugLogUtf8(const std::string& caption, const std::string& utf8) const;
+
+    bool IsDebug = false;
+
+protected:
+    ~TPluginObject() = default;
+
+private:
+    bool debugFlagRead_ = false;
+};
+
+}  // namespace core

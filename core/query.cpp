@@ -1,0 +1,39 @@
+#include "core/query.h"
+
+#include <exception>
+
+#include "core/debuglog.h"
+#include "platform/text/text.h"
+
+namespace core {
+
+TExecInfo ExecSql(const std::string& sql, TParameters* params) { return Database().ExecSQL(sql, params, 0); }
+
+std::string QueryScalar(const std::string& sql) {
+    if (text::Trim(sql).empty()) return "";
+    try {
+        TQuery query(sql);
+        TDataSet& ds = query.DataSet();
+        return ds.Eof() ? std::string() : ds.FieldByName("value").AsString();
+    } catch (const std::exception& e) {
+        WriteDebugLog(std::string("数据库操作异常：") + e.what() + " SQL=" + sql);
+        return "";
+    }
+}
+
+std::string GetCfgValue(const std::string& key) {
+    TQuery query("select CfgValue from G_Cfg_Sys where CfgKey=" + QuotedStr(key));
+    TDataSet& ds = query.DataSet();
+    return ds.IsEmpty() ? std::string() : ds.FieldByName("CfgValue").AsString();
+}
+
+std::string QuotedStr(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out + "'";
+}
+
+}  // namespace core
