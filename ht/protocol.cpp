@@ -22,6 +22,29 @@ std::string TextBetween(const std::string& text, const std::string& open, const 
     return core::TextBetween(text, open, close, core::TMissingOpenTag::FromStart);
 }
 
+// A business text without markup of its own is a document sent as a text (in CDATA, or escaped), which the
+// reply text holds escaped: read with its escapes undone, it is searched as the document it is. (Neither '<'
+// nor '&' is ever a trail byte.)
+std::string AsDocument(const std::string& business) {
+    if (business.find('<') != std::string::npos) return business;
+    std::string out;
+    for (size_t i = 0; i < business.size();) {
+        if (business.compare(i, 4, "&lt;") == 0) {
+            out += '<';
+            i += 4;
+        } else if (business.compare(i, 4, "&gt;") == 0) {
+            out += '>';
+            i += 4;
+        } else if (business.compare(i, 5, "&amp;") == 0) {
+            out += '&';
+            i += 5;
+        } else {
+            out += business[i++];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 bool CheckReply(const std::string& reply, const TReplyWords& words, bool debug, std::string* business) {
@@ -41,6 +64,7 @@ bool CheckReply(const std::string& reply, const TReplyWords& words, bool debug, 
         // bytes that happens to read as UTF-8.
         std::string biz = TextBetween(work, "<bizData>", "</bizData>");
         if (text::IsValidUtf8(biz)) biz = text::FromUtf8(biz);
+        biz = AsDocument(biz);
         if (text::FindText(biz, "<flag>FAILURE</flag>") != std::string::npos) {
             core::ShowPrompt(words.FailureWord +
                              "失败, 错误码: " + TextBetween(biz, "<errorCode>", "</errorCode>") +

@@ -171,7 +171,37 @@ bool LoadReply(const std::string& utf8, pugi::xml_document& doc) {
     return true;
 }
 
-std::string WriteRaw(const pugi::xml_document& doc) { return Write(doc); }
+std::string WriteRaw(const pugi::xml_document& doc) {
+    // A copy holding what the reply says: its declaration, elements with their attributes, and texts.
+    pugi::xml_document said;
+    pugi::xml_node into = said;
+    int depth = 1;
+    for (pugi::xml_node node = doc.first_child(); node;) {
+        pugi::xml_node copy;
+        switch (node.type()) {
+            case pugi::node_element:
+                copy = into.append_child(node.name());
+                for (pugi::xml_attribute attribute : node.attributes()) copy.append_copy(attribute);
+                break;
+            case pugi::node_pcdata:
+            case pugi::node_cdata:
+                // An empty CDATA section is no text, as an empty element holds none.
+                if (*node.value()) into.append_child(pugi::node_pcdata).set_value(node.value());
+                break;
+            case pugi::node_declaration:
+                into.append_copy(node);
+                break;
+            default:
+                break;
+        }
+        const int was = depth;
+        node = NextInOrder(node, doc, depth);
+        // Only an element has children; going up, the copy goes up as many levels.
+        if (depth > was) into = copy;
+        for (int up = was - depth; up > 0; --up) into = into.parent();
+    }
+    return Write(said);
+}
 
 bool NodeNameIs(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
 

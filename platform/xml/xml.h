@@ -48,8 +48,11 @@ private:
 // document is left empty.
 bool LoadReply(const std::string& utf8, pugi::xml_document& doc);
 
-// The document's text written again without added white space (the declaration too, when it has one), UTF-8.
-// Markup characters in texts come out escaped ("&amp;"); character references come out as the characters.
+// The reply's text as its checks read it, UTF-8: the declaration (when it has one), the elements with their
+// attributes and the texts, without added white space. Comments and processing instructions are left out,
+// so words of acceptance inside them are not found; a CDATA section is written as the text it holds, so a
+// refusal inside one reads as a refusal. Markup characters in texts come out escaped ("&amp;"); character
+// references come out as the characters.
 std::string WriteRaw(const pugi::xml_document& doc);
 
 // True when the node's name is the text exactly, letter case included.

@@ -9,6 +9,7 @@
 
 #include "tests/ems/ems_fixture.h"
 #include "tests/support/hostile_replies.h"
+#include "tests/support/transport_cases.h"
 
 namespace {
 
@@ -91,9 +92,29 @@ TEST_F(EmsRequest, TheReplyDecidesAndTellsWhy) {
          {}},
         // Without its open tag the code runs from where that tag would have ended at the very start.
         {"a close tag without its open tag",
-         "<response><success>F</success><m><![CDATA[</code>]]></m><reason>busy</reason></response>",
+         "<response><success>F</success><code kind=\"x\">E1</code><reason>busy</reason></response>",
          false,
-         {"[提示] " + prefix + "onse><success>F</success><m><![CDATA[错误信息: busy"}},
+         {"[提示] " + prefix + "onse><success>F</success><code kind=\"x\">E1错误信息: busy"}},
+        // Neither a comment nor a processing instruction is the service's answer, and CDATA holds text.
+        {"success inside a comment before the refusal",
+         "<response><!-- <success>T</success> --><success>F</success><code>E17</code><reason>" +
+             text::ToUtf8("库存不足") + "</reason></response>",
+         false,
+         {"[提示] " + prefix + "E17错误信息: 库存不足"}},
+        {"success inside a processing instruction",
+         "<response><?note <success>T</success>?><success>F</success><code>E17</code></response>",
+         false,
+         {"[提示] " + prefix + "E17错误信息: "}},
+        {"success inside CDATA",
+         "<response><m><![CDATA[<success>T</success>]]></m><success>F</success><code>E17</code></response>",
+         false,
+         {"[提示] " + prefix + "E17错误信息: "}},
+        {"code and reason as CDATA",
+         "<response><success><![CDATA[F]]></success><code><![CDATA[E17]]></code><reason><![CDATA[a<b]]>"
+         "</reason></response>",
+         false,
+         {"[提示] " + prefix + "E17错误信息: a&lt;b"}},
+        {"success as CDATA", "<response><success><![CDATA[T]]></success></response>", true, {}},
         {"success after 5 MB",
          "<response>" + support::Padded("<success>T</success>") + "</response>",
          true,
@@ -124,6 +145,24 @@ TEST_F(EmsRequest, AFailedPostShowsTheTransportsText) {
     EXPECT_FALSE(h->SubmitTrade(1));
     EXPECT_EQ(h.BoxTexts(), (std::vector<std::string>{"[提示] 获取接口发生异常！"}));
     EXPECT_EQ(Flag("G_Trade_TradeList", "TradeID", 1), "0");
+}
+
+TEST_F(EmsRequest, AnAddressThatIsNotHttpIsATransportFailure) {
+    const support::NonHttpAddresses addresses(fake::EmsReply(fake::EmsAnswer::Success),
+                                              service.Http().Port());
+    for (const support::NonHttpAddresses::Case& c : addresses.Cases()) {
+        SCOPED_TRACE(c.name);
+        h.SetCfg("WMSEMSURL", c.url);
+        h.Init();
+        h.App().boxes.clear();
+        const std::size_t before = h.Db().Statements().size();
+
+        EXPECT_FALSE(h->SubmitTrade(1));
+        EXPECT_EQ(h.BoxTexts(), std::vector<std::string>{"[提示] 获取接口发生异常！"});
+        EXPECT_EQ(Flag("G_Trade_TradeList", "TradeID", 1), "0");
+        EXPECT_EQ(support::WritesSince(h.Db(), before), std::vector<std::string>{});
+        EXPECT_EQ(service.Count(), 0u);
+    }
 }
 
 TEST_F(EmsRequest, EachOperationPostsItsService) {

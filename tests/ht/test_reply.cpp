@@ -8,6 +8,7 @@
 
 #include "tests/ht/ht_fixture.h"
 #include "tests/support/hostile_replies.h"
+#include "tests/support/transport_cases.h"
 
 namespace {
 
@@ -87,6 +88,49 @@ TEST_F(HtReply, TheReplyDecidesTheSubmit) {
          },
          false,
          {"[提示] 销售订单申请失败, 错误信息: E700"}},
+        // Neither a comment nor a processing instruction is the service's answer, and CDATA holds text; a
+        // business document sent as a text, in CDATA or escaped, is read as the document.
+        {"success flag inside a comment before the refusal",
+         [](fake::HtService& s) {
+             s.PushBody(
+                 "<response><!-- <flag>SUCCESS</flag> --><flag>FAILURE</flag><errorCode>E9</errorCode>"
+                 "</response>");
+         },
+         false,
+         {"[提示] 销售订单申请失败, 错误信息: E9"}},
+        {"success flag inside a processing instruction before the refusal",
+         [](fake::HtService& s) {
+             s.PushBody(
+                 "<response><?note <flag>SUCCESS</flag>?><flag>FAILURE</flag><errorCode>E9</errorCode>"
+                 "</response>");
+         },
+         false,
+         {"[提示] 销售订单申请失败, 错误信息: E9"}},
+        {"success flag inside CDATA before the refusal",
+         [](fake::HtService& s) {
+             s.PushBody(
+                 "<response><m><![CDATA[<flag>SUCCESS</flag>]]></m><flag>FAILURE</flag>"
+                 "<errorCode>E9</errorCode></response>");
+         },
+         false,
+         {"[提示] 销售订单申请失败, 错误信息: E9"}},
+        {"refusal inside bizData as CDATA",
+         [](fake::HtService& s) {
+             s.PushBody(
+                 "<response><flag>SUCCESS</flag><bizData><![CDATA[<r><flag>FAILURE</flag><errorCode>E800"
+                 "</errorCode><errorDescription>stock &amp; bin</errorDescription></r>]]></bizData>"
+                 "</response>");
+         },
+         false,
+         {"[提示] 销售订单申请失败, 错误码: E800错误信息: stock &amp; bin"}},
+        {"refusal inside bizData as escaped text",
+         [](fake::HtService& s) {
+             s.PushBody(
+                 "<response><flag>SUCCESS</flag><bizData>&lt;r&gt;&lt;flag&gt;FAILURE&lt;/flag&gt;"
+                 "&lt;errorCode&gt;E801&lt;/errorCode&gt;&lt;/r&gt;</bizData></response>");
+         },
+         false,
+         {"[提示] 销售订单申请失败, 错误码: E801错误信息: "}},
         {"not XML", [](fake::HtService& s) { s.Push(HtAnswer::NotXml); }, false, {}},
         {"invalid UTF-8",
          [](fake::HtService& s) { s.PushBody("<response><flag>SUCCESS</flag><m>成功</m></response>"); },
@@ -154,6 +198,23 @@ TEST_F(HtReply, AServiceThatCannotBeReachedGivesTheTransportMessage) {
     const std::string log = h.LogText("HTLog");
     EXPECT_NE(log.find("订单申请响应xml:<QXError>获取接口发生异常！\r\n"), std::string::npos);
     EXPECT_NE(log.find("订单取消响应xml:<QXError>获取接口发生异常！\r\n"), std::string::npos);
+}
+
+TEST_F(HtReply, AnAddressThatIsNotHttpIsATransportFailure) {
+    const support::NonHttpAddresses addresses(fake::HtReply(fake::HtAnswer::Success), service.Http().Port());
+    for (const support::NonHttpAddresses::Case& c : addresses.Cases()) {
+        SCOPED_TRACE(c.name);
+        h.SetCfg("WMSHTURL", c.url);
+        h.Init();
+        h.App().boxes.clear();
+        const std::size_t before = h.Db().Statements().size();
+
+        EXPECT_FALSE(h->SubmitTrade(1));
+        EXPECT_EQ(h.BoxTexts(), std::vector<std::string>{"[提示] 获取接口发生异常！"});
+        EXPECT_EQ(Flag(), "0");
+        EXPECT_EQ(support::WritesSince(h.Db(), before), std::vector<std::string>{});
+        EXPECT_EQ(service.Count(), 0u);
+    }
 }
 
 TEST_F(HtReply, ARequestWithAWrongSignIsRefusedByTheService) {

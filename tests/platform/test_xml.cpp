@@ -126,6 +126,17 @@ TEST(XmlReply, WriteRawKeepsEscapesAndTheDeclarationAndDropsLayout) {
     EXPECT_EQ(xml::WriteRaw(doc), "<r>1</r>");
 }
 
+TEST(XmlReply, WriteRawLeavesOutCommentsAndInstructionsAndWritesCdataAsText) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(xml::LoadReply(
+        kDeclaration + "<!-- a --><?pi x?><r a=\"1 &amp; 2\"><!-- <f>T</f> --><f>F</f><?note <f>T</f>?>"
+                       "<m>x<![CDATA[<f>T</f> & ]]>y</m><e><![CDATA[]]></e><c><!-- only --></c></r>"
+                       "<!-- end -->",
+        doc));
+    EXPECT_EQ(xml::WriteRaw(doc),
+              kDeclaration + "<r a=\"1 &amp; 2\"><f>F</f><m>x&lt;f&gt;T&lt;/f&gt; &amp; y</m><e/><c/></r>");
+}
+
 TEST(XmlReply, NodeNameIsExactAndAnsiTextConverts) {
     pugi::xml_document doc;
     ASSERT_TRUE(xml::LoadReply("<r><Status>x</Status><name>\xE5\xBC\xA0<![CDATA[&1]]></name></r>", doc));

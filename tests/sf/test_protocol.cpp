@@ -6,6 +6,7 @@
 
 #include "sf_fixture.h"
 #include "tests/support/hostile_replies.h"
+#include "tests/support/transport_cases.h"
 
 namespace sftest {
 namespace {
@@ -97,6 +98,27 @@ TEST_F(SfProtocol, ReplyTable) {
          fake::SfXml("<returnDesc>&lt;returnFlag&gt;1&lt;/returnFlag&gt;</returnDesc>"),
          false,
          {Box("销售订单申请失败, 错误码:  错误描述: &lt;returnFlag&gt;1&lt;/returnFlag&gt;")}},
+        // Neither a comment nor a processing instruction is the service's answer, and CDATA holds text.
+        {"flag 1 inside a comment before the refusal",
+         fake::SfXml(
+             "<!-- <returnFlag>1</returnFlag> --><returnFlag>0</returnFlag><returnCode>E17</returnCode>"
+             "<returnDesc>库存不足</returnDesc>"),
+         false,
+         {Box("销售订单申请失败, 错误码: E17 错误描述: 库存不足")}},
+        {"flag 1 inside a processing instruction",
+         fake::SfXml("<?note <returnFlag>1</returnFlag>?><returnFlag>0</returnFlag>"),
+         false,
+         {Box("销售订单申请失败, 错误码:  错误描述: ")}},
+        {"flag 1 inside CDATA",
+         fake::SfXml("<returnDesc><![CDATA[<returnFlag>1</returnFlag>]]></returnDesc>"),
+         false,
+         {Box("销售订单申请失败, 错误码:  错误描述: &lt;returnFlag&gt;1&lt;/returnFlag&gt;")}},
+        {"a code inside a comment is no code",
+         fake::SfXml(
+             "<!-- <returnCode>OK</returnCode> --><returnFlag>0</returnFlag><returnCode>E18</returnCode>"),
+         false,
+         {Box("销售订单申请失败, 错误码: E18 错误描述: ")}},
+        {"flag 1 as CDATA", fake::SfXml("<returnFlag><![CDATA[1]]></returnFlag>"), true, {}},
         {"html page", fake::HtmlPage(), false, {}},
         {"invalid UTF-8", fake::InvalidUtf8(), false, {}},
         {"a refusal nested 100,000 levels deep",
@@ -143,6 +165,26 @@ TEST_F(SfProtocol, ClosedPortShowsTheTransportMessage) {
     EXPECT_GT(h.BoxTexts()[0].size(), prefix.size());
     EXPECT_EQ(Flag(1), "null");
     EXPECT_TRUE(Writes().empty());
+}
+
+TEST_F(SfProtocol, AnAddressThatIsNotHttpIsATransportFailure) {
+    const support::NonHttpAddresses addresses(fake::SfSuccess().body, sf.Http().Port());
+    AddOrder(1, "T1");
+    for (const support::NonHttpAddresses::Case& c : addresses.Cases()) {
+        SCOPED_TRACE(c.name);
+        h.SetCfg("WMSSFURL", c.url);
+        h.Init();
+        h.App().boxes.clear();
+        const std::size_t writes = Writes().size();
+
+        EXPECT_FALSE(h->SubmitTrade(1));
+        const Boxes boxes = h.BoxTexts();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind(Box("获取接口发生异常: "), 0), 0u) << boxes[0];
+        EXPECT_EQ(Flag(1), "null");
+        EXPECT_EQ(Writes().size(), writes);
+        EXPECT_EQ(sf.Count(), 0u);
+    }
 }
 
 TEST_F(SfProtocol, LateReplyIsStillRead) {

@@ -230,12 +230,22 @@ TEST_F(SfTrade, CancelOfANeverSubmittedOrderWithoutNumberIsSent) {
 }
 
 TEST_F(SfTrade, RefusedCancelLeavesTheOrder) {
+    const fake::Answer refusals[] = {
+        fake::SfRefusal("C9", "已发货"),
+        // The words of acceptance inside a comment are not the service's answer.
+        fake::SfXml("<!-- <returnFlag>1</returnFlag> --><returnFlag>0</returnFlag><returnCode>C9</returnCode>"
+                    "<returnDesc>已发货</returnDesc>"),
+    };
     AddOrder(1, "bWmsPost=1");
-    sf.Push(fake::SfRefusal("C9", "已发货"));
-    EXPECT_FALSE(h->CancelTrade(1));
-    EXPECT_EQ(h.BoxTexts(), Boxes{Box("销售单取消失败, 错误码: C9 错误描述: 已发货")});
-    EXPECT_EQ(Flag(1), "1");
-    EXPECT_TRUE(Writes().empty());
+    for (const fake::Answer& refusal : refusals) {
+        SCOPED_TRACE(refusal.body);
+        h.App().boxes.clear();
+        sf.Push(refusal);
+        EXPECT_FALSE(h->CancelTrade(1));
+        EXPECT_EQ(h.BoxTexts(), Boxes{Box("销售单取消失败, 错误码: C9 错误描述: 已发货")});
+        EXPECT_EQ(Flag(1), "1");
+        EXPECT_TRUE(Writes().empty());
+    }
 }
 
 TEST_F(SfTrade, DatabaseErrorsReachTheClientUnsent) {

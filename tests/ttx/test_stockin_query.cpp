@@ -215,4 +215,21 @@ TEST_F(TtxStockInQuery, TheAuditCheckRefusals) {
     }
 }
 
+// A receipt inside a comment is not the service's answer, and one inside CDATA is a text.
+TEST_F(TtxStockInQuery, AReceiptOnlyInsideACommentOrCdataIsNone) {
+    const std::string receipt =
+        Receipt("RK-001", "2026-03-05 10:00:00", ItemXml("A-11", "西湖龙井", "5", "1"));
+    for (const std::string& hidden : {"<!-- " + receipt + " -->", "<m><![CDATA[" + receipt + "]]></m>"}) {
+        SCOPED_TRACE(hidden);
+        h.App().boxes.clear();
+        service.Push(Answer(hidden));
+        EXPECT_FALSE(h->CheckStockInAudit(1));
+        EXPECT_EQ(h.BoxTexts(),
+                  (std::vector<std::string>{"[提示] WMS系统该入库单可能还未收货状态,不能入库审核!"}));
+        EXPECT_TRUE(h.Db().HostCommands().Commands().empty());
+        EXPECT_EQ(h.Count("select * from G_Wms_TTX_StockInConfirm"), 0);
+        EXPECT_EQ(h.Count("select * from G_Wms_TTX_StockInConfirm_Detail"), 0);
+    }
+}
+
 }  // namespace

@@ -175,6 +175,21 @@ TEST_F(TtxTradeQuery, ARefusalHoldsNoShipment) {
     EXPECT_EQ(Shipped(1), "5/null");
 }
 
+// A shipment inside a comment is not the service's answer, and one inside CDATA is a text.
+TEST_F(TtxTradeQuery, AShipmentOnlyInsideACommentOrCdataIsNone) {
+    const std::string shipment =
+        Shipment({{"ShipmentId", "T-001"}, {"Carrier", "SF"}, {"TrackingNumber", "SF9"}},
+                 ItemXml("A-11", "西湖龙井", "2", "1"));
+    for (const std::string& hidden : {"<!-- " + shipment + " -->", "<m><![CDATA[" + shipment + "]]></m>"}) {
+        SCOPED_TRACE(hidden);
+        service.Push(Answer(hidden));
+        EXPECT_FALSE(h->DeliverTrade(1));
+        EXPECT_TRUE(h.App().boxes.empty());
+        EXPECT_EQ(h.Count("select * from G_Wms_TTX_OrderConfirm"), 0);
+        EXPECT_EQ(h.Count("select * from G_Wms_TTX_OrderConfirm_Detail"), 0);
+    }
+}
+
 TEST_F(TtxTradeQuery, TrackShowsTheShipmentAndStartsEmptyEachTime) {
     service.Push(
         Answer(Shipment({{"Company", "ZMBN01"},
