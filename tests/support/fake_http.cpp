@@ -203,7 +203,7 @@ void HttpService::Impl::Accept() {
             close(fd);
             return;
         }
-        // httplib writes a reply's head and body apart; Nagle would hold the body until the head is acknowledged.
+        // httplib writes a reply's head and body apart: Nagle would hold the body until the head's ACK.
         const int on = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         openFds.insert(fd);
