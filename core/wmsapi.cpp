@@ -5,6 +5,15 @@
 #include "platform/text/text.h"
 
 namespace core {
+namespace {
+
+// The value of a "Name:value" header line, as it came from the bill or setting.
+std::string HeaderValue(const std::string& line) {
+    const size_t colon = line.find(':');
+    return colon == std::string::npos ? line : line.substr(colon + 1);
+}
+
+}  // namespace
 
 std::unique_ptr<http::Client> TWMSAPI::CreateHttpClient(long timeoutMs, http::Options options) {
     options.connectTimeoutMs = timeoutMs;
@@ -34,6 +43,14 @@ std::string TWMSAPI::Post(const TPost& post) {
 
 std::string TWMSAPI::Send(const std::string& url, const std::string& body,
                           const std::vector<std::string>& headers, const std::string& described) {
+    // Header values come from bills and settings: a line break in one would add header lines of its own,
+    // so the post is refused before anything is sent, naming the value.
+    for (const std::string& line : headers) {
+        if (!http::HoldsControlCharacter(line)) continue;
+        const std::string message = "请求头[" + HeaderValue(line) + "]含有控制字符,不能发送。";
+        if (!policy_.ErrorCaption.empty()) WriteDebugLog(policy_.ErrorCaption + message);
+        return Failed(message);
+    }
     if (!policy_.SentCaption.empty()) WriteDebugLog(policy_.SentCaption + url + described);
     try {
         http::Options options;
@@ -47,10 +64,14 @@ std::string TWMSAPI::Send(const std::string& url, const std::string& body,
         if (!policy_.ErrorCaption.empty()) WriteDebugLog(policy_.ErrorCaption + e.what());
         std::string message = policy_.FailureText;
         if (policy_.WithLibraryMessage) message += e.what();
-        if (policy_.ShowFailure) ShowPrompt(message);
-        if (policy_.FailureReply == TPostPolicy::TFailureReply::Empty) return "";
-        return kFailureMarker + message;
+        return Failed(message);
     }
+}
+
+std::string TWMSAPI::Failed(const std::string& message) const {
+    if (policy_.ShowFailure) ShowPrompt(message);
+    if (policy_.FailureReply == TPostPolicy::TFailureReply::Empty) return "";
+    return kFailureMarker + message;
 }
 
 }  // namespace core

@@ -38,7 +38,8 @@ struct TPost {
     std::string Url{};
     std::string Body{};
     // Further header lines in this order, each written as the provider spells it ("Subject:ReceiptRequest");
-    // "Name:" sends the header with an empty value instead of leaving it out.
+    // "Name:" sends the header with an empty value instead of leaving it out. A line holding a control
+    // character is never sent: the post fails with a message naming the value.
     std::vector<std::string> Headers{};
     std::string Described{};  // the sent log line after the address
 };
@@ -59,9 +60,12 @@ public:
     const TPostPolicy& Policy() const { return policy_; }
 
 private:
-    // Both posts end here, so a large body is never copied on its way to the HTTP layer.
+    // Both posts end here, so a large body is never copied on its way to the HTTP layer. A header line
+    // holding a control character fails the post before anything is sent, with a message naming its value.
     std::string Send(const std::string& url, const std::string& body, const std::vector<std::string>& headers,
                      const std::string& described);
+    // What a failed post returns, after showing the message where the policy says so.
+    std::string Failed(const std::string& message) const;
 
     TPostPolicy policy_;
 };

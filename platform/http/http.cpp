@@ -108,7 +108,18 @@ int OnProgress(void* user, curl_off_t, curl_off_t downNow, curl_off_t, curl_off_
     return 1;
 }
 
+// Refused before the handle sees it: libcurl writes a header list entry as it is.
+void CheckHeader(const std::string& line) {
+    if (HoldsControlCharacter(line)) throw HttpError("header holds a control character: " + line);
+}
+
 }  // namespace
+
+bool HoldsControlCharacter(std::string_view text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F) return true;
+    return false;
+}
 
 Client::Client(Options options) : options_(std::move(options)), curl_(nullptr) {
     EnsureGlobal();
@@ -124,6 +135,11 @@ std::string Client::Post(const std::string& url, const std::string& body) {
     char error[CURL_ERROR_SIZE];
     error[0] = '\0';
 
+    CheckHeader(options_.accept);
+    CheckHeader(options_.contentType);
+    CheckHeader(options_.userAgent);
+    for (const std::string& line : options_.extraHeaders) CheckHeader(line);
+
     Slist headers;
     Append(headers, HeaderLine("Accept", options_.accept));
     Append(headers, HeaderLine("Content-Type", options_.contentType));
@@ -133,6 +149,12 @@ std::string Client::Post(const std::string& url, const std::string& body) {
 
     exchange.idleLimitMs = options_.readTimeoutMs;
 
+    // Any other scheme would let an address setting read a file (file://) or speak raw to a port (gopher://);
+    // redirects are not followed, but a redirect to another scheme stays refused should that change.
+    for (CURLoption option : {CURLOPT_PROTOCOLS_STR, CURLOPT_REDIR_PROTOCOLS_STR}) {
+        const CURLcode set = curl_easy_setopt(curl, option, "http,https");
+        if (set != CURLE_OK) throw HttpError(curl_easy_strerror(set));
+    }
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());

@@ -1,9 +1,10 @@
 #pragma once
 // One HTTP exchange on libcurl. A client is made for one post and freed after it, so nothing (cookies,
-// connection) carries over from one post to the next.
+// connection) carries over from one post to the next. Only http and https addresses are used.
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace http {
@@ -20,6 +21,10 @@ struct Options {
     std::vector<std::string> extraHeaders;
 };
 
+// True when the text holds a control character (a byte below 0x20, or DEL): in a header it would end the
+// line early, and what follows would go as a header line of its own.
+bool HoldsControlCharacter(std::string_view text);
+
 // The message is the library's error text, or the status line as received for an HTTP error status
 // ("HTTP/1.1 500 Internal Server Error").
 class HttpError : public std::runtime_error {
@@ -35,7 +40,9 @@ public:
     Client& operator=(const Client&) = delete;
 
     // POSTs the body bytes exactly as given and returns the reply body as received. Redirects are not
-    // followed: a 3xx reply returns its own body. Throws HttpError on any failure and on a status >= 400.
+    // followed: a 3xx reply returns its own body. Throws HttpError on any failure, on a status >= 400, for an
+    // address of another scheme than http or https and for a header holding a control character (before
+    // anything is sent).
     std::string Post(const std::string& url, const std::string& body);
 
 private:

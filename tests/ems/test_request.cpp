@@ -9,6 +9,7 @@
 
 #include "tests/ems/ems_fixture.h"
 #include "tests/support/hostile_replies.h"
+#include "tests/support/transport_cases.h"
 
 namespace {
 
@@ -144,6 +145,24 @@ TEST_F(EmsRequest, AFailedPostShowsTheTransportsText) {
     EXPECT_FALSE(h->SubmitTrade(1));
     EXPECT_EQ(h.BoxTexts(), (std::vector<std::string>{"[提示] 获取接口发生异常！"}));
     EXPECT_EQ(Flag("G_Trade_TradeList", "TradeID", 1), "0");
+}
+
+TEST_F(EmsRequest, AnAddressThatIsNotHttpIsATransportFailure) {
+    const support::NonHttpAddresses addresses(fake::EmsReply(fake::EmsAnswer::Success),
+                                              service.Http().Port());
+    for (const support::NonHttpAddresses::Case& c : addresses.Cases()) {
+        SCOPED_TRACE(c.name);
+        h.SetCfg("WMSEMSURL", c.url);
+        h.Init();
+        h.App().boxes.clear();
+        const std::size_t before = h.Db().Statements().size();
+
+        EXPECT_FALSE(h->SubmitTrade(1));
+        EXPECT_EQ(h.BoxTexts(), std::vector<std::string>{"[提示] 获取接口发生异常！"});
+        EXPECT_EQ(Flag("G_Trade_TradeList", "TradeID", 1), "0");
+        EXPECT_EQ(support::WritesSince(h.Db(), before), std::vector<std::string>{});
+        EXPECT_EQ(service.Count(), 0u);
+    }
 }
 
 TEST_F(EmsRequest, EachOperationPostsItsService) {

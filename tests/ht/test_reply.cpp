@@ -8,6 +8,7 @@
 
 #include "tests/ht/ht_fixture.h"
 #include "tests/support/hostile_replies.h"
+#include "tests/support/transport_cases.h"
 
 namespace {
 
@@ -197,6 +198,23 @@ TEST_F(HtReply, AServiceThatCannotBeReachedGivesTheTransportMessage) {
     const std::string log = h.LogText("HTLog");
     EXPECT_NE(log.find("订单申请响应xml:<QXError>获取接口发生异常！\r\n"), std::string::npos);
     EXPECT_NE(log.find("订单取消响应xml:<QXError>获取接口发生异常！\r\n"), std::string::npos);
+}
+
+TEST_F(HtReply, AnAddressThatIsNotHttpIsATransportFailure) {
+    const support::NonHttpAddresses addresses(fake::HtReply(fake::HtAnswer::Success), service.Http().Port());
+    for (const support::NonHttpAddresses::Case& c : addresses.Cases()) {
+        SCOPED_TRACE(c.name);
+        h.SetCfg("WMSHTURL", c.url);
+        h.Init();
+        h.App().boxes.clear();
+        const std::size_t before = h.Db().Statements().size();
+
+        EXPECT_FALSE(h->SubmitTrade(1));
+        EXPECT_EQ(h.BoxTexts(), std::vector<std::string>{"[提示] 获取接口发生异常！"});
+        EXPECT_EQ(Flag(), "0");
+        EXPECT_EQ(support::WritesSince(h.Db(), before), std::vector<std::string>{});
+        EXPECT_EQ(service.Count(), 0u);
+    }
 }
 
 TEST_F(HtReply, ARequestWithAWrongSignIsRefusedByTheService) {

@@ -15,6 +15,7 @@
 
 #include "platform/http/http.h"
 #include "tests/support/fake_http.h"
+#include "tests/support/transport_cases.h"
 
 namespace {
 
@@ -150,6 +151,34 @@ TEST(HttpPost, DoesNotFollowARedirect) {
     std::vector<fake::Request> requests = service.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, "/first");
+}
+
+TEST(HttpPost, SpeaksOnlyHttp) {
+    fake::HttpService service;
+    service.SetDefault({200, "<ok/>", "text/xml"});
+    const support::NonHttpAddresses addresses("<ok/>", service.Port());
+    for (const support::NonHttpAddresses::Case& c : addresses.Cases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(PostError(c.url).has_value());
+        EXPECT_TRUE(service.Requests().empty());
+    }
+    EXPECT_EQ(PostError(addresses.Cases()[0].url), "Protocol \"file\" not supported or disabled in libcurl");
+}
+
+TEST(HttpPost, AHeaderWithAControlCharacterIsNeverSent) {
+    fake::HttpService service;
+    const std::vector<std::string> values = {"RK7\r\nX-Injected: yes", "RK7\n", "a\tb",
+                                             std::string("a\0b", 3), "a\x7F"};
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value);
+        http::Options extra = Quick();
+        extra.extraHeaders = {"X-Ok: 1", "ID:" + value};
+        EXPECT_TRUE(PostError(service.Url(), extra).has_value());
+        http::Options accept = Quick();
+        accept.accept = value;
+        EXPECT_TRUE(PostError(service.Url(), accept).has_value());
+    }
+    EXPECT_TRUE(service.Requests().empty());
 }
 
 TEST(HttpPost, AnErrorStatusThrowsTheStatusLine) {

@@ -6,6 +6,7 @@
 
 #include "sf_fixture.h"
 #include "tests/support/hostile_replies.h"
+#include "tests/support/transport_cases.h"
 
 namespace sftest {
 namespace {
@@ -164,6 +165,26 @@ TEST_F(SfProtocol, ClosedPortShowsTheTransportMessage) {
     EXPECT_GT(h.BoxTexts()[0].size(), prefix.size());
     EXPECT_EQ(Flag(1), "null");
     EXPECT_TRUE(Writes().empty());
+}
+
+TEST_F(SfProtocol, AnAddressThatIsNotHttpIsATransportFailure) {
+    const support::NonHttpAddresses addresses(fake::SfSuccess().body, sf.Http().Port());
+    AddOrder(1, "T1");
+    for (const support::NonHttpAddresses::Case& c : addresses.Cases()) {
+        SCOPED_TRACE(c.name);
+        h.SetCfg("WMSSFURL", c.url);
+        h.Init();
+        h.App().boxes.clear();
+        const std::size_t writes = Writes().size();
+
+        EXPECT_FALSE(h->SubmitTrade(1));
+        const Boxes boxes = h.BoxTexts();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind(Box("获取接口发生异常: "), 0), 0u) << boxes[0];
+        EXPECT_EQ(Flag(1), "null");
+        EXPECT_EQ(Writes().size(), writes);
+        EXPECT_EQ(sf.Count(), 0u);
+    }
 }
 
 TEST_F(SfProtocol, LateReplyIsStillRead) {

@@ -5,12 +5,15 @@
 
 #include <cctype>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/text/text.h"
 #include "tests/support/hostile_replies.h"
 #include "tests/support/raw_capture.h"
+#include "tests/support/transport_cases.h"
 #include "tests/ttx/ttx_fixture.h"
 
 namespace {
@@ -255,6 +258,115 @@ TEST(TtxProtocol, AFailedExchangeIsShownOnceAndWritesNothing) {
         EXPECT_EQ(log.find("返回信息："), std::string::npos);
         EXPECT_EQ(client.Db().OpenHandles(), 0);
         service.Http().ClearRequests();
+    }
+}
+
+TEST_F(TtxClient, AnAddressThatIsNotHttpIsATransportFailure) {
+    const support::NonHttpAddresses addresses(fake::TtxSuccess(), service.Http().Port());
+    for (const support::NonHttpAddresses::Case& c : addresses.Cases()) {
+        SCOPED_TRACE(c.name);
+        h.SetCfg("TTXWMSURL", c.url);
+        h.Init();
+        h.App().boxes.clear();
+        const std::size_t before = h.Db().Statements().size();
+
+        EXPECT_FALSE(h->SubmitTrade(1));
+        const std::vector<std::string> boxes = h.BoxTexts();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind("[提示] 接口发生异常：", 0), 0u) << boxes[0];
+        EXPECT_EQ(TradeFlag(), "0");
+        EXPECT_EQ(support::WritesSince(h.Db(), before), std::vector<std::string>{});
+        EXPECT_EQ(service.Requests().size(), 0u);
+    }
+}
+
+// Bill numbers and settings go out as query headers: a control character in one is refused before the
+// request leaves, whichever query carries it. A failed query then ends the operation as a failed exchange
+// does.
+TEST_F(TtxClient, AHeaderValueWithAControlCharacterIsNeverSent) {
+    struct Case {
+        const char* name;
+        std::string change;     // statements run on the seeded client
+        std::string ownerCode;  // the TTXWMSOwnerCode setting
+        std::string value;      // the header value the box names
+        // The operation's result; nullopt for one without.
+        std::function<std::optional<bool>(IDodUvef&)> run;
+        // The boxes of the failed query that follow the refusal's.
+        std::vector<std::string> after;
+    };
+    const std::vector<Case> cases = {
+        {"stock-in audit, bill number",
+         "update G_Stock_StockIN set BillID='RK7\r\nX-Injected: yes'",
+         ttxtest::kOwner,
+         "RK7\r\nX-Injected: yes",
+         [](IDodUvef& p) { return p.CheckStockInAudit(1); },
+         {"[提示] WMS系统该入库单可能还未收货状态,不能入库审核!"}},
+        {"stock-in status, bill number",
+         "update G_Stock_StockIN set bWmsPost=1, BillID='RK7\r\nX-Injected: yes'",
+         ttxtest::kOwner,
+         "RK7\r\nX-Injected: yes",
+         [](IDodUvef& p) {
+             p.QueryStockInStatus(1);
+             return std::nullopt;
+         },
+         {}},
+        {"stock-out audit, bill number asking as another company",
+         "update G_Stock_StockOut set BillID='CK1\r\nCustomerID: OTHER' where StockOutID=1",
+         ttxtest::kOwner,
+         "CK1\r\nCustomerID: OTHER",
+         [](IDodUvef& p) { return p.CheckStockOutAudit(1); },
+         {"[提示] 该出库单在WMS系统中还未出库,出库审核失败"}},
+        {"delivery, order number",
+         "update G_Trade_TradeList set TradeNo='T-001\r\nX-Injected: yes'",
+         ttxtest::kOwner,
+         "T-001\r\nX-Injected: yes",
+         [](IDodUvef& p) { return p.DeliverTrade(1); },
+         {}},
+        {"waybills of listed orders, order number with a line feed only",
+         "update G_Trade_TradeList set TradeNo='T-001\nX-Injected: yes'",
+         ttxtest::kOwner,
+         "T-001\nX-Injected: yes",
+         [](IDodUvef& p) {
+             p.QueryTradeStatus("1");
+             return std::nullopt;
+         },
+         {}},
+        {"shipment of an order, warehouse code with a tab",
+         "update G_Wms_TTX_WareHouseList set WMSWarehouseCode='HZ01\tX' where WarehouseID=3",
+         ttxtest::kOwner,
+         "HZ01\tX",
+         [](IDodUvef& p) {
+             p.TrackTradeStatus(1);
+             return std::nullopt;
+         },
+         {}},
+        {"delivery, owner code setting",
+         "",
+         "ZMBN01\r\nX-Injected: yes",
+         "ZMBN01\r\nX-Injected: yes",
+         [](IDodUvef& p) { return p.DeliverTrade(1); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ttxtest::Seed(h);
+        if (!c.change.empty()) h.Exec(c.change);
+        h.SetCfg("TTXWMSOwnerCode", c.ownerCode);
+        h.Init();
+        h.App().boxes.clear();
+        dialogs.clear();
+        service.Http().ClearRequests();
+        const std::size_t before = h.Db().Statements().size();
+
+        const std::optional<bool> result = c.run(h.Plugin());
+        if (result) {
+            EXPECT_FALSE(*result);
+        }
+        std::vector<std::string> boxes = {"[提示] 请求头[" + c.value + "]含有控制字符,不能发送。"};
+        boxes.insert(boxes.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(h.BoxTexts(), boxes);
+        EXPECT_EQ(service.Http().Requests().size(), 0u);
+        EXPECT_EQ(support::WritesSince(h.Db(), before), std::vector<std::string>{});
     }
 }
 

@@ -1,0 +1,57 @@
+#pragma once
+// Cases for the transport's refusals through a real plug-in: addresses it must not follow, and what the
+// plug-in wrote meanwhile.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/text/text.h"
+#include "tests/support/plugin_host.h"
+
+namespace support {
+
+// The statements that write (anything but a select) run since the first `from` statements.
+inline std::vector<std::string> WritesSince(const host::TSqliteDatabase& db, std::size_t from) {
+    std::vector<std::string> out;
+    const std::vector<std::string>& statements = db.Statements();
+    for (std::size_t i = from; i < statements.size(); ++i)
+        if (!text::SameText(text::Trim(statements[i]).substr(0, 6), "select")) out.push_back(statements[i]);
+    return out;
+}
+
+// Service addresses that a transport speaking only HTTP never follows, each of which would hand the plug-in
+// an answer of the test's choosing if it did: a file holding the provider's acceptance (also with the scheme
+// in capitals), a gopher address that writes a whole HTTP request to the fake service's port, and an HTTP
+// address with a line break that would add a header line.
+
+class NonHttpAddresses {
+public:
+    struct Case {
+        std::string name;
+        std::string url;
+    };
+
+    // acceptance: the reply body (UTF-8) the provider's service accepts with; port: the fake service's.
+    NonHttpAddresses(const std::string& acceptance, int port) {
+        const std::string file = dir_.Path() + "/ok.xml";
+        WriteFile(file, acceptance);
+        const std::string host = "127.0.0.1:" + std::to_string(port);
+        cases_ = {
+            {"file", "file://" + file},
+            {"file in capitals", "FILE://" + file},
+            // gopher sends the percent-decoded path after "_" as it stands.
+            {"gopher", "gopher://" + host + "/_POST%20/%20HTTP/1.1%0D%0AHost:%20" + host +
+                           "%0D%0AContent-Length:%200%0D%0AConnection:%20close%0D%0A%0D%0A"},
+            {"line break", "http://" + host + "/\r\nX-Injected: yes"},
+        };
+    }
+
+    const std::vector<Case>& Cases() const { return cases_; }
+
+private:
+    TempDir dir_;
+    std::vector<Case> cases_;
+};
+
+}  // namespace support
