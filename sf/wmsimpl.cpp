@@ -61,24 +61,6 @@ bool TWMSImpl::WarehouseMapped(const TDataSet& bill) {
     return false;
 }
 
-bool TWMSImpl::SubmitBill(const TBillSubmit& submit,
-                          const std::function<bool(const TDataSet& bill, TDataSet& lines)>& send) {
-    core::TQuery billQuery(submit.billSql);
-    TDataSet& bill = billQuery.DataSet();
-    if (bill.IsEmpty() || core::RefuseIfPosted(bill, submit.numberCaption, submit.numberField)) return false;
-
-    core::TQuery lineQuery(submit.lineSql);
-    TDataSet& lines = lineQuery.DataSet();
-    if (!lines.IsEmpty() && RefuseLines(lines, submit.goodsCaption,
-                                        submit.billCaption + core::FieldText(bill, submit.numberField) +
-                                            "\r\n" + submit.ownersText))
-        return false;
-
-    const bool accepted = send(bill, lines);
-    if (accepted) core::MarkPosted(submit.table, submit.id, core::kPosted);
-    return accepted;
-}
-
 std::string TWMSImpl::BuildOrderNoXml(const char* root, const std::string& orderNo, TOrderNo orderNoRule,
                                       const std::string& warehouse, const std::string& caption) {
     TRequestDocument doc(root, "ordernos");
