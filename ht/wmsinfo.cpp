@@ -292,7 +292,6 @@ void TfrmWMSHTInfo::RefreshGoodsList() {
     iPageCount = count / iPageSize + (count % iPageSize != 0 ? 1 : 0);
     iCurrentPage = 1;
     LoadGoodsPage();
-    iRecordCount = count;
     StatusBar1->setText(forms::ToQString("总记录：" + text::IntToStr(count) + "条"));
 }
 

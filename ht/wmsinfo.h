@@ -89,7 +89,6 @@ public:
     std::int32_t iPageSize = 100;
     std::int32_t iPageCount = 0;
     std::int32_t iCurrentPage = 0;
-    std::int32_t iRecordCount = 0;
 
     core::TWMSAPI* pWmsApi = nullptr;  // the plug-in object's transport; the window never frees it
     // The plug-in object's settings as Init read them; the goods page sends with these, not with the edits.

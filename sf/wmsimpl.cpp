@@ -3,7 +3,6 @@
 #include "core/bills.h"
 #include "core/prompt.h"
 #include "platform/text/text.h"
-#include "sf/sysinfo.h"
 #include "sf/wmsinfo.h"
 
 namespace sf {
@@ -21,13 +20,6 @@ void TWMSImpl::Init(TApplication* application, HostDatabase* database, std::int3
     WMSSFWAREHOUSEID = core::GetCfgValue("WMSSFWAREHOUSEID");
     WMSSFCUSTOMERID = core::GetCfgValue("WMSSFCUSTOMERID");
     WMSSFCUSTID = core::GetCfgValue("WMSSFCUSTID");
-
-    TSysInfo& info = *SysInfo;
-    info.Database = database;
-    info.Reserved = reserved;
-    info.Session = session;
-    info.WMSInfo = {WMSSFURL, WMSSFUSERNAME, WMSSFPASSWORD, WMSSFWAREHOUSEID, WMSSFCUSTOMERID, WMSSFCUSTID,
-                    ""};
 }
 
 forms::TForm* TWMSImpl::ShowSettings() {
