@@ -1,7 +1,8 @@
 #pragma once
 // The HT settings window: the service settings, the one client warehouse HT runs and the debug switch; the
 // carrier mapping; and the goods registered with the HT service, read page by page through the client, with
-// their upload and their stock at HT.
+// their upload and their stock at HT. The window and its first two pages are in wmsinfo.cpp, the goods page
+// in goodspage.cpp.
 
 #include <QAction>
 #include <QCheckBox>
@@ -56,8 +57,9 @@ public:
     void SpeedButton2Click();
     void SpeedButton3Click();
 
-    // The goods page.
     void pgcMainChange();
+
+    // The goods page (goodspage.cpp).
     void btnSearchClick();
     void ComboBox1Select();
     void btnAddGoodsClick();
