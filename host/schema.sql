@@ -1,6 +1,9 @@
 -- Client database of the shop client stand-in.
 -- Plain tables only: the plug-ins insert partial rows and sometimes store '' in numeric columns,
 -- so nothing beyond the keys is enforced. Views of the real client are plain tables here; tests fill them.
+-- Every column the plug-ins look rows up by, join on or update by is indexed, as in a client database that
+-- holds these tables, so a statement about one bill, order or goods record reads only its rows. The indexes
+-- are plain ones: they let in every row the keys let in.
 
 -- Client settings and master data
 
@@ -85,6 +88,7 @@ CREATE TABLE IF NOT EXISTS G_Stock_StockINDetail (
     Price      REAL,
     Unit       TEXT
 );
+CREATE INDEX IF NOT EXISTS IX_G_Stock_StockINDetail_BillID ON G_Stock_StockINDetail (BillID);
 
 -- Stock-out bills.
 CREATE TABLE IF NOT EXISTS G_Stock_StockOut (
@@ -109,6 +113,7 @@ CREATE TABLE IF NOT EXISTS G_Stock_StockOutDetail (
     GoodsCount REAL,
     Price      REAL
 );
+CREATE INDEX IF NOT EXISTS IX_G_Stock_StockOutDetail_BillID ON G_Stock_StockOutDetail (BillID);
 
 -- Transfer bills, reached through OperationID of the transfer stock bills.
 CREATE TABLE IF NOT EXISTS G_Stock_StockDB (
@@ -148,6 +153,7 @@ CREATE TABLE IF NOT EXISTS G_Trade_TradeList (
     Town            TEXT,
     Adr             TEXT
 );
+CREATE INDEX IF NOT EXISTS IX_G_Trade_TradeList_TradeNo ON G_Trade_TradeList (TradeNo);
 
 -- Sales-order lines.
 CREATE TABLE IF NOT EXISTS G_Trade_GoodsList (
@@ -160,6 +166,7 @@ CREATE TABLE IF NOT EXISTS G_Trade_GoodsList (
     SellPrice    REAL,
     TradeGoodsNo TEXT
 );
+CREATE INDEX IF NOT EXISTS IX_G_Trade_GoodsList_TradeID ON G_Trade_GoodsList (TradeID);
 
 -- Purchases and returns
 
@@ -198,6 +205,7 @@ CREATE TABLE IF NOT EXISTS G_Wms_SF_LogisticInfo (
     LogisticID               INTEGER PRIMARY KEY,
     WMSlogisticsProviderCode TEXT
 );
+CREATE INDEX IF NOT EXISTS IX_G_Wms_SF_LogisticInfo_WMSlogisticsProviderCode ON G_Wms_SF_LogisticInfo (WMSlogisticsProviderCode);
 
 -- Client warehouse to SF warehouse code.
 CREATE TABLE IF NOT EXISTS G_Wms_SF_WareHouseList (
@@ -235,6 +243,8 @@ CREATE TABLE IF NOT EXISTS G_Wms_SF_Bas_SKU (
     bGift          INTEGER,
     Status         INTEGER
 );
+CREATE INDEX IF NOT EXISTS IX_G_Wms_SF_Bas_SKU_GoodsID_SpecID ON G_Wms_SF_Bas_SKU (GoodsID, SpecID);
+CREATE INDEX IF NOT EXISTS IX_G_Wms_SF_Bas_SKU_Alternate_SKU1 ON G_Wms_SF_Bas_SKU (Alternate_SKU1);
 
 -- Suppliers uploaded to SF.
 CREATE TABLE IF NOT EXISTS G_Wms_SF_Bas_Customer (
@@ -267,6 +277,7 @@ CREATE TABLE IF NOT EXISTS G_Wms_HT_LogisticInfo (
     LogisticID               INTEGER PRIMARY KEY,
     WMSlogisticsProviderCode TEXT
 );
+CREATE INDEX IF NOT EXISTS IX_G_Wms_HT_LogisticInfo_WMSlogisticsProviderCode ON G_Wms_HT_LogisticInfo (WMSlogisticsProviderCode);
 
 -- Goods uploaded to HT.
 CREATE TABLE IF NOT EXISTS G_Wms_HT_GoodsInfo (
@@ -292,6 +303,9 @@ CREATE TABLE IF NOT EXISTS G_Wms_HT_GoodsInfo (
     SpecID       INTEGER,
     PRIMARY KEY (customerCode, skuCode)
 );
+CREATE INDEX IF NOT EXISTS IX_G_Wms_HT_GoodsInfo_GoodsID_SpecID ON G_Wms_HT_GoodsInfo (GoodsID, SpecID);
+CREATE INDEX IF NOT EXISTS IX_G_Wms_HT_GoodsInfo_skuCode ON G_Wms_HT_GoodsInfo (skuCode);
+CREATE INDEX IF NOT EXISTS IX_G_Wms_HT_GoodsInfo_barCode ON G_Wms_HT_GoodsInfo (barCode);
 
 -- HT state of stock-in notices (pushed by HT).
 CREATE TABLE IF NOT EXISTS G_Wms_HT_AsnOrder (
@@ -307,6 +321,7 @@ CREATE TABLE IF NOT EXISTS G_Wms_HT_AsnOrderProducts (
     normalQuantity    REAL,
     defectiveQuantity REAL
 );
+CREATE INDEX IF NOT EXISTS IX_G_Wms_HT_AsnOrderProducts_asnCode ON G_Wms_HT_AsnOrderProducts (asnCode);
 
 -- HT state of sales-return notices (pushed by HT).
 CREATE TABLE IF NOT EXISTS G_Wms_HT_RmaOrder (
@@ -322,6 +337,7 @@ CREATE TABLE IF NOT EXISTS G_Wms_HT_RmaOrderProducts (
     normalQuantity    REAL,
     defectiveQuantity REAL
 );
+CREATE INDEX IF NOT EXISTS IX_G_Wms_HT_RmaOrderProducts_rmaCode ON G_Wms_HT_RmaOrderProducts (rmaCode);
 
 -- HT state of sales orders and stock-outs (pushed by HT).
 CREATE TABLE IF NOT EXISTS G_Wms_HT_SalesOrder (
@@ -339,6 +355,7 @@ CREATE TABLE IF NOT EXISTS G_Wms_HT_SalesOrderProducts (
     normalQuantity    REAL,
     defectiveQuantity REAL
 );
+CREATE INDEX IF NOT EXISTS IX_G_Wms_HT_SalesOrderProducts_orderCode ON G_Wms_HT_SalesOrderProducts (orderCode);
 
 -- EMS
 
@@ -347,6 +364,7 @@ CREATE TABLE IF NOT EXISTS G_Wms_EMS_LogisticInfo (
     LogisticID               INTEGER PRIMARY KEY,
     WMSlogisticsProviderCode TEXT
 );
+CREATE INDEX IF NOT EXISTS IX_G_Wms_EMS_LogisticInfo_WMSlogisticsProviderCode ON G_Wms_EMS_LogisticInfo (WMSlogisticsProviderCode);
 
 -- Client warehouse to EMS warehouse code.
 CREATE TABLE IF NOT EXISTS G_Wms_EMS_WareHouseList (
@@ -374,6 +392,7 @@ CREATE TABLE IF NOT EXISTS G_Wms_EMS_StockInConfirm_Detail (
     count      REAL,
     junk_count REAL
 );
+CREATE INDEX IF NOT EXISTS IX_G_Wms_EMS_StockInConfirm_Detail_asn_id ON G_Wms_EMS_StockInConfirm_Detail (asn_id);
 
 -- Stock-out confirmations (pushed by EMS).
 CREATE TABLE IF NOT EXISTS G_Wms_EMS_StockOutConfirm (
@@ -381,6 +400,7 @@ CREATE TABLE IF NOT EXISTS G_Wms_EMS_StockOutConfirm (
     consign_time TEXT,
     remark       TEXT
 );
+CREATE INDEX IF NOT EXISTS IX_G_Wms_EMS_StockOutConfirm_order_id ON G_Wms_EMS_StockOutConfirm (order_id);
 
 -- Confirmed stock-out lines (pushed by EMS).
 CREATE TABLE IF NOT EXISTS G_Wms_EMS_StockOutConfirm_Detail (
@@ -389,6 +409,7 @@ CREATE TABLE IF NOT EXISTS G_Wms_EMS_StockOutConfirm_Detail (
     count      REAL,
     junk_count REAL
 );
+CREATE INDEX IF NOT EXISTS IX_G_Wms_EMS_StockOutConfirm_Detail_order_id ON G_Wms_EMS_StockOutConfirm_Detail (order_id);
 
 -- Order status steps, one row per step (pushed by EMS).
 CREATE TABLE IF NOT EXISTS G_Wms_EMS_OrderConfirm (
@@ -398,6 +419,7 @@ CREATE TABLE IF NOT EXISTS G_Wms_EMS_OrderConfirm (
     remark             TEXT,
     LogisticProviderId TEXT
 );
+CREATE INDEX IF NOT EXISTS IX_G_Wms_EMS_OrderConfirm_order_id_operate_time ON G_Wms_EMS_OrderConfirm (order_id, operate_time);
 
 -- Parcels of an order (pushed by EMS).
 CREATE TABLE IF NOT EXISTS G_Wms_EMS_OrderConfirm_Package (
@@ -409,6 +431,7 @@ CREATE TABLE IF NOT EXISTS G_Wms_EMS_OrderConfirm_Package (
     weight   REAL,
     remark   TEXT
 );
+CREATE INDEX IF NOT EXISTS IX_G_Wms_EMS_OrderConfirm_Package_order_id ON G_Wms_EMS_OrderConfirm_Package (order_id);
 
 -- Goods of an order (pushed by EMS).
 CREATE TABLE IF NOT EXISTS G_Wms_EMS_OrderConfirm_Detail (
@@ -416,6 +439,7 @@ CREATE TABLE IF NOT EXISTS G_Wms_EMS_OrderConfirm_Detail (
     sku_code TEXT,
     count    REAL
 );
+CREATE INDEX IF NOT EXISTS IX_G_Wms_EMS_OrderConfirm_Detail_order_id ON G_Wms_EMS_OrderConfirm_Detail (order_id);
 
 -- TTX
 
@@ -424,6 +448,7 @@ CREATE TABLE IF NOT EXISTS G_Wms_TTX_LogisticInfo (
     LogisticID               INTEGER PRIMARY KEY,
     WMSlogisticsProviderCode TEXT
 );
+CREATE INDEX IF NOT EXISTS IX_G_Wms_TTX_LogisticInfo_WMSlogisticsProviderCode ON G_Wms_TTX_LogisticInfo (WMSlogisticsProviderCode);
 
 -- Client warehouse to TTX warehouse code; several warehouses may share a code.
 CREATE TABLE IF NOT EXISTS G_Wms_TTX_WareHouseList (
@@ -453,6 +478,7 @@ CREATE TABLE IF NOT EXISTS G_Wms_TTX_GoodsInfo (
     bFit        INTEGER,
     PRIMARY KEY (CompanyID, WareHouseID, BarCode)
 );
+CREATE INDEX IF NOT EXISTS IX_G_Wms_TTX_GoodsInfo_GoodsID_SpecID ON G_Wms_TTX_GoodsInfo (GoodsID, SpecID);
 
 -- Receipts stored by the stock-in check; every check adds rows.
 CREATE TABLE IF NOT EXISTS G_Wms_TTX_StockInConfirm (
@@ -543,6 +569,7 @@ CREATE TABLE IF NOT EXISTS V_WMS_EMSGoodsBarCode (
     barcode   TEXT,
     UNIQUE (GoodsID, SpecID)
 );
+CREATE INDEX IF NOT EXISTS IX_V_WMS_EMSGoodsBarCode_sku_code ON V_WMS_EMSGoodsBarCode (sku_code);
 
 -- Client goods by barcode for TTX.
 CREATE TABLE IF NOT EXISTS V_WMS_EMS_TTX_GoodsBarCode (
