@@ -25,8 +25,9 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
     const std::string cause = core::FieldText(bill, "theCause");
     // A sales delivery is shipped under its order's number.
     const bool sales = cause == "销售出库";
-    const bool found = QueryShipments(bill, sales ? "1" : "2");
-    ShowShipment(StockOutLayout().CaptionFor(cause), found, bill,
+    const TAnswer answer = QueryShipments(bill, sales ? "1" : "2");
+    if (answer == TAnswer::Refused) return;
+    ShowShipment(StockOutLayout().CaptionFor(cause), answer == TAnswer::Found, bill,
                  core::FieldText(bill, sales ? "TradeNo" : "BillID"));
 }
 
@@ -41,7 +42,9 @@ bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
     if (bill.IsEmpty()) return false;
     if (core::FieldText(bill, "theCause") == "销售出库") return true;
     if (RefuseUnmappedWarehouse(bill)) return false;
-    if (!QueryShipments(bill, "2")) {
+    const TAnswer answer = QueryShipments(bill, "2");
+    if (answer == TAnswer::Refused) return false;
+    if (answer == TAnswer::Missing) {
         core::ShowPrompt("该出库单在WMS系统中还未出库,出库审核失败");
         return false;
     }
