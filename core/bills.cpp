@@ -25,6 +25,12 @@ bool RefuseIfPosted(const TDataSet& bill, const std::string& numberCaption, cons
     return true;
 }
 
+bool RefuseCancelIfDone(const TDataSet& bill, const TCancelRefusal& words) {
+    if (FieldText(bill, "CurStatus") != "1") return false;
+    ShowPrompt(words.NumberCaption + FieldText(bill, "BillID") + words.Done);
+    return true;
+}
+
 void MarkPosted(const TBillTable& table, std::int32_t id, int flag) {
     ExecSql(std::string("Update ") + table.Table + " set bWmsPost = " + text::IntToStr(flag) + " Where " +
             table.IdColumn + "=" + text::IntToStr(id));

@@ -36,6 +36,18 @@ bool RefuseIfUnmapped(const TDataSet& row, const char* codeField, const std::str
 // bWmsPost reads "1".
 bool RefuseIfPosted(const TDataSet& bill, const std::string& numberCaption, const char* numberField);
 
+// What a cancel tells the user when the warehouse has received or shipped the bill already: NumberCaption +
+// BillID + Done. The words differ between providers; these are the ones most of them use.
+struct TCancelRefusal {
+    const char* NumberCaption;
+    const char* Done;
+};
+inline constexpr TCancelRefusal kReceivedRefusal{"单号: ", "在WMS系统中已收货，不能取消"};
+inline constexpr TCancelRefusal kShippedRefusal{"单号: ", "在WMS系统中已出库，不能取消"};
+
+// True, after telling the user the refusal, when the bill row's CurStatus reads "1".
+bool RefuseCancelIfDone(const TDataSet& bill, const TCancelRefusal& words);
+
 // Writes the bill's bWmsPost flag; database errors reach the caller.
 void MarkPosted(const TBillTable& table, std::int32_t id, int flag);
 

@@ -120,10 +120,7 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
         text::IntToStr(stockInId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.RecordCount() == 0) return false;
-    if (core::FieldText(bill, "CurStatus") == "1") {
-        core::ShowPrompt("单号: " + core::FieldText(bill, "BillID") + "在WMS系统中已收货，不能取消");
-        return false;
-    }
+    if (core::RefuseCancelIfDone(bill, core::kReceivedRefusal)) return false;
     if (RefuseUnmappedWarehouse(bill, core::FieldText(bill, "WareHouseID"))) return false;
     const std::string cause = core::FieldText(bill, "theCause");
     if (cause == "采购入库冲销" || cause == "调拨入库冲销" || cause == "退货入库冲销") return false;

@@ -61,10 +61,7 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
         text::IntToStr(stockOutId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
-    if (core::FieldText(bill, "CurStatus") == "1") {
-        core::ShowPrompt("单号: " + core::FieldText(bill, "BillID") + "在WMS系统中已出库，不能取消");
-        return false;
-    }
+    if (core::RefuseCancelIfDone(bill, core::kShippedRefusal)) return false;
     if (RefuseUnmappedWarehouse(bill, core::FieldText(bill, "WareHouseID"))) return false;
     if (core::FieldText(bill, "theCause") == kSalesStockOut) return true;
     // An accepted cancel leaves bWmsPost as it is.

@@ -55,6 +55,9 @@ TReturnSender LoadReturnSender(const std::string& operationId) {
 // A sender or recipient always carries a name.
 std::string NameOrNone(const std::string& name) { return name.empty() ? "无" : name; }
 
+// HT writes the number caption without a blank.
+constexpr core::TCancelRefusal kCancelRefusal{"单号:", "在WMS系统中已收货，不能取消"};
+
 const char* const kReversals[] = {"采购入库冲销", "调拨入库冲销", "退货入库冲销"};
 
 }  // namespace
@@ -158,10 +161,7 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
         text::IntToStr(stockInId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.RecordCount() == 0) return false;
-    if (core::FieldText(bill, "CurStatus") == "1") {
-        core::ShowPrompt("单号:" + core::FieldText(bill, "BillID") + "在WMS系统中已收货，不能取消");
-        return false;
-    }
+    if (core::RefuseCancelIfDone(bill, kCancelRefusal)) return false;
     const std::string theCause = core::FieldText(bill, "theCause");
     for (const char* reversal : kReversals)
         if (theCause == reversal) return false;

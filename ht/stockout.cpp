@@ -10,6 +10,12 @@
 #include "platform/xml/xml.h"
 
 namespace ht {
+namespace {
+
+// HT writes the number caption without a blank.
+constexpr core::TCancelRefusal kCancelRefusal{"单号:", "在WMS系统中已出库，不能取消"};
+
+}  // namespace
 
 bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     EnsureDebugFlag();
@@ -85,10 +91,7 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
         text::IntToStr(stockOutId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
-    if (core::FieldText(bill, "CurStatus") == "1") {
-        core::ShowPrompt("单号:" + core::FieldText(bill, "BillID") + "在WMS系统中已出库，不能取消");
-        return false;
-    }
+    if (core::RefuseCancelIfDone(bill, kCancelRefusal)) return false;
     // Sales stock-outs and reversals were never sent as stock-out notices: nothing to withdraw.
     const std::string theCause = core::FieldText(bill, "theCause");
     if (theCause == "销售出库" || theCause == "销售出库冲销" || theCause == "出库冲销") return true;

@@ -87,10 +87,7 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
     // Reversals and stock counts were never announced.
     if (cause == "采购入库冲销" || cause == "调拨入库冲销" || cause == "退货入库冲销" || cause == "库存盘点")
         return true;
-    if (core::FieldText(row, "CurStatus") == "1") {
-        core::ShowPrompt("单号: " + core::FieldText(row, "BillID") + "在WMS系统中已收货，不能取消");
-        return false;
-    }
+    if (core::RefuseCancelIfDone(row, core::kReceivedRefusal)) return false;
     if (RefuseUnmappedWarehouse(row)) return false;
     // bWmsPost is neither read nor written: a bill never announced is cancelled at the service all the same.
     return SendStockInCancel(row);

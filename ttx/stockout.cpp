@@ -11,6 +11,9 @@
 namespace ttx {
 namespace {
 
+// TTX writes this one with a narrow comma.
+constexpr core::TCancelRefusal kCancelRefusal{"单号: ", "在WMS系统中已出库,不能取消"};
+
 std::string ShipmentType(const std::string& kind) {
     if (kind == "1") return "采购退货";
     if (kind == "2") return "调拨出库";
@@ -63,10 +66,7 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
     TDataSet& bill = query.DataSet();
     if (bill.IsEmpty()) return false;
     if (core::FieldText(bill, "theCause") == "销售出库") return true;
-    if (core::FieldText(bill, "CurStatus") == "1") {
-        core::ShowPrompt("单号: " + core::FieldText(bill, "BillID") + "在WMS系统中已出库,不能取消");
-        return false;
-    }
+    if (core::RefuseCancelIfDone(bill, kCancelRefusal)) return false;
     if (RefuseUnmappedWarehouse(bill)) return false;
     // bWmsPost keeps its value, whatever the service answers.
     return SendStockOutCancel(bill);
