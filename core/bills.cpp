@@ -31,6 +31,12 @@ bool RefuseCancelIfDone(const TDataSet& bill, const TCancelRefusal& words) {
     return true;
 }
 
+std::string CarrierOfCode(const char* carrierTable, const std::string& carrierCode) {
+    TQuery carrier(std::string("select LogisticID from ") + carrierTable +
+                   " where WMSlogisticsProviderCode=" + QuotedStr(carrierCode));
+    return carrier->IsEmpty() ? std::string() : text::IntToStr(carrier->FieldByName("LogisticID").AsInteger());
+}
+
 void MarkPosted(const TBillTable& table, std::int32_t id, int flag) {
     ExecSql(std::string("Update ") + table.Table + " set bWmsPost = " + text::IntToStr(flag) + " Where " +
             table.IdColumn + "=" + text::IntToStr(id));

@@ -48,6 +48,10 @@ inline constexpr TCancelRefusal kShippedRefusal{"单号: ", "在WMS系统中已�
 // True, after telling the user the refusal, when the bill row's CurStatus reads "1".
 bool RefuseCancelIfDone(const TDataSet& bill, const TCancelRefusal& words);
 
+// The client's carrier (its LogisticID) that the provider's carrier mapping table maps the provider's carrier
+// code to; "" when no row holds that code. Database errors reach the caller.
+std::string CarrierOfCode(const char* carrierTable, const std::string& carrierCode);
+
 // Writes the bill's bWmsPost flag; database errors reach the caller.
 void MarkPosted(const TBillTable& table, std::int32_t id, int flag);
 

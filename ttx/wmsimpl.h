@@ -72,7 +72,6 @@ private:
     bool QueryShipments(TDataSet& row, const std::string& idSource);
     // Writes carrier and waybill of the shipped order of the row (TradeID, TradeNo, WMSWarehouseCode).
     void ApplyTradeDelivery(TDataSet& order);
-    std::string LookupLogisticID(const std::string& carrierCode);
     bool InsertOrderConfirm();
     bool InsertOrderConfirmDetail(const TStockOutDetails& line);
     // The shipment and its lines into the confirmation tables; false at the first row not written.
