@@ -38,7 +38,7 @@ void WriteShipment(const TOrderState& state) {
     if (!logisticId.empty()) sql += "LogisticID=" + core::QuotedStr(logisticId) + ", ";
     sql += "PostID=" + core::QuotedStr(state.DELIVERYNO) + " where TradeNO=" + core::QuotedStr(state.ORDERNO);
     try {
-        core::Database().ExecSQL(sql, nullptr, 0);
+        core::ExecSql(sql);
     } catch (const std::exception& e) {
         core::WriteDebugLog(std::string("数据库操作异常：") + e.what() + " SQL=" + sql);
     }
