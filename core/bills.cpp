@@ -7,6 +7,42 @@
 
 namespace core {
 
+namespace {
+
+struct TCauseWord {
+    const char* Text;
+    TBillCause::TKind Kind;
+};
+
+constexpr TCauseWord kStockInCauses[] = {
+    {kPurchaseReceipt, TBillCause::PurchaseReceipt}, {kReturnReceipt, TBillCause::ReturnReceipt},
+    {kTransferReceipt, TBillCause::TransferReceipt}, {kStockCount, TBillCause::StockCount},
+    {"采购入库冲销", TBillCause::Reversal},          {"调拨入库冲销", TBillCause::Reversal},
+    {"退货入库冲销", TBillCause::Reversal},
+};
+constexpr TCauseWord kStockOutCauses[] = {
+    {kPurchaseReturn, TBillCause::PurchaseReturn},
+    {kSalesStockOut, TBillCause::SalesStockOut},
+    {kTransferStockOut, TBillCause::TransferStockOut},
+    {"销售出库冲销", TBillCause::Reversal},
+    {"出库冲销", TBillCause::Reversal},
+};
+
+// Compared exactly: the client writes its causes as they are.
+template <std::size_t N>
+TBillCause ReadCause(const TDataSet& bill, const TCauseWord (&words)[N]) {
+    TBillCause cause{.Text = FieldText(bill, "theCause")};
+    for (const TCauseWord& word : words)
+        if (cause.Text == word.Text) cause.Kind = word.Kind;
+    return cause;
+}
+
+}  // namespace
+
+TBillCause StockInCause(const TDataSet& bill) { return ReadCause(bill, kStockInCauses); }
+
+TBillCause StockOutCause(const TDataSet& bill) { return ReadCause(bill, kStockOutCauses); }
+
 TStatement& TStatement::String(const std::string& name, std::string value) {
     params_.ParamByName(name).SetString(std::move(value));
     return *this;

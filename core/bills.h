@@ -26,6 +26,44 @@ inline constexpr TBillTable kStockOuts{"G_Stock_StockOut", "StockOutID"};
 inline constexpr int kPosted = 1;
 inline constexpr int kCancelled = 2;
 
+// The client's bill causes: what theCause of a stock bill says the bill is.
+inline constexpr const char* kPurchaseReceipt = "采购入库";
+inline constexpr const char* kReturnReceipt = "退货入库";
+inline constexpr const char* kTransferReceipt = "调拨入库";
+inline constexpr const char* kStockCount = "库存盘点";
+inline constexpr const char* kPurchaseReturn = "采购退货";
+inline constexpr const char* kSalesStockOut = "销售出库";
+inline constexpr const char* kTransferStockOut = "调拨出库";
+
+// A stock bill's theCause, read once: the kind the operations branch on, and the text as the client wrote it
+// (the result dialogs take their caption by it). A reversal undoes an earlier bill and never went to a
+// warehouse.
+struct TBillCause {
+    enum TKind {
+        PurchaseReceipt,
+        ReturnReceipt,
+        TransferReceipt,
+        StockCount,
+        PurchaseReturn,
+        SalesStockOut,
+        TransferStockOut,
+        Reversal,
+        Other,
+    };
+    TKind Kind = Other;
+    std::string Text;
+
+    bool IsReversal() const { return Kind == Reversal; }
+    bool operator==(TKind kind) const { return Kind == kind; }
+};
+
+// The theCause of a stock-in bill row: the three receipt kinds, the stock count, and the reversals
+// "采购入库冲销", "调拨入库冲销", "退货入库冲销"; any other text is Other.
+TBillCause StockInCause(const TDataSet& bill);
+// The theCause of a stock-out bill row: purchase return, sales and transfer, and the reversals "销售出库冲销"
+// and "出库冲销"; any other text is Other.
+TBillCause StockOutCause(const TDataSet& bill);
+
 // A statement with named parameters (":name" in its text), each bound as its column's type, run through the
 // client's accessor. Binding a name the text does not hold raises data::EDatabaseError.
 class TStatement {

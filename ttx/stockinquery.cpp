@@ -76,7 +76,7 @@ void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
     const bool found = QueryReceipts(bill);
 
     core::TResultContent content;
-    content.caption = StockInLayout().CaptionFor(core::FieldText(bill, "theCause"));
+    content.caption = StockInLayout().CaptionFor(core::StockInCause(bill).Text);
     if (found) {
         content.values = {sReceiptCompany, sReceiptWareHouse, sReceiptId, sReceiptDate, "已收货"};
         for (const TStockInDetails& line : lstStockInDetails)
@@ -95,7 +95,7 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
     TDataSet& bill = query.DataSet();
     if (bill.IsEmpty()) return false;
     if (RefuseUnmappedWarehouse(bill)) return false;
-    if (core::FieldText(bill, "theCause") == "库存盘点") return true;
+    if (core::StockInCause(bill) == core::TBillCause::StockCount) return true;
     if (!QueryReceipts(bill)) {
         core::ShowPrompt("WMS系统该入库单可能还未收货状态,不能入库审核!");
         return false;

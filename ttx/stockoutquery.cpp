@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "core/bills.h"
 #include "core/prompt.h"
 #include "core/stockoutdetail.h"
 #include "platform/text/text.h"
@@ -22,11 +23,11 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
     TDataSet& bill = query.DataSet();
     if (bill.IsEmpty()) return;
     if (RefuseUnmappedWarehouse(bill)) return;
-    const std::string cause = core::FieldText(bill, "theCause");
+    const core::TBillCause cause = core::StockOutCause(bill);
     // A sales delivery is shipped under its order's number.
-    const bool sales = cause == "销售出库";
+    const bool sales = cause == core::TBillCause::SalesStockOut;
     const bool found = QueryShipments(bill, sales ? "1" : "2");
-    ShowShipment(StockOutLayout().CaptionFor(cause), found, bill,
+    ShowShipment(StockOutLayout().CaptionFor(cause.Text), found, bill,
                  core::FieldText(bill, sales ? "TradeNo" : "BillID"));
 }
 
@@ -39,7 +40,7 @@ bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
         text::IntToStr(stockOutId));
     TDataSet& bill = query.DataSet();
     if (bill.IsEmpty()) return false;
-    if (core::FieldText(bill, "theCause") == "销售出库") return true;
+    if (core::StockOutCause(bill) == core::TBillCause::SalesStockOut) return true;
     if (RefuseUnmappedWarehouse(bill)) return false;
     if (!QueryShipments(bill, "2")) {
         core::ShowPrompt("该出库单在WMS系统中还未出库,出库审核失败");
