@@ -37,20 +37,19 @@ std::string TWMSAPI::Post(const std::string& url, const std::string& body) {
     return Send(url, body, {}, described);
 }
 
-std::string TWMSAPI::Post(const TPost& post) {
+std::optional<std::string> TWMSAPI::Post(const TPost& post) {
+    for (const std::string& line : post.Headers) {
+        if (!http::HoldsControlCharacter(line)) continue;
+        const std::string message = "请求头[" + HeaderValue(line) + "]含有控制字符,不能发送。";
+        if (!policy_.ErrorCaption.empty()) WriteDebugLog(policy_.ErrorCaption + message);
+        ShowPrompt(message);
+        return std::nullopt;
+    }
     return Send(post.Url, post.Body, post.Headers, post.Described);
 }
 
 std::string TWMSAPI::Send(const std::string& url, const std::string& body,
                           const std::vector<std::string>& headers, const std::string& described) {
-    // Header values come from bills and settings: a line break in one would add header lines of its own,
-    // so the post is refused before anything is sent, naming the value.
-    for (const std::string& line : headers) {
-        if (!http::HoldsControlCharacter(line)) continue;
-        const std::string message = "请求头[" + HeaderValue(line) + "]含有控制字符,不能发送。";
-        if (!policy_.ErrorCaption.empty()) WriteDebugLog(policy_.ErrorCaption + message);
-        return Failed(message);
-    }
     if (!policy_.SentCaption.empty()) WriteDebugLog(policy_.SentCaption + url + described);
     try {
         http::Options options;
@@ -64,14 +63,10 @@ std::string TWMSAPI::Send(const std::string& url, const std::string& body,
         if (!policy_.ErrorCaption.empty()) WriteDebugLog(policy_.ErrorCaption + e.what());
         std::string message = policy_.FailureText;
         if (policy_.WithLibraryMessage) message += e.what();
-        return Failed(message);
+        if (policy_.ShowFailure) ShowPrompt(message);
+        if (policy_.FailureReply == TPostPolicy::TFailureReply::Empty) return "";
+        return kFailureMarker + message;
     }
-}
-
-std::string TWMSAPI::Failed(const std::string& message) const {
-    if (policy_.ShowFailure) ShowPrompt(message);
-    if (policy_.FailureReply == TPostPolicy::TFailureReply::Empty) return "";
-    return kFailureMarker + message;
 }
 
 }  // namespace core

@@ -5,6 +5,7 @@
 // lines, headers, failure text) is the plug-in's post policy.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,7 +40,7 @@ struct TPost {
     std::string Body{};
     // Further header lines in this order, each written as the provider spells it ("Subject:ReceiptRequest");
     // "Name:" sends the header with an empty value instead of leaving it out. A line holding a control
-    // character is never sent: the post fails with a message naming the value.
+    // character is never sent: the post is refused (see TWMSAPI::Post).
     std::vector<std::string> Headers{};
     std::string Described{};  // the sent log line after the address
 };
@@ -55,18 +56,18 @@ public:
 
     // The body as it is, described in the log by " Pr=" and the decoded body, its password masked.
     std::string Post(const std::string& url, const std::string& body);
-    std::string Post(const TPost& post);
+    // Nothing when the post is refused before anything is sent, a header line holding a control character
+    // (a value from a bill or a setting with a line break would add header lines of its own): the message
+    // naming the value has been shown, and the caller ends what it was doing rather than take it for a
+    // failed exchange.
+    std::optional<std::string> Post(const TPost& post);
 
     const TPostPolicy& Policy() const { return policy_; }
 
 private:
-    // Both posts end here, so a large body is never copied on its way to the HTTP layer. A header line
-    // holding a control character fails the post before anything is sent, with a message naming its value.
+    // Both posts end here, so a large body is never copied on its way to the HTTP layer.
     std::string Send(const std::string& url, const std::string& body, const std::vector<std::string>& headers,
                      const std::string& described);
-    // What a failed post returns, after showing the message where the policy says so.
-    std::string Failed(const std::string& message) const;
-
     TPostPolicy policy_;
 };
 

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "core/exchange.h"
+#include "core/wmsapi.h"
 #include "ems/protocol.h"
 #include "ems/wmsimpl.h"
 #include "platform/forms/forms.h"
+#include "platform/text/text.h"
 #include "platform/xml/xml.h"
 
 namespace {
@@ -45,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const core::TCheck check = ems::Check(ems::kTradeWords);
     const bool accepted = core::Exchange(impl, reply, ems::ReplyWords(), check);
     if (app.boxes.size() > (accepted ? 0u : 1u)) std::abort();
-    if (accepted) return 0;
+    // A reply holding the failure marker is a failed exchange whatever its words, and writing it again may
+    // escape the marker (in an attribute of its declaration, say).
+    if (accepted || text::FindText(reply, core::kFailureMarker) != std::string::npos) return 0;
 
     pugi::xml_document doc;
     if (!xml::LoadReply(reply, doc)) return 0;

@@ -52,17 +52,20 @@ const core::TPostPolicy& PostPolicy() {
 
 std::string TWMSAPI::Post(const std::string& url, const std::string& messageFrom, const std::string& subject,
                           const std::string& xml) {
-    return core::TWMSAPI::Post({
+    const std::optional<std::string> reply = core::TWMSAPI::Post({
         .Url = url,
         .Body = UrlEncode(xml),
         .Headers = {"Message-From:" + messageFrom, "Subject:" + subject},
         .Described = " MessageFrom=" + messageFrom + " Subject=" + subject + " xml=" + xml,
     });
+    // Both headers are the sender's own words. Were one refused, its box has told the user, as a failed
+    // exchange's does, and the empty reply checks false.
+    return reply.value_or("");
 }
 
-std::string TWMSAPI::PostQuery(const std::string& url, const std::string& messageFrom,
-                               const std::string& subject, const std::string& customerId,
-                               const std::string& wareHouse, const std::string& id) {
+std::optional<std::string> TWMSAPI::PostQuery(const std::string& url, const std::string& messageFrom,
+                                              const std::string& subject, const std::string& customerId,
+                                              const std::string& wareHouse, const std::string& id) {
     // The service reads the time range as given even when empty, so both headers always go.
     return core::TWMSAPI::Post({
         .Url = url,

@@ -2,6 +2,7 @@
 // The TTX service's protocol: documents posted percent-encoded and named by message headers, header-only
 // queries, the words of each request sender, and the reply check.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,12 @@ public:
     // Posts the document (UTF-8), percent-encoded, as the whole form body.
     std::string Post(const std::string& url, const std::string& messageFrom, const std::string& subject,
                      const std::string& xml);
-    // Asks with headers only; the body is empty.
-    std::string PostQuery(const std::string& url, const std::string& messageFrom, const std::string& subject,
-                          const std::string& customerId, const std::string& wareHouse, const std::string& id);
+    // Asks with headers only; the body is empty. Nothing when the query is refused before it is sent (a
+    // header value holding a control character, named in its box): that ends the operation, where a failed
+    // exchange (an empty reply) is a query without an answer.
+    std::optional<std::string> PostQuery(const std::string& url, const std::string& messageFrom,
+                                         const std::string& subject, const std::string& customerId,
+                                         const std::string& wareHouse, const std::string& id);
 
     // core::UrlEncode for texts of any length.
     static std::string UrlEncode(const std::string& text);

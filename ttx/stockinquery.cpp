@@ -2,6 +2,7 @@
 // receipt check of the client's audit.
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "core/bills.h"
@@ -24,18 +25,19 @@ std::string BillSql(const char* columns, std::int32_t stockInId) {
 
 }  // namespace
 
-bool TWMSImpl::QueryReceipts(TDataSet& bill) {
-    const std::string reply =
+TAnswer TWMSImpl::QueryReceipts(TDataSet& bill) {
+    const std::optional<std::string> reply =
         pWmsApi->PostQuery(sServiceUrl, kMessageFrom, "GetReceipts", sOwnerCode,
                            core::FieldText(bill, "WMSWarehouseCode"), core::FieldText(bill, "BillID"));
-    if (reply.empty()) return false;
-    bool found = false;
+    if (!reply) return TAnswer::Refused;
+    if (reply->empty()) return TAnswer::Missing;
+    TAnswer answer = TAnswer::Missing;
     try {
         pugi::xml_document doc;
-        const std::string text = ReplyText(reply, doc);
+        const std::string text = ReplyText(*reply, doc);
         DebugLog("入库单查询接口响应xml:", text);
-        if (!HoldsAnswer(doc, text, "RECEIPT")) return false;
-        found = true;
+        if (!HoldsAnswer(doc, text, "RECEIPT")) return TAnswer::Missing;
+        answer = TAnswer::Found;
         // Nothing of an earlier bill's receipt may be shown or stored with this one.
         sReceiptCompany.clear(), sReceiptWareHouse.clear(), sReceiptId.clear(), sReceiptType.clear(),
             sReceiptDate.clear();
@@ -60,7 +62,7 @@ bool TWMSImpl::QueryReceipts(TDataSet& bill) {
     } catch (const std::exception& e) {
         core::ShowPrompt(std::string("异常：") + e.what());
     }
-    return found;
+    return answer;
 }
 
 void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
@@ -73,11 +75,12 @@ void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
     const std::string posted = core::FieldText(bill, "bWMSPost");
     if (posted != "1" && !text::SameText(posted, "true")) return;
     if (RefuseUnmappedWarehouse(bill)) return;
-    const bool found = QueryReceipts(bill);
+    const TAnswer answer = QueryReceipts(bill);
+    if (answer == TAnswer::Refused) return;
 
     core::TResultContent content;
     content.caption = StockInLayout().CaptionFor(core::StockInCause(bill).Text);
-    if (found) {
+    if (answer == TAnswer::Found) {
         content.values = {sReceiptCompany, sReceiptWareHouse, sReceiptId, sReceiptDate, "已收货"};
         for (const TStockInDetails& line : lstStockInDetails)
             content.lines.push_back(
@@ -96,7 +99,9 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
     if (bill.IsEmpty()) return false;
     if (RefuseUnmappedWarehouse(bill)) return false;
     if (core::StockInCause(bill) == core::TBillCause::StockCount) return true;
-    if (!QueryReceipts(bill)) {
+    const TAnswer answer = QueryReceipts(bill);
+    if (answer == TAnswer::Refused) return false;
+    if (answer == TAnswer::Missing) {
         core::ShowPrompt("WMS系统该入库单可能还未收货状态,不能入库审核!");
         return false;
     }

@@ -26,8 +26,9 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
     const core::TBillCause cause = core::StockOutCause(bill);
     // A sales delivery is shipped under its order's number.
     const bool sales = cause == core::TBillCause::SalesStockOut;
-    const bool found = QueryShipments(bill, sales ? "1" : "2");
-    ShowShipment(StockOutLayout().CaptionFor(cause.Text), found, bill,
+    const TAnswer answer = QueryShipments(bill, sales ? "1" : "2");
+    if (answer == TAnswer::Refused) return;
+    ShowShipment(StockOutLayout().CaptionFor(cause.Text), answer == TAnswer::Found, bill,
                  core::FieldText(bill, sales ? "TradeNo" : "BillID"));
 }
 
@@ -42,7 +43,9 @@ bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
     if (bill.IsEmpty()) return false;
     if (core::StockOutCause(bill) == core::TBillCause::SalesStockOut) return true;
     if (RefuseUnmappedWarehouse(bill)) return false;
-    if (!QueryShipments(bill, "2")) {
+    const TAnswer answer = QueryShipments(bill, "2");
+    if (answer == TAnswer::Refused) return false;
+    if (answer == TAnswer::Missing) {
         core::ShowPrompt("该出库单在WMS系统中还未出库,出库审核失败");
         return false;
     }

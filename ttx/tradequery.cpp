@@ -2,6 +2,7 @@
 // carrier and waybill written back for a batch of orders, the delivery check and the shipment dialog.
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -30,19 +31,20 @@ std::string RequiredText(const pugi::xml_node& item, const char* name) {
 
 }  // namespace
 
-bool TWMSImpl::QueryShipments(TDataSet& row, const std::string& idSource) {
+TAnswer TWMSImpl::QueryShipments(TDataSet& row, const std::string& idSource) {
     const bool byOrder = idSource == "1";
-    const std::string reply = pWmsApi->PostQuery(sServiceUrl, kMessageFrom, "GetShipments", sOwnerCode,
-                                                 core::FieldText(row, "WMSWarehouseCode"),
-                                                 core::FieldText(row, byOrder ? "TradeNo" : "BillID"));
-    if (reply.empty()) return false;
-    bool found = false;
+    const std::optional<std::string> reply = pWmsApi->PostQuery(
+        sServiceUrl, kMessageFrom, "GetShipments", sOwnerCode, core::FieldText(row, "WMSWarehouseCode"),
+        core::FieldText(row, byOrder ? "TradeNo" : "BillID"));
+    if (!reply) return TAnswer::Refused;
+    if (reply->empty()) return TAnswer::Missing;
+    TAnswer answer = TAnswer::Missing;
     try {
         pugi::xml_document doc;
-        const std::string text = ReplyText(reply, doc);
+        const std::string text = ReplyText(*reply, doc);
         DebugLog(byOrder ? "订单查询接口响应xml:" : "出库单查询接口响应xml:", text);
-        if (!HoldsAnswer(doc, text, "SHIPMENT")) return false;
-        found = true;
+        if (!HoldsAnswer(doc, text, "SHIPMENT")) return TAnswer::Missing;
+        answer = TAnswer::Found;
         // Nothing of an earlier order's shipment may be shown or stored with this one.
         sShipmentCompany.clear(), sShipmentWareHouse.clear(), sShipmentId.clear(), sShipmentCarrier.clear(),
             sTrackingNumber.clear(), sShipmentDate.clear();
@@ -70,27 +72,32 @@ bool TWMSImpl::QueryShipments(TDataSet& row, const std::string& idSource) {
     } catch (const std::exception& e) {
         core::ShowPrompt(std::string("异常：") + e.what());
     }
-    return found;
+    return answer;
 }
 
 void TWMSImpl::QueryTradeStatus(std::string tradeIds) {
     EnsureDebugFlag();
-    core::ForEachListedBill(OrderSql(""), "a.TradeID", tradeIds,
-                            [this](TDataSet& order) { ApplyTradeDelivery(order); });
+    // A refused query ends the batch: the orders after it are not asked for.
+    bool refused = false;
+    core::ForEachListedBill(OrderSql(""), "a.TradeID", tradeIds, [this, &refused](TDataSet& order) {
+        if (!refused) refused = !ApplyTradeDelivery(order);
+    });
 }
 
-void TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
+bool TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
     const std::string tradeNo = core::FieldText(order, "TradeNo");
-    const std::string reply = pWmsApi->PostQuery(sServiceUrl, kMessageFrom, "GetShipments", sOwnerCode,
-                                                 core::FieldText(order, "WMSWarehouseCode"), tradeNo);
-    if (reply.empty()) return;
+    const std::optional<std::string> reply =
+        pWmsApi->PostQuery(sServiceUrl, kMessageFrom, "GetShipments", sOwnerCode,
+                           core::FieldText(order, "WMSWarehouseCode"), tradeNo);
+    if (!reply) return false;
+    if (reply->empty()) return true;
     try {
         pugi::xml_document doc;
-        const std::string text = ReplyText(reply, doc);
+        const std::string text = ReplyText(*reply, doc);
         DebugLog("出库单查询接口响应xml:", text);
         if (!HoldsAnswer(doc, text, "SHIPMENT")) {
             core::ShowPrompt("订单号[" + tradeNo + "]在WMS系统中还未发货,不能更新订单运单号");
-            return;
+            return true;
         }
         for (pugi::xml_node shipment : doc.document_element().children()) {
             if (!xml::NodeNameIs(shipment, "SHIPMENT")) continue;
@@ -114,6 +121,7 @@ void TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
     } catch (const std::exception& e) {
         core::ShowPrompt(std::string("异常：") + e.what());
     }
+    return true;
 }
 
 bool TWMSImpl::DeliverTrade(std::int32_t tradeId) {
@@ -122,7 +130,7 @@ bool TWMSImpl::DeliverTrade(std::int32_t tradeId) {
     TDataSet& order = query.DataSet();
     if (order.RecordCount() <= 0) return false;
     if (RefuseUnmappedWarehouse(order)) return false;
-    if (!QueryShipments(order, "1")) return false;
+    if (QueryShipments(order, "1") != TAnswer::Found) return false;
     // The stored shipment is a record for the client; the delivery stands without it.
     try {
         StoreShipment();
@@ -144,7 +152,9 @@ void TWMSImpl::TrackTradeStatus(std::int32_t tradeId) {
     TDataSet& order = query.DataSet();
     if (order.RecordCount() <= 0) return;
     if (RefuseUnmappedWarehouse(order)) return;
-    ShowShipment("销售出库查询", QueryShipments(order, "1"), order, core::FieldText(order, "TradeNo"));
+    const TAnswer answer = QueryShipments(order, "1");
+    if (answer == TAnswer::Refused) return;
+    ShowShipment("销售出库查询", answer == TAnswer::Found, order, core::FieldText(order, "TradeNo"));
 }
 
 void TWMSImpl::ShowShipment(const std::string& caption, bool found, TDataSet& row,

@@ -22,6 +22,13 @@ struct TStockInDetails {
 };
 using TStockOutDetails = TStockInDetails;
 
+// What a receipt or shipment query came back with.
+enum class TAnswer {
+    Found,    // read into the receipt or shipment fields and lines
+    Missing,  // none: not there yet, a refusal, a reply that cannot be read or a failed exchange
+    Refused,  // never asked: a header value the query cannot send, named in its box; the operation ends
+};
+
 class TWMSImpl final : public core::TPluginObject {
 public:
     TWMSImpl();
@@ -61,17 +68,17 @@ public:
     std::vector<TStockOutDetails> lstStockOutDetails;
 
 private:
-    // The receipt of the bill (BillID, WMSWarehouseCode) into the receipt fields and lines; true when the
-    // answer holds one.
-    bool QueryReceipts(TDataSet& bill);
+    // The receipt of the bill (BillID, WMSWarehouseCode) into the receipt fields and lines.
+    TAnswer QueryReceipts(TDataSet& bill);
     bool InsertStockInConfirm();
     bool InsertStockInConfirmDetail(const TStockInDetails& line);
 
     // The shipment of the order (idSource "1": TradeNo) or stock-out bill (BillID) at WMSWarehouseCode into
-    // the shipment fields and lines; true when the answer holds one.
-    bool QueryShipments(TDataSet& row, const std::string& idSource);
-    // Writes carrier and waybill of the shipped order of the row (TradeID, TradeNo, WMSWarehouseCode).
-    void ApplyTradeDelivery(TDataSet& order);
+    // the shipment fields and lines.
+    TAnswer QueryShipments(TDataSet& row, const std::string& idSource);
+    // Writes carrier and waybill of the shipped order of the row (TradeID, TradeNo, WMSWarehouseCode); false
+    // when its query is refused.
+    bool ApplyTradeDelivery(TDataSet& order);
     bool InsertOrderConfirm();
     bool InsertOrderConfirmDetail(const TStockOutDetails& line);
     // The shipment and its lines into the confirmation tables; false at the first row not written.

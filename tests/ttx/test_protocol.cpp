@@ -281,8 +281,8 @@ TEST_F(TtxClient, AnAddressThatIsNotHttpIsATransportFailure) {
 }
 
 // Bill numbers and settings go out as query headers: a control character in one is refused before the
-// request leaves, whichever query carries it. A failed query then ends the operation as a failed exchange
-// does.
+// request leaves, whichever query carries it, and the refusal ends the operation. Its box is the only one:
+// no "not received" box or dialog follows as after a failed exchange, and a batch asks for no further order.
 TEST_F(TtxClient, AHeaderValueWithAControlCharacterIsNeverSent) {
     struct Case {
         const char* name;
@@ -291,61 +291,39 @@ TEST_F(TtxClient, AHeaderValueWithAControlCharacterIsNeverSent) {
         std::string value;      // the header value the box names
         // The operation's result; nullopt for one without.
         std::function<std::optional<bool>(IDodUvef&)> run;
-        // The boxes of the failed query that follow the refusal's.
-        std::vector<std::string> after;
+    };
+    const auto none = [](auto operation) {
+        return [operation](IDodUvef& p) -> std::optional<bool> {
+            operation(p);
+            return std::nullopt;
+        };
     };
     const std::vector<Case> cases = {
-        {"stock-in audit, bill number",
-         "update G_Stock_StockIN set BillID='RK7\r\nX-Injected: yes'",
-         ttxtest::kOwner,
-         "RK7\r\nX-Injected: yes",
-         [](IDodUvef& p) { return p.CheckStockInAudit(1); },
-         {"[提示] WMS系统该入库单可能还未收货状态,不能入库审核!"}},
+        {"stock-in audit, bill number", "update G_Stock_StockIN set BillID='RK7\r\nX-Injected: yes'",
+         ttxtest::kOwner, "RK7\r\nX-Injected: yes", [](IDodUvef& p) { return p.CheckStockInAudit(1); }},
         {"stock-in status, bill number",
-         "update G_Stock_StockIN set bWmsPost=1, BillID='RK7\r\nX-Injected: yes'",
-         ttxtest::kOwner,
-         "RK7\r\nX-Injected: yes",
-         [](IDodUvef& p) {
-             p.QueryStockInStatus(1);
-             return std::nullopt;
-         },
-         {}},
+         "update G_Stock_StockIN set bWmsPost=1, BillID='RK7\r\nX-Injected: yes'", ttxtest::kOwner,
+         "RK7\r\nX-Injected: yes", none([](IDodUvef& p) { p.QueryStockInStatus(1); })},
         {"stock-out audit, bill number asking as another company",
-         "update G_Stock_StockOut set BillID='CK1\r\nCustomerID: OTHER' where StockOutID=1",
-         ttxtest::kOwner,
-         "CK1\r\nCustomerID: OTHER",
-         [](IDodUvef& p) { return p.CheckStockOutAudit(1); },
-         {"[提示] 该出库单在WMS系统中还未出库,出库审核失败"}},
-        {"delivery, order number",
-         "update G_Trade_TradeList set TradeNo='T-001\r\nX-Injected: yes'",
-         ttxtest::kOwner,
-         "T-001\r\nX-Injected: yes",
-         [](IDodUvef& p) { return p.DeliverTrade(1); },
-         {}},
+         "update G_Stock_StockOut set BillID='CK1\r\nCustomerID: OTHER' where StockOutID=1", ttxtest::kOwner,
+         "CK1\r\nCustomerID: OTHER", [](IDodUvef& p) { return p.CheckStockOutAudit(1); }},
+        {"stock-out status, bill number",
+         "update G_Stock_StockOut set BillID='CK2\r\nX-Injected: yes' where StockOutID=2", ttxtest::kOwner,
+         "CK2\r\nX-Injected: yes", none([](IDodUvef& p) { p.QueryStockOutStatus(2); })},
+        {"delivery, order number", "update G_Trade_TradeList set TradeNo='T-001\r\nX-Injected: yes'",
+         ttxtest::kOwner, "T-001\r\nX-Injected: yes", [](IDodUvef& p) { return p.DeliverTrade(1); }},
         {"waybills of listed orders, order number with a line feed only",
-         "update G_Trade_TradeList set TradeNo='T-001\nX-Injected: yes'",
-         ttxtest::kOwner,
-         "T-001\nX-Injected: yes",
-         [](IDodUvef& p) {
-             p.QueryTradeStatus("1");
-             return std::nullopt;
-         },
-         {}},
+         "update G_Trade_TradeList set TradeNo='T-001\nX-Injected: yes'", ttxtest::kOwner,
+         "T-001\nX-Injected: yes", none([](IDodUvef& p) { p.QueryTradeStatus("1"); })},
+        {"waybills of two listed orders, owner code setting",
+         "insert into G_Trade_TradeList(TradeID, TradeNo, WarehouseID) values(2, 'T-002', 3)",
+         "ZMBN01\r\nX-Injected: yes", "ZMBN01\r\nX-Injected: yes",
+         none([](IDodUvef& p) { p.QueryTradeStatus("1,2"); })},
         {"shipment of an order, warehouse code with a tab",
-         "update G_Wms_TTX_WareHouseList set WMSWarehouseCode='HZ01\tX' where WarehouseID=3",
-         ttxtest::kOwner,
-         "HZ01\tX",
-         [](IDodUvef& p) {
-             p.TrackTradeStatus(1);
-             return std::nullopt;
-         },
-         {}},
-        {"delivery, owner code setting",
-         "",
-         "ZMBN01\r\nX-Injected: yes",
-         "ZMBN01\r\nX-Injected: yes",
-         [](IDodUvef& p) { return p.DeliverTrade(1); },
-         {}},
+         "update G_Wms_TTX_WareHouseList set WMSWarehouseCode='HZ01\tX' where WarehouseID=3", ttxtest::kOwner,
+         "HZ01\tX", none([](IDodUvef& p) { p.TrackTradeStatus(1); })},
+        {"delivery, owner code setting", "", "ZMBN01\r\nX-Injected: yes", "ZMBN01\r\nX-Injected: yes",
+         [](IDodUvef& p) { return p.DeliverTrade(1); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,12 +340,39 @@ TEST_F(TtxClient, AHeaderValueWithAControlCharacterIsNeverSent) {
         if (result) {
             EXPECT_FALSE(*result);
         }
-        std::vector<std::string> boxes = {"[提示] 请求头[" + c.value + "]含有控制字符,不能发送。"};
-        boxes.insert(boxes.end(), c.after.begin(), c.after.end());
-        EXPECT_EQ(h.BoxTexts(), boxes);
+        EXPECT_EQ(h.BoxTexts(),
+                  std::vector<std::string>{"[提示] 请求头[" + c.value + "]含有控制字符,不能发送。"});
+        EXPECT_TRUE(dialogs.empty());
         EXPECT_EQ(service.Http().Requests().size(), 0u);
         EXPECT_EQ(support::WritesSince(h.Db(), before), std::vector<std::string>{});
+        EXPECT_TRUE(h.Db().HostCommands().Commands().empty());
     }
+}
+
+// Unlike a refused header, a failed query is a query without an answer: the operation goes on to say so.
+TEST_F(TtxClient, AFailedQueryIsAQueryWithoutAnAnswer) {
+    h.Exec(
+        "update G_Stock_StockIN set bWmsPost=1;"
+        "insert into G_Trade_TradeList(TradeID, TradeNo, WarehouseID) values(2, 'T-002', 3)");
+    h.SetCfg("TTXWMSURL", "http://127.0.0.1:" + std::to_string(fake::ClosedPort()) + "/ttx");
+    h.Init();
+    const auto failures = [this] {
+        std::vector<std::string> texts;
+        for (const std::string& box : h.BoxTexts())
+            texts.push_back(box.rfind("[提示] 接口发生异常：", 0) == 0 ? "failure" : box);
+        return texts;
+    };
+
+    EXPECT_FALSE(h->CheckStockInAudit(1));
+    EXPECT_EQ(failures(),
+              (std::vector<std::string>{"failure", "[提示] WMS系统该入库单可能还未收货状态,不能入库审核!"}));
+    h.App().boxes.clear();
+    h->QueryStockInStatus(1);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(support::Values(dialogs[0]).back(), "未收货");
+    h.App().boxes.clear();
+    h->QueryTradeStatus("1,2");
+    EXPECT_EQ(failures(), (std::vector<std::string>{"failure", "failure"}));
 }
 
 TEST(TtxProtocol, TheTransportLogsAlwaysAndTheDocumentsOnlyWithTheSwitchOn) {

@@ -1,0 +1,22 @@
+# One wall test: builds each probe (PROBES: "target=header,...") in BUILD_DIR and checks that it builds
+# (EXPECT builds) or fails on the include of its header and nothing else (EXPECT fails).
+string(REPLACE "," ";" probes "${PROBES}")
+foreach(probe ${probes})
+  string(REPLACE "=" ";" probe "${probe}")
+  list(GET probe 0 target)
+  list(GET probe 1 header)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  string(FIND "${output}" "${header}: No such file" missing)
+  if(EXPECT STREQUAL "builds")
+    if(NOT result EQUAL 0)
+      message(SEND_ERROR "${target} does not build:\n${output}")
+    endif()
+  elseif(result EQUAL 0)
+    message(SEND_ERROR "${header} is inside the reach of ${target}")
+  elseif(missing EQUAL -1)
+    message(SEND_ERROR "${target} fails, but not on the include of ${header}:\n${output}")
+  else()
+    message(STATUS "${header}: outside the reach of ${target}")
+  endif()
+endforeach()
