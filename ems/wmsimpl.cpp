@@ -22,7 +22,6 @@ TWMSImpl::~TWMSImpl() = default;
 void TWMSImpl::Init(TApplication* application, HostDatabase* database, std::int32_t reserved,
                     HostSession* session, HostServices* services) {
     core::BindClient(application, database, reserved, session, services);
-    Database = database;
 
     WMSEMSURL = core::GetCfgValue("WMSEMSURL");
     WMSEMSAppKey = core::GetCfgValue("WMSEMSAppKey");

@@ -43,10 +43,6 @@ public:
     // QueryTradeStatus's step for one order: the carrier and waybill of a shipped order into the client's.
     void ApplyTradeDelivery(TDataSet& order);
 
-    // The client's accessor as Init was handed it; statements reach it through the host link (core::TQuery,
-    // core::ExecSql).
-    HostDatabase* Database = nullptr;
-
     std::string WMSEMSURL;
     std::string WMSEMSAppKey;
     std::string WMSEMSkeyValue;  // signs every request; never sent, never logged

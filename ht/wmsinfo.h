@@ -1,7 +1,8 @@
 #pragma once
 // The HT settings window: the service settings, the one client warehouse HT runs and the debug switch; the
 // carrier mapping; and the goods registered with the HT service, read page by page through the client, with
-// their upload and their stock at HT.
+// their upload and their stock at HT. The window and its first two pages are in wmsinfo.cpp, the goods page
+// in goodspage.cpp.
 
 #include <QAction>
 #include <QCheckBox>
@@ -56,8 +57,9 @@ public:
     void SpeedButton2Click();
     void SpeedButton3Click();
 
-    // The goods page.
     void pgcMainChange();
+
+    // The goods page (goodspage.cpp).
     void btnSearchClick();
     void ComboBox1Select();
     void btnAddGoodsClick();
@@ -89,7 +91,6 @@ public:
     std::int32_t iPageSize = 100;
     std::int32_t iPageCount = 0;
     std::int32_t iCurrentPage = 0;
-    std::int32_t iRecordCount = 0;
 
     core::TWMSAPI* pWmsApi = nullptr;  // the plug-in object's transport; the window never frees it
     // The plug-in object's settings as Init read them; the goods page sends with these, not with the edits.

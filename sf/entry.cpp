@@ -9,9 +9,6 @@ TSysInfo* SysInfo = nullptr;
 
 void CreateSysInfo() {
     SysInfo = new TSysInfo();
-    std::string folder = forms::ExeFolder();
-    if (!folder.empty()) folder.pop_back();
-    SysInfo->ExeFolder = folder;
     SysInfo->WMSImpl = new TWMSImpl();
     SysInfo->WMSAPI = SysInfo->WMSImpl->WMSAPI.get();
 }
@@ -21,7 +18,6 @@ void FreeSysInfo() {
     SysInfo->WMSAPI = nullptr;
     delete SysInfo->WMSImpl;
     SysInfo->WMSImpl = nullptr;
-    SysInfo->Database = nullptr;
     delete SysInfo;
     SysInfo = nullptr;
 }

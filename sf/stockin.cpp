@@ -58,33 +58,32 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
     EnsureDebugFlag();
     const std::string id = text::IntToStr(stockInId);
     // Only a purchase receipt's OperationID names a purchase order; for other kinds it names another record.
-    const TBillSubmit submit{
-        .table = core::kStockIns,
-        .id = stockInId,
-        .billSql =
-            "select a.bWmsPost, a.BillID, a.theCause, a.GoodsTotal, a.Remark, a.regDate, c.RcvDate, "
-            "a.BillID, a.StockINID, a.LogisticID, a.WareHouseID, b.CustomerID, b.City, b.Province, "
-            "a.ProviderID, b.Zip from G_Stock_StockIN a "
-            "left outer join G_Wms_SF_Bas_Customer b "
-            "on a.ProviderID = b.CustomerID and b.Customer_Type = 'VE' "
-            "left outer join G_Purchase_Order c on a.OperationID = c.OrderID and a.theCause = " +
-            core::QuotedStr("采购入库") + " where a.StockINID=" + id,
-        .numberCaption = "入库单号: ",
-        .numberField = "BillID",
-        .lineSql =
-            "select a.RecNo, a.GoodsID, a.GoodsCount, a.Price, b.SKU, b.CustomerID, b.Descr_C "
-            "from G_Stock_StockINDetail a left outer join G_Wms_SF_Bas_SKU b "
-            "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.BillID=" +
-            id,
-        .goodsCaption = "Zembrin以下商品编码: ",
-        .billCaption = "Zembrin入库单编号: ",
-        .ownersText = "存在不同货主ID的商品, 同一个单据只能审请同个货主ID的商品。",
-    };
-    return SubmitBill(submit, [this](const TDataSet& bill, TDataSet& lines) {
-        const std::string type = StockInType(core::FieldText(bill, "theCause"));
-        return Send(SubmitStockInMessage(type), BuildAsnXml(bill, lines, type),
-                    Accepting("入库单申请响应xml:", "入库单申请失败, 错误码: "));
-    });
+    core::TQuery billQuery(
+        "select a.bWmsPost, a.BillID, a.theCause, a.GoodsTotal, a.Remark, a.regDate, c.RcvDate, a.BillID, "
+        "a.StockINID, a.LogisticID, a.WareHouseID, b.CustomerID, b.City, b.Province, a.ProviderID, b.Zip "
+        "from G_Stock_StockIN a "
+        "left outer join G_Wms_SF_Bas_Customer b on a.ProviderID = b.CustomerID and b.Customer_Type = 'VE' "
+        "left outer join G_Purchase_Order c on a.OperationID = c.OrderID and a.theCause = " +
+        core::QuotedStr("采购入库") + " where a.StockINID=" + id);
+    TDataSet& bill = billQuery.DataSet();
+    if (bill.IsEmpty() || core::RefuseIfPosted(bill, "入库单号: ", "BillID")) return false;
+
+    core::TQuery linesQuery(
+        "select a.RecNo, a.GoodsID, a.GoodsCount, a.Price, b.SKU, b.CustomerID, b.Descr_C "
+        "from G_Stock_StockINDetail a left outer join G_Wms_SF_Bas_SKU b "
+        "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.BillID=" +
+        id);
+    TDataSet& lines = linesQuery.DataSet();
+    if (RefuseLines(lines, "Zembrin以下商品编码: ",
+                    "Zembrin入库单编号: " + core::FieldText(bill, "BillID") +
+                        "\r\n存在不同货主ID的商品, 同一个单据只能审请同个货主ID的商品。"))
+        return false;
+
+    const std::string type = StockInType(core::FieldText(bill, "theCause"));
+    const bool accepted = Send(SubmitStockInMessage(type), BuildAsnXml(bill, lines, type),
+                               Accepting("入库单申请响应xml:", "入库单申请失败, 错误码: "));
+    if (accepted) core::MarkPosted(core::kStockIns, stockInId, core::kPosted);
+    return accepted;
 }
 
 std::string TWMSImpl::BuildAsnCancelXml(const TDataSet& bill) {

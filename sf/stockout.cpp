@@ -96,39 +96,37 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     EnsureDebugFlag();
     const std::string id = text::IntToStr(stockOutId);
     // Only a purchase return's OperationID names a purchase return; for other kinds it names another record.
-    const TBillSubmit submit{
-        .table = core::kStockOuts,
-        .id = stockOutId,
-        .billSql =
-            "select a.bWmsPost, a.BillID, a.theCause, a.sDate, a.StockOutID, a.OperationID, a.Remark, "
-            "a.WareHouseID, "
-            "a.GoodsTotal, b.CustomerID, b.Descr_C, b.City, b.Province, b.Address1, b.Zip, b.Contact1, "
-            "b.Contact1_Tel1, b.Contact1_Tel2, c.LogisticID from G_Stock_StockOut a "
-            "left outer join G_Purchase_Return c on a.OperationID = c.OrderID and a.theCause = " +
-            core::QuotedStr("采购退货") +
-            " left outer join G_Wms_SF_Bas_Customer b on b.CustomerID = c.ProviderID and b.Customer_Type = "
-            "'VE' "
-            "where a.StockOutID=" +
-            id,
-        .numberCaption = "出库单号: ",
-        .numberField = "BillID",
-        .lineSql =
-            "select a.RecID, a.GoodsID, a.GoodsCount, a.Price, b.SKU, b.CustomerID "
-            "from G_Stock_StockOutDetail a left outer join G_Wms_SF_Bas_SKU b "
-            "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.BillID=" +
-            id,
-        .goodsCaption = "Zembrin以下商品编码: ",
-        .billCaption = "Zembrin出库单编号: ",
-        .ownersText = "存在不同货主ID的商品, 同一个单据只能审请同个货主ID的商品。",
-    };
-    return SubmitBill(submit, [this](const TDataSet& bill, TDataSet& lines) {
-        // Sales stock-outs reach the warehouse as sales orders.
-        const std::string theCause = core::FieldText(bill, "theCause");
-        if (theCause == "销售出库") return false;
-        const std::string type = StockOutType(theCause);
-        return Send(SubmitStockOutMessage(type), BuildStockOutXml(bill, lines, type),
-                    Accepting("出库单申请响应xml: ", "出库单申请失败, 错误码: "));
-    });
+    core::TQuery billQuery(
+        "select a.bWmsPost, a.BillID, a.theCause, a.sDate, a.StockOutID, a.OperationID, a.Remark, "
+        "a.WareHouseID, a.GoodsTotal, b.CustomerID, b.Descr_C, b.City, b.Province, b.Address1, b.Zip, "
+        "b.Contact1, b.Contact1_Tel1, b.Contact1_Tel2, c.LogisticID from G_Stock_StockOut a "
+        "left outer join G_Purchase_Return c on a.OperationID = c.OrderID and a.theCause = " +
+        core::QuotedStr("采购退货") +
+        " left outer join G_Wms_SF_Bas_Customer b on b.CustomerID = c.ProviderID and b.Customer_Type = 'VE' "
+        "where a.StockOutID=" +
+        id);
+    TDataSet& bill = billQuery.DataSet();
+    if (bill.IsEmpty() || core::RefuseIfPosted(bill, "出库单号: ", "BillID")) return false;
+
+    core::TQuery linesQuery(
+        "select a.RecID, a.GoodsID, a.GoodsCount, a.Price, b.SKU, b.CustomerID "
+        "from G_Stock_StockOutDetail a left outer join G_Wms_SF_Bas_SKU b "
+        "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.BillID=" +
+        id);
+    TDataSet& lines = linesQuery.DataSet();
+    if (RefuseLines(lines, "Zembrin以下商品编码: ",
+                    "Zembrin出库单编号: " + core::FieldText(bill, "BillID") +
+                        "\r\n存在不同货主ID的商品, 同一个单据只能审请同个货主ID的商品。"))
+        return false;
+
+    // Sales stock-outs reach the warehouse as sales orders.
+    const std::string theCause = core::FieldText(bill, "theCause");
+    if (theCause == "销售出库") return false;
+    const std::string type = StockOutType(theCause);
+    const bool accepted = Send(SubmitStockOutMessage(type), BuildStockOutXml(bill, lines, type),
+                               Accepting("出库单申请响应xml: ", "出库单申请失败, 错误码: "));
+    if (accepted) core::MarkPosted(core::kStockOuts, stockOutId, core::kPosted);
+    return accepted;
 }
 
 bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {

@@ -65,34 +65,33 @@ std::string TWMSImpl::BuildTradeXml(const TDataSet& order, TDataSet& lines) {
 bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
     EnsureDebugFlag();
     const std::string id = text::IntToStr(tradeId);
-    const TBillSubmit submit{
-        .table = core::kTrades,
-        .id = tradeId,
-        .billSql =
-            "select a.bWmsPost, a.RegTime, a.TradeNO, a.TradeNick, a.TradeID, a.CustomerRemark, "
-            "a.WareHouseID, a.SndTo, a.LogisticID, a.CustomerID as CustID, a.Alltotal, "
-            "a.FavourableTotal, a.GoodsTotal, c.ShopName, a.City, a.Province, a.Adr, a.Zip, a.Tel, "
-            "a.Town, a.ChargeType, d.WMSlogisticsProviderCode from G_Trade_TradeList a "
-            "left outer join G_cfg_ShopList c on a.ShopID = c.ShopID "
-            "left outer join G_Wms_SF_LogisticInfo d on a.LogisticID = d.LogisticID "
-            "where a.TradeID=" +
-            id,
-        .numberCaption = "订单号: ",
-        .numberField = "TradeNO",
-        .lineSql =
-            "select a.RecNO, a.GoodsID, a.SellCount as GoodsCount, a.SellPrice as Price, a.TradeGoodsNo, "
-            "b.SKU, "
-            "b.CustomerID, b.Descr_C from G_Trade_GoodsList a left outer join G_Wms_SF_Bas_SKU b "
-            "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.TradeID=" +
-            id,
-        .goodsCaption = "Zembrin以下商品: ",
-        .billCaption = "Zembrin订单编号: ",
-        .ownersText = "存在不同货主ID的商品, 同一个单据只能申请同个货主ID的商品。",
-    };
-    return SubmitBill(submit, [this](const TDataSet& order, TDataSet& lines) {
-        return Send(message::SubmitTrade, BuildTradeXml(order, lines),
-                    Accepting("订单申请响应xml: ", "销售订单申请失败, 错误码: "));
-    });
+    core::TQuery orderQuery(
+        "select a.bWmsPost, a.RegTime, a.TradeNO, a.TradeNick, a.TradeID, a.CustomerRemark, a.WareHouseID, "
+        "a.SndTo, a.LogisticID, a.CustomerID as CustID, a.Alltotal, a.FavourableTotal, a.GoodsTotal, "
+        "c.ShopName, a.City, a.Province, a.Adr, a.Zip, a.Tel, a.Town, a.ChargeType, "
+        "d.WMSlogisticsProviderCode from G_Trade_TradeList a "
+        "left outer join G_cfg_ShopList c on a.ShopID = c.ShopID "
+        "left outer join G_Wms_SF_LogisticInfo d on a.LogisticID = d.LogisticID "
+        "where a.TradeID=" +
+        id);
+    TDataSet& order = orderQuery.DataSet();
+    if (order.IsEmpty() || core::RefuseIfPosted(order, "订单号: ", "TradeNO")) return false;
+
+    core::TQuery linesQuery(
+        "select a.RecNO, a.GoodsID, a.SellCount as GoodsCount, a.SellPrice as Price, a.TradeGoodsNo, b.SKU, "
+        "b.CustomerID, b.Descr_C from G_Trade_GoodsList a left outer join G_Wms_SF_Bas_SKU b "
+        "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.TradeID=" +
+        id);
+    TDataSet& lines = linesQuery.DataSet();
+    if (RefuseLines(lines, "Zembrin以下商品: ",
+                    "Zembrin订单编号: " + core::FieldText(order, "TradeNO") +
+                        "\r\n存在不同货主ID的商品, 同一个单据只能申请同个货主ID的商品。"))
+        return false;
+
+    const bool accepted = Send(message::SubmitTrade, BuildTradeXml(order, lines),
+                               Accepting("订单申请响应xml: ", "销售订单申请失败, 错误码: "));
+    if (accepted) core::MarkPosted(core::kTrades, tradeId, core::kPosted);
+    return accepted;
 }
 
 std::string TWMSImpl::BuildTradeCancelXml(const TDataSet& order) {

@@ -3,7 +3,6 @@
 #include "core/bills.h"
 #include "core/prompt.h"
 #include "platform/text/text.h"
-#include "sf/sysinfo.h"
 #include "sf/wmsinfo.h"
 
 namespace sf {
@@ -21,13 +20,6 @@ void TWMSImpl::Init(TApplication* application, HostDatabase* database, std::int3
     WMSSFWAREHOUSEID = core::GetCfgValue("WMSSFWAREHOUSEID");
     WMSSFCUSTOMERID = core::GetCfgValue("WMSSFCUSTOMERID");
     WMSSFCUSTID = core::GetCfgValue("WMSSFCUSTID");
-
-    TSysInfo& info = *SysInfo;
-    info.Database = database;
-    info.Reserved = reserved;
-    info.Session = session;
-    info.WMSInfo = {WMSSFURL, WMSSFUSERNAME, WMSSFPASSWORD, WMSSFWAREHOUSEID, WMSSFCUSTOMERID, WMSSFCUSTID,
-                    ""};
 }
 
 forms::TForm* TWMSImpl::ShowSettings() {
@@ -59,24 +51,6 @@ bool TWMSImpl::WarehouseMapped(const TDataSet& bill) {
     core::ShowPrompt("Zembrin仓库编码: " + core::FieldText(bill, "WareHouseID") + "\r\n" +
                      "未设置对应的顺丰WMS仓库代码,请在“设置-仓储接口-仓库列表中设置匹配。“");
     return false;
-}
-
-bool TWMSImpl::SubmitBill(const TBillSubmit& submit,
-                          const std::function<bool(const TDataSet& bill, TDataSet& lines)>& send) {
-    core::TQuery billQuery(submit.billSql);
-    TDataSet& bill = billQuery.DataSet();
-    if (bill.IsEmpty() || core::RefuseIfPosted(bill, submit.numberCaption, submit.numberField)) return false;
-
-    core::TQuery lineQuery(submit.lineSql);
-    TDataSet& lines = lineQuery.DataSet();
-    if (!lines.IsEmpty() && RefuseLines(lines, submit.goodsCaption,
-                                        submit.billCaption + core::FieldText(bill, submit.numberField) +
-                                            "\r\n" + submit.ownersText))
-        return false;
-
-    const bool accepted = send(bill, lines);
-    if (accepted) core::MarkPosted(submit.table, submit.id, core::kPosted);
-    return accepted;
 }
 
 std::string TWMSImpl::BuildOrderNoXml(const char* root, const std::string& orderNo, TOrderNo orderNoRule,

@@ -71,21 +71,6 @@ private:
     // has no SF warehouse code.
     static bool WarehouseMapped(const TDataSet& bill);
 
-    // The submit every bill kind shares: the bill (bWmsPost among its fields) refused when already posted,
-    // its lines refused by RefuseLines, then send; an accepted bill is marked posted.
-    struct TBillSubmit {
-        core::TBillTable table;
-        std::int32_t id;
-        std::string billSql;
-        const char* numberCaption;  // before the number in the refusal of a second submit: "入库单号: "
-        const char* numberField;    // "BillID"
-        std::string lineSql;
-        const char* goodsCaption;  // before the goods without SF code
-        const char* billCaption;   // before the number in the refusal of several owners
-        const char* ownersText;    // after it
-    };
-    bool SubmitBill(const TBillSubmit& submit,
-                    const std::function<bool(const TDataSet& bill, TDataSet& lines)>& send);
     // The document of one bill by its number (cancelData or queryData): ORDERNO, WAREHOUSEID, the owner.
     enum class TOrderNo { Always, IfSet };
     std::string BuildOrderNoXml(const char* root, const std::string& orderNo, TOrderNo orderNoRule,
@@ -123,7 +108,7 @@ private:
 // The refusals a submit runs on its lines (fields GoodsID, SKU, CustomerID), walked from the first row to the
 // last: goods without SF goods code (goodsCaption + their GoodsIDs joined with ","), then goods of more than
 // one owner (letter case ignored; an empty owner counts as one). Shows the first that applies; true when one
-// did.
+// did; an empty list passes both.
 bool RefuseLines(TDataSet& lines, const std::string& goodsCaption, const std::string& ownersText);
 
 }  // namespace sf

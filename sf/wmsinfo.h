@@ -1,6 +1,7 @@
 #pragma once
 // The SF settings window: service settings and debug switch, carrier and warehouse mapping, suppliers and
-// goods.
+// goods. The window and its first three pages are in wmsinfo.cpp, the supplier page in supplierpage.cpp, the
+// goods page in goodspage.cpp.
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -38,7 +39,7 @@ public:
     void btnLogisAddClick();
     void SpeedButton3Click();
 
-    // The goods page.
+    // The goods page (goodspage.cpp).
     void LoadSkuList();
     void btnSearchClick();
     void ComboBox1Select();
@@ -52,7 +53,7 @@ public:
     // Stores the upload status and shows its text in the row of that goods code.
     void SetSkuStatus(const std::string& sku, std::int32_t result);
 
-    // The supplier page.
+    // The supplier page (supplierpage.cpp).
     void LoadCustomerList(const std::string& customerType);
     void SpeedButton2Click();
     void ComboBox3Select();

@@ -11,7 +11,6 @@ TWMSImpl::~TWMSImpl() = default;
 void TWMSImpl::Init(TApplication* application, HostDatabase* database, std::int32_t reserved,
                     HostSession* session, HostServices*) {
     core::BindClient(application, database, reserved, session, nullptr);
-    pDatabase = database;
     // Neither is checked: an empty address or owner code shows when a request fails.
     sServiceUrl = core::GetCfgValue("TTXWMSURL");
     sOwnerCode = core::GetCfgValue("TTXWMSOwnerCode");

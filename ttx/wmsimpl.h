@@ -54,7 +54,6 @@ public:
     void ClearStockInDetails() { lstStockInDetails.clear(); }
     void ClearStockOutDetails() { lstStockOutDetails.clear(); }
 
-    HostDatabase* pDatabase = nullptr;
     std::string sServiceUrl;
     std::string sOwnerCode;  // Company of every document, CustomerID of every query
     const std::unique_ptr<TWMSAPI> pWmsApi;

@@ -2,11 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "core/bills.h"
 #include "core/global.h"
-#include "core/prompt.h"
-#include "platform/text/text.h"
-#include "ttx/creategoods.h"
 
 namespace ttx {
 namespace {
@@ -59,25 +55,6 @@ void TfrmWMSTTXInfo::BuildBasePage() {
     AddBasePageFoot(ts4, page, "*注：郑重提醒,修改配置后需要重启Zembrin客户端", [this] { btnSaveClick(); });
 }
 
-void TfrmWMSTTXInfo::BuildGoodsPage() {
-    ts3 = AddGoodsPage("ts3", "商品列表",
-                       {.modes = {"按货主编码查询", "按仓库编码查询", "按货品编码查询", "按货品名称查询",
-                                  "按货品条码查询", "显示全部"},
-                        .columns = {{"货主编码", 100},
-                                    {"仓库编码", 100},
-                                    {"货品编码", 100},
-                                    {"货品名称", 150},
-                                    {"货品条码", 150}},
-                        .withDelete = true})
-              .page;
-    btnDel->setVisible(false);
-    forms::OnClick(btnSearch, this, forms::mrNone, [this] { btnSearchClick(); });
-    forms::OnClick(btnAddGoods, this, forms::mrNone, [this] { btnAddGoodsClick(); });
-    forms::OnClick(btnModGoods, this, forms::mrNone, [this] { btnModGoodsClick(); });
-    forms::OnClick(btnDel, this, forms::mrNone, [this] { btnDelClick(); });
-    lvGoods->OnDblClick = [this] { lvGoodsDblClick(); };
-}
-
 void TfrmWMSTTXInfo::LoadSettings() {
     ShowDebugFlag();
     LoadCarrierList();
@@ -101,145 +78,5 @@ void TfrmWMSTTXInfo::btnSaveClick() {
 void TfrmWMSTTXInfo::SpeedButton3Click() { EditWarehouseMapping(); }
 
 void TfrmWMSTTXInfo::btnLogisAddClick() { EditCarrierMapping(); }
-
-void TfrmWMSTTXInfo::btnSearchClick() {
-    static const char* const kColumns[] = {"CompanyID", "WareHouseID", "ItemCode", "ItemName", "BarCode"};
-    std::string sql = "select * from G_Wms_TTX_GoodsInfo Where 1=1 ";
-    const std::string keyword = forms::TrimmedText(edtSkuCode);
-    const int kind = ComboBox1->currentIndex();
-    if (!keyword.empty() && kind >= 0 && kind < 5)
-        sql += std::string(" and ") + kColumns[kind] + " like " + core::QuotedStr("%" + keyword + "%");
-    core::TQuery query(sql);
-    TDataSet& ds = query.DataSet();
-    lvGoods->Clear();
-    for (ds.First(); !ds.Eof(); ds.Next())
-        AddSkuRow(core::FieldText(ds, "CompanyID"), core::FieldText(ds, "WareHouseID"),
-                  core::FieldText(ds, "ItemCode"), core::FieldText(ds, "ItemName"),
-                  core::FieldText(ds, "BarCode"));
-}
-
-void TfrmWMSTTXInfo::btnAddGoodsClick() { EditGoods(false); }
-
-void TfrmWMSTTXInfo::btnModGoodsClick() {
-    if (lvGoods->ItemIndex() < 0) {
-        forms::Application()->ShowMessage("请选择一条记录!");
-        return;
-    }
-    EditGoods(true);
-}
-
-void TfrmWMSTTXInfo::lvGoodsDblClick() { btnModGoodsClick(); }
-
-void TfrmWMSTTXInfo::EditGoods(bool modify) {
-    TForm_CreateGoods dialog;
-    RefreshDebugFlag();
-    dialog.IsModify = modify;
-    dialog.pWmsApi = pWmsApi;
-    dialog.sServiceUrl = sServiceUrl;
-    dialog.bIsDebug = bIsDebug;
-    if (modify) {
-        const forms::TListItem& row = lvGoods->Item(lvGoods->ItemIndex());
-        dialog.sBarCode = row.SubItems.at(3);
-        dialog.sCompanyID = row.Caption;
-        dialog.sWareHouseID = row.SubItems.at(0);
-    } else {
-        dialog.sCompanyID = sOwnerCode;
-        forms::SetEditText(dialog.edtCompanyID, sOwnerCode);
-    }
-    if (dialog.ShowModal() != forms::mrOk) return;
-    auto t = [](const QLineEdit* edit) { return forms::TrimmedText(edit); };
-    const TGoodsValues values = {
-        t(dialog.edtCompanyID),
-        text::Trim(forms::FromQString(dialog.cbbWareHouseID->currentText())),
-        t(dialog.edtItemCode),
-        t(dialog.edtBrand),
-        t(dialog.edtItemName),
-        t(dialog.edtBarcode),
-        t(dialog.edtGoodSpec),
-        t(dialog.edtColor),
-        t(dialog.edtSKULENGTH),
-        t(dialog.edtSKUWIDTH),
-        t(dialog.edtSKUHIGH),
-        t(dialog.edtweight),
-        t(dialog.edtUnit),
-        t(dialog.edtSprice),
-        text::Trim(forms::FromQString(dialog.cbbControlId->currentText())) == "是" ? "Y" : "N",
-        dialog.sGoodsID,
-        dialog.sSpecID,
-        "0"};
-    modify ? UpdateGoodsInfo(values) : InsertGoodsInfo(values);
-}
-
-namespace {
-
-const char* const kGoodsColumns[] = {
-    "CompanyID", "WareHouseID", "ItemCode", "Brand", "ItemName", "BarCode",   "GoodSpec", "Color",  "Length",
-    "Width",     "Height",      "Weight",   "Unit",  "Sprice",   "ControlId", "GoodsID",  "SpecID", "bFit"};
-
-// Runs the goods statement with the values its text holds; the sizes and the price are numbers, and an empty
-// number is stored as NULL.
-void ExecGoods(const std::string& sql, const std::vector<std::string>& values) {
-    core::TStatement statement(sql);
-    for (size_t i = 0; i < values.size(); ++i) {
-        const std::string name = kGoodsColumns[i];
-        if (!statement.Has(name)) continue;
-        if (i >= 8 && i <= 11)
-            statement.Currency(name, values[i]);
-        else if (name == "Sprice")
-            statement.Currency(name, values[i]);
-        else if (i >= 15)
-            statement.Integer(name, values[i]);
-        else
-            statement.String(name, values[i]);
-    }
-    statement.Exec();
-}
-
-}  // namespace
-
-void TfrmWMSTTXInfo::InsertGoodsInfo(const TGoodsValues& v) {
-    std::string columns, names;
-    for (const char* column : kGoodsColumns) {
-        columns += std::string(columns.empty() ? "" : ", ") + column;
-        names += std::string(names.empty() ? ":" : ", :") + column;
-    }
-    const std::string sql = "insert into G_Wms_TTX_GoodsInfo(" + columns + ") values(" + names + ")";
-    ExecGoods(sql, v);
-    AddSkuRow(v[0], v[1], v[2], v[4], v[5]);
-}
-
-void TfrmWMSTTXInfo::UpdateGoodsInfo(const TGoodsValues& v) {
-    const std::string sql =
-        "Update G_Wms_TTX_GoodsInfo Set Brand=:Brand, ItemName=:ItemName, GoodSpec=:GoodSpec,Color=:Color, "
-        "Length=:Length, Width=:Width, Height=:Height,Weight=:Weight, Unit=:Unit, Sprice=:Sprice, "
-        "ControlId=:ControlId where CompanyID=:CompanyID and WareHouseID=:WareHouseID and BarCode=:BarCode";
-    ExecGoods(sql, v);
-    UpdateSkuRow(v[0], v[1], v[2], v[4], v[5]);
-}
-
-void TfrmWMSTTXInfo::btnDelClick() {
-    const int index = lvGoods->ItemIndex();
-    if (index < 0) {
-        forms::Application()->ShowMessage("请选择记录!");
-        return;
-    }
-    if (forms::Application()->MessageBox(
-            "删除请慎重操作,确认不用情况下可删除,删除后不可以恢复,确认要删除所选记录吗？", "请确认",
-            forms::MB_OKCANCEL) == forms::IDCANCEL)
-        return;
-    const forms::TListItem row = lvGoods->Item(index);
-    try {
-        core::ExecSql("delete from G_Wms_TTX_GoodsInfo where CompanyID=" + core::QuotedStr(row.Caption) +
-                      " and WareHouseID=" + core::QuotedStr(row.SubItems.at(0)) +
-                      " and BarCode=" + core::QuotedStr(row.SubItems.at(3)));
-        std::vector<forms::TListItem> rest;
-        for (int i = 0; i < lvGoods->Count(); ++i)
-            if (i != index) rest.push_back(lvGoods->Item(i));
-        lvGoods->Clear();
-        lvGoods->AddItems(std::move(rest));
-    } catch (const std::exception& e) {
-        core::ShowPrompt(std::string("发生异常：") + e.what());
-    }
-}
 
 }  // namespace ttx

@@ -1,6 +1,7 @@
 #pragma once
 // The TTX settings window: service address and owner code with the debug switch, warehouse and carrier
-// mapping, and the goods registered with the TTX service.
+// mapping, and the goods registered with the TTX service. The window and its first three pages are in
+// wmsinfo.cpp, the goods page in goodspage.cpp.
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -25,6 +26,8 @@ public:
     void btnSaveClick();
     void SpeedButton3Click();
     void btnLogisAddClick();
+
+    // The goods page (goodspage.cpp).
     void btnSearchClick();
     void btnAddGoodsClick();
     void btnModGoodsClick();

@@ -1,0 +1,411 @@
+// The goods page of the HT settings window: the goods registered with the HT service, read page by page
+// through the client, with their upload and their stock at HT.
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <pugixml.hpp>
+#include <utility>
+
+#include "core/global.h"
+#include "core/goodsdialog.h"
+#include "core/hosthelpers.h"
+#include "core/signing.h"
+#include "ht/creategoods.h"
+#include "ht/getproductinventory.h"
+#include "ht/protocol.h"
+#include "ht/wmsinfo.h"
+#include "platform/text/text.h"
+#include "platform/xml/xml.h"
+
+namespace ht {
+namespace {
+
+// A button that never takes Enter for itself.
+QPushButton* NewButton(QWidget* parent, const char* name, const char* caption) {
+    QPushButton* button = core::NewButton(parent, name, caption);
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+void TfrmWMSHTInfo::BuildGoodsPage() {
+    core::TSearchPage page =
+        AddGoodsPage("ts2", "商品列表",
+                     {.modes = {"按商品代码查询", "按商品名称查询", "按商品条码查询", "显示全部"},
+                      .columns = {{"商品代码", 100}, {"商品名称", 150}, {"简称", 100}, {"条码", 150}}});
+    ts2 = page.page;
+    QWidget* top = btnSearch->parentWidget();
+    top->setObjectName("Panel2");
+    cbbType = new QComboBox(top);
+    cbbType->setObjectName("cbbType");
+    for (const char* type : {"左模糊", "右模糊", "全模糊", "全匹配"})
+        cbbType->addItem(forms::ToQString(type));
+    page.bar->insertWidget(page.bar->indexOf(btnSearch), cbbType);
+    btn1 = NewButton(top, "btn1", "批量上传");
+    page.bar->insertWidget(page.bar->indexOf(btnAddGoods), btn1);
+    // Buttons as wide as their captions, so the keyword keeps its room in the window's width; raised in
+    // panel order, so a description of the page lists the controls as they stand.
+    edtSkuCode->setMinimumWidth(140);
+    for (QPushButton* button : {btnSearch, btn1, btnAddGoods, btnModGoods, btnExport}) {
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
+        button->raise();
+    }
+
+    // The context menu's only entry is hidden; the menu opens only once an entry is shown.
+    pmMenu = new QMenu(lvGoods);
+    pmMenu->setObjectName("pmMenu");
+    mGetStock = pmMenu->addAction(forms::ToQString("查看商品库存"));
+    mGetStock->setObjectName("mGetStock");
+    mGetStock->setVisible(false);
+    lvGoods->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lvGoods, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (mGetStock->isVisible()) pmMenu->popup(lvGoods->viewport()->mapToGlobal(at));
+    });
+    connect(mGetStock, &QAction::triggered, this,
+            [this] { forms::RunHandler([this] { mGetStockClick(); }); });
+
+    auto* bottom = new QWidget(ts2);
+    bottom->setObjectName("Panel3");
+    auto* status = new QHBoxLayout(bottom);
+    status->setContentsMargins(2, 2, 2, 2);
+    StatusBar1 = new QLabel(bottom);
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setFrameShape(QFrame::Panel);
+    StatusBar1->setFrameShadow(QFrame::Sunken);
+    status->addWidget(StatusBar1, 1);
+    // The paging bar is hidden: the page shows the first page of the list only.
+    Panel4 = new QWidget(bottom);
+    Panel4->setObjectName("Panel4");
+    auto* paging = new QHBoxLayout(Panel4);
+    paging->setContentsMargins(0, 0, 0, 0);
+    const std::pair<QPushButton**, core::TButtonName> buttons[] = {
+        {&SpeedButton15, {"SpeedButton15", "首页"}},   {&SpeedButton16, {"SpeedButton16", "上一页"}},
+        {&SpeedButton20, {"SpeedButton20", "下一页"}}, {&SpeedButton21, {"SpeedButton21", "尾页"}},
+        {&SpeedButton22, {"SpeedButton22", "全部"}},
+    };
+    for (const auto& [member, names] : buttons) {
+        *member = NewButton(Panel4, names.name, names.caption);
+        (*member)->setFlat(true);
+        (*member)->setStyleSheet("color: blue");
+        (*member)->setVisible(false);
+        paging->addWidget(*member);
+    }
+    Label5 = forms::NewLabel(Panel4, "总0页，当前第0页");
+    Label5->setObjectName("Label5");
+    Label5->setVisible(false);
+    paging->addWidget(Label5);
+    status->addWidget(Panel4);
+    page.layout->addWidget(bottom);
+
+    forms::OnClick(btnSearch, this, forms::mrNone, [this] { btnSearchClick(); });
+    forms::OnClick(btn1, this, forms::mrNone, [this] { btn1Click(); });
+    forms::OnClick(btnAddGoods, this, forms::mrNone, [this] { btnAddGoodsClick(); });
+    forms::OnClick(btnModGoods, this, forms::mrNone, [this] { btnModGoodsClick(); });
+    forms::OnClick(btnExport, this, forms::mrNone, [this] { btnExportClick(); });
+    forms::OnClick(SpeedButton15, this, forms::mrNone, [this] { SpeedButton15Click(); });
+    forms::OnClick(SpeedButton16, this, forms::mrNone, [this] { SpeedButton16Click(); });
+    forms::OnClick(SpeedButton20, this, forms::mrNone, [this] { SpeedButton20Click(); });
+    forms::OnClick(SpeedButton21, this, forms::mrNone, [this] { SpeedButton21Click(); });
+    forms::OnClick(SpeedButton22, this, forms::mrNone, [this] { SpeedButton22Click(); });
+    connect(ComboBox1, &QComboBox::activated, this,
+            [this] { forms::RunHandler([this] { ComboBox1Select(); }); });
+    lvGoods->OnDblClick = [this] { lvGoodsDblClick(); };
+}
+
+std::string TfrmWMSHTInfo::PageCommand(std::int32_t page, std::int32_t size, const char* order) const {
+    return "Fun(GetPageData,G_Wms_HT_GoodsInfo,skuCode," + core::EscapeFunArg(sGoodsColumns) + "," +
+           text::IntToStr(size) + "," + text::IntToStr(page) + "," + core::EscapeFunArg(sGoodsFilter) + ",," +
+           order + ")";
+}
+
+void TfrmWMSHTInfo::RefreshGoodsList() {
+    if (bLoadingGoods) return;
+    bLoadingGoods = true;
+    struct TClear {
+        bool& flag;
+        ~TClear() { flag = false; }
+    } clear{bLoadingGoods};
+
+    sPageCommand = PageCommand(1, iPageSize);
+    const int count = core::QueryRecordCount("select skuCode from G_Wms_HT_GoodsInfo" +
+                                             (sGoodsFilter.empty() ? "" : " where " + sGoodsFilter));
+    iPageCount = count / iPageSize + (count % iPageSize != 0 ? 1 : 0);
+    iCurrentPage = 1;
+    LoadGoodsPage();
+    StatusBar1->setText(forms::ToQString("总记录：" + text::IntToStr(count) + "条"));
+}
+
+void TfrmWMSHTInfo::LoadGoodsPage() {
+    {
+        core::TQuery page(core::TPagedRead{}, sPageCommand);
+        TDataSet& ds = page.DataSet();
+        std::vector<forms::TListItem> rows;
+        const TDataSet& row = ds;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            rows.push_back({core::FieldText(row, "skuCode"),
+                            {core::FieldText(row, "name"), core::FieldText(row, "englishName"),
+                             core::FieldText(row, "barCode")}});
+        lvGoods->Clear();
+        lvGoods->AddItems(std::move(rows));
+    }
+    Label5->setText(forms::ToQString("总" + text::IntToStr(iPageCount) + "页，当前第" +
+                                     text::IntToStr(iCurrentPage) + "页"));
+}
+
+void TfrmWMSHTInfo::btnSearchClick() {
+    const std::string keyword = forms::TrimmedText(edtSkuCode);
+    if (keyword.empty()) {
+        forms::Application()->ShowMessage("请输入有效的关键词！");
+        forms::FocusIfCan(edtSkuCode);
+        return;
+    }
+    static const char* const kColumns[] = {"skuCode", "name", "barCode"};
+    const int column = ComboBox1->currentIndex();
+    if (column >= 0 && column < 3) {
+        // The keyword stays one quoted text; its own "%" and "_" are wildcards of like.
+        const std::string name = kColumns[column];
+        switch (cbbType->currentIndex()) {
+            case 0:
+                sGoodsFilter = name + " like " + core::QuotedStr("%" + keyword);
+                break;
+            case 1:
+                sGoodsFilter = name + " like " + core::QuotedStr(keyword + "%");
+                break;
+            case 2:
+                sGoodsFilter = name + " like " + core::QuotedStr("%" + keyword + "%");
+                break;
+            default:
+                sGoodsFilter = name + " = " + core::QuotedStr(keyword);
+                break;
+        }
+    }
+    RefreshGoodsList();
+}
+
+void TfrmWMSHTInfo::ComboBox1Select() {
+    if (ComboBox1->currentIndex() == 3) {
+        sGoodsFilter.clear();
+        RefreshGoodsList();
+    }
+    forms::FocusIfCan(edtSkuCode);
+}
+
+void TfrmWMSHTInfo::btnAddGoodsClick() { EditGoods("", false); }
+
+void TfrmWMSHTInfo::btnModGoodsClick() {
+    const int row = lvGoods->ItemIndex();
+    if (row < 0) {
+        forms::Application()->ShowMessage("请选择一条记录!");
+        return;
+    }
+    EditGoods(lvGoods->Item(row).Caption, true);
+}
+
+void TfrmWMSHTInfo::lvGoodsDblClick() { btnModGoodsClick(); }
+
+void TfrmWMSHTInfo::btn1Click() {}
+
+void TfrmWMSHTInfo::btnExportClick() {}
+
+void TfrmWMSHTInfo::EditGoods(const std::string& skuCode, bool modify) {
+    RefreshDebugFlag();
+    TForm_CreateGoods dialog;
+    dialog.EditSku = skuCode;
+    dialog.IsModify = modify;
+    dialog.pWmsApi = pWmsApi;
+    dialog.sServiceUrl = sServiceUrl;
+    dialog.sPartnerId = sPartnerId;
+    dialog.sPartnerKey = sPartnerKey;
+    dialog.sCustomerCode = sCustomerCode;
+    dialog.sWarehouseCode = sWarehouseCode;
+    dialog.IsDebug = bIsDebug;
+    if (dialog.ShowModal() != forms::mrOk) return;
+    const TGoodsValues values = TGoodsValues::Of(dialog, sCustomerCode);
+    dialog.IsModify ? UpdateGoodsInfo(values) : InsertGoodsInfo(values);
+}
+
+TGoodsValues TGoodsValues::Of(const TForm_CreateGoods& d, const std::string& customerCode) {
+    auto t = [](const QLineEdit* edit) { return forms::TrimmedText(edit); };
+    // A changed record keeps the code it is stored under (the barcode, for every record this page wrote).
+    const std::string skuCode = d.IsModify ? t(d.edtskuCode) : t(d.edtBarcode);
+    return {customerCode,         skuCode,           t(d.edtGoodsname),     t(d.edtenglishName),
+            t(d.edtFreightClass), t(d.edtBarcode),   t(d.edtserialNo),      t(d.edtProperty),
+            t(d.edtvolume),       t(d.edtSKULENGTH), t(d.edtSKUWIDTH),      t(d.edtSKUHIGH),
+            t(d.edtweight),       t(d.edtUnit),      t(d.edtpackageSpec),   t(d.edtPRICE),
+            t(d.edtlotCode),      t(d.edtpackCode),  text::Trim(d.GoodsID), text::Trim(d.SpecID)};
+}
+
+namespace {
+
+// The twenty parameters of the goods statements. The sizes, the weight and the price go into numeric
+// columns, so an empty one is stored as NULL.
+TParameters GoodsParameters(const std::string& sql, const TGoodsValues& v) {
+    TParameters params = TParameters::ParseSQL(sql);
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"customerCode", &v.customerCode}, {"skuCode", &v.skuCode},   {"name", &v.name},
+        {"englishName", &v.englishName},   {"category", &v.category}, {"barCode", &v.barCode},
+        {"serialNo", &v.serialNo},         {"Property", &v.Property}, {"unit", &v.unit},
+        {"packageSpec", &v.packageSpec},   {"lotCode", &v.lotCode},   {"packCode", &v.packCode},
+    };
+    for (const auto& [name, value] : texts) params.ParamByName(name).SetString(*value);
+    const std::pair<const char*, const std::string*> numbers[] = {
+        {"volume", &v.volume}, {"length", &v.length}, {"width", &v.width},
+        {"height", &v.height}, {"weight", &v.weight}, {"unitPrice", &v.unitPrice},
+    };
+    for (const auto& [name, value] : numbers) params.ParamByName(name).SetCurrency(*value);
+    params.ParamByName("GoodsID").SetInteger(v.GoodsID);
+    params.ParamByName("SpecID").SetInteger(v.SpecID);
+    return params;
+}
+
+}  // namespace
+
+void TfrmWMSHTInfo::InsertGoodsInfo(const TGoodsValues& values) {
+    const std::string sql =
+        "Insert into G_Wms_HT_GoodsInfo (customerCode, skuCode, name, englishName, category, barCode, "
+        "serialNo,Property, volume, length, width, height, weight, unit, packageSpec, unitPrice,lotCode, "
+        "packCode, GoodsID, SpecID) values (:customerCode, :skuCode, :name, :englishName, :category, "
+        ":barCode, "
+        ":serialNo,:Property, :volume, :length, :width, :height, :weight, :unit, :packageSpec, "
+        ":unitPrice,:lotCode, :packCode, :GoodsID, :SpecID)";
+    TParameters params = GoodsParameters(sql, values);
+    core::Database().ExecSQL(sql, &params, 0);
+    AddGoodsRow(values.skuCode, values.name, values.englishName, values.barCode);
+}
+
+void TfrmWMSHTInfo::UpdateGoodsInfo(const TGoodsValues& values) {
+    const std::string sql =
+        "Update G_Wms_HT_GoodsInfo Set name=:name, englishName=:englishName, category=:category, "
+        "barCode=:barCode, serialNo=:serialNo, Property=:Property,volume=:volume, length=:length, "
+        "width=:width, height=:height, weight=:weight, unit=:unit, "
+        "packageSpec=:packageSpec,unitPrice=:unitPrice, "
+        "lotCode=:lotCode, packCode=:packCode, GoodsID=:GoodsID, SpecID=:SpecID where "
+        "customerCode=:customerCode and skuCode=:skuCode";
+    TParameters params = GoodsParameters(sql, values);
+    core::Database().ExecSQL(sql, &params, 0);
+    UpdateGoodsRow(values.skuCode, values.name, values.englishName, values.barCode);
+}
+
+void TfrmWMSHTInfo::AddGoodsRow(const std::string& skuCode, const std::string& name,
+                                const std::string& englishName, const std::string& barCode) {
+    lvGoods->AddItem(skuCode, {name, englishName, barCode});
+}
+
+void TfrmWMSHTInfo::UpdateGoodsRow(const std::string& skuCode, const std::string& name,
+                                   const std::string& englishName, const std::string& barCode) {
+    const int row = lvGoods->ItemIndex();
+    if (row < 0) return;
+    lvGoods->Item(row).Caption = skuCode;
+    lvGoods->topLevelItem(row)->setText(0, forms::ToQString(skuCode));
+    const std::string texts[] = {name, englishName, barCode};
+    for (int i = 0; i < 3; ++i) lvGoods->SetSubItem(row, i, texts[i]);
+}
+
+void TfrmWMSHTInfo::SpeedButton15Click() {
+    iCurrentPage = 1;
+    SpeedButton15->setEnabled(false);
+    SpeedButton16->setEnabled(false);
+    if (iCurrentPage < iPageCount) {
+        SpeedButton20->setEnabled(true);
+        SpeedButton21->setEnabled(true);
+    }
+    sPageCommand = PageCommand(1, iPageSize, "skuCode Desc");
+    LoadGoodsPage();
+}
+
+void TfrmWMSHTInfo::SpeedButton16Click() {
+    --iCurrentPage;
+    if (iCurrentPage <= 1) SpeedButton16->setEnabled(false);
+    if (iCurrentPage < 1) {
+        iCurrentPage = 1;
+        return;
+    }
+    if (iCurrentPage < iPageCount) {
+        SpeedButton20->setEnabled(true);
+        SpeedButton21->setEnabled(true);
+    }
+    sPageCommand = PageCommand(iCurrentPage, iPageSize);
+    LoadGoodsPage();
+}
+
+void TfrmWMSHTInfo::SpeedButton20Click() {
+    ++iCurrentPage;
+    if (iCurrentPage >= iPageCount) SpeedButton20->setEnabled(false);
+    if (iCurrentPage > iPageCount) {
+        iCurrentPage = iPageCount;
+        return;
+    }
+    if (iCurrentPage > 1) {
+        SpeedButton15->setEnabled(true);
+        SpeedButton16->setEnabled(true);
+    }
+    sPageCommand = PageCommand(iCurrentPage, iPageSize);
+    LoadGoodsPage();
+}
+
+void TfrmWMSHTInfo::SpeedButton21Click() {
+    iCurrentPage = iPageCount;
+    SpeedButton20->setEnabled(false);
+    SpeedButton21->setEnabled(false);
+    if (iCurrentPage > 1) {
+        SpeedButton15->setEnabled(true);
+        SpeedButton16->setEnabled(true);
+    }
+    if (iCurrentPage == 0) return;
+    sPageCommand = PageCommand(iCurrentPage, iPageSize);
+    LoadGoodsPage();
+}
+
+void TfrmWMSHTInfo::SpeedButton22Click() {
+    sPageCommand = PageCommand(1, iPageCount * iPageSize);
+    LoadGoodsPage();
+    iCurrentPage = 1;
+}
+
+std::string TfrmWMSHTInfo::BuildInventoryQueryXml(const std::string& skuCode) {
+    xml::Document doc("GetProductInventory");
+    xml::Element root = doc.Root();
+    root.AddChild("customerCode", sCustomerCode);
+    root.AddChild("warehouseCode", sWarehouseCode);
+    root.AddChild("products").AddChild("product").AddChild("skuCode", skuCode);
+    const std::string document = doc.Text();
+    if (bIsDebug) core::WriteDebugLog("商品库存查询接口请求xml:" + text::FromUtf8(document));
+    return document;
+}
+
+std::string TfrmWMSHTInfo::SendInventoryQuery(const std::string& skuCode) {
+    const std::string body =
+        core::BuildSignedRequest(sPartnerId, sPartnerKey, BuildInventoryQueryXml(skuCode),
+                                 "GetProductInventory", "sync", skuCode, "1.0", "");
+    return pWmsApi->Post(sServiceUrl, body);
+}
+
+void TfrmWMSHTInfo::mGetStockClick() {
+    const int row = lvGoods->ItemIndex();
+    if (row < 0) {
+        forms::Application()->ShowMessage("请选择一条记录!");
+        return;
+    }
+    std::string business;
+    if (!CheckReply(SendInventoryQuery(lvGoods->Item(row).Caption),
+                    {"商品库存查询接口响应xml:", "商品库存查询接口"}, bIsDebug, &business))
+        return;
+    // An answer that cannot be read shows nothing, as a reply that cannot be read does.
+    pugi::xml_document doc;
+    if (!xml::LoadReply(text::ToUtf8(business), doc)) return;
+    TForm_GetProductInventory dialog;
+    dialog.ListView1->Clear();
+    for (pugi::xml_node products : doc.document_element().children()) {
+        if (!xml::NodeNameIs(products, "products")) continue;
+        for (pugi::xml_node product : products.children()) {
+            if (!xml::NodeNameIs(product, "product")) continue;
+            dialog.ListView1->AddItem(xml::AnsiText(product.child("skuCode")),
+                                      {xml::AnsiText(product.child("normalQuantity")),
+                                       xml::AnsiText(product.child("defectiveQuantity"))});
+        }
+    }
+    dialog.ShowModal();
+}
+
+}  // namespace ht
