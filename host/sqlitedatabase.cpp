@@ -163,6 +163,7 @@ void TSqliteDatabase::Reserved8() { throw std::logic_error("HostDatabase slot 8 
 
 THandle TSqliteDatabase::OpenQuery(const std::string& sql, std::int32_t, std::int32_t) {
     statements_.push_back(sql);
+    if (OnStatement) OnStatement(sql);
     auto dataSet = Query(sql);
     THandle handle = nextHandle_++;
     open_.emplace(handle, std::move(dataSet));
@@ -172,6 +173,7 @@ THandle TSqliteDatabase::OpenQuery(const std::string& sql, std::int32_t, std::in
 
 TExecInfo TSqliteDatabase::ExecSQL(const std::string& sql, TParameters* params, std::int32_t) {
     statements_.push_back(sql);
+    if (OnStatement) OnStatement(sql);
     Run(sql, params);
     TExecInfo info;
     info.Reply = "1";

@@ -2,6 +2,7 @@
 // The client's database accessor over SQLite. Statements arrive in the system code page and are run as UTF-8;
 // texts come back in the system code page. Result sets are read whole when they open.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +46,9 @@ public:
 
     // When set, a statement containing this text raises as a failing statement would.
     std::string FailOn;
+    // When set, called with every statement as it arrives (OpenQuery and ExecSQL), before it runs; what it
+    // raises fails the statement.
+    std::function<void(const std::string& sql)> OnStatement;
 
 private:
     std::unique_ptr<TDataSet> Query(const std::string& sql);
