@@ -81,9 +81,9 @@ TMessage CancelStockOutMessage(const std::string& type) {
     return {"processCancel", type == "1" ? "104REC" : "107QTC", "CANCEL"};
 }
 
-std::string StockInType(const std::string& theCause) {
-    if (theCause == "采购入库") return "1";
-    if (theCause == "退货入库") return "2";
+std::string StockInType(const core::TBillCause& cause) {
+    if (cause == core::TBillCause::PurchaseReceipt) return "1";
+    if (cause == core::TBillCause::ReturnReceipt) return "2";
     return "3";
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bills.h"
 #include "core/exchange.h"
 #include "core/wmsapi.h"
 #include "platform/xml/xml.h"
@@ -57,8 +58,8 @@ TMessage QueryStockOutMessage(const std::string& type);   // "1" 104REQ, "3" 106
 TMessage CheckStockOutMessage(const std::string& type);   // "1" 104REQ, any other 107QTQ
 TMessage CancelStockOutMessage(const std::string& type);  // "1" 104REC, any other 107QTC
 
-// The stock-in bill type of a bill's theCause: "1" purchase receipt, "2" sales return, "3" any other.
-std::string StockInType(const std::string& theCause);
+// The stock-in bill type of a bill's cause: "1" purchase receipt, "2" sales return, "3" any other.
+std::string StockInType(const core::TBillCause& cause);
 
 // The account fields of a form body, as stored (system texts).
 struct TAccount {

@@ -314,6 +314,24 @@ TEST(FakeHttpService, AnswersFromTheQueueThenTheHandlerThenTheDefault) {
     EXPECT_EQ(service.Requests().size(), 3u);
 }
 
+// Workers are kept between connections: a connection that arrives while another is still being answered gets
+// one of its own, and a worker freed by one answers the next.
+TEST(FakeHttpService, ASlowAnswerDoesNotHoldUpTheNextConnection) {
+    fake::HttpService service;
+    service.SetHandler([](const fake::Request& r) {
+        return fake::Answer{200, r.body, "text/plain", r.body == "slow" ? 3000 : 0};
+    });
+    std::string slow;
+    const auto start = Clock::now();
+    std::thread waiting([&] { slow = Post(service.Url(), "slow"); });
+    while (service.Requests().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (const char* body : {"a", "b", "c"}) EXPECT_EQ(Post(service.Url(), body), body);
+    EXPECT_LT(MsSince(start), 2500);
+    waiting.join();
+    EXPECT_EQ(slow, "slow");
+    EXPECT_EQ(service.Requests().size(), 4u);
+}
+
 TEST(FakeHttpService, ParseFormKeepsOrderAndRawValues) {
     const fake::Fields expected = {{"mothed", "putSOData"},
                                    {"username", "%E5%BC%A0+a"},

@@ -13,15 +13,17 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
-#include <list>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -41,16 +43,25 @@ class RecordingStream final : public httplib::Stream {
 public:
     explicit RecordingStream(int fd) : fd_(fd) {}
 
-    bool is_readable() const override { return Wait(POLLIN); }
+    bool is_readable() const override { return handedOut_ < raw_.size() || Wait(POLLIN); }
     bool is_writable() const override { return Wait(POLLOUT); }
 
+    // httplib reads the head a byte at a time; one recv per byte would cost a system call (and a poll) for
+    // each, so whatever arrived is taken at once and handed out from the record.
     ssize_t read(char* ptr, size_t size) override {
-        if (!Wait(POLLIN)) return -1;
-        ssize_t n;
-        do n = recv(fd_, ptr, size, 0);
-        while (n < 0 && errno == EINTR);
-        if (n > 0) raw_.append(ptr, static_cast<size_t>(n));
-        return n;
+        if (handedOut_ == raw_.size()) {
+            if (!Wait(POLLIN)) return -1;
+            char buf[16384];
+            ssize_t n;
+            do n = recv(fd_, buf, sizeof buf, 0);
+            while (n < 0 && errno == EINTR);
+            if (n <= 0) return n;
+            raw_.append(buf, static_cast<size_t>(n));
+        }
+        const size_t n = std::min(size, raw_.size() - handedOut_);
+        std::memcpy(ptr, raw_.data() + handedOut_, n);
+        handedOut_ += n;
+        return static_cast<ssize_t>(n);
     }
 
     ssize_t write(const char* ptr, size_t size) override {
@@ -69,7 +80,8 @@ public:
     void get_local_ip_and_port(std::string& ip, int& port) const override { Address(getsockname, ip, port); }
     socket_t socket() const override { return fd_; }
 
-    const std::string& Raw() const { return raw_; }
+    // What httplib has read of the connection: the request as sent.
+    std::string Raw() const { return raw_.substr(0, handedOut_); }
 
 private:
     bool Wait(short events) const {
@@ -92,6 +104,7 @@ private:
 
     int fd_;
     std::string raw_;
+    size_t handedOut_ = 0;  // bytes of raw_ that httplib has read
 };
 
 // The stream of the connection being served on this thread, for the route handler.
@@ -155,11 +168,17 @@ struct HttpService::Impl {
     int listenFd = -1;
     int port = 0;
     std::thread acceptor;
-    std::list<std::thread> connections;  // touched by the acceptor only, joined after it
+    std::vector<std::thread> workers;  // started by the acceptor only, joined after it
 
     mutable std::mutex mutex;
     std::condition_variable stopped;
     bool stopping = false;
+    // Each connection is served by a worker of its own; a worker waits for the next one rather than ending,
+    // since starting and ending a thread per post costs more than the exchange (the stack's release stops
+    // every core of the process).
+    std::deque<int> accepted;
+    int idleWorkers = 0;
+    std::condition_variable work;
     std::set<int> openFds;
     std::vector<Request> requests;
     std::deque<Answer> queue;
@@ -167,6 +186,7 @@ struct HttpService::Impl {
     Answer defaultAnswer;
 
     void Accept();
+    void Work();
     void Serve(int fd);
     void Respond(const httplib::Request& in, httplib::Response& out, const httplib::ContentReader* reader);
 };
@@ -183,8 +203,30 @@ void HttpService::Impl::Accept() {
             close(fd);
             return;
         }
+        // httplib writes a reply's head and body apart: Nagle would hold the body until the head's ACK.
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         openFds.insert(fd);
-        connections.emplace_back([this, fd] { Serve(fd); });
+        accepted.push_back(fd);
+        if (static_cast<int>(accepted.size()) > idleWorkers)
+            workers.emplace_back([this] { Work(); });
+        else
+            work.notify_one();
+    }
+}
+
+void HttpService::Impl::Work() {
+    std::unique_lock lock(mutex);
+    while (true) {
+        ++idleWorkers;
+        work.wait(lock, [this] { return stopping || !accepted.empty(); });
+        --idleWorkers;
+        if (accepted.empty()) return;  // shut down
+        const int fd = accepted.front();
+        accepted.pop_front();
+        lock.unlock();
+        Serve(fd);
+        lock.lock();
     }
 }
 
@@ -217,7 +259,7 @@ void HttpService::Impl::Respond(const httplib::Request& in, httplib::Response& o
 
     Request request;
     request.path = in.path;
-    const std::string& raw = tStream->Raw();
+    const std::string raw = tStream->Raw();
     std::size_t bodyStart = ParseHead(raw, request);
     // The body as sent, transfer coding taken off.
     bool chunked = text::SameText(in.get_header_value("Transfer-Encoding"), "chunked");
@@ -295,8 +337,9 @@ HttpService::~HttpService() {
         for (int fd : impl_->openFds) shutdown(fd, SHUT_RDWR);
     }
     impl_->stopped.notify_all();
+    impl_->work.notify_all();
     impl_->acceptor.join();
-    for (std::thread& t : impl_->connections) t.join();
+    for (std::thread& t : impl_->workers) t.join();
     close(impl_->listenFd);
 }
 
