@@ -7,6 +7,64 @@
 
 namespace core {
 
+namespace {
+
+struct TCauseWord {
+    const char* Text;
+    TBillCause::TKind Kind;
+};
+
+constexpr TCauseWord kStockInCauses[] = {
+    {kPurchaseReceipt, TBillCause::PurchaseReceipt}, {kReturnReceipt, TBillCause::ReturnReceipt},
+    {kTransferReceipt, TBillCause::TransferReceipt}, {kStockCount, TBillCause::StockCount},
+    {"采购入库冲销", TBillCause::Reversal},          {"调拨入库冲销", TBillCause::Reversal},
+    {"退货入库冲销", TBillCause::Reversal},
+};
+constexpr TCauseWord kStockOutCauses[] = {
+    {kPurchaseReturn, TBillCause::PurchaseReturn},
+    {kSalesStockOut, TBillCause::SalesStockOut},
+    {kTransferStockOut, TBillCause::TransferStockOut},
+    {"销售出库冲销", TBillCause::Reversal},
+    {"出库冲销", TBillCause::Reversal},
+};
+
+// Compared exactly: the client writes its causes as they are.
+template <std::size_t N>
+TBillCause ReadCause(const TDataSet& bill, const TCauseWord (&words)[N]) {
+    TBillCause cause{.Text = FieldText(bill, "theCause")};
+    for (const TCauseWord& word : words)
+        if (cause.Text == word.Text) cause.Kind = word.Kind;
+    return cause;
+}
+
+}  // namespace
+
+TBillCause StockInCause(const TDataSet& bill) { return ReadCause(bill, kStockInCauses); }
+
+TBillCause StockOutCause(const TDataSet& bill) { return ReadCause(bill, kStockOutCauses); }
+
+TStatement& TStatement::String(const std::string& name, std::string value) {
+    params_.ParamByName(name).SetString(std::move(value));
+    return *this;
+}
+
+TStatement& TStatement::Currency(const std::string& name, std::string value) {
+    params_.ParamByName(name).SetCurrency(std::move(value));
+    return *this;
+}
+
+TStatement& TStatement::Integer(const std::string& name, std::string value) {
+    params_.ParamByName(name).SetInteger(std::move(value));
+    return *this;
+}
+
+TStatement& TStatement::Integer(const std::string& name, long long value) {
+    params_.ParamByName(name).SetInteger(value);
+    return *this;
+}
+
+TExecInfo TStatement::Exec() { return ExecSql(sql_, &params_); }
+
 bool RefuseIfMissing(const TDataSet& bill, const std::string& billWord) {
     if (!bill.IsEmpty()) return false;
     ShowPrompt(billWord + "异常，未找到该单号！ ");
@@ -23,6 +81,18 @@ bool RefuseIfPosted(const TDataSet& bill, const std::string& numberCaption, cons
     if (FieldText(bill, "bWmsPost") != "1") return false;
     ShowPrompt(numberCaption + FieldText(bill, numberField) + "已提交到WMS系统,不能重复提交。");
     return true;
+}
+
+bool RefuseCancelIfDone(const TDataSet& bill, const TCancelRefusal& words) {
+    if (FieldText(bill, "CurStatus") != "1") return false;
+    ShowPrompt(words.NumberCaption + FieldText(bill, "BillID") + words.Done);
+    return true;
+}
+
+std::string CarrierOfCode(const char* carrierTable, const std::string& carrierCode) {
+    TQuery carrier(std::string("select LogisticID from ") + carrierTable +
+                   " where WMSlogisticsProviderCode=" + QuotedStr(carrierCode));
+    return carrier->IsEmpty() ? std::string() : text::IntToStr(carrier->FieldByName("LogisticID").AsInteger());
 }
 
 void MarkPosted(const TBillTable& table, std::int32_t id, int flag) {

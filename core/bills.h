@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/client.h"
@@ -25,6 +26,66 @@ inline constexpr TBillTable kStockOuts{"G_Stock_StockOut", "StockOutID"};
 inline constexpr int kPosted = 1;
 inline constexpr int kCancelled = 2;
 
+// The client's bill causes: what theCause of a stock bill says the bill is.
+inline constexpr const char* kPurchaseReceipt = "采购入库";
+inline constexpr const char* kReturnReceipt = "退货入库";
+inline constexpr const char* kTransferReceipt = "调拨入库";
+inline constexpr const char* kStockCount = "库存盘点";
+inline constexpr const char* kPurchaseReturn = "采购退货";
+inline constexpr const char* kSalesStockOut = "销售出库";
+inline constexpr const char* kTransferStockOut = "调拨出库";
+
+// A stock bill's theCause, read once: the kind the operations branch on, and the text as the client wrote it
+// (the result dialogs take their caption by it). A reversal undoes an earlier bill and never went to a
+// warehouse.
+struct TBillCause {
+    enum TKind {
+        PurchaseReceipt,
+        ReturnReceipt,
+        TransferReceipt,
+        StockCount,
+        PurchaseReturn,
+        SalesStockOut,
+        TransferStockOut,
+        Reversal,
+        Other,
+    };
+    TKind Kind = Other;
+    std::string Text;
+
+    bool IsReversal() const { return Kind == Reversal; }
+    bool operator==(TKind kind) const { return Kind == kind; }
+};
+
+// The theCause of a stock-in bill row: the three receipt kinds, the stock count, and the reversals
+// "采购入库冲销", "调拨入库冲销", "退货入库冲销"; any other text is Other.
+TBillCause StockInCause(const TDataSet& bill);
+// The theCause of a stock-out bill row: purchase return, sales and transfer, and the reversals "销售出库冲销"
+// and "出库冲销"; any other text is Other.
+TBillCause StockOutCause(const TDataSet& bill);
+
+// A statement with named parameters (":name" in its text), each bound as its column's type, run through the
+// client's accessor. Binding a name the text does not hold raises data::EDatabaseError.
+class TStatement {
+public:
+    explicit TStatement(std::string sql) : sql_(std::move(sql)), params_(TParameters::ParseSQL(sql_)) {}
+
+    TStatement& String(const std::string& name, std::string value);
+    // For numeric columns: an empty text binds as NULL.
+    TStatement& Currency(const std::string& name, std::string value);
+    TStatement& Integer(const std::string& name, std::string value);
+    TStatement& Integer(const std::string& name, long long value);
+    // True when the text holds the parameter: one binding may serve statements that use fewer of the names.
+    bool Has(const std::string& name) const { return params_.FindParam(name) != nullptr; }
+
+    // Runs the statement; database errors reach the caller.
+    TExecInfo Exec();
+
+private:
+    std::string sql_;
+    TParameters params_;
+};
+
 // True, after telling the user "<billWord>异常，未找到该单号！ ", when the bill's result set is empty.
 bool RefuseIfMissing(const TDataSet& bill, const std::string& billWord);
 
@@ -35,6 +96,22 @@ bool RefuseIfUnmapped(const TDataSet& row, const char* codeField, const std::str
 // True, after telling the user "<numberCaption><number>已提交到WMS系统,不能重复提交。", when the bill row's
 // bWmsPost reads "1".
 bool RefuseIfPosted(const TDataSet& bill, const std::string& numberCaption, const char* numberField);
+
+// What a cancel tells the user when the warehouse has received or shipped the bill already: NumberCaption +
+// BillID + Done. The words differ between providers; these are the ones most of them use.
+struct TCancelRefusal {
+    const char* NumberCaption;
+    const char* Done;
+};
+inline constexpr TCancelRefusal kReceivedRefusal{"单号: ", "在WMS系统中已收货，不能取消"};
+inline constexpr TCancelRefusal kShippedRefusal{"单号: ", "在WMS系统中已出库，不能取消"};
+
+// True, after telling the user the refusal, when the bill row's CurStatus reads "1".
+bool RefuseCancelIfDone(const TDataSet& bill, const TCancelRefusal& words);
+
+// The client's carrier (its LogisticID) that the provider's carrier mapping table maps the provider's carrier
+// code to; "" when no row holds that code. Database errors reach the caller.
+std::string CarrierOfCode(const char* carrierTable, const std::string& carrierCode);
 
 // Writes the bill's bWmsPost flag; database errors reach the caller.
 void MarkPosted(const TBillTable& table, std::int32_t id, int flag);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QShowEvent>
 
+#include "core/bills.h"
 #include "core/hostlink.h"
 #include "core/prompt.h"
 #include "core/query.h"
@@ -79,11 +80,10 @@ void TCodeMappingForm::StoreMapping(const std::function<bool()>& exists, const s
                                     const std::string& insertSql, const char* idParam, std::int32_t id,
                                     const char* codeParam) {
     try {
-        const std::string& sql = exists() ? updateSql : insertSql;
-        TParameters params = TParameters::ParseSQL(sql);
-        params.ParamByName(idParam).SetInteger(id);
-        params.ParamByName(codeParam).SetString(forms::TrimmedText(codeEdit_));
-        Database().ExecSQL(sql, &params, 0);
+        TStatement(exists() ? updateSql : insertSql)
+            .Integer(idParam, id)
+            .String(codeParam, forms::TrimmedText(codeEdit_))
+            .Exec();
     } catch (const std::exception& error) {
         // Not stored: the user sees why, and the dialog stays open to try again or cancel.
         ShowPrompt(std::string("保存失败：") + error.what());

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
+#include "core/bills.h"
 #include "core/debuglog.h"
 #include "core/hostlink.h"
 #include "core/mappingdialogs.h"
@@ -16,8 +17,6 @@
 
 namespace core {
 namespace {
-
-void Exec(const std::string& sql, TParameters* params = nullptr) { Database().ExecSQL(sql, params, 0); }
 
 // A row caption that holds a client id.
 std::int32_t CaptionId(const forms::TListItem& item) {
@@ -146,11 +145,11 @@ void TSettingsWindow::EditWarehouseMapping() {
 
     const std::string served = ServedWarehouses();
     if (!served.empty())
-        Exec("update G_Cfg_DodUve set WarehouseList =" + QuotedStr(served) +
-             ", bEnable=1 where DLLName=" + QuotedStr(words_.dllName));
+        ExecSql("update G_Cfg_DodUve set WarehouseList =" + QuotedStr(served) +
+                ", bEnable=1 where DLLName=" + QuotedStr(words_.dllName));
     else
-        Exec("update G_Cfg_DodUve set WarehouseList ='', bEnable=0 where DLLName=" +
-             QuotedStr(words_.dllName));
+        ExecSql("update G_Cfg_DodUve set WarehouseList ='', bEnable=0 where DLLName=" +
+                QuotedStr(words_.dllName));
 }
 
 void TSettingsWindow::AddSkuRow(const std::string& caption, const std::string& text1,
@@ -370,7 +369,7 @@ void LoadCfgEdits(const std::vector<TCfgEdit>& settings) {
                 forms::SetEditText(edit, FieldText(ds, "CfgValue"));
             }
         }
-        if (!found) Exec("insert into G_Cfg_Sys(CfgValue,CfgKey) values (''," + QuotedStr(key) + ")");
+        if (!found) ExecSql("insert into G_Cfg_Sys(CfgValue,CfgKey) values (''," + QuotedStr(key) + ")");
     }
 }
 
@@ -385,14 +384,13 @@ bool CheckRequired(const std::vector<TRequiredEdit>& settings) {
 }
 
 void UpdateCfg(const char* key, const std::string& value) {
-    Exec("update G_Cfg_Sys set CfgValue = " + QuotedStr(value) + " where CfgKey=" + QuotedStr(key));
+    ExecSql("update G_Cfg_Sys set CfgValue = " + QuotedStr(value) + " where CfgKey=" + QuotedStr(key));
 }
 
 void UpdateCfgParameter(const char* key, const std::string& value) {
-    const std::string sql = "update G_Cfg_Sys set CfgValue=:CfgValue where CfgKey=" + QuotedStr(key);
-    TParameters params = TParameters::ParseSQL(sql);
-    params.ParamByName("CfgValue").SetString(value);
-    Exec(sql, &params);
+    TStatement("update G_Cfg_Sys set CfgValue=:CfgValue where CfgKey=" + QuotedStr(key))
+        .String("CfgValue", value)
+        .Exec();
 }
 
 bool RunSave(const std::function<void()>& writes) {

@@ -15,7 +15,7 @@ namespace {
 // What a stock-in bill's kind decides: the order type looked up, the name sent, and where the bill row's
 // sender columns come from.
 struct TStockInKind {
-    const char* Cause;  // theCause; nullptr for every other kind
+    core::TBillCause::TKind Cause;  // Other for every other kind
     const char* Kind;   // the kind text handed to the document builder
     const char* OrderTypeName;
     const char* SentName;
@@ -25,30 +25,30 @@ struct TStockInKind {
 };
 
 constexpr TStockInKind kStockInKinds[] = {
-    {"采购入库", "1", "采购入库", "采购入库",
+    {core::TBillCause::PurchaseReceipt, "1", "采购入库", "采购入库",
      "'' as sale_order_id, a.ProviderID as sender_code, d.ProviderName as sender_name, "
      "d.LinkMan as sender_contact, d.Tel as sender_phone",
      "left outer join G_Cfg_ProviderList d on a.ProviderID = d.ProviderID "
      "left outer join G_Purchase_Order e on a.OperationID = e.OrderID ",
      "e.RcvDate"},
-    {"退货入库", "2", "退货入库", "退货入库",
+    {core::TBillCause::ReturnReceipt, "2", "退货入库", "退货入库",
      "d.TradeNo as sale_order_id, c.CustomerID as sender_code, c.TradeNick as sender_name, "
      "c.SndTo as sender_contact, c.tel as sender_phone",
      "left outer join G_SellBack_List c on a.OperationID = c.TradeID "
      "left outer join G_Trade_TradeList d on c.TradeID2 = d.TradeID ",
      "''"},
-    {"调拨入库", "3", "其它入库", "调拨入库",
+    {core::TBillCause::TransferReceipt, "3", "其它入库", "调拨入库",
      "'' as sale_order_id, c.WareHouseOut as sender_code, '' as sender_name, '' as sender_contact, "
      "'' as sender_phone",
      "left outer join G_Stock_StockDB c on a.OperationID = c.BillID ", "''"},
-    {nullptr, "4", "其它入库", "其它入库",
+    {core::TBillCause::Other, "4", "其它入库", "其它入库",
      "'' as sale_order_id, '' as sender_code, '' as sender_name, '' as sender_contact, '' as sender_phone",
      "", "''"},
 };
 
-const TStockInKind& StockInKind(const std::string& cause) {
+const TStockInKind& StockInKind(const core::TBillCause& cause) {
     for (const TStockInKind& kind : kStockInKinds)
-        if (kind.Cause && cause == kind.Cause) return kind;
+        if (cause == kind.Cause) return kind;
     return kStockInKinds[3];
 }
 
@@ -93,7 +93,7 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
     if (core::RefuseIfMissing(header, "入库单")) return false;
     if (core::RefuseIfPosted(header, "入库单号: ", "BillID")) return false;
 
-    const TStockInKind& kind = StockInKind(core::FieldText(header, "theCause"));
+    const TStockInKind& kind = StockInKind(core::StockInCause(header));
     core::TQuery billQuery(BillRowSql(kind, id));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
@@ -120,13 +120,9 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
         text::IntToStr(stockInId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.RecordCount() == 0) return false;
-    if (core::FieldText(bill, "CurStatus") == "1") {
-        core::ShowPrompt("单号: " + core::FieldText(bill, "BillID") + "在WMS系统中已收货，不能取消");
-        return false;
-    }
+    if (core::RefuseCancelIfDone(bill, core::kReceivedRefusal)) return false;
     if (RefuseUnmappedWarehouse(bill, core::FieldText(bill, "WareHouseID"))) return false;
-    const std::string cause = core::FieldText(bill, "theCause");
-    if (cause == "采购入库冲销" || cause == "调拨入库冲销" || cause == "退货入库冲销") return false;
+    if (core::StockInCause(bill).IsReversal()) return false;
     return PostStockInCancel(bill);
 }
 

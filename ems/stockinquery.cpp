@@ -48,7 +48,7 @@ void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
     }
 
     core::TResultContent content;
-    content.caption = layout.CaptionFor(core::FieldText(bill, "theCause"));
+    content.caption = layout.CaptionFor(core::StockInCause(bill).Text);
     content.values = {core::FieldText(confirm, "asn_id"), "已收货"};
     {
         core::TQuery linesQuery(
@@ -68,7 +68,7 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
                            text::IntToStr(stockInId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.RecordCount() == 0) return false;
-    if (core::FieldText(bill, "theCause") == "库存盘点") return true;
+    if (core::StockInCause(bill) == core::TBillCause::StockCount) return true;
     if (IsStockInReceived(bill)) return true;
     core::ShowPrompt("WMS系统该入库单可能还不是已收货状态,不能审核!");
     return false;

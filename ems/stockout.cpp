@@ -13,11 +13,10 @@
 namespace ems {
 namespace {
 
-constexpr const char* kSalesStockOut = "销售出库";
-constexpr const char* kPurchaseReturn = "采购退货";
-
 // "1" for a purchase return, "2" for every other kind that is sent.
-std::string StockOutKind(const std::string& cause) { return cause == kPurchaseReturn ? "1" : "2"; }
+std::string StockOutKind(const core::TBillCause& cause) {
+    return cause == core::TBillCause::PurchaseReturn ? "1" : "2";
+}
 
 }  // namespace
 
@@ -30,7 +29,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
         "a.WareHouseID, d.WMSlogisticsProviderCode, c.name as LogisticName, e.ProviderID, e.ProviderName, "
         "e.LinkMan, e.zip, e.tel, e.adr from G_Stock_StockOut a "
         "left outer join G_Purchase_Return b on a.OperationID = b.OrderID and a.theCause = " +
-        core::QuotedStr(kPurchaseReturn) +
+        core::QuotedStr(core::kPurchaseReturn) +
         " left outer join G_Cfg_LogisticList c on b.LogisticID = c.LogisticID "
         "left outer join G_Wms_EMS_LogisticInfo d on b.LogisticID = d.LogisticID "
         "left outer join G_Cfg_ProviderList e on b.ProviderID = e.ProviderID "
@@ -46,8 +45,8 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
         "left outer join V_WMS_EMSGoodsBarCode b on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID "
         "where a.BillID=" +
         core::FieldText(bill, "StockOutID"));
-    const std::string cause = core::FieldText(bill, "theCause");
-    if (cause == kSalesStockOut) return false;
+    const core::TBillCause cause = core::StockOutCause(bill);
+    if (cause == core::TBillCause::SalesStockOut) return false;
     const bool sent = PostStockOut(bill, linesQuery.DataSet(), StockOutKind(cause));
     if (sent) core::MarkPosted(core::kStockOuts, stockOutId, core::kPosted);
     return sent;
@@ -61,12 +60,9 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
         text::IntToStr(stockOutId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
-    if (core::FieldText(bill, "CurStatus") == "1") {
-        core::ShowPrompt("单号: " + core::FieldText(bill, "BillID") + "在WMS系统中已出库，不能取消");
-        return false;
-    }
+    if (core::RefuseCancelIfDone(bill, core::kShippedRefusal)) return false;
     if (RefuseUnmappedWarehouse(bill, core::FieldText(bill, "WareHouseID"))) return false;
-    if (core::FieldText(bill, "theCause") == kSalesStockOut) return true;
+    if (core::StockOutCause(bill) == core::TBillCause::SalesStockOut) return true;
     // An accepted cancel leaves bWmsPost as it is.
     return PostStockOutCancel(bill);
 }

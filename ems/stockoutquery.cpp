@@ -39,7 +39,8 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
                            text::IntToStr(stockOutId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.RecordCount() == 0) return;
-    const bool sales = core::FieldText(bill, "theCause") == "销售出库";
+    const core::TBillCause cause = core::StockOutCause(bill);
+    const bool sales = cause == core::TBillCause::SalesStockOut;
     // A sales stock-out is shown through its sales order; OperationID is the order's id.
     const std::string operationId = core::FieldText(bill, "OperationID");
     const std::string order = text::IsDecimalNumber(operationId) ? operationId : std::string("NULL");
@@ -58,7 +59,7 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
 
     const core::TResultLayout& layout = StockOutLayout();
     core::TResultContent content;
-    content.caption = layout.CaptionFor(core::FieldText(bill, "theCause"));
+    content.caption = layout.CaptionFor(cause.Text);
     core::TPageContent status, packages;
     TDataSet& steps = statusQuery.DataSet();
     for (steps.First(); !steps.Eof(); steps.Next()) {
@@ -100,7 +101,7 @@ bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
                            text::IntToStr(stockOutId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.RecordCount() == 0) return false;
-    if (core::FieldText(bill, "theCause") == "销售出库") return true;
+    if (core::StockOutCause(bill) == core::TBillCause::SalesStockOut) return true;
     if (IsStockOutDelivered(bill)) return true;
     core::ShowPrompt("WMS系统中出库单可能还未出库,不能审核");
     return false;

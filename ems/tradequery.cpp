@@ -37,14 +37,8 @@ void TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
     }
     if (core::FieldText(latest, "status") != "SHIP") return;
     try {
-        std::string carrierId;
-        {
-            core::TQuery carrier(
-                "select LogisticID from G_Wms_EMS_LogisticInfo where WMSlogisticsProviderCode=" +
-                core::QuotedStr(core::FieldText(latest, "LogisticProviderId")));
-            if (!carrier->IsEmpty())
-                carrierId = text::IntToStr(carrier->FieldByName("LogisticID").AsInteger());
-        }
+        const std::string carrierId =
+            core::CarrierOfCode("G_Wms_EMS_LogisticInfo", core::FieldText(latest, "LogisticProviderId"));
         const std::string waybill = core::FieldText(latest, "mailno");
         // A carrier code without a mapping keeps the order's carrier; an empty waybill keeps the stored one.
         if (carrierId.empty() && waybill.empty()) return;

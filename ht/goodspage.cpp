@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 #include <utility>
 
+#include "core/bills.h"
 #include "core/debuglog.h"
 #include "core/goodsdialog.h"
 #include "core/hosthelpers.h"
@@ -240,25 +241,23 @@ TGoodsValues TGoodsValues::Of(const TForm_CreateGoods& d, const std::string& cus
 
 namespace {
 
-// The twenty parameters of the goods statements. The sizes, the weight and the price go into numeric
+// Runs a goods statement with its twenty parameters. The sizes, the weight and the price go into numeric
 // columns, so an empty one is stored as NULL.
-TParameters GoodsParameters(const std::string& sql, const TGoodsValues& v) {
-    TParameters params = TParameters::ParseSQL(sql);
+void ExecGoods(const std::string& sql, const TGoodsValues& v) {
+    core::TStatement statement(sql);
     const std::pair<const char*, const std::string*> texts[] = {
         {"customerCode", &v.customerCode}, {"skuCode", &v.skuCode},   {"name", &v.name},
         {"englishName", &v.englishName},   {"category", &v.category}, {"barCode", &v.barCode},
         {"serialNo", &v.serialNo},         {"Property", &v.Property}, {"unit", &v.unit},
         {"packageSpec", &v.packageSpec},   {"lotCode", &v.lotCode},   {"packCode", &v.packCode},
     };
-    for (const auto& [name, value] : texts) params.ParamByName(name).SetString(*value);
+    for (const auto& [name, value] : texts) statement.String(name, *value);
     const std::pair<const char*, const std::string*> numbers[] = {
         {"volume", &v.volume}, {"length", &v.length}, {"width", &v.width},
         {"height", &v.height}, {"weight", &v.weight}, {"unitPrice", &v.unitPrice},
     };
-    for (const auto& [name, value] : numbers) params.ParamByName(name).SetCurrency(*value);
-    params.ParamByName("GoodsID").SetInteger(v.GoodsID);
-    params.ParamByName("SpecID").SetInteger(v.SpecID);
-    return params;
+    for (const auto& [name, value] : numbers) statement.Currency(name, *value);
+    statement.Integer("GoodsID", v.GoodsID).Integer("SpecID", v.SpecID).Exec();
 }
 
 }  // namespace
@@ -271,8 +270,7 @@ void TfrmWMSHTInfo::InsertGoodsInfo(const TGoodsValues& values) {
         ":barCode, "
         ":serialNo,:Property, :volume, :length, :width, :height, :weight, :unit, :packageSpec, "
         ":unitPrice,:lotCode, :packCode, :GoodsID, :SpecID)";
-    TParameters params = GoodsParameters(sql, values);
-    core::Database().ExecSQL(sql, &params, 0);
+    ExecGoods(sql, values);
     AddGoodsRow(values.skuCode, values.name, values.englishName, values.barCode);
 }
 
@@ -284,8 +282,7 @@ void TfrmWMSHTInfo::UpdateGoodsInfo(const TGoodsValues& values) {
         "packageSpec=:packageSpec,unitPrice=:unitPrice, "
         "lotCode=:lotCode, packCode=:packCode, GoodsID=:GoodsID, SpecID=:SpecID where "
         "customerCode=:customerCode and skuCode=:skuCode";
-    TParameters params = GoodsParameters(sql, values);
-    core::Database().ExecSQL(sql, &params, 0);
+    ExecGoods(sql, values);
     UpdateGoodsRow(values.skuCode, values.name, values.englishName, values.barCode);
 }
 

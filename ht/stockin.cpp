@@ -13,16 +13,16 @@ namespace ht {
 namespace {
 
 // The bill type of a stock-in kind: "1" purchase, "2" sales return, "4" transfer, "3" anything else.
-std::string StockInType(const std::string& theCause) {
-    if (theCause == "采购入库") return "1";
-    if (theCause == "退货入库") return "2";
-    if (theCause == "调拨入库") return "4";
+std::string StockInType(const core::TBillCause& cause) {
+    if (cause == core::TBillCause::PurchaseReceipt) return "1";
+    if (cause == core::TBillCause::ReturnReceipt) return "2";
+    if (cause == core::TBillCause::TransferReceipt) return "4";
     return "3";
 }
 
 const char* AsnOrderType(const std::string& type) {
-    if (type == "1") return "采购入库";
-    if (type == "4") return "调拨入库";
+    if (type == "1") return core::kPurchaseReceipt;
+    if (type == "4") return core::kTransferReceipt;
     return "其它入库";
 }
 
@@ -54,7 +54,8 @@ TReturnSender LoadReturnSender(const std::string& operationId) {
 // A sender or recipient always carries a name.
 std::string NameOrNone(const std::string& name) { return name.empty() ? "无" : name; }
 
-const char* const kReversals[] = {"采购入库冲销", "调拨入库冲销", "退货入库冲销"};
+// HT writes the number caption without a blank.
+constexpr core::TCancelRefusal kCancelRefusal{"单号:", "在WMS系统中已收货，不能取消"};
 
 }  // namespace
 
@@ -70,7 +71,7 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         "left outer join G_Cfg_LogisticList b on a.LogisticID = b.LogisticID "
         "left outer join G_Cfg_ProviderList d on a.ProviderID = d.ProviderID "
         "left outer join G_Purchase_Order e on a.OperationID = e.OrderID and a.theCause = " +
-        core::QuotedStr("采购入库") + " where a.StockINID=" + id);
+        core::QuotedStr(core::kPurchaseReceipt) + " where a.StockINID=" + id);
     TDataSet& header = headerQuery.DataSet();
     if (core::RefuseIfMissing(header, "入库单")) return false;
     if (core::RefuseIfPosted(header, "入库单号: ", "BillID")) return false;
@@ -83,7 +84,7 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
     TDataSet& lines = lineQuery.DataSet();
     if (RefuseMissingGoods(lines)) return false;
 
-    const bool accepted = SendStockIn(header, lines, StockInType(core::FieldText(header, "theCause")));
+    const bool accepted = SendStockIn(header, lines, StockInType(core::StockInCause(header)));
     if (accepted) core::MarkPosted(core::kStockIns, stockInId, core::kPosted);
     return accepted;
 }
@@ -157,15 +158,11 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
         text::IntToStr(stockInId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.RecordCount() == 0) return false;
-    if (core::FieldText(bill, "CurStatus") == "1") {
-        core::ShowPrompt("单号:" + core::FieldText(bill, "BillID") + "在WMS系统中已收货，不能取消");
-        return false;
-    }
-    const std::string theCause = core::FieldText(bill, "theCause");
-    for (const char* reversal : kReversals)
-        if (theCause == reversal) return false;
+    if (core::RefuseCancelIfDone(bill, kCancelRefusal)) return false;
+    const core::TBillCause cause = core::StockInCause(bill);
+    if (cause.IsReversal()) return false;
     // Nothing is written back: a cancelled bill keeps bWmsPost, so it is not submitted again.
-    return SendStockInCancel(bill, StockInType(theCause));
+    return SendStockInCancel(bill, StockInType(cause));
 }
 
 bool TWMSImpl::SendStockInCancel(TDataSet& bill, const std::string& type) {

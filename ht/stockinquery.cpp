@@ -43,8 +43,8 @@ const TPushedStockIn kAsn = {"G_Wms_HT_AsnOrder", "G_Wms_HT_AsnOrderProducts", "
 const TPushedStockIn kRma = {"G_Wms_HT_RmaOrder", "G_Wms_HT_RmaOrderProducts", "rmaCode", "rmaStatus",
                              "select rmaStatus as asnStatus from G_Wms_HT_RmaOrder where rmaCode="};
 
-const TPushedStockIn& PushedStockIn(const std::string& theCause) {
-    return theCause == "退货入库" ? kRma : kAsn;
+const TPushedStockIn& PushedStockIn(const core::TBillCause& cause) {
+    return cause == core::TBillCause::ReturnReceipt ? kRma : kAsn;
 }
 
 }  // namespace
@@ -54,8 +54,8 @@ void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
                            text::IntToStr(stockInId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return;
-    const std::string theCause = core::FieldText(bill, "theCause");
-    const TPushedStockIn& pushed = PushedStockIn(theCause);
+    const core::TBillCause cause = core::StockInCause(bill);
+    const TPushedStockIn& pushed = PushedStockIn(cause);
     const std::string where =
         std::string("a.") + pushed.code + "=" + core::QuotedStr(core::FieldText(bill, "BillID"));
 
@@ -68,7 +68,7 @@ void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
     StockInStatus = core::FieldText(header, pushed.status);
     const core::TResultLayout& layout = StockInLayout();
     core::ShowStockInDetail(layout,
-                            {.caption = layout.CaptionFor(theCause),
+                            {.caption = layout.CaptionFor(cause.Text),
                              .values = {core::FieldText(header, pushed.code), StockInStateWord(StockInStatus),
                                         core::FieldText(header, "note")},
                              .lines = PushedLines(pushed.lines, where)});
@@ -80,15 +80,15 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
     // A stock-taking bill never went to the service.
-    const std::string theCause = core::FieldText(bill, "theCause");
-    if (theCause == "库存盘点") return true;
-    if (IsStockInReceived(bill, theCause)) return true;
+    const core::TBillCause cause = core::StockInCause(bill);
+    if (cause == core::TBillCause::StockCount) return true;
+    if (IsStockInReceived(bill, cause)) return true;
     core::ShowPrompt("百世汇通WMS系统该入库单可能还不是已收货状态,不能审核!");
     return false;
 }
 
-bool TWMSImpl::IsStockInReceived(TDataSet& bill, const std::string& theCause) {
-    const TPushedStockIn& pushed = PushedStockIn(theCause);
+bool TWMSImpl::IsStockInReceived(TDataSet& bill, const core::TBillCause& cause) {
+    const TPushedStockIn& pushed = PushedStockIn(cause);
     const std::string billId = core::FieldText(bill, "BillID");
     core::TQuery stateQuery(pushed.stateSql + core::QuotedStr(billId));
     TDataSet& state = stateQuery.DataSet();

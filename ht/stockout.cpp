@@ -10,6 +10,12 @@
 #include "platform/xml/xml.h"
 
 namespace ht {
+namespace {
+
+// HT writes the number caption without a blank.
+constexpr core::TCancelRefusal kCancelRefusal{"单号:", "在WMS系统中已出库，不能取消"};
+
+}  // namespace
 
 bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     EnsureDebugFlag();
@@ -20,7 +26,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
         "b.ProviderID, "
         "b.ProviderName, b.zip, b.Tel, b.Province, b.City, b.town, b.adr, b.email from G_Stock_StockOut a "
         "left outer join G_Purchase_Return c on a.OperationID = c.OrderID and a.theCause = " +
-        core::QuotedStr("采购退货") +
+        core::QuotedStr(core::kPurchaseReturn) +
         " left outer join G_Cfg_ProviderList b on b.ProviderID = c.ProviderID where a.StockOutID=" + id);
     TDataSet& header = headerQuery.DataSet();
     if (core::RefuseIfMissing(header, "出库单")) return false;
@@ -32,7 +38,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
         "where a.BillID=" +
         id);
     TDataSet& lines = lineQuery.DataSet();
-    if (core::FieldText(header, "theCause") == "销售出库") return false;
+    if (core::StockOutCause(header) == core::TBillCause::SalesStockOut) return false;
     if (RefuseMissingGoods(lines)) return false;
 
     const bool accepted = SendStockOut(header, lines);
@@ -85,13 +91,10 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
         text::IntToStr(stockOutId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
-    if (core::FieldText(bill, "CurStatus") == "1") {
-        core::ShowPrompt("单号:" + core::FieldText(bill, "BillID") + "在WMS系统中已出库，不能取消");
-        return false;
-    }
+    if (core::RefuseCancelIfDone(bill, kCancelRefusal)) return false;
     // Sales stock-outs and reversals were never sent as stock-out notices: nothing to withdraw.
-    const std::string theCause = core::FieldText(bill, "theCause");
-    if (theCause == "销售出库" || theCause == "销售出库冲销" || theCause == "出库冲销") return true;
+    const core::TBillCause cause = core::StockOutCause(bill);
+    if (cause == core::TBillCause::SalesStockOut || cause.IsReversal()) return true;
     // Nothing is written back: the bill keeps bWmsPost whatever the service answers.
     return SendStockOutCancel(bill);
 }

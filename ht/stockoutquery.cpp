@@ -36,11 +36,11 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
                            text::IntToStr(stockOutId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return;
-    const std::string theCause = core::FieldText(bill, "theCause");
+    const core::TBillCause cause = core::StockOutCause(bill);
     // A sales stock-out ships a sales order: the service pushes its state under the order's number. An
     // OperationID that is no number names no order, so nothing was pushed for it.
     std::string where;
-    if (theCause != "销售出库") {
+    if (cause != core::TBillCause::SalesStockOut) {
         where = "a.orderCode=" + core::QuotedStr(core::FieldText(bill, "BillID"));
     } else if (const std::string tradeId = core::FieldText(bill, "OperationID");
                text::IsDecimalNumber(tradeId)) {
@@ -57,7 +57,7 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
     StockOutStatus = core::FieldText(header, "orderStatus");
     const core::TResultLayout& layout = StockOutLayout();
     core::ShowStockOutDetail(
-        layout, {.caption = layout.CaptionFor(theCause),
+        layout, {.caption = layout.CaptionFor(cause.Text),
                  .values = {core::FieldText(header, "orderCode"), StockOutStateWord(StockOutStatus),
                             core::FieldText(header, "note")},
                  .lines = PushedLines("G_Wms_HT_SalesOrderProducts", where)});
@@ -69,7 +69,7 @@ bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
     // A sales stock-out is audited with its sales order.
-    if (core::FieldText(bill, "theCause") == "销售出库") return true;
+    if (core::StockOutCause(bill) == core::TBillCause::SalesStockOut) return true;
     if (IsStockOutDelivered(bill)) return true;
     core::ShowPrompt("百世汇通WMS系统中出库单可能还未出库,不能审核");
     return false;

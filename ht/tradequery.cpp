@@ -32,14 +32,8 @@ void TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
     // An unmapped carrier code keeps the order's carrier, and an empty waybill number keeps the stored one.
     std::string sql;
     try {
-        std::string logisticId;
-        {
-            core::TQuery carrier(
-                "select LogisticID from G_Wms_HT_LogisticInfo where WMSlogisticsProviderCode=" +
-                core::QuotedStr(core::FieldText(state, "logisticsProviderCode")));
-            if (!carrier->IsEmpty())
-                logisticId = text::IntToStr(carrier->FieldByName("LogisticID").AsInteger());
-        }
+        const std::string logisticId =
+            core::CarrierOfCode("G_Wms_HT_LogisticInfo", core::FieldText(state, "logisticsProviderCode"));
         const std::string waybill = core::FieldText(state, "shippingOrderNo");
         std::string assignments;
         if (!logisticId.empty() && logisticId != "0") assignments = "LogisticID = " + logisticId;

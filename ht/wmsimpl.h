@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bills.h"
 #include "core/pluginobject.h"
 #include "core/query.h"
 #include "core/resultdialog.h"
@@ -65,7 +66,7 @@ private:
     std::string BuildAsnXml(TDataSet& header, TDataSet& lines, const std::string& type);
     std::string BuildRmaXml(TDataSet& header, TDataSet& lines);
     bool SendStockInCancel(TDataSet& bill, const std::string& type);
-    bool IsStockInReceived(TDataSet& bill, const std::string& theCause);
+    bool IsStockInReceived(TDataSet& bill, const core::TBillCause& cause);
 
     bool SendStockOut(TDataSet& header, TDataSet& lines);
     std::string BuildStockOutXml(TDataSet& header, TDataSet& lines);

@@ -25,7 +25,7 @@ const core::TMappingWords kWords{
 // nothing, but the row is the client's and may hold a list or damaged text).
 bool StoredWarehouse(const std::string& stored, std::int32_t& id) {
     const std::string digits = text::Trim(stored);
-    if (!core::IsDecimalNumber(digits)) return false;
+    if (!text::IsDecimalNumber(digits)) return false;
     errno = 0;
     const long long value = std::strtoll(digits.c_str(), nullptr, 10);
     if (errno != 0 || value < INT32_MIN || value > INT32_MAX) return false;

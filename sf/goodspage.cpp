@@ -1,6 +1,7 @@
 // The goods page of the SF settings window: the goods records kept for the SF service, their upload and its
 // status.
 
+#include "core/bills.h"
 #include "core/hostlink.h"
 #include "core/prompt.h"
 #include "core/query.h"
@@ -47,16 +48,17 @@ std::string StatusText(const std::string& status) {
     return "";
 }
 
-// The parameters of the goods statements, typed as the columns; an empty number binds as NULL.
-void SetSkuParameters(TParameters& params, const TSkuRecord& r) {
+// The parameters of the goods statements that the statement holds, typed as the columns; an empty number
+// binds as NULL.
+void BindSku(core::TStatement& statement, const TSkuRecord& r) {
     auto text = [&](const char* name, const std::string& value) {
-        if (const auto* p = params.FindParam(name)) params.ParamByName(p->Name).SetString(value);
+        if (statement.Has(name)) statement.String(name, value);
     };
     auto money = [&](const char* name, const std::string& value) {
-        if (const auto* p = params.FindParam(name)) params.ParamByName(p->Name).SetCurrency(value);
+        if (statement.Has(name)) statement.Currency(name, value);
     };
     auto whole = [&](const char* name, const std::string& value) {
-        if (const auto* p = params.FindParam(name)) params.ParamByName(p->Name).SetInteger(value);
+        if (statement.Has(name)) statement.Integer(name, value);
     };
     text("SKU", r.SKU);
     text("CustomerID", r.CustomerID);
@@ -89,9 +91,9 @@ void SetSkuParameters(TParameters& params, const TSkuRecord& r) {
 // Runs a goods statement; a refusal is shown and gives false.
 bool ExecSku(const std::string& sql, const TSkuRecord& record) {
     try {
-        TParameters params = TParameters::ParseSQL(sql);
-        SetSkuParameters(params, record);
-        core::Database().ExecSQL(sql, &params, 0);
+        core::TStatement statement(sql);
+        BindSku(statement, record);
+        statement.Exec();
         return true;
     } catch (const std::exception& error) {
         core::ShowPrompt(std::string("保存失败：") + error.what());
@@ -211,9 +213,8 @@ bool TfrmWMSSFInfo::UpdateSku(const TSkuRecord& r) {
 }
 
 void TfrmWMSSFInfo::SetSkuStatus(const std::string& sku, std::int32_t result) {
-    core::Database().ExecSQL(
-        "update G_Wms_SF_Bas_SKU set Status=" + text::IntToStr(result) + " where SKU=" + core::QuotedStr(sku),
-        nullptr, 0);
+    core::ExecSql("update G_Wms_SF_Bas_SKU set Status=" + text::IntToStr(result) +
+                  " where SKU=" + core::QuotedStr(sku));
     for (int row = lvGoods->Count() - 1; row >= 0; --row)
         if (lvGoods->Item(row).Caption == sku) {
             lvGoods->SetSubItem(row, 4, StatusText(text::IntToStr(result)));

@@ -23,8 +23,9 @@ const core::TPostPolicy& PostPolicy() {
 
 const core::TReplyWords& ReplyWords() {
     static const core::TReplyWords words{
-        .Accepted = "<returnFlag>1</returnFlag>",
-        .Refused = "<returnFlag>0</returnFlag>",
+        .FlagTag = "returnFlag",
+        .Accepted = "1",
+        .Refused = "0",
         .CodeTag = "returnCode",
         .DescriptionTag = "returnDesc",
         .MissingOpen = core::TMissingOpenTag::NoText,
@@ -82,9 +83,9 @@ TMessage CancelStockOutMessage(const std::string& type) {
     return {"processCancel", type == "1" ? "104REC" : "107QTC", "CANCEL"};
 }
 
-std::string StockInType(const std::string& theCause) {
-    if (theCause == "采购入库") return "1";
-    if (theCause == "退货入库") return "2";
+std::string StockInType(const core::TBillCause& cause) {
+    if (cause == core::TBillCause::PurchaseReceipt) return "1";
+    if (cause == core::TBillCause::ReturnReceipt) return "2";
     return "3";
 }
 
@@ -132,7 +133,8 @@ TUploadReply ReadUploadReply(bool debug, const std::string& posted, const std::s
         if (!core::ReadReply(posted, reply)) return TUploadReply::Unread;
         if (debug) core::WriteDebugLog(caption + reply.Text);
         if (core::ShowTransportFailure(reply.Text)) return TUploadReply::Unread;
-        if (reply.Contains(ReplyWords().Accepted)) return TUploadReply::Accepted;
+        if (core::IsAccepted(reply, ReplyWords(), core::TCheck::TRule::WhenAccepted))
+            return TUploadReply::Accepted;
         core::ShowPrompt(core::RefusalText(reply.Text, ReplyWords(), Accepting("", failureText)));
         return TUploadReply::Refused;
     } catch (...) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bills.h"
 #include "core/exchange.h"
 #include "core/wmsapi.h"
 #include "platform/xml/xml.h"
@@ -23,11 +24,11 @@ const core::TPostPolicy& PostPolicy();
 // "<returnFlag>1</returnFlag>" accepts, "<returnFlag>0</returnFlag>" refuses, with returnCode and returnDesc.
 const core::TReplyWords& ReplyWords();
 
-// The check of a submit, cancel or query: only the accepted flag accepts; a refusal shows failureText + code
-// + " 错误描述: " + description.
+// The check of a submit, cancel or query: only the accepted flag accepts, and only when no returnFlag says
+// anything else; a refusal shows failureText + code + " 错误描述: " + description.
 core::TCheck Accepting(const std::string& replyCaption, const std::string& failureText);
 // The check of the status and track queries: any reply that loads is a success unless it holds the refused
-// flag, with or without a flag.
+// flag (in any returnFlag, however written), with or without a flag.
 core::TCheck Unrefused(const std::string& replyCaption, const std::string& failureText);
 // The check of an audit: only the accepted flag accepts; a refusal is told to nobody.
 core::TCheck Quiet(const std::string& replyCaption);
@@ -57,8 +58,8 @@ TMessage QueryStockOutMessage(const std::string& type);   // "1" 104REQ, "3" 106
 TMessage CheckStockOutMessage(const std::string& type);   // "1" 104REQ, any other 107QTQ
 TMessage CancelStockOutMessage(const std::string& type);  // "1" 104REC, any other 107QTC
 
-// The stock-in bill type of a bill's theCause: "1" purchase receipt, "2" sales return, "3" any other.
-std::string StockInType(const std::string& theCause);
+// The stock-in bill type of a bill's cause: "1" purchase receipt, "2" sales return, "3" any other.
+std::string StockInType(const core::TBillCause& cause);
 
 // The account fields of a form body, as stored (system texts).
 struct TAccount {

@@ -64,7 +64,7 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         "from G_Stock_StockIN a "
         "left outer join G_Wms_SF_Bas_Customer b on a.ProviderID = b.CustomerID and b.Customer_Type = 'VE' "
         "left outer join G_Purchase_Order c on a.OperationID = c.OrderID and a.theCause = " +
-        core::QuotedStr("采购入库") + " where a.StockINID=" + id);
+        core::QuotedStr(core::kPurchaseReceipt) + " where a.StockINID=" + id);
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty() || core::RefuseIfPosted(bill, "入库单号: ", "BillID")) return false;
 
@@ -79,7 +79,7 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
                         "\r\n存在不同货主ID的商品, 同一个单据只能审请同个货主ID的商品。"))
         return false;
 
-    const std::string type = StockInType(core::FieldText(bill, "theCause"));
+    const std::string type = StockInType(core::StockInCause(bill));
     const bool accepted = Send(SubmitStockInMessage(type), BuildAsnXml(bill, lines, type),
                                Accepting("入库单申请响应xml:", "入库单申请失败, 错误码: "));
     if (accepted) core::MarkPosted(core::kStockIns, stockInId, core::kPosted);
@@ -98,12 +98,9 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
         text::IntToStr(stockInId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
-    if (core::FieldText(bill, "CurStatus") == "1") {
-        core::ShowPrompt("单号: " + core::FieldText(bill, "BillID") + "在WMS系统中已收货，不能取消");
-        return false;
-    }
+    if (core::RefuseCancelIfDone(bill, core::kReceivedRefusal)) return false;
     // Nothing is written back: the bill keeps its flag whatever the service answers.
-    return Send(CancelStockInMessage(StockInType(core::FieldText(bill, "theCause"))), BuildAsnCancelXml(bill),
+    return Send(CancelStockInMessage(StockInType(core::StockInCause(bill))), BuildAsnCancelXml(bill),
                 Accepting("入库单取消响应xml: ", "入库单取消失败, 错误码: "));
 }
 

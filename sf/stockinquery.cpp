@@ -66,12 +66,12 @@ void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
     core::TQuery billQuery(StockInBillSql(stockInId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty() || !WarehouseMapped(bill)) return;
-    const std::string theCause = core::FieldText(bill, "theCause");
-    if (!SendStockInQuery(bill, StockInType(theCause))) return;
+    const core::TBillCause cause = core::StockInCause(bill);
+    if (!SendStockInQuery(bill, StockInType(cause))) return;
 
     const core::TResultLayout& layout = StockInLayout();
     core::ShowStockInDetail(layout,
-                            {.caption = layout.CaptionFor(theCause),
+                            {.caption = layout.CaptionFor(cause.Text),
                              .values = {StockInWMSNO, StockInORDERNO, StockInStateWord(StockInSTATUS)},
                              .lines = StockInLines(StockInDetails)});
 }
@@ -81,11 +81,11 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
     core::TQuery billQuery(StockInBillSql(stockInId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
-    const std::string theCause = core::FieldText(bill, "theCause");
+    const core::TBillCause cause = core::StockInCause(bill);
     // A stock count is the client's own business: the warehouse is not asked.
-    if (theCause == "库存盘点") return true;
+    if (cause == core::TBillCause::StockCount) return true;
     if (!WarehouseMapped(bill)) return false;
-    if (!IsStockInReceived(bill, StockInType(theCause))) {
+    if (!IsStockInReceived(bill, StockInType(cause))) {
         core::ShowPrompt("顺丰WMS系统中入库单还未收货");
         return false;
     }

@@ -15,7 +15,9 @@ constexpr const char* kDefaultTelKey = "WMSSFDEFAULTTEL";
 constexpr const char* kDefaultTel = "13800000000";
 
 // "1" for a purchase return (the goods go back to the supplier), "2" for every other bill that is sent.
-std::string StockOutType(const std::string& theCause) { return theCause == "采购退货" ? "1" : "2"; }
+std::string StockOutType(const core::TBillCause& cause) {
+    return cause == core::TBillCause::PurchaseReturn ? "1" : "2";
+}
 
 std::string DefaultConsigneeTel() {
     std::string tel = core::GetCfgValue(kDefaultTelKey);
@@ -36,7 +38,7 @@ void AddConsignee(TRequestDocument& doc, const TDataSet& bill, const std::string
     doc.Add("CONSIGNEEID", "无");
     doc.Add("CONSIGNEENAME", "无");
     doc.Add("c_Address1", "无");
-    if (core::FieldText(bill, "theCause") == "调拨出库") {
+    if (core::StockOutCause(bill) == core::TBillCause::TransferStockOut) {
         // A transfer names its telephone in the remark of its transfer bill.
         const std::string remarkSql = "select OutRemark as value from G_Stock_StockDB where BillID=" +
                                       core::QuotedStr(core::FieldText(bill, "OperationID"));
@@ -101,7 +103,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
         "a.WareHouseID, a.GoodsTotal, b.CustomerID, b.Descr_C, b.City, b.Province, b.Address1, b.Zip, "
         "b.Contact1, b.Contact1_Tel1, b.Contact1_Tel2, c.LogisticID from G_Stock_StockOut a "
         "left outer join G_Purchase_Return c on a.OperationID = c.OrderID and a.theCause = " +
-        core::QuotedStr("采购退货") +
+        core::QuotedStr(core::kPurchaseReturn) +
         " left outer join G_Wms_SF_Bas_Customer b on b.CustomerID = c.ProviderID and b.Customer_Type = 'VE' "
         "where a.StockOutID=" +
         id);
@@ -120,9 +122,9 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
         return false;
 
     // Sales stock-outs reach the warehouse as sales orders.
-    const std::string theCause = core::FieldText(bill, "theCause");
-    if (theCause == "销售出库") return false;
-    const std::string type = StockOutType(theCause);
+    const core::TBillCause cause = core::StockOutCause(bill);
+    if (cause == core::TBillCause::SalesStockOut) return false;
+    const std::string type = StockOutType(cause);
     const bool accepted = Send(SubmitStockOutMessage(type), BuildStockOutXml(bill, lines, type),
                                Accepting("出库单申请响应xml: ", "出库单申请失败, 错误码: "));
     if (accepted) core::MarkPosted(core::kStockOuts, stockOutId, core::kPosted);
@@ -135,9 +137,9 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
                            text::IntToStr(stockOutId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
-    const std::string theCause = core::FieldText(bill, "theCause");
-    if (theCause == "销售出库") return true;
-    return Send(CancelStockOutMessage(StockOutType(theCause)), BuildStockOutCancelXml(bill),
+    const core::TBillCause cause = core::StockOutCause(bill);
+    if (cause == core::TBillCause::SalesStockOut) return true;
+    return Send(CancelStockOutMessage(StockOutType(cause)), BuildStockOutCancelXml(bill),
                 Accepting("出库单取消响应xml: ", "出库单取消失败, 错误码: "));
 }
 

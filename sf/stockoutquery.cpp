@@ -65,13 +65,15 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
         text::IntToStr(stockOutId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty() || !WarehouseMapped(bill)) return;
-    const std::string theCause = core::FieldText(bill, "theCause");
-    const char* type = theCause == "采购退货" ? "1" : theCause == "销售出库" ? "3" : "2";
+    const core::TBillCause cause = core::StockOutCause(bill);
+    const char* type = cause == core::TBillCause::PurchaseReturn  ? "1"
+                       : cause == core::TBillCause::SalesStockOut ? "3"
+                                                                  : "2";
     if (!SendStockOutQuery(bill, type)) return;
 
     const core::TResultLayout& layout = StockOutLayout();
     core::ShowStockOutDetail(layout,
-                             {.caption = layout.CaptionFor(theCause),
+                             {.caption = layout.CaptionFor(cause.Text),
                               .values = {StockOutWMSNO, StockOutORDERNO, StockOutStateWord(StockOutSTATUS)},
                               .lines = StockOutLines(StockOutDetails)});
 }
@@ -84,10 +86,10 @@ bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
         text::IntToStr(stockOutId));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty() || !WarehouseMapped(bill)) return false;
-    const std::string theCause = core::FieldText(bill, "theCause");
+    const core::TBillCause cause = core::StockOutCause(bill);
     // A sales stock-out ships as its sales order: the bill itself is not asked about.
-    if (theCause == "销售出库") return true;
-    if (!IsStockOutDelivered(bill, theCause == "采购退货" ? "1" : "2")) {
+    if (cause == core::TBillCause::SalesStockOut) return true;
+    if (!IsStockOutDelivered(bill, cause == core::TBillCause::PurchaseReturn ? "1" : "2")) {
         core::ShowPrompt("顺丰WMS系统中出库单还未出库");
         return false;
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bills.h"
 #include "core/hostlink.h"
 #include "core/prompt.h"
 #include "core/query.h"
@@ -109,8 +110,8 @@ bool TfrmWMSSFInfo::InsertCustomer(const std::vector<std::string>& v) {
         ":Contact1_Tel2, :Contact1_Email, :Contact1_Fax, :Contact2, :Contact2_Tel1, :Contact2_Tel2, "
         ":Contact2_Email, :Contact2_Fax)";
     try {
-        TParameters params = TParameters::ParseSQL(sql);
-        params.ParamByName("CUSTOMERID").SetInteger(v[0]);
+        core::TStatement statement(sql);
+        statement.Integer("CUSTOMERID", v[0]);
         const std::pair<const char*, size_t> texts[] = {
             {"Customer_Type", 1},   {"ACTIVE_FLAG", 2},
             {"Descr_C", 3},         {"Descr_E", 4},
@@ -122,8 +123,8 @@ bool TfrmWMSSFInfo::InsertCustomer(const std::vector<std::string>& v) {
             {"Contact2_Tel1", 15},  {"Contact2_Tel2", 16},
             {"Contact2_Fax", 17},   {"Contact2_Email", 18},
         };
-        for (const auto& [name, index] : texts) params.ParamByName(name).SetString(v.at(index));
-        core::Database().ExecSQL(sql, &params, 0);
+        for (const auto& [name, index] : texts) statement.String(name, v.at(index));
+        statement.Exec();
     } catch (const std::exception& error) {
         core::ShowPrompt(std::string("保存失败：") + error.what());
         return false;

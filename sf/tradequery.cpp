@@ -20,13 +20,6 @@ const char* const kOrderSql =
     "select a.TradeID, a.TradeNo, a.WareHouseID, b.WMSWarehouseCode from G_Trade_TradeList a "
     "left outer join G_Wms_SF_WareHouseList b on a.WareHouseID = b.WarehouseID where ";
 
-// The client's carrier of an SF carrier code; "" when the code has no mapping.
-std::string LookupLogisticID(const std::string& carrierCode) {
-    core::TQuery query("select LogisticID from G_Wms_SF_LogisticInfo where WMSlogisticsProviderCode=" +
-                       core::QuotedStr(carrierCode));
-    return query->IsEmpty() ? std::string() : core::FieldText(query.DataSet(), "LogisticID");
-}
-
 // What a status reply tells of one order, with the defaults of a missing element.
 struct TOrderState {
     std::string ORDERNO = "0";
@@ -42,12 +35,12 @@ struct TOrderState {
 // Writes carrier and waybill into the order the reply names. An unmapped carrier code leaves the order's
 // carrier as it is. A failed write is logged and the batch goes on.
 void WriteShipment(const TOrderState& state) {
-    std::string logisticId = LookupLogisticID(state.CARRIERID);
+    std::string logisticId = core::CarrierOfCode("G_Wms_SF_LogisticInfo", state.CARRIERID);
     std::string sql = "update G_Trade_TradeList set ";
     if (!logisticId.empty()) sql += "LogisticID=" + core::QuotedStr(logisticId) + ", ";
     sql += "PostID=" + core::QuotedStr(state.DELIVERYNO) + " where TradeNO=" + core::QuotedStr(state.ORDERNO);
     try {
-        core::Database().ExecSQL(sql, nullptr, 0);
+        core::ExecSql(sql);
     } catch (const std::exception& e) {
         core::WriteDebugLog(std::string("数据库操作异常：") + e.what() + " SQL=" + sql);
     }

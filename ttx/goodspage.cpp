@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bills.h"
 #include "core/hostlink.h"
 #include "core/prompt.h"
 #include "core/query.h"
@@ -106,24 +107,23 @@ const char* const kGoodsColumns[] = {
     "CompanyID", "WareHouseID", "ItemCode", "Brand", "ItemName", "BarCode",   "GoodSpec", "Color",  "Length",
     "Width",     "Height",      "Weight",   "Unit",  "Sprice",   "ControlId", "GoodsID",  "SpecID", "bFit"};
 
-// The statement's parameters from the values; the sizes and the price are numbers, and an empty number is
-// stored as NULL.
-TParameters GoodsParameters(const std::string& sql, const std::vector<std::string>& values) {
-    TParameters params = TParameters::ParseSQL(sql);
+// Runs the goods statement with the values its text holds; the sizes and the price are numbers, and an empty
+// number is stored as NULL.
+void ExecGoods(const std::string& sql, const std::vector<std::string>& values) {
+    core::TStatement statement(sql);
     for (size_t i = 0; i < values.size(); ++i) {
         const std::string name = kGoodsColumns[i];
-        if (!params.FindParam(name)) continue;
-        data::TParameter& param = params.ParamByName(name);
+        if (!statement.Has(name)) continue;
         if (i >= 8 && i <= 11)
-            param.SetCurrency(values[i]);
+            statement.Currency(name, values[i]);
         else if (name == "Sprice")
-            param.SetCurrency(values[i]);
+            statement.Currency(name, values[i]);
         else if (i >= 15)
-            param.SetInteger(values[i]);
+            statement.Integer(name, values[i]);
         else
-            param.SetString(values[i]);
+            statement.String(name, values[i]);
     }
-    return params;
+    statement.Exec();
 }
 
 }  // namespace
@@ -135,8 +135,7 @@ void TfrmWMSTTXInfo::InsertGoodsInfo(const TGoodsValues& v) {
         names += std::string(names.empty() ? ":" : ", :") + column;
     }
     const std::string sql = "insert into G_Wms_TTX_GoodsInfo(" + columns + ") values(" + names + ")";
-    TParameters params = GoodsParameters(sql, v);
-    core::Database().ExecSQL(sql, &params, 0);
+    ExecGoods(sql, v);
     AddSkuRow(v[0], v[1], v[2], v[4], v[5]);
 }
 
@@ -145,8 +144,7 @@ void TfrmWMSTTXInfo::UpdateGoodsInfo(const TGoodsValues& v) {
         "Update G_Wms_TTX_GoodsInfo Set Brand=:Brand, ItemName=:ItemName, GoodSpec=:GoodSpec,Color=:Color, "
         "Length=:Length, Width=:Width, Height=:Height,Weight=:Weight, Unit=:Unit, Sprice=:Sprice, "
         "ControlId=:ControlId where CompanyID=:CompanyID and WareHouseID=:WareHouseID and BarCode=:BarCode";
-    TParameters params = GoodsParameters(sql, v);
-    core::Database().ExecSQL(sql, &params, 0);
+    ExecGoods(sql, v);
     UpdateSkuRow(v[0], v[1], v[2], v[4], v[5]);
 }
 
@@ -162,11 +160,9 @@ void TfrmWMSTTXInfo::btnDelClick() {
         return;
     const forms::TListItem row = lvGoods->Item(index);
     try {
-        core::Database().ExecSQL(
-            "delete from G_Wms_TTX_GoodsInfo where CompanyID=" + core::QuotedStr(row.Caption) +
-                " and WareHouseID=" + core::QuotedStr(row.SubItems.at(0)) +
-                " and BarCode=" + core::QuotedStr(row.SubItems.at(3)),
-            nullptr, 0);
+        core::ExecSql("delete from G_Wms_TTX_GoodsInfo where CompanyID=" + core::QuotedStr(row.Caption) +
+                      " and WareHouseID=" + core::QuotedStr(row.SubItems.at(0)) +
+                      " and BarCode=" + core::QuotedStr(row.SubItems.at(3)));
         std::vector<forms::TListItem> rest;
         for (int i = 0; i < lvGoods->Count(); ++i)
             if (i != index) rest.push_back(lvGoods->Item(i));

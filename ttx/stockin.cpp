@@ -12,17 +12,17 @@ namespace ttx {
 namespace {
 
 // The receipt kind code of a bill's theCause; reversals are "4" like every other kind.
-std::string ReceiptKind(const std::string& cause) {
-    if (cause == "采购入库") return "1";
-    if (cause == "退货入库") return "2";
-    if (cause == "调拨入库") return "3";
+std::string ReceiptKind(const core::TBillCause& cause) {
+    if (cause == core::TBillCause::PurchaseReceipt) return "1";
+    if (cause == core::TBillCause::ReturnReceipt) return "2";
+    if (cause == core::TBillCause::TransferReceipt) return "3";
     return "4";
 }
 
 std::string ReceiptType(const std::string& kind) {
-    if (kind == "1") return "采购入库";
-    if (kind == "2") return "退货入库";
-    if (kind == "3") return "调拨入库";
+    if (kind == "1") return core::kPurchaseReceipt;
+    if (kind == "2") return core::kReturnReceipt;
+    if (kind == "3") return core::kTransferReceipt;
     return "其它入库";
 }
 
@@ -37,8 +37,8 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         id);
     if (core::RefuseIfMissing(bill.DataSet(), "入库单")) return false;
     const std::string billNo = core::FieldText(bill.DataSet(), "BillID");
-    const std::string cause = core::FieldText(bill.DataSet(), "theCause");
-    if (cause == "库存盘点") {
+    const core::TBillCause cause = core::StockInCause(bill.DataSet());
+    if (cause == core::TBillCause::StockCount) {
         core::ShowPrompt("入库单号: " + billNo + "为盘点单据,暂不涉及WMS提交业务,不能提交。");
         return true;
     }
@@ -50,7 +50,7 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         "select b.WMSWarehouseCode, a.BillID, a.StockINID, a.WareHouseID, a.regDate, e.RcvDate "
         "from G_Stock_StockIN a left outer join G_Wms_TTX_WareHouseList b on a.WareHouseID = b.WareHouseID "
         "left outer join G_Purchase_Order e on a.OperationID = e.OrderID and a.theCause = " +
-        core::QuotedStr("采购入库") + " where a.StockINID=" + id);
+        core::QuotedStr(core::kPurchaseReceipt) + " where a.StockINID=" + id);
     if (header->IsEmpty()) return false;
     const std::string wareHouse = core::FieldText(header.DataSet(), "WMSWarehouseCode");
     if (wareHouse.empty()) {
@@ -83,14 +83,10 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
         text::IntToStr(stockInId));
     TDataSet& row = bill.DataSet();
     if (row.IsEmpty()) return false;
-    const std::string cause = core::FieldText(row, "theCause");
+    const core::TBillCause cause = core::StockInCause(row);
     // Reversals and stock counts were never announced.
-    if (cause == "采购入库冲销" || cause == "调拨入库冲销" || cause == "退货入库冲销" || cause == "库存盘点")
-        return true;
-    if (core::FieldText(row, "CurStatus") == "1") {
-        core::ShowPrompt("单号: " + core::FieldText(row, "BillID") + "在WMS系统中已收货，不能取消");
-        return false;
-    }
+    if (cause.IsReversal() || cause == core::TBillCause::StockCount) return true;
+    if (core::RefuseCancelIfDone(row, core::kReceivedRefusal)) return false;
     if (RefuseUnmappedWarehouse(row)) return false;
     // bWmsPost is neither read nor written: a bill never announced is cancelled at the service all the same.
     return SendStockInCancel(row);

@@ -79,7 +79,7 @@ void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
     if (answer == TAnswer::Refused) return;
 
     core::TResultContent content;
-    content.caption = StockInLayout().CaptionFor(core::FieldText(bill, "theCause"));
+    content.caption = StockInLayout().CaptionFor(core::StockInCause(bill).Text);
     if (answer == TAnswer::Found) {
         content.values = {sReceiptCompany, sReceiptWareHouse, sReceiptId, sReceiptDate, "已收货"};
         for (const TStockInDetails& line : lstStockInDetails)
@@ -98,7 +98,7 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
     TDataSet& bill = query.DataSet();
     if (bill.IsEmpty()) return false;
     if (RefuseUnmappedWarehouse(bill)) return false;
-    if (core::FieldText(bill, "theCause") == "库存盘点") return true;
+    if (core::StockInCause(bill) == core::TBillCause::StockCount) return true;
     const TAnswer answer = QueryReceipts(bill);
     if (answer == TAnswer::Refused) return false;
     if (answer == TAnswer::Missing) {

@@ -11,9 +11,12 @@
 namespace ttx {
 namespace {
 
+// TTX writes this one with a narrow comma.
+constexpr core::TCancelRefusal kCancelRefusal{"单号: ", "在WMS系统中已出库,不能取消"};
+
 std::string ShipmentType(const std::string& kind) {
-    if (kind == "1") return "采购退货";
-    if (kind == "2") return "调拨出库";
+    if (kind == "1") return core::kPurchaseReturn;
+    if (kind == "2") return core::kTransferStockOut;
     return "其它出库";
 }
 
@@ -34,8 +37,8 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
         id);
     TDataSet& bill = query.DataSet();
     if (core::RefuseIfMissing(bill, "出库单")) return false;
-    const std::string cause = core::FieldText(bill, "theCause");
-    if (cause == "销售出库") return false;
+    const core::TBillCause cause = core::StockOutCause(bill);
+    if (cause == core::TBillCause::SalesStockOut) return false;
     if (core::RefuseIfPosted(bill, "出库单号: ", "BillID")) return false;
     if (RefuseUnmappedWarehouse(bill)) return false;
     const std::string wareHouse = core::FieldText(bill, "WMSWarehouseCode");
@@ -48,7 +51,9 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
         "where a.BillID=" +
         id);
     if (RefuseMissingGoods(goods.DataSet())) return false;
-    const std::string kind = cause == "采购退货" ? "1" : cause == "调拨出库" ? "2" : "3";
+    const std::string kind = cause == core::TBillCause::PurchaseReturn     ? "1"
+                             : cause == core::TBillCause::TransferStockOut ? "2"
+                                                                           : "3";
     const bool sent = SendStockOut(bill, goods.DataSet(), kind);
     if (sent) core::MarkPosted(core::kStockOuts, stockOutId, core::kPosted);
     return sent;
@@ -62,11 +67,8 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
         text::IntToStr(stockOutId));
     TDataSet& bill = query.DataSet();
     if (bill.IsEmpty()) return false;
-    if (core::FieldText(bill, "theCause") == "销售出库") return true;
-    if (core::FieldText(bill, "CurStatus") == "1") {
-        core::ShowPrompt("单号: " + core::FieldText(bill, "BillID") + "在WMS系统中已出库,不能取消");
-        return false;
-    }
+    if (core::StockOutCause(bill) == core::TBillCause::SalesStockOut) return true;
+    if (core::RefuseCancelIfDone(bill, kCancelRefusal)) return false;
     if (RefuseUnmappedWarehouse(bill)) return false;
     // bWmsPost keeps its value, whatever the service answers.
     return SendStockOutCancel(bill);

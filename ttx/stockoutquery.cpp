@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "core/bills.h"
 #include "core/prompt.h"
 #include "core/stockoutdetail.h"
 #include "platform/text/text.h"
@@ -22,12 +23,12 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
     TDataSet& bill = query.DataSet();
     if (bill.IsEmpty()) return;
     if (RefuseUnmappedWarehouse(bill)) return;
-    const std::string cause = core::FieldText(bill, "theCause");
+    const core::TBillCause cause = core::StockOutCause(bill);
     // A sales delivery is shipped under its order's number.
-    const bool sales = cause == "销售出库";
+    const bool sales = cause == core::TBillCause::SalesStockOut;
     const TAnswer answer = QueryShipments(bill, sales ? "1" : "2");
     if (answer == TAnswer::Refused) return;
-    ShowShipment(StockOutLayout().CaptionFor(cause), answer == TAnswer::Found, bill,
+    ShowShipment(StockOutLayout().CaptionFor(cause.Text), answer == TAnswer::Found, bill,
                  core::FieldText(bill, sales ? "TradeNo" : "BillID"));
 }
 
@@ -40,7 +41,7 @@ bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
         text::IntToStr(stockOutId));
     TDataSet& bill = query.DataSet();
     if (bill.IsEmpty()) return false;
-    if (core::FieldText(bill, "theCause") == "销售出库") return true;
+    if (core::StockOutCause(bill) == core::TBillCause::SalesStockOut) return true;
     if (RefuseUnmappedWarehouse(bill)) return false;
     const TAnswer answer = QueryShipments(bill, "2");
     if (answer == TAnswer::Refused) return false;

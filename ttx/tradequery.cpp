@@ -110,7 +110,7 @@ bool TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
             // Only the order asked for is written, and only with a waybill to write.
             if (shipmentId == "0" || shipmentId != tradeNo || carrier == "0" || trackingNumber.empty())
                 continue;
-            const std::string logisticId = LookupLogisticID(carrier);
+            const std::string logisticId = core::CarrierOfCode("G_Wms_TTX_LogisticInfo", carrier);
             // A carrier code without a mapping keeps the order's carrier.
             const std::string carrierSet =
                 logisticId.empty() ? std::string() : "LogisticID = " + core::QuotedStr(logisticId) + ", ";
@@ -122,12 +122,6 @@ bool TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
         core::ShowPrompt(std::string("异常：") + e.what());
     }
     return true;
-}
-
-std::string TWMSImpl::LookupLogisticID(const std::string& carrierCode) {
-    core::TQuery query("select LogisticID from G_Wms_TTX_LogisticInfo where WMSlogisticsProviderCode=" +
-                       core::QuotedStr(carrierCode));
-    return query->IsEmpty() ? std::string() : core::FieldText(query.DataSet(), "LogisticID");
 }
 
 bool TWMSImpl::DeliverTrade(std::int32_t tradeId) {

@@ -1,5 +1,6 @@
 #include "ttx/wmsimpl.h"
 
+#include "core/bills.h"
 #include "core/hostlink.h"
 #include "core/settingswindow.h"
 #include "ttx/wmsinfo.h"
@@ -46,9 +47,9 @@ bool TWMSImpl::Send(const TSender& sender, const std::string& document) {
 }
 
 void ExecWithTexts(const std::string& sql, std::initializer_list<std::pair<const char*, std::string>> texts) {
-    TParameters params = TParameters::ParseSQL(sql);
-    for (const auto& [name, value] : texts) params.ParamByName(name).SetString(value);
-    core::ExecSql(sql, &params);
+    core::TStatement statement(sql);
+    for (const auto& [name, value] : texts) statement.String(name, value);
+    statement.Exec();
 }
 
 void InsertConfirmDetail(const std::string& table, const char* idColumn, const std::string& company,
@@ -57,15 +58,15 @@ void InsertConfirmDetail(const std::string& table, const char* idColumn, const s
         "Insert into " + table + "(CompanyID, WareHouseID, " + idColumn +
         ", ItemCode, ItemName, ItemCount, ItemStatus) values (:CompanyID, :WareHouseID, :" + idColumn +
         ", :ItemCode, :ItemName, :ItemCount, :ItemStatus)";
-    TParameters params = TParameters::ParseSQL(sql);
-    params.ParamByName("CompanyID").SetString(company);
-    params.ParamByName("WareHouseID").SetString(wareHouse);
-    params.ParamByName(idColumn).SetString(id);
-    params.ParamByName("ItemCode").SetString(line.Item);
-    params.ParamByName("ItemName").SetString(line.ItemName);
-    params.ParamByName("ItemCount").SetCurrency(line.ItemCount.empty() ? std::string("0") : line.ItemCount);
-    params.ParamByName("ItemStatus").SetInteger(line.ItemStatus == "1" ? 1 : 0);
-    core::ExecSql(sql, &params);
+    core::TStatement(sql)
+        .String("CompanyID", company)
+        .String("WareHouseID", wareHouse)
+        .String(idColumn, id)
+        .String("ItemCode", line.Item)
+        .String("ItemName", line.ItemName)
+        .Currency("ItemCount", line.ItemCount.empty() ? std::string("0") : line.ItemCount)
+        .Integer("ItemStatus", line.ItemStatus == "1" ? 1 : 0)
+        .Exec();
 }
 
 }  // namespace ttx

@@ -79,7 +79,6 @@ private:
     // Writes carrier and waybill of the shipped order of the row (TradeID, TradeNo, WMSWarehouseCode); false
     // when its query is refused.
     bool ApplyTradeDelivery(TDataSet& order);
-    std::string LookupLogisticID(const std::string& carrierCode);
     bool InsertOrderConfirm();
     bool InsertOrderConfirmDetail(const TStockOutDetails& line);
     // The shipment and its lines into the confirmation tables; false at the first row not written.
