@@ -56,6 +56,22 @@ std::string RefusalText(const std::string& text, const TReplyWords& words, const
     return check.FailureText + element(words.CodeTag) + check.Separator + element(words.DescriptionTag);
 }
 
+bool IsAccepted(const TReply& reply, const TReplyWords& words, TCheck::TRule rule) {
+    const bool whenAccepted = rule == TCheck::TRule::WhenAccepted;
+    auto flag = [&words](const std::string& word) {
+        return "<" + words.FlagTag + ">" + word + "</" + words.FlagTag + ">";
+    };
+    if (whenAccepted ? !reply.Contains(flag(words.Accepted)) : reply.Contains(flag(words.Refused)))
+        return false;
+    // A refusal may stand in any flag, not only the first, and be written in any way; find_node walks the
+    // tree in a loop.
+    return !reply.Document.find_node([&](const pugi::xml_node& node) {
+        if (node.type() != pugi::node_element || !xml::NodeNameIs(node, words.FlagTag.c_str())) return false;
+        const std::string word = text::Trim(xml::AnsiText(node));
+        return whenAccepted ? word != words.Accepted : word == words.Refused;
+    });
+}
+
 bool Exchange(const TPluginObject& impl, const std::string& posted, const TReplyWords& words,
               const TCheck& check, const std::function<void(const TReply&)>& take) {
     bool accepted = false;
@@ -64,8 +80,7 @@ bool Exchange(const TPluginObject& impl, const std::string& posted, const TReply
         if (!ReadReply(posted, reply)) return false;
         impl.DebugLog(check.ReplyCaption, reply.Text);
         if (ShowTransportFailure(reply.Text)) return false;
-        accepted = check.Rule == TCheck::TRule::WhenAccepted ? reply.Contains(words.Accepted)
-                                                             : !reply.Contains(words.Refused);
+        accepted = IsAccepted(reply, words, check.Rule);
         if (!accepted) {
             if (check.ShowRefusal) ShowPrompt(RefusalText(reply.Text, words, check));
             return false;

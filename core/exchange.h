@@ -42,8 +42,9 @@ std::string TextBetween(const std::string& text, const std::string& open, const 
 
 // The words in which a provider's reply says yes or no, and the elements of a refusal.
 struct TReplyWords {
-    std::string Accepted{};  // "<returnFlag>1</returnFlag>"
-    std::string Refused{};   // "<returnFlag>0</returnFlag>"
+    std::string FlagTag{};   // "returnFlag": the element that says yes or no
+    std::string Accepted{};  // "1": the reply holds "<returnFlag>1</returnFlag>"
+    std::string Refused{};   // "0": the reply holds "<returnFlag>0</returnFlag>"
     std::string CodeTag{};   // "returnCode": the refusal's code is between "<returnCode>" and "</returnCode>"
     std::string DescriptionTag{};
     TMissingOpenTag MissingOpen = TMissingOpenTag::NoText;
@@ -55,10 +56,17 @@ struct TCheck {
     // A refusal: FailureText + code + Separator + description.
     std::string FailureText{};
     std::string Separator{};
-    // Accepted when the reply holds the accepted word, or (UnlessRefused) unless it holds the refused word.
+    // Accepted when the reply holds the accepted flag, or (UnlessRefused) unless it holds the refused flag.
     enum class TRule { WhenAccepted, UnlessRefused } Rule = TRule::WhenAccepted;
     bool ShowRefusal = true;  // false: a refusal is a plain no, told to nobody
 };
+
+// True when the reply accepts by the rule: its text holds the accepted flag (WhenAccepted) or does not hold
+// the refused one (UnlessRefused), and no flag element anywhere in it says otherwise: with WhenAccepted every
+// flag must hold the accepted word, with UnlessRefused none may hold the refused word (blanks around the
+// word and attributes aside, CDATA read as text, the words compared exactly). The tree is walked without
+// recursion.
+bool IsAccepted(const TReply& reply, const TReplyWords& words, TCheck::TRule rule);
 
 // The refusal message of a reply text.
 std::string RefusalText(const std::string& text, const TReplyWords& words, const TCheck& check);

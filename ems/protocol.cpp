@@ -87,7 +87,8 @@ std::string BuildEmsRequest(const std::string& appkey, const std::string& docume
 }
 
 const core::TReplyWords& ReplyWords() {
-    static const core::TReplyWords words{.Accepted = "<success>T</success>",
+    static const core::TReplyWords words{.FlagTag = "success",
+                                         .Accepted = "T",
                                          .CodeTag = "code",
                                          .DescriptionTag = "reason",
                                          .MissingOpen = core::TMissingOpenTag::FromStart};

@@ -6,6 +6,7 @@
 #include "core/global.h"
 #include "core/prompt.h"
 #include "platform/text/text.h"
+#include "platform/xml/xml.h"
 
 namespace ht {
 
@@ -45,16 +46,54 @@ std::string AsDocument(const std::string& business) {
     return out;
 }
 
+// A flag refuses when its text contains FAILURE, in any letter case.
+bool IsRefusingFlag(const pugi::xml_node& node) {
+    return node.type() == pugi::node_element && xml::NodeNameIs(node, "flag") &&
+           text::FindText(text::UpperCase(xml::AnsiText(node)), "FAILURE") != std::string::npos;
+}
+
+// The flags that refuse in a loaded reply, told apart by whether they stand inside a bizData element (the
+// business refusal) or outside every one. pugixml's traverse walks the tree in a loop.
+class TRefusingFlags final : public pugi::xml_tree_walker {
+public:
+    bool Outside = false;
+    bool Inside = false;
+
+    bool for_each(pugi::xml_node& node) override {
+        if (bizDepth_ >= 0 && depth() <= bizDepth_) bizDepth_ = -1;
+        if (bizDepth_ < 0 && node.type() == pugi::node_element && xml::NodeNameIs(node, "bizData"))
+            bizDepth_ = depth();
+        else if (IsRefusingFlag(node))
+            (bizDepth_ < 0 ? Outside : Inside) = true;
+        return true;
+    }
+
+private:
+    int bizDepth_ = -1;  // the depth of the bizData element the walk is in; -1 outside every one
+};
+
+// True when a business text that is a document holds a flag that refuses anywhere in it (a business
+// document sent as a text is no element of the reply).
+bool HoldsRefusingFlag(const std::string& business) {
+    pugi::xml_document doc;
+    return xml::LoadReply(text::ToUtf8(business), doc) && doc.find_node(IsRefusingFlag);
+}
+
 }  // namespace
 
 bool CheckReply(const std::string& reply, const TReplyWords& words, bool debug, std::string* business) {
     try {
-        const std::string work = core::UrlDecode(core::ReplyText(reply));
+        core::TReply read;
+        if (!core::ReadReply(reply, read)) return false;
+        const std::string work = core::UrlDecode(read.Text);
         if (debug) core::WriteDebugLog(words.LogCaption + work);
 
         if (core::ShowTransportFailure(work)) return false;
+        // Besides the text's first flag, every flag counts, wherever it stands and however it is written.
+        TRefusingFlags flags;
+        read.Document.traverse(flags);
         const std::string flag = TextBetween(work, "<flag>", "</flag>");
-        if (text::FindText(flag, "FAILURE") != std::string::npos) {
+        if (text::FindText(flag, "FAILURE") != std::string::npos || flags.Outside) {
             core::ShowPrompt(words.FailureWord +
                              "失败, 错误信息: " + TextBetween(work, "<errorCode>", "</errorCode>"));
             return false;
@@ -65,7 +104,8 @@ bool CheckReply(const std::string& reply, const TReplyWords& words, bool debug, 
         std::string biz = TextBetween(work, "<bizData>", "</bizData>");
         if (text::IsValidUtf8(biz)) biz = text::FromUtf8(biz);
         biz = AsDocument(biz);
-        if (text::FindText(biz, "<flag>FAILURE</flag>") != std::string::npos) {
+        if (text::FindText(biz, "<flag>FAILURE</flag>") != std::string::npos || flags.Inside ||
+            HoldsRefusingFlag(biz)) {
             core::ShowPrompt(words.FailureWord +
                              "失败, 错误码: " + TextBetween(biz, "<errorCode>", "</errorCode>") +
                              "错误信息: " + TextBetween(biz, "<errorDescription>", "</errorDescription>"));

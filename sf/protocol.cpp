@@ -21,8 +21,9 @@ const core::TPostPolicy& PostPolicy() {
 
 const core::TReplyWords& ReplyWords() {
     static const core::TReplyWords words{
-        .Accepted = "<returnFlag>1</returnFlag>",
-        .Refused = "<returnFlag>0</returnFlag>",
+        .FlagTag = "returnFlag",
+        .Accepted = "1",
+        .Refused = "0",
         .CodeTag = "returnCode",
         .DescriptionTag = "returnDesc",
         .MissingOpen = core::TMissingOpenTag::NoText,
@@ -130,7 +131,8 @@ TUploadReply ReadUploadReply(bool debug, const std::string& posted, const std::s
         if (!core::ReadReply(posted, reply)) return TUploadReply::Unread;
         if (debug) core::WriteDebugLog(caption + reply.Text);
         if (core::ShowTransportFailure(reply.Text)) return TUploadReply::Unread;
-        if (reply.Contains(ReplyWords().Accepted)) return TUploadReply::Accepted;
+        if (core::IsAccepted(reply, ReplyWords(), core::TCheck::TRule::WhenAccepted))
+            return TUploadReply::Accepted;
         core::ShowPrompt(core::RefusalText(reply.Text, ReplyWords(), Accepting("", failureText)));
         return TUploadReply::Refused;
     } catch (...) {

@@ -24,11 +24,11 @@ const core::TPostPolicy& PostPolicy();
 // "<returnFlag>1</returnFlag>" accepts, "<returnFlag>0</returnFlag>" refuses, with returnCode and returnDesc.
 const core::TReplyWords& ReplyWords();
 
-// The check of a submit, cancel or query: only the accepted flag accepts; a refusal shows failureText + code
-// + " 错误描述: " + description.
+// The check of a submit, cancel or query: only the accepted flag accepts, and only when no returnFlag says
+// anything else; a refusal shows failureText + code + " 错误描述: " + description.
 core::TCheck Accepting(const std::string& replyCaption, const std::string& failureText);
 // The check of the status and track queries: any reply that loads is a success unless it holds the refused
-// flag, with or without a flag.
+// flag (in any returnFlag, however written), with or without a flag.
 core::TCheck Unrefused(const std::string& replyCaption, const std::string& failureText);
 // The check of an audit: only the accepted flag accepts; a refusal is told to nobody.
 core::TCheck Quiet(const std::string& replyCaption);

@@ -115,6 +115,33 @@ TEST_F(EmsRequest, TheReplyDecidesAndTellsWhy) {
          false,
          {"[提示] " + prefix + "E17错误信息: a&lt;b"}},
         {"success as CDATA", "<response><success><![CDATA[T]]></success></response>", true, {}},
+        // Every success element counts, wherever it stands and however its text is written: one that is
+        // not T refuses.
+        {"F before T",
+         "<response><success>F</success><success>T</success><code>E17</code><reason>" +
+             text::ToUtf8("库存不足") + "</reason></response>",
+         false,
+         {"[提示] " + prefix + "E17错误信息: 库存不足"}},
+        {"a later F nested in blanks, with an attribute",
+         "<response><success>T</success><r><success kind=\"x\"> F </success></r><code>E17</code></response>",
+         false,
+         {"[提示] " + prefix + "E17错误信息: "}},
+        {"a later F as CDATA",
+         "<response><success>T</success><success><![CDATA[F]]></success><code>E17</code></response>",
+         false,
+         {"[提示] " + prefix + "E17错误信息: "}},
+        {"a later empty success",
+         "<response><success>T</success><success/><code>E17</code></response>",
+         false,
+         {"[提示] " + prefix + "E17错误信息: "}},
+        {"a later t in small letters",
+         "<response><success>T</success><success>t</success><code>E17</code></response>",
+         false,
+         {"[提示] " + prefix + "E17错误信息: "}},
+        {"every success T, one in blanks",
+         "<response><success>T</success><r><success> T </success></r></response>",
+         true,
+         {}},
         {"success after 5 MB",
          "<response>" + support::Padded("<success>T</success>") + "</response>",
          true,
@@ -202,13 +229,18 @@ TEST_F(EmsRequest, TheFailureTextNamesTheRequestKind) {
         {&IDodUvef::SubmitStockOut, "出库单同步接口失败, 错误码: "},
         {&IDodUvef::CancelStockOut, "出库单取消接口失败, 错误码: "},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.prefix);
-        h.App().boxes.clear();
-        service.Push(fake::EmsAnswer::Failure, "E9", "拒绝");
-        EXPECT_FALSE((h.Plugin().*c.operation)(1));
-        EXPECT_EQ(h.BoxTexts(),
-                  (std::vector<std::string>{std::string("[提示] ") + c.prefix + "E9错误信息: 拒绝"}));
+    const std::string reason = "<code>E9</code><reason>" + text::ToUtf8("拒绝") + "</reason>";
+    for (const std::string& refusal : {fake::EmsReply(fake::EmsAnswer::Failure, "E9", "拒绝"),
+                                       "<response><success>T</success><success>F</success>" + reason +
+                                           "</response>"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.prefix) + refusal);
+            h.App().boxes.clear();
+            service.PushBody(refusal);
+            EXPECT_FALSE((h.Plugin().*c.operation)(1));
+            EXPECT_EQ(h.BoxTexts(),
+                      (std::vector<std::string>{std::string("[提示] ") + c.prefix + "E9错误信息: 拒绝"}));
+        }
     }
     EXPECT_EQ(Flag("G_Stock_StockIN", "StockINID", 1), "0");
     EXPECT_EQ(Flag("G_Stock_StockOut", "StockOutID", 1), "0");

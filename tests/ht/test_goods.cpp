@@ -377,16 +377,19 @@ TEST_F(HtGoods, ABarcodeChangedAfterItsLookUpIsLookedUpAgainBeforeTheUpload) {
 TEST_F(HtGoods, ARefusedOrFailedUploadKeepsTheDialogOpenAndStoresNothing) {
     OpenGoods();
     const struct {
-        fake::HtAnswer answer;
+        std::string reply;
         std::string box;
     } cases[] = {
-        {fake::HtAnswer::Failure, "商品信息同步接口失败, 错误信息: E01"},
-        {fake::HtAnswer::BizFailureEncoded, "商品信息同步接口失败, 错误码: E02错误信息: 条码重复"},
+        {fake::HtReply(fake::HtAnswer::Failure, "E01", "条码重复"), "商品信息同步接口失败, 错误信息: E01"},
+        {fake::HtReply(fake::HtAnswer::BizFailureEncoded, "E02", "条码重复"),
+         "商品信息同步接口失败, 错误码: E02错误信息: 条码重复"},
+        {"<response><flag>SUCCESS</flag><flag>FAILURE</flag><errorCode>E03</errorCode></response>",
+         "商品信息同步接口失败, 错误信息: E03"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
         h.App().boxes.clear();
-        service.Push(c.answer, c.answer == fake::HtAnswer::Failure ? "E01" : "E02", "条码重复");
+        service.PushBody(c.reply);
         EXPECT_EQ(GoodsDialog("btnAddGoods",
                               [](forms::TForm& d) {
                                   Scan(d, "690173");
@@ -482,16 +485,22 @@ TEST_F(HtStock, TheStockOfTheSelectedGoodsIsListed) {
 TEST_F(HtStock, RefusalsAndTransportFailuresAreShownAndNoListOpens) {
     Select("lvGoods", 0);
     const struct {
-        fake::HtAnswer answer;
+        std::string reply;
         const char* box;
     } cases[] = {
-        {fake::HtAnswer::Failure, "商品库存查询接口失败, 错误信息: E404"},
-        {fake::HtAnswer::BizFailureEncoded, "商品库存查询接口失败, 错误码: E404错误信息: 商品不存在"},
-        {fake::HtAnswer::BizFailureRaw, "商品库存查询接口失败, 错误码: E404错误信息: 商品不存在"},
+        {fake::HtReply(fake::HtAnswer::Failure, "E404", "商品不存在"), "商品库存查询接口失败, 错误信息: E404"},
+        {fake::HtReply(fake::HtAnswer::BizFailureEncoded, "E404", "商品不存在"),
+         "商品库存查询接口失败, 错误码: E404错误信息: 商品不存在"},
+        {fake::HtReply(fake::HtAnswer::BizFailureRaw, "E404", "商品不存在"),
+         "商品库存查询接口失败, 错误码: E404错误信息: 商品不存在"},
+        {"<response><flag>SUCCESS</flag><bizData><GetProductInventoryResponse><flag>SUCCESS</flag>"
+         "<flag> FAILURE </flag><errorCode>E404</errorCode><products><product><skuCode>690173</skuCode>"
+         "</product></products></GetProductInventoryResponse></bizData></response>",
+         "商品库存查询接口失败, 错误码: E404错误信息: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
-        service.Push(c.answer, "E404", "商品不存在");
+        service.PushBody(c.reply);
         Query();
         EXPECT_EQ(Boxes(), std::vector<std::string>{httest::Box(c.box)});
         EXPECT_TRUE(dialogs.empty());

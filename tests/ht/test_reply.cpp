@@ -69,6 +69,59 @@ TEST_F(HtReply, TheReplyDecidesTheSubmit) {
          },
          false,
          {"[提示] 销售订单申请失败, 错误信息: E600"}},
+        // Every flag counts, wherever it stands and however its text is written; FAILURE in any letter case
+        // refuses, inside bizData with the business refusal's words.
+        {"a later flag FAILURE",
+         [](fake::HtService& s) {
+             s.PushBody("<response><flag>SUCCESS</flag><flag>FAILURE</flag><errorCode>E9</errorCode></response>");
+         },
+         false,
+         {"[提示] 销售订单申请失败, 错误信息: E9"}},
+        {"a nested flag FAILURE with an attribute, as CDATA",
+         [](fake::HtService& s) {
+             s.PushBody(
+                 "<response><flag>SUCCESS</flag><r><flag kind=\"x\"><![CDATA[FAILURE]]></flag></r>"
+                 "<errorCode>E9</errorCode></response>");
+         },
+         false,
+         {"[提示] 销售订单申请失败, 错误信息: E9"}},
+        {"a flag failure in small letters",
+         [](fake::HtService& s) {
+             s.PushBody("<response><flag>failure</flag><errorCode>E9</errorCode></response>");
+         },
+         false,
+         {"[提示] 销售订单申请失败, 错误信息: E9"}},
+        {"a later flag FAILURE inside bizData, in blanks",
+         [](fake::HtService& s) {
+             s.PushBody(
+                 "<response><flag>SUCCESS</flag><bizData><r><flag>SUCCESS</flag><flag> FAILURE </flag>"
+                 "<errorCode>E9</errorCode><errorDescription>bin</errorDescription></r></bizData></response>");
+         },
+         false,
+         {"[提示] 销售订单申请失败, 错误码: E9错误信息: bin"}},
+        {"bizData of several elements with a flag failure",
+         [](fake::HtService& s) {
+             s.PushBody(
+                 "<response><flag>SUCCESS</flag><bizData><flag>SUCCESS</flag><flag>failure</flag>"
+                 "<errorCode>E9</errorCode></bizData></response>");
+         },
+         false,
+         {"[提示] 销售订单申请失败, 错误码: E9错误信息: "}},
+        {"a flag FAILURE with an attribute inside bizData as CDATA",
+         [](fake::HtService& s) {
+             s.PushBody(
+                 "<response><flag>SUCCESS</flag><bizData><![CDATA[<r><flag kind=\"x\">FAILURE</flag>"
+                 "<errorCode>E802</errorCode></r>]]></bizData></response>");
+         },
+         false,
+         {"[提示] 销售订单申请失败, 错误码: E802错误信息: "}},
+        {"every flag SUCCESS, one in blanks",
+         [](fake::HtService& s) {
+             s.PushBody(
+                 "<response><flag>SUCCESS</flag><bizData><r><flag> SUCCESS </flag></r></bizData></response>");
+         },
+         true,
+         {}},
         {"no flag at all",
          [](fake::HtService& s) { s.PushBody("<response><result>ok</result></response>"); },
          true,

@@ -148,6 +148,8 @@ TEST_F(SfGoods, RepliesDecideStatusAndWhetherTheDialogCloses) {
         {fake::SfRefusal("E01", "商品重复"), forms::mrOk, "上传商品资料失败, 错误码: E01 错误描述: 商品重复",
          "同步失败"},
         {fake::SfRefusalWithoutTexts(), forms::mrOk, "上传商品资料失败, 错误码:  错误描述: ", "同步失败"},
+        {fake::SfXml("<returnFlag>1</returnFlag><returnFlag>0</returnFlag><returnCode>E02</returnCode>"),
+         forms::mrOk, "上传商品资料失败, 错误码: E02 错误描述: ", "同步失败"},
         {fake::HtmlPage(), forms::mrNone, nullptr, nullptr},
     };
     for (auto& c : cases) {

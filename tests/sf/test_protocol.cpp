@@ -119,6 +119,30 @@ TEST_F(SfProtocol, ReplyTable) {
          false,
          {Box("销售订单申请失败, 错误码: E18 错误描述: ")}},
         {"flag 1 as CDATA", fake::SfXml("<returnFlag><![CDATA[1]]></returnFlag>"), true, {}},
+        // Every returnFlag counts, wherever it stands and however its text is written: one that is not 1
+        // refuses.
+        {"a later flag 0",
+         fake::SfXml("<returnFlag>1</returnFlag><returnFlag>0</returnFlag><returnCode>E17</returnCode>"
+                     "<returnDesc>库存不足</returnDesc>"),
+         false,
+         {Box("销售订单申请失败, 错误码: E17 错误描述: 库存不足")}},
+        {"a nested flag 0 in blanks, with an attribute",
+         fake::SfXml("<returnFlag>1</returnFlag><r><returnFlag kind=\"n\"> 0 </returnFlag></r>"
+                     "<returnCode>E17</returnCode>"),
+         false,
+         {Box("销售订单申请失败, 错误码: E17 错误描述: ")}},
+        {"a later flag 0 as CDATA",
+         fake::SfXml("<returnFlag>1</returnFlag><returnFlag><![CDATA[0]]></returnFlag>"),
+         false,
+         {Box("销售订单申请失败, 错误码:  错误描述: ")}},
+        {"a later flag neither 1 nor 0",
+         fake::SfXml("<returnFlag>1</returnFlag><returnFlag>2</returnFlag>"),
+         false,
+         {Box("销售订单申请失败, 错误码:  错误描述: ")}},
+        {"every flag 1, one in blanks",
+         fake::SfXml("<returnFlag>1</returnFlag><r><returnFlag> 1 </returnFlag></r>"),
+         true,
+         {}},
         {"html page", fake::HtmlPage(), false, {}},
         {"invalid UTF-8", fake::InvalidUtf8(), false, {}},
         {"a refusal nested 100,000 levels deep",
@@ -261,6 +285,36 @@ TEST_F(SfProtocol, EverySenderLogsItsCaptionsWhileDebugging) {
         std::string log = h.LogText("SFLog").substr(from);
         EXPECT_NE(log.find(std::string(":") + c.request + "<?xml"), std::string::npos) << log;
         EXPECT_NE(log.find(std::string(":") + c.reply + "<?xml"), std::string::npos) << log;
+    }
+}
+
+TEST_F(SfProtocol, EverySenderRefusesAFlagOtherThanOneAnywhereInTheReply) {
+    AddOrder(1, "T1");
+    h.Exec(
+        "insert into G_Stock_StockIN(StockINID, BillID, theCause, regDate) values(1, 'R1', '采购入库', "
+        "'2026-02-01 09:30:00')");
+    h.Exec("insert into G_Stock_StockOut(StockOutID, BillID, theCause) values(1, 'C1', '其他出库')");
+    const struct {
+        const char* name;
+        std::function<bool()> run;
+        const char* failure;
+    } cases[] = {
+        {"SubmitTrade", [&] { return h->SubmitTrade(1); }, "销售订单申请失败"},
+        {"CancelTrade", [&] { return h->CancelTrade(1); }, "销售单取消失败"},
+        {"SubmitStockIn", [&] { return h->SubmitStockIn(1); }, "入库单申请失败"},
+        {"CancelStockIn", [&] { return h->CancelStockIn(1); }, "入库单取消失败"},
+        {"SubmitStockOut", [&] { return h->SubmitStockOut(1); }, "出库单申请失败"},
+        {"CancelStockOut", [&] { return h->CancelStockOut(1); }, "出库单取消失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.App().boxes.clear();
+        const std::size_t writes = Writes().size();
+        sf.Push(fake::SfXml("<returnFlag>1</returnFlag><r><returnFlag kind=\"n\"> 0 </returnFlag></r>"
+                            "<returnCode>E9</returnCode><returnDesc>拒绝</returnDesc>"));
+        EXPECT_FALSE(c.run());
+        EXPECT_EQ(h.BoxTexts(), (Boxes{Box(std::string(c.failure) + ", 错误码: E9 错误描述: 拒绝")}));
+        EXPECT_EQ(Writes().size(), writes);
     }
 }
 

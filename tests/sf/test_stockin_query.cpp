@@ -104,6 +104,12 @@ TEST_F(SfStockInQuery, AuditAsksWhetherTheBillWasReceived) {
          {fake::SfStatus({StockOrderInfo("R1", "10", "W1")}, "0")},
          false,
          {Box(kNotReceived)}},
+        {"STATUS 10 with a later flag 0",
+         1,
+         {fake::SfXml("<returnFlag>1</returnFlag><returnFlag> 0 </returnFlag>" +
+                      fake::OrderNosXml({StockOrderInfo("R1", "10", "W1")}))},
+         false,
+         {Box(kNotReceived)}},
         {"STATUS 10 without flag",
          1,
          {fake::SfStatus({StockOrderInfo("R1", "10", "W1")}, "")},

@@ -174,18 +174,23 @@ TEST_F(SfSupplier, RefusalsKeepTheDialogOpen) {
     }
     EXPECT_EQ(sf.Count(), 0u);
 
-    // The service's refusal.
-    h.Exec("delete from G_Wms_SF_Bas_Customer");
-    h.App().boxes.clear();
-    sf.Push(fake::SfRefusal("E9", "无效"));
+    // The service's refusal, also by a later flag.
     upload = [](forms::TForm& d) {
         Press(d, "btnSelGuest");
         Press(d, "btnSubmit");
     };
-    Click("btnAddProvider");
-    EXPECT_EQ(uploadResult, forms::mrNone);
-    EXPECT_EQ(h.BoxTexts(), Names{"[提示] 上传供应商资料失败, 错误码: E9 错误描述: 无效"});
-    EXPECT_EQ(h.Count("select * from G_Wms_SF_Bas_Customer"), 0);
+    for (const fake::Answer& refusal :
+         {fake::SfRefusal("E9", "无效"),
+          fake::SfXml("<returnFlag>1</returnFlag><returnFlag>0</returnFlag><returnCode>E9</returnCode>"
+                      "<returnDesc>无效</returnDesc>")}) {
+        h.Exec("delete from G_Wms_SF_Bas_Customer");
+        h.App().boxes.clear();
+        sf.Push(refusal);
+        Click("btnAddProvider");
+        EXPECT_EQ(uploadResult, forms::mrNone);
+        EXPECT_EQ(h.BoxTexts(), Names{"[提示] 上传供应商资料失败, 错误码: E9 错误描述: 无效"});
+        EXPECT_EQ(h.Count("select * from G_Wms_SF_Bas_Customer"), 0);
+    }
 }
 
 TEST_F(SfSupplier, SearchByIdOrName) {

@@ -134,6 +134,19 @@ TEST_F(SfTradeQuery, WhatIsWrittenBack) {
          fake::SfXml("<returnFlag>0</returnFlag>" +
                      fake::OrderNosXml({TradeOrderInfo("T1", "10", "SF", "P100")})),
          "4/", "4/", "4/"},
+        // Every returnFlag counts, wherever it stands and however its text is written.
+        {"refusal in blanks",
+         fake::SfXml("<returnFlag> 0 </returnFlag>" +
+                     fake::OrderNosXml({TradeOrderInfo("T1", "10", "SF", "P100")})),
+         "4/", "4/", "4/"},
+        {"refusal after an acceptance, nested, with an attribute",
+         fake::SfXml("<returnFlag>1</returnFlag><r><returnFlag kind=\"n\">0</returnFlag></r>" +
+                     fake::OrderNosXml({TradeOrderInfo("T1", "10", "SF", "P100")})),
+         "4/", "4/", "4/"},
+        {"a flag other than 0 is no refusal",
+         fake::SfXml("<returnFlag>2</returnFlag>" +
+                     fake::OrderNosXml({TradeOrderInfo("T1", "10", "SF", "P100")})),
+         "7/P100", "4/", "4/"},
         {"not XML", fake::HtmlPage(), "4/", "4/", "4/"},
     };
     for (const Case& c : cases) {
@@ -177,6 +190,10 @@ TEST_F(SfTradeQuery, OneFailingOrderOfThree) {
         {"refusal without texts",
          fake::SfRefusalWithoutTexts(),
          {Box("销售单查询失败, 错误码:  错误描述: ")}},
+        {"refusal after an acceptance, in blanks",
+         fake::SfXml("<returnFlag>1</returnFlag><returnFlag> 0 </returnFlag><returnCode>E2</returnCode>"
+                     "<returnDesc>无此订单</returnDesc>"),
+         {Box("销售单查询失败, 错误码: E2 错误描述: 无此订单")}},
         {"transport failure",
          fake::ServerError(),
          {Box("获取接口发生异常: HTTP/1.1 500 Internal Server Error")}},
@@ -322,6 +339,14 @@ TEST_F(SfTradeQuery, TrackReplies) {
         {"refusal",
          1,
          fake::SfRefusal("E5", "无轨迹"),
+         false,
+         {},
+         {},
+         {Box("订单状态跟踪失败, 错误码: E5 错误描述: 无轨迹")}},
+        {"refusal with an attribute",
+         1,
+         fake::SfXml("<returnFlag kind=\"n\">0</returnFlag><returnCode>E5</returnCode><returnDesc>无轨迹"
+                     "</returnDesc>"),
          false,
          {},
          {},
