@@ -8,6 +8,7 @@
 #include "platform/forms/forms.h"
 #include "platform/ini/ini.h"
 #include "platform/text/text.h"
+#include "platform/xml/xml.h"
 
 namespace core {
 
@@ -27,6 +28,12 @@ void WriteDebugLog(const std::string& line) {
 bool LoadDebugFlag() {
     ini::TIniFile file(forms::ExeFolder() + PluginWords().IniName);
     return file.ReadString("Default", "IsDebug", "0") == "1";
+}
+
+std::string LoggedDocument(const xml::Document& doc, bool debug, const std::string& caption) {
+    std::string utf8 = doc.Text();
+    if (debug) WriteDebugLog(caption + text::FromUtf8(utf8));
+    return utf8;
 }
 
 }  // namespace core

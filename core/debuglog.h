@@ -3,6 +3,10 @@
 
 #include <string>
 
+namespace xml {
+class Document;
+}
+
 namespace core {
 
 // Appends "hh:nn:ss:zzz:" + text + CR LF to the day's file of the plug-in's log folder. A log that cannot be
@@ -11,5 +15,9 @@ void WriteDebugLog(const std::string& text);
 
 // True exactly when "IsDebug" of section "Default" in the plug-in's ini file reads "1".
 bool LoadDebugFlag();
+
+// The document's UTF-8 text, the one step from a built request document to what is posted: while debug is
+// set it is logged after the caption, in the system code page (converted only for a line that is written).
+std::string LoggedDocument(const xml::Document& doc, bool debug, const std::string& caption);
 
 }  // namespace core
