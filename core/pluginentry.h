@@ -1,7 +1,7 @@
 #pragma once
-// The library entry of the plug-ins whose object owns its transport (HT, EMS, TTX). There is no system
-// record: the entry makes the plug-in object at load and destroys it at unload, around the host link and the
-// application object that core::LibraryAttach keeps. A plug-in's entry.cpp is one WMS_PLUGIN_ENTRY line.
+// The library entry of every plug-in. There is no system record: the entry makes the plug-in object at load
+// and destroys it at unload, around the host link and the application object that core::LibraryAttach keeps.
+// A plug-in's entry.cpp is one WMS_PLUGIN_ENTRY line.
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 #include "core/query.h"
 #include "platform/text/text.h"
 #include "sf/protocol.h"
-#include "sf/sysinfo.h"
+#include "sf/servicelink.h"
 
 namespace sf {
 namespace {
@@ -30,7 +30,8 @@ bool IsWholeNumber(const std::string& text) {
 
 }  // namespace
 
-TForm_CreateGoods::TForm_CreateGoods(QWidget* owner) : core::TGoodsDialog(owner) {
+TForm_CreateGoods::TForm_CreateGoods(TServiceLink& link, QWidget* owner)
+    : core::TGoodsDialog(owner), Link(link) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QFont font("Tahoma");
@@ -88,7 +89,7 @@ void TForm_CreateGoods::showEvent(QShowEvent* event) {
 
 void TForm_CreateGoods::FormShow() {
     if (!IsModify) {
-        forms::SetEditText(edtCustomerID, WMSSFCUSTID);
+        forms::SetEditText(edtCustomerID, Link.Settings().WMSSFCUSTID);
         return;
     }
     SetCaption("顺丰仓商品修改");
@@ -219,15 +220,10 @@ std::string TForm_CreateGoods::BuildSkuXml() {
     return doc.Text(IsDebug, "上传商品信息请求xml:");
 }
 
-std::string TForm_CreateGoods::SendSku() {
-    return PostRequest(*SysInfo->WMSAPI, WMSSFURL,
-                       {WMSSFUSERNAME, WMSSFPASSWORD, WMSSFWAREHOUSEID, WMSSFCUSTOMERID},
-                       message::UploadGoods, BuildSkuXml());
-}
-
 void TForm_CreateGoods::btnSubmitClick() {
     if (!BarcodeLookedUp() || !ValidateGoods()) return;
-    switch (ReadUploadReply(IsDebug, SendSku(), "上传商品信息响应xml:", "上传商品资料失败, 错误码: ")) {
+    switch (Link.Upload(request::UploadGoods, BuildSkuXml(), IsDebug,
+                        Accepting("上传商品信息响应xml:", "上传商品资料失败, 错误码: "))) {
         case TUploadReply::Unread:
             return;  // the dialog stays open
         case TUploadReply::Accepted:

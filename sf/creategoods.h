@@ -10,10 +10,12 @@
 
 namespace sf {
 
+class TServiceLink;
+
 class TForm_CreateGoods final : public core::TGoodsDialog {
     Q_OBJECT
 public:
-    explicit TForm_CreateGoods(QWidget* owner = nullptr);
+    explicit TForm_CreateGoods(TServiceLink& link, QWidget* owner = nullptr);
 
     void FormShow();
     void btnSubmitClick();
@@ -21,10 +23,9 @@ public:
 
     bool ValidateGoods();
     std::string BuildSkuXml();
-    std::string SendSku();
 
+    TServiceLink& Link;  // the upload goes through it; a new record's owner is its WMSSFCUSTID
     std::string EditSku;
-    std::string WMSSFURL, WMSSFUSERNAME, WMSSFPASSWORD, WMSSFWAREHOUSEID, WMSSFCUSTOMERID, WMSSFCUSTID;
     bool IsDebug = false;
     std::int32_t SyncResult = 0;  // 1 accepted, -1 refused, 0 kept without upload
     std::string GoodsID = "0";

@@ -11,11 +11,11 @@
 #include "platform/forms/controls.h"
 #include "sf/protocol.h"
 #include "sf/selbasicinfo.h"
-#include "sf/sysinfo.h"
+#include "sf/servicelink.h"
 
 namespace sf {
 
-TForm_CreateGuest::TForm_CreateGuest(QWidget* owner) : forms::TForm(owner) {
+TForm_CreateGuest::TForm_CreateGuest(TServiceLink& link, QWidget* owner) : forms::TForm(owner), Link(link) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QFont font = this->font();
@@ -140,12 +140,6 @@ std::string TForm_CreateGuest::BuildCustXml() {
     return doc.Text(IsDebug, "上传供应商资料请求xml:");
 }
 
-std::string TForm_CreateGuest::SendCust() {
-    return PostRequest(*SysInfo->WMSAPI, WMSSFURL,
-                       {WMSSFUSERNAME, WMSSFPASSWORD, WMSSFWAREHOUSEID, WMSSFCUSTOMERID},
-                       message::UploadSupplier, BuildCustXml());
-}
-
 void TForm_CreateGuest::btnSubmitClick() {
     if (forms::TrimmedText(edtCustomerName).empty()) {
         core::ShowPrompt("中文名称不能为空！");
@@ -167,7 +161,8 @@ void TForm_CreateGuest::btnSubmitClick() {
         }
     }
     // An unreadable reply or a refusal leaves the dialog open.
-    if (ReadUploadReply(IsDebug, SendCust(), "上传供应商资料响应xml:", "上传供应商资料失败, 错误码: ") ==
+    if (Link.Upload(request::UploadSupplier, BuildCustXml(), IsDebug,
+                    Accepting("上传供应商资料响应xml:", "上传供应商资料失败, 错误码: ")) ==
         TUploadReply::Accepted)
         SetModalResult(forms::mrOk);
 }

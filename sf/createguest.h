@@ -10,19 +10,20 @@
 
 namespace sf {
 
+class TServiceLink;
+
 class TForm_CreateGuest final : public forms::TForm {
     Q_OBJECT
 public:
-    explicit TForm_CreateGuest(QWidget* owner = nullptr);
+    explicit TForm_CreateGuest(TServiceLink& link, QWidget* owner = nullptr);
 
     void btnSelGuestClick();
     void btnSubmitClick();
     void btnCloseClick();
     std::string BuildCustXml();
-    std::string SendCust();
 
+    TServiceLink& Link;      // the upload goes through it
     std::string CustomerID;  // the picked supplier's ProviderID; empty until one is picked
-    std::string WMSSFURL, WMSSFUSERNAME, WMSSFPASSWORD, WMSSFWAREHOUSEID, WMSSFCUSTOMERID;
     bool IsDebug = false;
 
     QLineEdit *edtCustomerName = nullptr, *edtShortName = nullptr, *edtAddress = nullptr,

@@ -165,16 +165,10 @@ void TfrmWMSSFInfo::btnModGoodsClick() {
 void TfrmWMSSFInfo::lvGoodsDblClick() { btnModGoodsClick(); }
 
 void TfrmWMSSFInfo::EditGoods(const std::string& sku) {
-    TForm_CreateGoods dialog;
+    TForm_CreateGoods dialog(*Link);
     RefreshDebugFlag();
     dialog.EditSku = sku;
     dialog.IsModify = !sku.empty();
-    dialog.WMSSFURL = WMSSFURL;
-    dialog.WMSSFUSERNAME = WMSSFUSERNAME;
-    dialog.WMSSFPASSWORD = WMSSFPASSWORD;
-    dialog.WMSSFWAREHOUSEID = WMSSFWAREHOUSEID;
-    dialog.WMSSFCUSTOMERID = WMSSFCUSTOMERID;
-    dialog.WMSSFCUSTID = WMSSFCUSTID;
     dialog.IsDebug = bIsDebug;
     if (dialog.ShowModal() != forms::mrOk) return;
     const TSkuRecord record = TSkuRecord::Of(dialog);

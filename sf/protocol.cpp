@@ -1,10 +1,6 @@
 #include "sf/protocol.h"
 
 #include "core/debuglog.h"
-#include "core/formcoding.h"
-#include "core/pluginobject.h"
-#include "core/prompt.h"
-#include "platform/text/text.h"
 
 namespace sf {
 
@@ -47,66 +43,50 @@ core::TCheck Quiet(const std::string& replyCaption) {
     return {.ReplyCaption = replyCaption, .ShowRefusal = false};
 }
 
-TMessage SubmitStockInMessage(const std::string& type) {
+namespace request {
+
+TRequestKind SubmitStockIn(const std::string& type) {
     if (type == "1") return {"putASNData", "104", "ASN"};
     if (type == "2") return {"putASNData", "106RE", "ASN"};
     return {"putASNData", "104QT", "ASN"};
 }
 
-TMessage CancelStockInMessage(const std::string& type) {
+TRequestKind CancelStockIn(const std::string& type) {
     if (type == "1") return {"processCancel", "104C", "CANCEL"};
     if (type == "2") return {"processCancel", "106REC", "CANCEL"};
     return {"processCancel", "105QTC", "CANCEL"};
 }
 
-TMessage QueryStockInMessage(const std::string& type) {
+TRequestKind QueryStockIn(const std::string& type) {
     if (type == "1") return {"queryStatus", "104Q", "QUERY"};
     if (type == "2") return {"queryStatus", "106REQ", "QUERY"};
     return {"queryStatus", "105QTQ", "QUERY"};
 }
 
-TMessage SubmitStockOutMessage(const std::string& type) {
+TRequestKind SubmitStockOut(const std::string& type) {
     return {"putSOData", type == "1" ? "104RE" : "106QT", "SO"};
 }
 
-TMessage QueryStockOutMessage(const std::string& type) {
+TRequestKind QueryStockOut(const std::string& type) {
     if (type == "1") return {"queryStatus", "104REQ", "QUERY"};
     if (type == "3") return {"queryStatus", "106Q", "QUERY"};
     return {"queryStatus", "107QTQ", "QUERY"};
 }
 
-TMessage CheckStockOutMessage(const std::string& type) {
+TRequestKind CheckStockOut(const std::string& type) {
     return {"queryStatus", type == "1" ? "104REQ" : "107QTQ", "QUERY"};
 }
 
-TMessage CancelStockOutMessage(const std::string& type) {
+TRequestKind CancelStockOut(const std::string& type) {
     return {"processCancel", type == "1" ? "104REC" : "107QTC", "CANCEL"};
 }
+
+}  // namespace request
 
 std::string StockInType(const core::TBillCause& cause) {
     if (cause == core::TBillCause::PurchaseReceipt) return "1";
     if (cause == core::TBillCause::ReturnReceipt) return "2";
     return "3";
-}
-
-std::string FormBody(const TAccount& account, const TMessage& message, const std::string& utf8Document) {
-    std::string body = "mothed=";
-    body += message.Method;
-    body += "&username=" + core::UrlEncode(text::ToUtf8(account.UserName));
-    body += "&password=" + core::UrlEncode(account.Password);
-    body += "&warehouseid=" + core::UrlEncode(account.WarehouseID);
-    body += "&customerid=" + core::UrlEncode(account.CustomerID);
-    body += "&messageid=";
-    body += message.MessageId;
-    body += "&stdno=";
-    body += message.StdNo;
-    body += "&xml=" + core::UrlEncode(utf8Document);
-    return body;
-}
-
-std::string PostRequest(core::TWMSAPI& api, const std::string& url, const TAccount& account,
-                        const TMessage& message, const std::string& utf8Document) {
-    return api.Post(url, FormBody(account, message, utf8Document));
 }
 
 TRequestDocument::TRequestDocument(const char* root, const char* header)
@@ -116,31 +96,8 @@ void TRequestDocument::AddIfSet(const char* name, const std::string& value) {
     if (!value.empty()) header_.AddChild(name, value);
 }
 
-std::string TRequestDocument::Text(const core::TPluginObject& impl, const std::string& caption) const {
-    return Text(impl.IsDebug, caption);
-}
-
-std::string TRequestDocument::Text(bool isDebug, const std::string& caption) const {
-    std::string utf8 = doc_.Text();
-    if (isDebug) core::WriteDebugLog(caption + text::FromUtf8(utf8));
-    return utf8;
-}
-
-TUploadReply ReadUploadReply(bool debug, const std::string& posted, const std::string& caption,
-                             const std::string& failureText) {
-    try {
-        core::TReply reply;
-        if (!core::ReadReply(posted, reply)) return TUploadReply::Unread;
-        if (debug) core::WriteDebugLog(caption + reply.Text);
-        if (core::ShowTransportFailure(reply.Text)) return TUploadReply::Unread;
-        if (core::IsAccepted(reply, ReplyWords(), core::TCheck::TRule::WhenAccepted))
-            return TUploadReply::Accepted;
-        core::ShowPrompt(core::RefusalText(reply.Text, ReplyWords(), Accepting("", failureText)));
-        return TUploadReply::Refused;
-    } catch (...) {
-        // An unreadable reply ends the attempt; the transport has logged it.
-        return TUploadReply::Unread;
-    }
+std::string TRequestDocument::Text(bool debug, const std::string& caption) const {
+    return core::LoggedDocument(doc_, debug, caption);
 }
 
 std::vector<pugi::xml_node> OrderNosChildren(const pugi::xml_document& reply) {

@@ -1,7 +1,6 @@
 #pragma once
-// How the SF plug-in talks to the SF warehouse service: the post policy, the form body with the account
-// fields and the two message codes, the request documents, the reply words and the reading of the query
-// replies.
+// The words of the SF warehouse service: the post policy, the request kinds, the request documents, the
+// reply words and the reading of the query replies.
 
 #include <pugixml.hpp>
 #include <string>
@@ -11,10 +10,6 @@
 #include "core/exchange.h"
 #include "core/wmsapi.h"
 #include "platform/xml/xml.h"
-
-namespace core {
-class TPluginObject;
-}
 
 namespace sf {
 
@@ -34,46 +29,32 @@ core::TCheck Unrefused(const std::string& replyCaption, const std::string& failu
 core::TCheck Quiet(const std::string& replyCaption);
 
 // The method ("mothed"), message id and message kind ("stdno") of one kind of request.
-struct TMessage {
+struct TRequestKind {
     const char* Method;
     const char* MessageId;
     const char* StdNo;
 };
 
-namespace message {
-inline constexpr TMessage SubmitTrade{"putSOData", "106", "SO"};
-inline constexpr TMessage CancelTrade{"processCancel", "106C", "CANCEL"};
-inline constexpr TMessage QueryTrade{"queryStatus", "106Q", "QUERY"};  // QueryTradeStatus, DeliverTrade
-inline constexpr TMessage TrackTrade{"queryStatus", "106QSTATUS", "QUERY"};
-inline constexpr TMessage UploadGoods{"putSKUData", "102", "SKU"};
-inline constexpr TMessage UploadSupplier{"putCustData", "1011", "Customer"};
-}  // namespace message
+namespace request {
+inline constexpr TRequestKind SubmitTrade{"putSOData", "106", "SO"};
+inline constexpr TRequestKind CancelTrade{"processCancel", "106C", "CANCEL"};
+inline constexpr TRequestKind QueryTrade{"queryStatus", "106Q", "QUERY"};  // QueryTradeStatus, DeliverTrade
+inline constexpr TRequestKind TrackTrade{"queryStatus", "106QSTATUS", "QUERY"};
+inline constexpr TRequestKind UploadGoods{"putSKUData", "102", "SKU"};
+inline constexpr TRequestKind UploadSupplier{"putCustData", "1011", "Customer"};
 
 // Stock bills: the message id follows the bill type ("1", "2", "3" for stock-in bills; see each function).
-TMessage SubmitStockInMessage(const std::string& type);   // 104 / 106RE / 104QT
-TMessage CancelStockInMessage(const std::string& type);   // 104C / 106REC / 105QTC
-TMessage QueryStockInMessage(const std::string& type);    // 104Q / 106REQ / 105QTQ
-TMessage SubmitStockOutMessage(const std::string& type);  // "1" 104RE, any other 106QT
-TMessage QueryStockOutMessage(const std::string& type);   // "1" 104REQ, "3" 106Q, any other 107QTQ
-TMessage CheckStockOutMessage(const std::string& type);   // "1" 104REQ, any other 107QTQ
-TMessage CancelStockOutMessage(const std::string& type);  // "1" 104REC, any other 107QTC
+TRequestKind SubmitStockIn(const std::string& type);   // 104 / 106RE / 104QT
+TRequestKind CancelStockIn(const std::string& type);   // 104C / 106REC / 105QTC
+TRequestKind QueryStockIn(const std::string& type);    // 104Q / 106REQ / 105QTQ
+TRequestKind SubmitStockOut(const std::string& type);  // "1" 104RE, any other 106QT
+TRequestKind QueryStockOut(const std::string& type);   // "1" 104REQ, "3" 106Q, any other 107QTQ
+TRequestKind CheckStockOut(const std::string& type);   // "1" 104REQ, any other 107QTQ
+TRequestKind CancelStockOut(const std::string& type);  // "1" 104REC, any other 107QTC
+}  // namespace request
 
 // The stock-in bill type of a bill's cause: "1" purchase receipt, "2" sales return, "3" any other.
 std::string StockInType(const core::TBillCause& cause);
-
-// The account fields of a form body, as stored (system texts).
-struct TAccount {
-    std::string UserName, Password, WarehouseID, CustomerID;
-};
-
-// "mothed=...&username=...&password=...&warehouseid=...&customerid=...&messageid=...&stdno=...&xml=...".
-// The user name goes as UTF-8, the other settings as stored; raises when an encoded value is too long.
-std::string FormBody(const TAccount& account, const TMessage& message, const std::string& utf8Document);
-
-// Composes the body and posts it to the address; the reply comes back as the transport gave it (the failure
-// text on a failed exchange). Errors while composing the body reach the caller.
-std::string PostRequest(core::TWMSAPI& api, const std::string& url, const TAccount& account,
-                        const TMessage& message, const std::string& utf8Document);
 
 // A request document: root, "data", and the header element that holds the fields and the lines.
 class TRequestDocument {
@@ -87,22 +68,13 @@ public:
     // A "detailsItem" after the fields added so far.
     xml::Element AddLine() { return header_.AddChild("detailsItem"); }
 
-    // The UTF-8 text; while the debug switch is on it is logged after the caption, in the system code page.
-    std::string Text(const core::TPluginObject& impl, const std::string& caption) const;
-    // The same, logged while isDebug is set (the upload dialogs carry their own flag).
-    std::string Text(bool isDebug, const std::string& caption) const;
+    // The UTF-8 text; while debug is set it is logged after the caption, in the system code page.
+    std::string Text(bool debug, const std::string& caption) const;
 
 private:
     xml::Document doc_;
     xml::Element header_;
 };
-
-// The reply of an upload dialog: unreadable or a failed exchange (shown) leaves the dialog open; otherwise
-// the service took it, or refused it (shown: failureText + code + " 错误描述: " + description). Logged after
-// the caption while debug is set.
-enum class TUploadReply { Unread, Accepted, Refused };
-TUploadReply ReadUploadReply(bool debug, const std::string& posted, const std::string& caption,
-                             const std::string& failureText);
 
 // True when the node's name is the text exactly, letter case included.
 inline bool NodeNameIs(const pugi::xml_node& node, const char* name) { return xml::NodeNameIs(node, name); }

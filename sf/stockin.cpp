@@ -51,7 +51,7 @@ std::string TWMSImpl::BuildAsnXml(const TDataSet& bill, TDataSet& lines, const s
         line.AddChild("EXPECTEDQTY_EACH", core::FieldText(lines, "GoodsCount"));
         line.AddChild("d_EDI_01", core::FieldText(lines, "Price"));
     }
-    return doc.Text(*this, "入库单申请请求xml:");
+    return doc.Text(IsDebug, "入库单申请请求xml:");
 }
 
 bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
@@ -80,10 +80,9 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         return false;
 
     const std::string type = StockInType(core::StockInCause(bill));
-    const bool accepted = Send(SubmitStockInMessage(type), BuildAsnXml(bill, lines, type),
-                               Accepting("入库单申请响应xml:", "入库单申请失败, 错误码: "));
-    if (accepted) core::MarkPosted(core::kStockIns, stockInId, core::kPosted);
-    return accepted;
+    return SendAndMark(request::SubmitStockIn(type), BuildAsnXml(bill, lines, type),
+                       Accepting("入库单申请响应xml:", "入库单申请失败, 错误码: "), core::kStockIns,
+                       stockInId);
 }
 
 std::string TWMSImpl::BuildAsnCancelXml(const TDataSet& bill) {
@@ -100,8 +99,8 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
     if (bill.IsEmpty()) return false;
     if (core::RefuseCancelIfDone(bill, core::kReceivedRefusal)) return false;
     // Nothing is written back: the bill keeps its flag whatever the service answers.
-    return Send(CancelStockInMessage(StockInType(core::StockInCause(bill))), BuildAsnCancelXml(bill),
-                Accepting("入库单取消响应xml: ", "入库单取消失败, 错误码: "));
+    return Link.Send(request::CancelStockIn(StockInType(core::StockInCause(bill))), BuildAsnCancelXml(bill),
+                     IsDebug, Accepting("入库单取消响应xml: ", "入库单取消失败, 错误码: "));
 }
 
 }  // namespace sf

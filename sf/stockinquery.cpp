@@ -37,21 +37,22 @@ void TWMSImpl::ReadStockInResult(const pugi::xml_document& reply) {
 }
 
 bool TWMSImpl::SendStockInQuery(const TDataSet& bill, const std::string& type) {
-    return Send(QueryStockInMessage(type), BuildStockInQueryXml(bill),
-                Accepting("入库单查询响应xml: ", "入库单查询失败, 错误码: "),
-                [this](const core::TReply& reply) {
-                    ClearStockInDetails();
-                    ReadStockInResult(reply.Document);
-                });
+    return Link.Send(request::QueryStockIn(type), BuildStockInQueryXml(bill), IsDebug,
+                     Accepting("入库单查询响应xml: ", "入库单查询失败, 错误码: "),
+                     [this](const core::TReply& reply) {
+                         ClearStockInDetails();
+                         ReadStockInResult(reply.Document);
+                     });
 }
 
 bool TWMSImpl::IsStockInReceived(const TDataSet& bill, const std::string& type) {
     // A refusal is no answer to the audit: the caller says the bill is not received.
     bool received = false;
-    return Send(QueryStockInMessage(type), BuildStockInQueryXml(bill), Quiet("入库单状态查询响应xml: "),
-                [&received](const core::TReply& reply) {
-                    received = reply.Contains("<STATUS>10</STATUS>");
-                }) &&
+    return Link.Send(request::QueryStockIn(type), BuildStockInQueryXml(bill), IsDebug,
+                     Quiet("入库单状态查询响应xml: "),
+                     [&received](const core::TReply& reply) {
+                         received = reply.Contains("<STATUS>10</STATUS>");
+                     }) &&
            received;
 }
 

@@ -81,7 +81,7 @@ std::string TWMSImpl::BuildStockOutXml(const TDataSet& bill, TDataSet& lines, co
         line.AddChild("QTYORDERED_EACH", core::FieldText(lines, "GoodsCount"));
         line.AddChild("d_EDI_01", core::FieldText(lines, "Price"));
     }
-    return doc.Text(*this, "出库单申请请求xml: ");
+    return doc.Text(IsDebug, "出库单申请请求xml: ");
 }
 
 std::string TWMSImpl::BuildStockOutCancelXml(TDataSet& bill) {
@@ -89,9 +89,9 @@ std::string TWMSImpl::BuildStockOutCancelXml(TDataSet& bill) {
     for (bill.First(); !bill.Eof(); bill.Next()) {
         doc.Add("ORDERNO", core::FieldText(bill, "BillID"));
         doc.Add("WAREHOUSEID", core::FieldText(bill, "WareHouseID"));
-        doc.Add("CUSTOMERID", WMSSFCUSTID);
+        doc.Add("CUSTOMERID", Link.Settings().WMSSFCUSTID);
     }
-    return doc.Text(*this, "出库单取消请求xml: ");
+    return doc.Text(IsDebug, "出库单取消请求xml: ");
 }
 
 bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
@@ -125,10 +125,9 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     const core::TBillCause cause = core::StockOutCause(bill);
     if (cause == core::TBillCause::SalesStockOut) return false;
     const std::string type = StockOutType(cause);
-    const bool accepted = Send(SubmitStockOutMessage(type), BuildStockOutXml(bill, lines, type),
-                               Accepting("出库单申请响应xml: ", "出库单申请失败, 错误码: "));
-    if (accepted) core::MarkPosted(core::kStockOuts, stockOutId, core::kPosted);
-    return accepted;
+    return SendAndMark(request::SubmitStockOut(type), BuildStockOutXml(bill, lines, type),
+                       Accepting("出库单申请响应xml: ", "出库单申请失败, 错误码: "), core::kStockOuts,
+                       stockOutId);
 }
 
 bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
@@ -139,8 +138,8 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
     if (bill.IsEmpty()) return false;
     const core::TBillCause cause = core::StockOutCause(bill);
     if (cause == core::TBillCause::SalesStockOut) return true;
-    return Send(CancelStockOutMessage(StockOutType(cause)), BuildStockOutCancelXml(bill),
-                Accepting("出库单取消响应xml: ", "出库单取消失败, 错误码: "));
+    return Link.Send(request::CancelStockOut(StockOutType(cause)), BuildStockOutCancelXml(bill), IsDebug,
+                     Accepting("出库单取消响应xml: ", "出库单取消失败, 错误码: "));
 }
 
 }  // namespace sf

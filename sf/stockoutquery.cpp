@@ -34,19 +34,21 @@ void TWMSImpl::ReadStockOutResult(const pugi::xml_document& reply) {
 // Type "3", a sales stock-out, is asked for by its sales order.
 bool TWMSImpl::SendStockOutQuery(const TDataSet& bill, const std::string& type) {
     std::string document = type == "3" ? BuildTradeQueryXml(bill) : BuildStockOutQueryXml(bill);
-    return Send(QueryStockOutMessage(type), document,
-                Accepting("出库单查询响应xml: ", "出库单查询失败, 错误码: "),
-                [this](const core::TReply& reply) {
-                    ClearStockOutDetails();
-                    ReadStockOutResult(reply.Document);
-                });
+    return Link.Send(request::QueryStockOut(type), document, IsDebug,
+                     Accepting("出库单查询响应xml: ", "出库单查询失败, 错误码: "),
+                     [this](const core::TReply& reply) {
+                         ClearStockOutDetails();
+                         ReadStockOutResult(reply.Document);
+                     });
 }
 
 bool TWMSImpl::IsStockOutDelivered(const TDataSet& bill, const std::string& type) {
     // A refusal is no answer to the audit: the caller says the bill is not shipped.
     bool shipped = false;
-    return Send(CheckStockOutMessage(type), BuildStockOutQueryXml(bill), Quiet("出库单状态查询响应xml: "),
-                [&shipped](const core::TReply& reply) { shipped = reply.Contains("<STATUS>10</STATUS>"); }) &&
+    return Link.Send(
+               request::CheckStockOut(type), BuildStockOutQueryXml(bill), IsDebug,
+               Quiet("出库单状态查询响应xml: "),
+               [&shipped](const core::TReply& reply) { shipped = reply.Contains("<STATUS>10</STATUS>"); }) &&
            shipped;
 }
 

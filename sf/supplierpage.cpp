@@ -74,13 +74,8 @@ void TfrmWMSSFInfo::ComboBox3Select() {
 }
 
 void TfrmWMSSFInfo::btnAddProviderClick() {
-    TForm_CreateGuest dialog;
+    TForm_CreateGuest dialog(*Link);
     RefreshDebugFlag();
-    dialog.WMSSFURL = WMSSFURL;
-    dialog.WMSSFUSERNAME = WMSSFUSERNAME;
-    dialog.WMSSFPASSWORD = WMSSFPASSWORD;
-    dialog.WMSSFWAREHOUSEID = WMSSFWAREHOUSEID;
-    dialog.WMSSFCUSTOMERID = WMSSFCUSTOMERID;
     dialog.IsDebug = bIsDebug;
     if (dialog.ShowModal() != forms::mrOk) return;
     auto t = [](const QLineEdit* edit) { return forms::TrimmedText(edit); };

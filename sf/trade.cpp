@@ -59,7 +59,7 @@ std::string TWMSImpl::BuildTradeXml(const TDataSet& order, TDataSet& lines) {
         line.AddChild("d_EDI_01", core::FieldText(lines, "Price"));
         line.AddChild("d_EDI_09", core::FieldText(lines, "TradeGoodsNo"));
     }
-    return doc.Text(*this, "订单申请请求xml: ");
+    return doc.Text(IsDebug, "订单申请请求xml: ");
 }
 
 bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
@@ -88,10 +88,8 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
                         "\r\n存在不同货主ID的商品, 同一个单据只能申请同个货主ID的商品。"))
         return false;
 
-    const bool accepted = Send(message::SubmitTrade, BuildTradeXml(order, lines),
-                               Accepting("订单申请响应xml: ", "销售订单申请失败, 错误码: "));
-    if (accepted) core::MarkPosted(core::kTrades, tradeId, core::kPosted);
-    return accepted;
+    return SendAndMark(request::SubmitTrade, BuildTradeXml(order, lines),
+                       Accepting("订单申请响应xml: ", "销售订单申请失败, 错误码: "), core::kTrades, tradeId);
 }
 
 std::string TWMSImpl::BuildTradeCancelXml(const TDataSet& order) {
@@ -106,8 +104,8 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
     TDataSet& order = orderQuery.DataSet();
     if (order.IsEmpty()) return false;
     // The flag is not tested: the cancel goes out whatever the client believes the service holds.
-    const bool accepted = Send(message::CancelTrade, BuildTradeCancelXml(order),
-                               Accepting("订单取消响应xml: ", "销售单取消失败, 错误码: "));
+    const bool accepted = Link.Send(request::CancelTrade, BuildTradeCancelXml(order), IsDebug,
+                                    Accepting("订单取消响应xml: ", "销售单取消失败, 错误码: "));
     if (accepted) {
         core::MarkPosted(core::kTrades, tradeId, core::kCancelled);
         core::ShowPrompt("销售单" + core::FieldText(order, "TradeNo") + "取消成功");

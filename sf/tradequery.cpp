@@ -50,66 +50,67 @@ void WriteShipment(const TOrderState& state) {
 
 void TWMSImpl::SendTradeStatusQuery(const TDataSet& order) {
     // An unreadable reply or a failed carrier look-up ends this order's step; the batch goes on.
-    Send(message::QueryTrade, BuildTradeQueryXml(order),
-         Unrefused("订单状态查询响应xml: ", "销售单查询失败, 错误码: "), [](const core::TReply& reply) {
-             for (pugi::xml_node info : OrderNosChildren(reply.Document)) {
-                 if (!NodeNameIs(info, "orderinfo")) continue;
-                 TOrderState state;
-                 ChildValue(info, "ORDERNO", state.ORDERNO);
-                 ChildValue(info, "STATUS", state.STATUS);
-                 ChildValue(info, "CARRIERID", state.CARRIERID);
-                 ChildValue(info, "DELIVERYNO", state.DELIVERYNO);
-                 if (state.Shipped()) WriteShipment(state);
-             }
-         });
+    Link.Send(request::QueryTrade, BuildTradeQueryXml(order), IsDebug,
+              Unrefused("订单状态查询响应xml: ", "销售单查询失败, 错误码: "), [](const core::TReply& reply) {
+                  for (pugi::xml_node info : OrderNosChildren(reply.Document)) {
+                      if (!NodeNameIs(info, "orderinfo")) continue;
+                      TOrderState state;
+                      ChildValue(info, "ORDERNO", state.ORDERNO);
+                      ChildValue(info, "STATUS", state.STATUS);
+                      ChildValue(info, "CARRIERID", state.CARRIERID);
+                      ChildValue(info, "DELIVERYNO", state.DELIVERYNO);
+                      if (state.Shipped()) WriteShipment(state);
+                  }
+              });
 }
 
 bool TWMSImpl::IsTradeShipped(const TDataSet& order) {
     bool shipped = false;
-    return Send(message::QueryTrade, BuildTradeQueryXml(order),
-                Unrefused("订单状态查询响应xml: ", "销售单查询失败, 错误码: "),
-                [&shipped](const core::TReply& reply) {
-                    for (pugi::xml_node info : OrderNosChildren(reply.Document)) {
-                        std::string status;
-                        if (NodeNameIs(info, "orderinfo") && ChildValue(info, "STATUS", status) &&
-                            status == "10")
-                            shipped = true;
-                    }
-                }) &&
+    return Link.Send(request::QueryTrade, BuildTradeQueryXml(order), IsDebug,
+                     Unrefused("订单状态查询响应xml: ", "销售单查询失败, 错误码: "),
+                     [&shipped](const core::TReply& reply) {
+                         for (pugi::xml_node info : OrderNosChildren(reply.Document)) {
+                             std::string status;
+                             if (NodeNameIs(info, "orderinfo") && ChildValue(info, "STATUS", status) &&
+                                 status == "10")
+                                 shipped = true;
+                         }
+                     }) &&
            shipped;
 }
 
 std::string TWMSImpl::BuildTradeTrackXml(const TDataSet& order) {
     TRequestDocument doc("queryData", "ordernos");
     doc.Add("orderid", core::FieldText(order, "TradeNo"));
-    doc.Add("company", WMSSFCUSTID);
-    return doc.Text(*this, "订单状态跟踪请求xml: ");
+    doc.Add("company", Link.Settings().WMSSFCUSTID);
+    return doc.Text(IsDebug, "订单状态跟踪请求xml: ");
 }
 
 bool TWMSImpl::SendTradeTrack(const TDataSet& order) {
     // Once accepted, what was read is shown.
-    return Send(message::TrackTrade, BuildTradeTrackXml(order),
-                Unrefused("订单状态跟踪响应xml: ", "订单状态跟踪失败, 错误码: "),
-                [this](const core::TReply& reply) {
-                    ClearWaybillSteps();
-                    for (pugi::xml_node node : OrderNosChildren(reply.Document)) {
-                        if (NodeNameIs(node, "order_id")) {
-                            order_id = xml::AnsiText(node);
-                        } else if (NodeNameIs(node, "waybill_no")) {
-                            waybill_no = xml::AnsiText(node);
-                        } else if (NodeNameIs(node, "steps")) {
-                            for (pugi::xml_node step : node.children()) {
-                                if (step.type() != pugi::node_element || !NodeNameIs(step, "step")) continue;
-                                TOrderWaybillNoDetails detail;
-                                ChildValue(step, "acceptTime", detail.acceptTime);
-                                ChildValue(step, "acceptAddress", detail.acceptAddress);
-                                ChildValue(step, "status", detail.status);
-                                ChildValue(step, "remark", detail.remark);
-                                WaybillSteps.push_back(std::move(detail));
-                            }
-                        }
-                    }
-                });
+    return Link.Send(request::TrackTrade, BuildTradeTrackXml(order), IsDebug,
+                     Unrefused("订单状态跟踪响应xml: ", "订单状态跟踪失败, 错误码: "),
+                     [this](const core::TReply& reply) {
+                         ClearWaybillSteps();
+                         for (pugi::xml_node node : OrderNosChildren(reply.Document)) {
+                             if (NodeNameIs(node, "order_id")) {
+                                 order_id = xml::AnsiText(node);
+                             } else if (NodeNameIs(node, "waybill_no")) {
+                                 waybill_no = xml::AnsiText(node);
+                             } else if (NodeNameIs(node, "steps")) {
+                                 for (pugi::xml_node step : node.children()) {
+                                     if (step.type() != pugi::node_element || !NodeNameIs(step, "step"))
+                                         continue;
+                                     TOrderWaybillNoDetails detail;
+                                     ChildValue(step, "acceptTime", detail.acceptTime);
+                                     ChildValue(step, "acceptAddress", detail.acceptAddress);
+                                     ChildValue(step, "status", detail.status);
+                                     ChildValue(step, "remark", detail.remark);
+                                     WaybillSteps.push_back(std::move(detail));
+                                 }
+                             }
+                         }
+                     });
 }
 
 std::string TWMSImpl::BuildTradeQueryXml(const TDataSet& row) {

@@ -9,43 +9,21 @@
 
 namespace sf {
 
-TWMSImpl::TWMSImpl() : WMSAPI(std::make_unique<core::TWMSAPI>(PostPolicy())) {}
-TWMSImpl::~TWMSImpl() = default;
-
 void TWMSImpl::Init(TApplication* application, HostDatabase* database, std::int32_t reserved,
                     HostSession* session, HostServices*) {
     core::BindClient(application, database, reserved, session, nullptr);
-
-    WMSSFURL = core::GetCfgValue("WMSSFURL");
-    WMSSFUSERNAME = core::GetCfgValue("WMSSFUSERNAME");
-    WMSSFPASSWORD = core::GetCfgValue("WMSSFPASSWORD");
-    WMSSFWAREHOUSEID = core::GetCfgValue("WMSSFWAREHOUSEID");
-    WMSSFCUSTOMERID = core::GetCfgValue("WMSSFCUSTOMERID");
-    WMSSFCUSTID = core::GetCfgValue("WMSSFCUSTID");
+    Link.SetSettings(TSettings::Read());
 }
 
 forms::TForm* TWMSImpl::ShowSettings() {
-    return core::CreateSettingsWindow<TfrmWMSSFInfo>([this](TfrmWMSSFInfo& form) {
-        form.WMSSFURL = WMSSFURL;
-        form.WMSSFUSERNAME = WMSSFUSERNAME;
-        form.WMSSFPASSWORD = WMSSFPASSWORD;
-        form.WMSSFWAREHOUSEID = WMSSFWAREHOUSEID;
-        form.WMSSFCUSTOMERID = WMSSFCUSTOMERID;
-        form.WMSSFCUSTID = WMSSFCUSTID;
-    });
+    return core::CreateSettingsWindow<TfrmWMSSFInfo>([this](TfrmWMSSFInfo& form) { form.Link = &Link; });
 }
 
-TAccount TWMSImpl::Account() const {
-    return {WMSSFUSERNAME, WMSSFPASSWORD, WMSSFWAREHOUSEID, WMSSFCUSTOMERID};
-}
-
-std::string TWMSImpl::PostRequest(const TMessage& message, const std::string& utf8Document) {
-    return sf::PostRequest(*WMSAPI, WMSSFURL, Account(), message, utf8Document);
-}
-
-bool TWMSImpl::Send(const TMessage& message, const std::string& utf8Document, const core::TCheck& check,
-                    const std::function<void(const core::TReply&)>& take) {
-    return core::Exchange(*this, PostRequest(message, utf8Document), ReplyWords(), check, take);
+bool TWMSImpl::SendAndMark(const TRequestKind& kind, const std::string& utf8Document,
+                           const core::TCheck& check, const core::TBillTable& table, std::int32_t id) {
+    const bool accepted = Link.Send(kind, utf8Document, IsDebug, check);
+    if (accepted) core::MarkPosted(table, id, core::kPosted);
+    return accepted;
 }
 
 bool TWMSImpl::WarehouseMapped(const TDataSet& bill) {
@@ -63,8 +41,8 @@ std::string TWMSImpl::BuildOrderNoXml(const char* root, const std::string& order
     else
         doc.Add("ORDERNO", orderNo);
     doc.Add("WAREHOUSEID", warehouse);
-    doc.Add("CUSTOMERID", WMSSFCUSTID);
-    return doc.Text(*this, caption);
+    doc.Add("CUSTOMERID", Link.Settings().WMSSFCUSTID);
+    return doc.Text(IsDebug, caption);
 }
 
 bool RefuseLines(TDataSet& lines, const std::string& goodsCaption, const std::string& ownersText) {

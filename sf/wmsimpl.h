@@ -1,7 +1,6 @@
 #pragma once
 // The SF plug-in object.
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,14 +10,12 @@
 #include "core/query.h"
 #include "sf/details.h"
 #include "sf/protocol.h"
+#include "sf/servicelink.h"
 
 namespace sf {
 
 class TWMSImpl final : public core::TPluginObject {
 public:
-    TWMSImpl();
-    ~TWMSImpl();
-
     void Init(TApplication* application, HostDatabase* database, std::int32_t reserved, HostSession* session,
               HostServices* services) override;
     forms::TForm* ShowSettings() override;
@@ -40,16 +37,6 @@ public:
     void ClearStockOutDetails() { StockOutDetails.clear(); }
     void ClearWaybillSteps() { WaybillSteps.clear(); }
 
-    std::string WMSSFURL;
-    std::string WMSSFUSERNAME;
-    std::string WMSSFPASSWORD;
-    std::string WMSSFWAREHOUSEID;
-    std::string WMSSFCUSTOMERID;
-    std::string WMSSFCUSTID;
-
-    // The transport; the system record points at it.
-    const std::unique_ptr<core::TWMSAPI> WMSAPI;
-
     // Stock-in query result.
     std::string StockInORDERNO, StockInWMSNO, StockInSTATUS;
     std::vector<TStockInDetails> StockInDetails;
@@ -61,12 +48,12 @@ public:
     std::vector<TOrderWaybillNoDetails> WaybillSteps;
 
 private:
-    TAccount Account() const;
-    // Composes the body and posts it to the service; errors while composing reach the operation.
-    std::string PostRequest(const TMessage& message, const std::string& utf8Document);
-    // Posts and runs the exchange with the SF reply words; take reads an accepted reply.
-    bool Send(const TMessage& message, const std::string& utf8Document, const core::TCheck& check,
-              const std::function<void(const core::TReply&)>& take = nullptr);
+    // The settings Init read and the way to the service; the settings window is handed it.
+    TServiceLink Link;
+
+    // Sends a submit and, once the service accepted it, marks the bill posted.
+    bool SendAndMark(const TRequestKind& kind, const std::string& utf8Document, const core::TCheck& check,
+                     const core::TBillTable& table, std::int32_t id);
 
     // False, after telling the user, when the stock bill's warehouse (fields WareHouseID, WMSWarehouseCode)
     // has no SF warehouse code.

@@ -15,6 +15,7 @@
 namespace sf {
 
 class TForm_CreateGoods;
+class TServiceLink;
 
 // The values of one goods record as the goods dialog closed with them (trimmed edit texts).
 struct TSkuRecord {
@@ -30,7 +31,7 @@ class TfrmWMSSFInfo : public core::TSettingsWindow {
 public:
     explicit TfrmWMSSFInfo(QWidget* owner = nullptr);
 
-    // Fills the window from the client's settings; called once after the setting fields are set.
+    // Fills the window from the client's settings; called once after the link is set.
     void LoadSettings();
 
     void pgcMainChange();
@@ -67,13 +68,9 @@ public:
                         const std::string& tel, const std::string& province, const std::string& city,
                         const std::string& zip);
 
-    // The plug-in object's settings as Init read them; the upload dialogs post with these, not the edits.
-    std::string WMSSFURL;
-    std::string WMSSFUSERNAME;
-    std::string WMSSFPASSWORD;
-    std::string WMSSFWAREHOUSEID;
-    std::string WMSSFCUSTOMERID;
-    std::string WMSSFCUSTID;
+    // The plug-in object's link to the service: the upload dialogs post through it, with the settings as
+    // Init read them, not the edits.
+    TServiceLink* Link = nullptr;
 
     // The pages: base, carriers, warehouses, suppliers, goods.
     forms::TTabSheet *ts4 = nullptr, *TabSheet1 = nullptr, *ts5 = nullptr, *ts3 = nullptr, *ts2 = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
 #include "sf_query_fixture.h"
+#include "tests/support/fake_sf.h"
 #include "tests/support/plugin_host.h"
 #include "tests/support/settings_fixture.h"
 
@@ -37,6 +38,22 @@ protected:
         h.SetCfg("WMSSFPASSWORD", "pw");
         h.SetCfg("WMSSFWAREHOUSEID", "WH01");
         h.SetCfg("WMSSFCUSTOMERID", "WMSQT");
+    }
+    // Another account, owner and address typed on the base page and saved: the client's settings change, the
+    // plug-in's stay as Init read them.
+    void SaveAnotherAccount() {
+        ChoosePage(0);
+        const std::pair<const char*, std::string> typed[] = {
+            {"edtURL", fake::ClosedUrl()}, {"edtUserName", "other"}, {"edtPassword", "other-pw"},
+            {"edtWarehouseID", "WH99"},    {"edtCustID", "OWNER9"},  {"edtCustomerid", "WMSZZ"}};
+        for (const auto& [edit, value] : typed) SetText(Find(edit), value);
+        Click("btnSave");
+        ASSERT_EQ(Cfg("WMSSFURL"), fake::ClosedUrl());
+    }
+    // The account fields of a request, as sent: username, password, warehouseid, customerid.
+    static std::vector<std::string> AccountOf(const fake::SfRequest& request) {
+        return {request.Field("username"), request.Field("password"), request.Field("warehouseid"),
+                request.Field("customerid")};
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "sf/servicelink.h"
 #include "sf/wmsinfo.h"
 #include "tests/support/plugin_host.h"
 
@@ -31,12 +32,13 @@ TEST(SfEntry, InitReadsTheSixSettingsAndAMissingKeyIsEmpty) {
     h.Init();
     auto form = Settings(h);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(form->WMSSFURL, "http://127.0.0.1:1/sf");
-    EXPECT_EQ(form->WMSSFUSERNAME, "张三");
-    EXPECT_EQ(form->WMSSFPASSWORD, "pw");
-    EXPECT_EQ(form->WMSSFWAREHOUSEID, "WH01");
-    EXPECT_EQ(form->WMSSFCUSTOMERID, "WMSQT");
-    EXPECT_EQ(form->WMSSFCUSTID, "");
+    const sf::TSettings& settings = form->Link->Settings();
+    EXPECT_EQ(settings.WMSSFURL, "http://127.0.0.1:1/sf");
+    EXPECT_EQ(settings.WMSSFUSERNAME, "张三");
+    EXPECT_EQ(settings.WMSSFPASSWORD, "pw");
+    EXPECT_EQ(settings.WMSSFWAREHOUSEID, "WH01");
+    EXPECT_EQ(settings.WMSSFCUSTOMERID, "WMSQT");
+    EXPECT_EQ(settings.WMSSFCUSTID, "");
     EXPECT_EQ(h.Db().OpenHandles(), 0);
 }
 
@@ -54,7 +56,7 @@ TEST(SfEntry, ASecondInitReplacesAccessorAndSettings) {
     host::TServicesObject services(otherDir.Path());
     h->Init(&otherApp, &other, 0, &session, &services);
 
-    EXPECT_EQ(Settings(h)->WMSSFURL, "second");
+    EXPECT_EQ(Settings(h)->Link->Settings().WMSSFURL, "second");
     size_t firstStatements = h.Db().Statements().size();
     EXPECT_FALSE(h->SubmitTrade(1));
     EXPECT_EQ(h.Db().Statements().size(), firstStatements);

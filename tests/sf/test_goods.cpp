@@ -104,6 +104,22 @@ TEST_F(SfGoods, AnAcceptedUploadOfTheLookedUpGoodsIsStoredAndListed) {
     EXPECT_TRUE(h.App().boxes.empty());
 }
 
+TEST_F(SfGoods, TheUploadGoesWithTheSettingsInitReadNotThoseSavedSince) {
+    SaveAnotherAccount();
+    ChoosePage(4);
+    EXPECT_EQ(Dialog("btnAddGoods",
+                     [](forms::TForm& d) {
+                         EXPECT_EQ(Text(Edit(d, "edtCustomerID")), "OWNER1");
+                         Scan(d, "690002");
+                         Press(d, "btnSubmit");
+                     }),
+              forms::mrOk);
+    ASSERT_EQ(sf.Requests().size(), 1u);
+    EXPECT_EQ(AccountOf(sf.Last()), (Names{"user", "pw", "WH01", "WMSQT"}));
+    EXPECT_EQ(fake::ChildText(sf.Last().Header(), "CUSTOMERID"), "OWNER1");
+    EXPECT_TRUE(h.App().boxes.empty());
+}
+
 TEST_F(SfGoods, EveryFilledFieldGoesInItsPlace) {
     Dialog("btnAddGoods", [](forms::TForm& d) {
         Scan(d, "690001");

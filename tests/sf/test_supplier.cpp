@@ -118,6 +118,21 @@ TEST_F(SfSupplier, AnAcceptedSupplierIsStoredAndListedLast) {
         "1205/Y/VE/");
 }
 
+TEST_F(SfSupplier, TheUploadGoesWithTheSettingsInitReadNotThoseSavedSince) {
+    SaveAnotherAccount();
+    ChoosePage(3);
+    pick = [](forms::TForm& p) { PickRow(p, 1); };
+    upload = [](forms::TForm& d) {
+        Press(d, "btnSelGuest");
+        Press(d, "btnSubmit");
+    };
+    Click("btnAddProvider");
+    EXPECT_EQ(uploadResult, forms::mrOk);
+    ASSERT_EQ(sf.Requests().size(), 1u);
+    EXPECT_EQ(AccountOf(sf.Last()), (Names{"user", "pw", "WH01", "WMSQT"}));
+    EXPECT_TRUE(h.App().boxes.empty());
+}
+
 TEST_F(SfSupplier, EveryContactFieldGoesUnderItsOwnName) {
     pick = [](forms::TForm& p) { PickRow(p, 0); };
     upload = [](forms::TForm& d) {

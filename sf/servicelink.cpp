@@ -1,0 +1,60 @@
+#include "sf/servicelink.h"
+
+#include "core/debuglog.h"
+#include "core/formcoding.h"
+#include "core/prompt.h"
+#include "core/query.h"
+#include "platform/text/text.h"
+
+namespace sf {
+
+TSettings TSettings::Read() {
+    return {.WMSSFURL = core::GetCfgValue("WMSSFURL"),
+            .WMSSFUSERNAME = core::GetCfgValue("WMSSFUSERNAME"),
+            .WMSSFPASSWORD = core::GetCfgValue("WMSSFPASSWORD"),
+            .WMSSFWAREHOUSEID = core::GetCfgValue("WMSSFWAREHOUSEID"),
+            .WMSSFCUSTOMERID = core::GetCfgValue("WMSSFCUSTOMERID"),
+            .WMSSFCUSTID = core::GetCfgValue("WMSSFCUSTID")};
+}
+
+TServiceLink::TServiceLink() : api_(PostPolicy()) {}
+
+std::string TServiceLink::Post(const TRequestKind& kind, const std::string& utf8Document) {
+    std::string body = "mothed=";
+    body += kind.Method;
+    body += "&username=" + core::UrlEncode(text::ToUtf8(settings_.WMSSFUSERNAME));
+    body += "&password=" + core::UrlEncode(settings_.WMSSFPASSWORD);
+    body += "&warehouseid=" + core::UrlEncode(settings_.WMSSFWAREHOUSEID);
+    body += "&customerid=" + core::UrlEncode(settings_.WMSSFCUSTOMERID);
+    body += "&messageid=";
+    body += kind.MessageId;
+    body += "&stdno=";
+    body += kind.StdNo;
+    body += "&xml=" + core::UrlEncode(utf8Document);
+    return api_.Post(settings_.WMSSFURL, body);
+}
+
+bool TServiceLink::Send(const TRequestKind& kind, const std::string& utf8Document, bool debug,
+                        const core::TCheck& check, const std::function<void(const core::TReply&)>& take) {
+    const std::string posted = Post(kind, utf8Document);
+    return core::Exchange(debug, posted, ReplyWords(), check, take);
+}
+
+TUploadReply TServiceLink::Upload(const TRequestKind& kind, const std::string& utf8Document, bool debug,
+                                  const core::TCheck& check) {
+    const std::string posted = Post(kind, utf8Document);
+    try {
+        core::TReply reply;
+        if (!core::ReadReply(posted, reply)) return TUploadReply::Unread;
+        if (debug) core::WriteDebugLog(check.ReplyCaption + reply.Text);
+        if (core::ShowTransportFailure(reply.Text)) return TUploadReply::Unread;
+        if (core::IsAccepted(reply, ReplyWords(), check.Rule)) return TUploadReply::Accepted;
+        core::ShowPrompt(core::RefusalText(reply.Text, ReplyWords(), check));
+        return TUploadReply::Refused;
+    } catch (...) {
+        // An unreadable reply ends the attempt; the transport has logged it.
+        return TUploadReply::Unread;
+    }
+}
+
+}  // namespace sf

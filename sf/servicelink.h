@@ -1,0 +1,63 @@
+#pragma once
+// The SF plug-in's one way to the SF warehouse service: the settings Init read, the transport, the form body
+// of a request, its post and the check of the reply. The plug-in object owns it; the settings window and the
+// upload dialogs are handed it.
+
+#include <functional>
+#include <string>
+
+#include "core/exchange.h"
+#include "core/wmsapi.h"
+#include "sf/protocol.h"
+
+namespace sf {
+
+// The service settings as the client stores them (system texts).
+struct TSettings {
+    std::string WMSSFURL;
+    std::string WMSSFUSERNAME;
+    std::string WMSSFPASSWORD;
+    std::string WMSSFWAREHOUSEID;
+    std::string WMSSFCUSTOMERID;
+    std::string WMSSFCUSTID;  // the cargo owner the documents name
+
+    // The six settings from the client's settings table; a missing key reads as empty.
+    static TSettings Read();
+};
+
+// The reply of an upload dialog: unreadable or a failed exchange (shown) leaves the dialog open; otherwise
+// the service took it, or refused it (shown: the check's failure text + code + " 错误描述: " + description).
+enum class TUploadReply { Unread, Accepted, Refused };
+
+class TServiceLink {
+public:
+    TServiceLink();
+    TServiceLink(const TServiceLink&) = delete;
+    TServiceLink& operator=(const TServiceLink&) = delete;
+
+    const TSettings& Settings() const { return settings_; }
+    void SetSettings(TSettings settings) { settings_ = std::move(settings); }
+
+    // Posts the document as a request of that kind and runs the exchange with the SF reply words, the reply
+    // logged while debug is set; take reads an accepted reply. Errors while composing the body reach the
+    // caller.
+    bool Send(const TRequestKind& kind, const std::string& utf8Document, bool debug,
+              const core::TCheck& check, const std::function<void(const core::TReply&)>& take = nullptr);
+    // Posts an upload dialog's document and reads the reply, logged after the check's reply caption while
+    // debug is set, judged by the check's rule; a refusal is shown. Errors while composing the body reach
+    // the caller.
+    TUploadReply Upload(const TRequestKind& kind, const std::string& utf8Document, bool debug,
+                        const core::TCheck& check);
+
+private:
+    // "mothed=...&username=...&password=...&warehouseid=...&customerid=...&messageid=...&stdno=...&xml=...",
+    // posted to the address; the reply comes back as the transport gave it (the failure text on a failed
+    // exchange). The user name goes as UTF-8, the other settings as stored; raises when an encoded value
+    // is too long.
+    std::string Post(const TRequestKind& kind, const std::string& utf8Document);
+
+    core::TWMSAPI api_;
+    TSettings settings_;
+};
+
+}  // namespace sf
