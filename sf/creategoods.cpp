@@ -30,8 +30,7 @@ bool IsWholeNumber(const std::string& text) {
 
 }  // namespace
 
-TForm_CreateGoods::TForm_CreateGoods(TServiceLink& link, QWidget* owner)
-    : core::TGoodsDialog(owner), Link(link) {
+TForm_CreateGoods::TForm_CreateGoods(QWidget* owner) : core::TGoodsDialog(owner) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QFont font("Tahoma");
@@ -89,7 +88,7 @@ void TForm_CreateGoods::showEvent(QShowEvent* event) {
 
 void TForm_CreateGoods::FormShow() {
     if (!IsModify) {
-        forms::SetEditText(edtCustomerID, Link.Settings().WMSSFCUSTID);
+        forms::SetEditText(edtCustomerID, Link->Settings().WMSSFCUSTID);
         return;
     }
     SetCaption("顺丰仓商品修改");
@@ -222,8 +221,8 @@ std::string TForm_CreateGoods::BuildSkuXml() {
 
 void TForm_CreateGoods::btnSubmitClick() {
     if (!BarcodeLookedUp() || !ValidateGoods()) return;
-    switch (Link.Upload(request::UploadGoods, BuildSkuXml(), IsDebug,
-                        Accepting("上传商品信息响应xml:", "上传商品资料失败, 错误码: "))) {
+    switch (Link->Upload(request::UploadGoods, BuildSkuXml(), IsDebug,
+                         Accepting("上传商品信息响应xml:", "上传商品资料失败, 错误码: "))) {
         case TUploadReply::Unread:
             return;  // the dialog stays open
         case TUploadReply::Accepted:

@@ -15,7 +15,7 @@ class TServiceLink;
 class TForm_CreateGoods final : public core::TGoodsDialog {
     Q_OBJECT
 public:
-    explicit TForm_CreateGoods(TServiceLink& link, QWidget* owner = nullptr);
+    explicit TForm_CreateGoods(QWidget* owner = nullptr);
 
     void FormShow();
     void btnSubmitClick();
@@ -24,7 +24,9 @@ public:
     bool ValidateGoods();
     std::string BuildSkuXml();
 
-    TServiceLink& Link;  // the upload goes through it; a new record's owner is its WMSSFCUSTID
+    // The plug-in object's link, never freed here: the upload goes through it; a new record's owner is its
+    // WMSSFCUSTID.
+    TServiceLink* Link = nullptr;
     std::string EditSku;
     bool IsDebug = false;
     std::int32_t SyncResult = 0;  // 1 accepted, -1 refused, 0 kept without upload

@@ -15,7 +15,7 @@
 
 namespace sf {
 
-TForm_CreateGuest::TForm_CreateGuest(TServiceLink& link, QWidget* owner) : forms::TForm(owner), Link(link) {
+TForm_CreateGuest::TForm_CreateGuest(QWidget* owner) : forms::TForm(owner) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QFont font = this->font();
@@ -161,8 +161,8 @@ void TForm_CreateGuest::btnSubmitClick() {
         }
     }
     // An unreadable reply or a refusal leaves the dialog open.
-    if (Link.Upload(request::UploadSupplier, BuildCustXml(), IsDebug,
-                    Accepting("上传供应商资料响应xml:", "上传供应商资料失败, 错误码: ")) ==
+    if (Link->Upload(request::UploadSupplier, BuildCustXml(), IsDebug,
+                     Accepting("上传供应商资料响应xml:", "上传供应商资料失败, 错误码: ")) ==
         TUploadReply::Accepted)
         SetModalResult(forms::mrOk);
 }

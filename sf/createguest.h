@@ -15,15 +15,15 @@ class TServiceLink;
 class TForm_CreateGuest final : public forms::TForm {
     Q_OBJECT
 public:
-    explicit TForm_CreateGuest(TServiceLink& link, QWidget* owner = nullptr);
+    explicit TForm_CreateGuest(QWidget* owner = nullptr);
 
     void btnSelGuestClick();
     void btnSubmitClick();
     void btnCloseClick();
     std::string BuildCustXml();
 
-    TServiceLink& Link;      // the upload goes through it
-    std::string CustomerID;  // the picked supplier's ProviderID; empty until one is picked
+    TServiceLink* Link = nullptr;  // the plug-in object's link, never freed here: the upload goes through it
+    std::string CustomerID;        // the picked supplier's ProviderID; empty until one is picked
     bool IsDebug = false;
 
     QLineEdit *edtCustomerName = nullptr, *edtShortName = nullptr, *edtAddress = nullptr,

@@ -165,8 +165,9 @@ void TfrmWMSSFInfo::btnModGoodsClick() {
 void TfrmWMSSFInfo::lvGoodsDblClick() { btnModGoodsClick(); }
 
 void TfrmWMSSFInfo::EditGoods(const std::string& sku) {
-    TForm_CreateGoods dialog(*Link);
+    TForm_CreateGoods dialog;
     RefreshDebugFlag();
+    dialog.Link = Link;
     dialog.EditSku = sku;
     dialog.IsModify = !sku.empty();
     dialog.IsDebug = bIsDebug;

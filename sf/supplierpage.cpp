@@ -74,8 +74,9 @@ void TfrmWMSSFInfo::ComboBox3Select() {
 }
 
 void TfrmWMSSFInfo::btnAddProviderClick() {
-    TForm_CreateGuest dialog(*Link);
+    TForm_CreateGuest dialog;
     RefreshDebugFlag();
+    dialog.Link = Link;
     dialog.IsDebug = bIsDebug;
     if (dialog.ShowModal() != forms::mrOk) return;
     auto t = [](const QLineEdit* edit) { return forms::TrimmedText(edit); };
