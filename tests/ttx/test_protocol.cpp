@@ -125,6 +125,11 @@ TEST_F(TtxClient, TheSendersReadEveryKindOfReply) {
          true,
          {}},
         {"not XML", "Service Unavailable", false, {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
+        // This transport hands a failed post back empty: a reply holding the failure marker is the service's.
+        {"the failure marker in a reply that is not XML",
+         "<QXError>busy",
+         false,
+         {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
         {"invalid UTF-8",
          "<Response><Success>true</Success><Description>成功</Description></Response>",
          false,
