@@ -65,17 +65,13 @@ void TfrmWMSTTXInfo::EditGoods(bool modify) {
     TForm_CreateGoods dialog;
     RefreshDebugFlag();
     dialog.IsModify = modify;
-    dialog.pWmsApi = pWmsApi;
-    dialog.sServiceUrl = sServiceUrl;
+    dialog.Link = Link;
     dialog.bIsDebug = bIsDebug;
     if (modify) {
         const forms::TListItem& row = lvGoods->Item(lvGoods->ItemIndex());
         dialog.sBarCode = row.SubItems.at(3);
         dialog.sCompanyID = row.Caption;
         dialog.sWareHouseID = row.SubItems.at(0);
-    } else {
-        dialog.sCompanyID = sOwnerCode;
-        forms::SetEditText(dialog.edtCompanyID, sOwnerCode);
     }
     if (dialog.ShowModal() != forms::mrOk) return;
     auto t = [](const QLineEdit* edit) { return forms::TrimmedText(edit); };

@@ -132,6 +132,12 @@ TEST_F(TtxClient, TheSendersReadEveryKindOfReply) {
          false,
          {"[提示] 入库单同步接口失败,错误码: E6,错误信息: a&lt;b"}},
         {"not XML", false, "Service Unavailable", false, {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
+        // This transport hands a failed post back empty: a reply holding the failure marker is the service's.
+        {"the failure marker in a reply that is not XML",
+         false,
+         "<QXError>busy",
+         false,
+         {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
         {"invalid UTF-8",
          false,
          "<Response><Success>true</Success><Description>成功</Description></Response>",
