@@ -9,9 +9,10 @@
 
 namespace core {
 
-bool ReadReply(const std::string& posted, TReply& out) {
+bool ReadReply(const std::string& posted, TReply& out, TPostPolicy::TFailureReply failures) {
     out.Document.reset();
-    if (text::FindText(posted, kFailureMarker) != std::string::npos) {
+    if (failures == TPostPolicy::TFailureReply::Marker &&
+        text::FindText(posted, kFailureMarker) != std::string::npos) {
         out.Text = posted;
         return true;
     }
@@ -20,9 +21,13 @@ bool ReadReply(const std::string& posted, TReply& out) {
     return true;
 }
 
+void ReadReplyOrThrow(const std::string& posted, TReply& out, TPostPolicy::TFailureReply failures) {
+    if (!ReadReply(posted, out, failures)) throw std::runtime_error("返回的信息不是有效的 XML 文档");
+}
+
 std::string ReplyText(const std::string& posted) {
     TReply reply;
-    if (!ReadReply(posted, reply)) throw std::runtime_error("返回的信息不是有效的 XML 文档");
+    ReadReplyOrThrow(posted, reply);
     return reply.Text;
 }
 

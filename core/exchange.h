@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/pluginobject.h"
+#include "core/wmsapi.h"
 
 namespace core {
 
@@ -22,8 +23,14 @@ struct TReply {
 
 // Reads a posted reply: a reply holding the failure marker is taken unchanged (it is a system text already);
 // anything else must load as a well-formed UTF-8 document and is written out again and turned into a system
-// text. False when it does not load.
-bool ReadReply(const std::string& posted, TReply& out);
+// text. False when it does not load. A transport whose failed posts come back empty (TFailureReply::Empty)
+// never hands back the marker, so there a reply holding it is the service's own and must load like any other.
+bool ReadReply(const std::string& posted, TReply& out,
+               TPostPolicy::TFailureReply failures = TPostPolicy::TFailureReply::Marker);
+
+// ReadReply that raises when the reply does not load.
+void ReadReplyOrThrow(const std::string& posted, TReply& out,
+                      TPostPolicy::TFailureReply failures = TPostPolicy::TFailureReply::Marker);
 
 // ReadReply's text; raises when the reply does not load.
 std::string ReplyText(const std::string& posted);

@@ -43,11 +43,7 @@ std::size_t EncodeBase64Buffer(const unsigned char* source, char* output, std::s
 // Base64 of the text's bytes on one line (the line length is 1000000).
 std::string EncodeBase64(const std::string& text);
 
-// The system text as UTF-8, form-encoded: letters and digits stay, a blank is "+", every other byte "%XX".
-std::string UrlEncodeUtf8(const std::string& text);
-
-// The content of a request: the document (UTF-8) without its CR LF pairs and its declaration, as a system
-// text.
+// The content of a request: the document (UTF-8) without its CR LF pairs and its declaration.
 std::string ContentText(const std::string& document);
 
 // The form body of one request.

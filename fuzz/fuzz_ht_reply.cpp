@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     forms::SetApplication(&app);
     app.boxes.clear();
     const std::string reply(reinterpret_cast<const char*>(data), size);
-    const bool accepted = ht::CheckReply(reply, {"订单申请响应xml:", "销售订单申请"}, false);
+    const bool accepted = ht::CheckReply(reply, ht::request::SubmitTrade, false);
     if (app.boxes.size() > (accepted ? 0u : 1u)) std::abort();
     return 0;
 }

@@ -9,8 +9,6 @@
 #include "core/prompt.h"
 #include "core/query.h"
 #include "core/settingswindow.h"
-#include "core/signing.h"
-#include "ht/protocol.h"
 #include "platform/text/text.h"
 #include "platform/xml/xml.h"
 
@@ -150,7 +148,7 @@ bool TForm_CreateGoods::ValidateGoods() {
 std::string TForm_CreateGoods::BuildProductInfoXml() {
     xml::Document doc("SyncProductInfo");
     xml::Element root = doc.Root();
-    root.AddChild("customerCode", sCustomerCode);
+    root.AddChild("customerCode", Link->Settings().WMSHTCUSTOMERID);
     xml::Element product = root.AddChild("products").AddChild("product");
     const std::string barcode = forms::TrimmedText(edtBarcode);
     // The service knows the goods by the client's barcode.
@@ -168,21 +166,16 @@ std::string TForm_CreateGoods::BuildProductInfoXml() {
         const std::string value = forms::TrimmedText(edit);
         if (!value.empty()) product.AddChild(name, value);
     }
-    const std::string document = doc.Text();
-    if (IsDebug) core::WriteDebugLog("商品信息同步接口请求xml:" + text::FromUtf8(document));
-    return document;
+    return core::LoggedDocument(doc, IsDebug, "商品信息同步接口请求xml:");
 }
 
-std::string TForm_CreateGoods::SendProductInfo() {
-    const std::string body = core::BuildSignedRequest(sPartnerId, sPartnerKey, BuildProductInfoXml(),
-                                                      "SyncProductInfo", "sync", EditSku, "1.0", "");
-    return pWmsApi->Post(sServiceUrl, body);
+bool TForm_CreateGoods::SendProductInfo() {
+    return Link->Send(request::UploadGoods, BuildProductInfoXml(), EditSku, IsDebug);
 }
 
 void TForm_CreateGoods::btnSubmitClick() {
     if (!BarcodeLookedUp() || !ValidateGoods()) return;
-    if (CheckReply(SendProductInfo(), {"商品信息同步接口响应xml:", "商品信息同步接口"}, IsDebug))
-        SetModalResult(forms::mrOk);
+    if (SendProductInfo()) SetModalResult(forms::mrOk);
 }
 
 }  // namespace ht

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/goodsdialog.h"
-#include "core/wmsapi.h"
+#include "ht/servicelink.h"
 
 namespace ht {
 
@@ -19,17 +19,13 @@ public:
     void FormShow();
     void btnSubmitClick();
     std::string BuildProductInfoXml();
-    std::string SendProductInfo();
+    // True when the service took the goods record.
+    bool SendProductInfo();
 
     // The goods code: the stored skuCode of the record being changed, or the code a look-up found; the
     // request's message id.
     std::string EditSku;
-    core::TWMSAPI* pWmsApi = nullptr;  // the plug-in object's transport; never freed here
-    std::string sServiceUrl;
-    std::string sPartnerId;
-    std::string sPartnerKey;  // signs the request; never shown, never logged
-    std::string sCustomerCode;
-    std::string sWarehouseCode;
+    TServiceLink* Link = nullptr;  // the plug-in object's link; never freed here
     bool IsDebug = false;
     std::string GoodsID = "0";
     std::string SpecID = "0";

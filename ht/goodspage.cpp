@@ -12,10 +12,8 @@
 #include "core/hosthelpers.h"
 #include "core/hostlink.h"
 #include "core/query.h"
-#include "core/signing.h"
 #include "ht/creategoods.h"
 #include "ht/getproductinventory.h"
-#include "ht/protocol.h"
 #include "ht/wmsinfo.h"
 #include "platform/text/text.h"
 #include "platform/xml/xml.h"
@@ -142,13 +140,8 @@ void TfrmWMSHTInfo::RefreshGoodsList() {
 void TfrmWMSHTInfo::LoadGoodsPage() {
     {
         core::TQuery page(core::TPagedRead{}, sPageCommand);
-        TDataSet& ds = page.DataSet();
-        std::vector<forms::TListItem> rows;
-        const TDataSet& row = ds;
-        for (ds.First(); !ds.Eof(); ds.Next())
-            rows.push_back({core::FieldText(row, "skuCode"),
-                            {core::FieldText(row, "name"), core::FieldText(row, "englishName"),
-                             core::FieldText(row, "barCode")}});
+        std::vector<forms::TListItem> rows =
+            core::ListItems(page.DataSet(), "skuCode", {"name", "englishName", "barCode"});
         lvGoods->Clear();
         lvGoods->AddItems(std::move(rows));
     }
@@ -216,15 +209,10 @@ void TfrmWMSHTInfo::EditGoods(const std::string& skuCode, bool modify) {
     TForm_CreateGoods dialog;
     dialog.EditSku = skuCode;
     dialog.IsModify = modify;
-    dialog.pWmsApi = pWmsApi;
-    dialog.sServiceUrl = sServiceUrl;
-    dialog.sPartnerId = sPartnerId;
-    dialog.sPartnerKey = sPartnerKey;
-    dialog.sCustomerCode = sCustomerCode;
-    dialog.sWarehouseCode = sWarehouseCode;
+    dialog.Link = Link;
     dialog.IsDebug = bIsDebug;
     if (dialog.ShowModal() != forms::mrOk) return;
-    const TGoodsValues values = TGoodsValues::Of(dialog, sCustomerCode);
+    const TGoodsValues values = TGoodsValues::Of(dialog, Link->Settings().WMSHTCUSTOMERID);
     dialog.IsModify ? UpdateGoodsInfo(values) : InsertGoodsInfo(values);
 }
 
@@ -365,19 +353,14 @@ void TfrmWMSHTInfo::SpeedButton22Click() {
 std::string TfrmWMSHTInfo::BuildInventoryQueryXml(const std::string& skuCode) {
     xml::Document doc("GetProductInventory");
     xml::Element root = doc.Root();
-    root.AddChild("customerCode", sCustomerCode);
-    root.AddChild("warehouseCode", sWarehouseCode);
+    root.AddChild("customerCode", Link->Settings().WMSHTCUSTOMERID);
+    root.AddChild("warehouseCode", Link->Settings().WMSHTWAREHOUSEID);
     root.AddChild("products").AddChild("product").AddChild("skuCode", skuCode);
-    const std::string document = doc.Text();
-    if (bIsDebug) core::WriteDebugLog("商品库存查询接口请求xml:" + text::FromUtf8(document));
-    return document;
+    return core::LoggedDocument(doc, bIsDebug, "商品库存查询接口请求xml:");
 }
 
-std::string TfrmWMSHTInfo::SendInventoryQuery(const std::string& skuCode) {
-    const std::string body =
-        core::BuildSignedRequest(sPartnerId, sPartnerKey, BuildInventoryQueryXml(skuCode),
-                                 "GetProductInventory", "sync", skuCode, "1.0", "");
-    return pWmsApi->Post(sServiceUrl, body);
+bool TfrmWMSHTInfo::SendInventoryQuery(const std::string& skuCode, std::string& business) {
+    return Link->Send(request::QueryInventory, BuildInventoryQueryXml(skuCode), skuCode, bIsDebug, &business);
 }
 
 void TfrmWMSHTInfo::mGetStockClick() {
@@ -387,9 +370,7 @@ void TfrmWMSHTInfo::mGetStockClick() {
         return;
     }
     std::string business;
-    if (!CheckReply(SendInventoryQuery(lvGoods->Item(row).Caption),
-                    {"商品库存查询接口响应xml:", "商品库存查询接口"}, bIsDebug, &business))
-        return;
+    if (!SendInventoryQuery(lvGoods->Item(row).Caption, business)) return;
     // An answer that cannot be read shows nothing, as a reply that cannot be read does.
     pugi::xml_document doc;
     if (!xml::LoadReply(text::ToUtf8(business), doc)) return;

@@ -6,6 +6,7 @@
 #include "core/exchange.h"
 #include "core/formcoding.h"
 #include "core/prompt.h"
+#include "core/signing.h"
 #include "platform/text/text.h"
 #include "platform/xml/xml.h"
 
@@ -82,12 +83,29 @@ bool HoldsRefusingFlag(const std::string& business) {
 
 }  // namespace
 
-bool CheckReply(const std::string& reply, const TReplyWords& words, bool debug, std::string* business) {
+std::string BuildSignedRequest(const std::string& partnerId, const std::string& partnerKey,
+                               const std::string& bizData, const std::string& serviceType,
+                               const std::string& msgType, const std::string& msgId,
+                               const std::string& serviceVersion, const std::string& notifyUrl) {
+    const std::string document = text::ReplaceAll(bizData, "\r\n", "");
+    // The service recomputes the sign from the raw values, so nothing in the sign text is encoded.
+    const std::string signText = "partnerId=" + partnerId + "&bizData=" + document +
+                                 "&partnerKey=" + partnerKey + "&msgId=" + msgId + "&msgType=" + msgType +
+                                 "&serviceType=" + serviceType + "&serviceVersion=" + serviceVersion +
+                                 "&notifyUrl=" + notifyUrl;
+    const std::string sign = text::LowerCase(core::Md5Hex(signText));
+    return "bizData=" + core::UrlEncode(document) + "&msgType=" + core::UrlEncode(msgType) +
+           "&serviceType=" + core::UrlEncode(serviceType) + "&msgId=" + core::UrlEncode(msgId) +
+           "&notifyUrl=" + core::UrlEncode(notifyUrl) + "&serviceVersion=" + core::UrlEncode(serviceVersion) +
+           "&partnerId=" + core::UrlEncode(partnerId) + "&sign=" + core::UrlEncode(sign);
+}
+
+bool CheckReply(const std::string& reply, const TRequestKind& kind, bool debug, std::string* business) {
     try {
         core::TReply read;
         if (!core::ReadReply(reply, read)) return false;
         const std::string work = core::UrlDecode(read.Text);
-        if (debug) core::WriteDebugLog(words.LogCaption + work);
+        if (debug) core::WriteDebugLog(kind.LogCaption + work);
 
         if (core::ShowTransportFailure(work)) return false;
         // Besides the text's first flag, every flag counts, wherever it stands and however it is written.
@@ -95,7 +113,7 @@ bool CheckReply(const std::string& reply, const TReplyWords& words, bool debug, 
         read.Document.traverse(flags);
         const std::string flag = TextBetween(work, "<flag>", "</flag>");
         if (text::FindText(flag, "FAILURE") != std::string::npos || flags.Outside) {
-            core::ShowPrompt(words.FailureWord +
+            core::ShowPrompt(std::string(kind.FailureWord) +
                              "失败, 错误信息: " + TextBetween(work, "<errorCode>", "</errorCode>"));
             return false;
         }
@@ -107,7 +125,7 @@ bool CheckReply(const std::string& reply, const TReplyWords& words, bool debug, 
         biz = AsDocument(biz);
         if (text::FindText(biz, "<flag>FAILURE</flag>") != std::string::npos || flags.Inside ||
             HoldsRefusingFlag(biz)) {
-            core::ShowPrompt(words.FailureWord +
+            core::ShowPrompt(std::string(kind.FailureWord) +
                              "失败, 错误码: " + TextBetween(biz, "<errorCode>", "</errorCode>") +
                              "错误信息: " + TextBetween(biz, "<errorDescription>", "</errorDescription>"));
             return false;

@@ -91,16 +91,16 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
 
 bool TWMSImpl::SendStockIn(TDataSet& header, TDataSet& lines, const std::string& type) {
     const bool isReturn = type == "2";
-    return SendRequest(isReturn ? BuildRmaXml(header, lines) : BuildAsnXml(header, lines, type),
-                       isReturn ? "SyncRmaInfo" : "SyncAsnInfo", "asyn", core::FieldText(header, "StockINID"),
-                       {"入库单同步接口响应xml:", "入库单同步接口"});
+    return Link->Send(isReturn ? request::SubmitReturn : request::SubmitStockIn,
+                      isReturn ? BuildRmaXml(header, lines) : BuildAsnXml(header, lines, type),
+                      core::FieldText(header, "StockINID"), IsDebug);
 }
 
 std::string TWMSImpl::BuildAsnXml(TDataSet& header, TDataSet& lines, const std::string& type) {
     xml::Document doc("SyncAsnInfo");
     xml::Element root = doc.Root();
-    root.AddChild("customerCode", WMSHTCUSTOMERID);
-    root.AddChild("warehouseCode", WMSHTWAREHOUSEID);
+    root.AddChild("customerCode", Link->Settings().WMSHTCUSTOMERID);
+    root.AddChild("warehouseCode", Link->Settings().WMSHTWAREHOUSEID);
     root.AddChild("asnCode", core::FieldText(header, "BillID"));
     root.AddChild("actionType", "ADD");
     root.AddChild("extTradeId", core::FieldText(header, "StockINID"));
@@ -118,18 +118,15 @@ std::string TWMSImpl::BuildAsnXml(TDataSet& header, TDataSet& lines, const std::
     xml::AddIfAny(sender, "shippingAddress", text::Trim(core::FieldText(header, "adr")));
     xml::AddIfAny(sender, "email", core::FieldText(header, "email"));
     AddItems(root, lines, false);
-
-    const std::string document = doc.Text();
-    DebugLogUtf8("入库单同步接口请求xml:", document);
-    return document;
+    return LoggedDocument(doc, "入库单同步接口请求xml:");
 }
 
 std::string TWMSImpl::BuildRmaXml(TDataSet& header, TDataSet& lines) {
     const TReturnSender from = LoadReturnSender(core::FieldText(header, "OperationID"));
     xml::Document doc("SyncRmaInfo");
     xml::Element root = doc.Root();
-    root.AddChild("customerCode", WMSHTCUSTOMERID);
-    root.AddChild("warehouseCode", WMSHTWAREHOUSEID);
+    root.AddChild("customerCode", Link->Settings().WMSHTCUSTOMERID);
+    root.AddChild("warehouseCode", Link->Settings().WMSHTWAREHOUSEID);
     root.AddChild("rmaCode", core::FieldText(header, "BillID"));
     root.AddChild("actionType", "ADD");
     xml::AddIfAny(root, "extTradeId", from.TradeID2);
@@ -145,10 +142,7 @@ std::string TWMSImpl::BuildRmaXml(TDataSet& header, TDataSet& lines) {
     xml::AddIfAny(sender, "district", from.Town);
     xml::AddIfAny(sender, "shippingAddress", text::Trim(from.Adr));
     AddItems(root, lines, false);
-
-    const std::string document = doc.Text();
-    DebugLogUtf8("销售退货入库单同步接口请求xml:", document);
-    return document;
+    return LoggedDocument(doc, "销售退货入库单同步接口请求xml:");
 }
 
 bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
@@ -171,8 +165,8 @@ bool TWMSImpl::SendStockInCancel(TDataSet& bill, const std::string& type) {
     const std::string document =
         isReturn ? BuildCancelXml("SyncRmaInfo", "rmaCode", billId, "销售退货单取消请求xml: ")
                  : BuildCancelXml("SyncAsnInfo", "asnCode", billId, "入库单取消请求xml: ");
-    return SendRequest(document, isReturn ? "SyncRmaInfo" : "SyncAsnInfo", "asyn",
-                       core::FieldText(bill, "StockINID"), {"入库单取消响应xml:", "入库单取消"});
+    return Link->Send(isReturn ? request::CancelReturn : request::CancelStockIn, document,
+                      core::FieldText(bill, "StockINID"), IsDebug);
 }
 
 }  // namespace ht

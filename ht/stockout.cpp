@@ -47,15 +47,15 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
 }
 
 bool TWMSImpl::SendStockOut(TDataSet& header, TDataSet& lines) {
-    return SendRequest(BuildStockOutXml(header, lines), "SyncSalesOrderInfo", "asyn",
-                       core::FieldText(header, "StockOutID"), {"出库单申请响应xml:", "出库单申请"});
+    return Link->Send(request::SubmitStockOut, BuildStockOutXml(header, lines),
+                      core::FieldText(header, "StockOutID"), IsDebug);
 }
 
 std::string TWMSImpl::BuildStockOutXml(TDataSet& header, TDataSet& lines) {
     xml::Document doc("SyncSalesOrderInfo");
     xml::Element root = doc.Root();
-    root.AddChild("customerCode", WMSHTCUSTOMERID);
-    root.AddChild("warehouseCode", WMSHTWAREHOUSEID);
+    root.AddChild("customerCode", Link->Settings().WMSHTCUSTOMERID);
+    root.AddChild("warehouseCode", Link->Settings().WMSHTWAREHOUSEID);
     root.AddChild("orderCode", core::FieldText(header, "BillID"));
     root.AddChild("actionType", "ADD");
     root.AddChild("extTradeId", core::FieldText(header, "StockOutID"));
@@ -78,10 +78,7 @@ std::string TWMSImpl::BuildStockOutXml(TDataSet& header, TDataSet& lines) {
     xml::AddIfAny(recipient, "district", core::FieldText(header, "town"));
     xml::AddIfAny(recipient, "shippingAddress", text::Trim(core::FieldText(header, "adr")));
     AddItems(root, lines, true);
-
-    const std::string document = doc.Text();
-    DebugLogUtf8("出库单申请请求xml: ", document);
-    return document;
+    return LoggedDocument(doc, "出库单申请请求xml: ");
 }
 
 bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
@@ -100,10 +97,10 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
 }
 
 bool TWMSImpl::SendStockOutCancel(TDataSet& bill) {
-    return SendRequest(BuildCancelXml("SyncSalesOrderInfo", "orderCode", core::FieldText(bill, "BillID"),
-                                      "出库单取消请求xml: "),
-                       "SyncSalesOrderInfo", "asyn", core::FieldText(bill, "StockOutID"),
-                       {"出库单取消响应xml:", "出库单取消"});
+    return Link->Send(request::CancelStockOut,
+                      BuildCancelXml("SyncSalesOrderInfo", "orderCode", core::FieldText(bill, "BillID"),
+                                     "出库单取消请求xml: "),
+                      core::FieldText(bill, "StockOutID"), IsDebug);
 }
 
 }  // namespace ht

@@ -82,20 +82,20 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
 }
 
 bool TWMSImpl::SendTrade(TDataSet& order, TDataSet& lines) {
-    return SendRequest(BuildTradeXml(order, lines), "SyncSalesOrderInfo", "asyn",
-                       core::FieldText(order, "tradeid"), {"订单申请响应xml:", "销售订单申请"});
+    return Link->Send(request::SubmitTrade, BuildTradeXml(order, lines), core::FieldText(order, "tradeid"),
+                      IsDebug);
 }
 
 bool TWMSImpl::SendTradeCancel(TDataSet& order) {
-    return SendRequest(BuildTradeCancelXml(order), "SyncSalesOrderInfo", "asyn",
-                       core::FieldText(order, "TradeID"), {"订单取消响应xml:", "订单取消接口"});
+    return Link->Send(request::CancelTrade, BuildTradeCancelXml(order), core::FieldText(order, "TradeID"),
+                      IsDebug);
 }
 
 std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
     xml::Document doc("SyncSalesOrderInfo");
     xml::Element root = doc.Root();
-    root.AddChild("customerCode", WMSHTCUSTOMERID);
-    root.AddChild("warehouseCode", WMSHTWAREHOUSEID);
+    root.AddChild("customerCode", Link->Settings().WMSHTCUSTOMERID);
+    root.AddChild("warehouseCode", Link->Settings().WMSHTWAREHOUSEID);
     root.AddChild("orderCode", text::Trim(core::FieldText(order, "tradeno")));
     root.AddChild("actionType", "ADD");
     root.AddChild("extTradeId", core::FieldText(order, "tradeid"));
@@ -138,10 +138,7 @@ std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
     xml::AddIfAny(recipient, "shippingAddress", WithoutLineBreaks(text::Trim(core::FieldText(order, "adr"))));
 
     AddItems(root, lines, true);
-
-    const std::string document = doc.Text();
-    DebugLogUtf8("订单申请请求xml: ", document);
-    return document;
+    return LoggedDocument(doc, "订单申请请求xml: ");
 }
 
 std::string TWMSImpl::BuildTradeCancelXml(TDataSet& order) {

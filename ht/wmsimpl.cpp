@@ -4,56 +4,33 @@
 #include "core/hostlink.h"
 #include "core/prompt.h"
 #include "core/settingswindow.h"
-#include "core/signing.h"
 #include "ht/wmsinfo.h"
 #include "platform/text/text.h"
 
 namespace ht {
 
-TWMSImpl::TWMSImpl() : WMSAPI(std::make_unique<core::TWMSAPI>(PostPolicy())) {}
+TWMSImpl::TWMSImpl() : Link(std::make_unique<TServiceLink>()) {}
 TWMSImpl::~TWMSImpl() = default;
 
 void TWMSImpl::Init(TApplication* application, HostDatabase* database, std::int32_t reserved,
                     HostSession* session, HostServices*) {
     core::BindClient(application, database, reserved, session, nullptr);
-
-    WMSHTURL = core::GetCfgValue("WMSHTURL");
-    WMSHTPartnerId = core::GetCfgValue("WMSHTPartnerId");
-    WMSHTPartnerKey = core::GetCfgValue("WMSHTPartnerKey");
-    WMSHTWAREHOUSEID = core::GetCfgValue("WMSHTWAREHOUSEID");
-    WMSHTCUSTOMERID = core::GetCfgValue("WMSHTCUSTOMERID");
+    Link->SetSettings(TSettings::Read());
 }
 
 forms::TForm* TWMSImpl::ShowSettings() {
-    return core::CreateSettingsWindow<TfrmWMSHTInfo>([this](TfrmWMSHTInfo& form) {
-        form.pWmsApi = WMSAPI.get();
-        form.sServiceUrl = WMSHTURL;
-        form.sPartnerId = WMSHTPartnerId;
-        form.sPartnerKey = WMSHTPartnerKey;
-        form.sWarehouseCode = WMSHTWAREHOUSEID;
-        form.sCustomerCode = WMSHTCUSTOMERID;
-    });
-}
-
-bool TWMSImpl::SendRequest(const std::string& bizData, const char* serviceType, const char* msgType,
-                           const std::string& msgId, const TReplyWords& words) {
-    const std::string body = core::BuildSignedRequest(WMSHTPartnerId, WMSHTPartnerKey, bizData, serviceType,
-                                                      msgType, msgId, "1.0", "");
-    return CheckReply(WMSAPI->Post(WMSHTURL, body), words, IsDebug);
+    return core::CreateSettingsWindow<TfrmWMSHTInfo>([this](TfrmWMSHTInfo& form) { form.Link = Link.get(); });
 }
 
 std::string TWMSImpl::BuildCancelXml(const char* root, const char* codeElement, const std::string& code,
                                      const char* logCaption) {
     xml::Document doc(root);
     xml::Element top = doc.Root();
-    top.AddChild("customerCode", WMSHTCUSTOMERID);
-    top.AddChild("warehouseCode", WMSHTWAREHOUSEID);
+    top.AddChild("customerCode", Link->Settings().WMSHTCUSTOMERID);
+    top.AddChild("warehouseCode", Link->Settings().WMSHTWAREHOUSEID);
     top.AddChild(codeElement, code);
     top.AddChild("actionType", "CANCEL");
-
-    const std::string document = doc.Text();
-    DebugLogUtf8(logCaption, document);
-    return document;
+    return LoggedDocument(doc, logCaption);
 }
 
 void TWMSImpl::AddItems(xml::Element root, TDataSet& lines, bool withPrice) {

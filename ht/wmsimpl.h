@@ -10,7 +10,7 @@
 #include "core/pluginobject.h"
 #include "core/query.h"
 #include "core/resultdialog.h"
-#include "ht/protocol.h"
+#include "ht/servicelink.h"
 #include "platform/xml/xml.h"
 
 namespace ht {
@@ -37,23 +37,13 @@ public:
     bool CheckStockOutAudit(std::int32_t stockOutId) override;
     bool CancelStockOut(std::int32_t stockOutId) override;
 
-    std::string WMSHTURL;
-    std::string WMSHTPartnerId;
-    std::string WMSHTPartnerKey;  // signs every request; never sent, never logged
-    std::string WMSHTWAREHOUSEID;
-    std::string WMSHTCUSTOMERID;
-
-    const std::unique_ptr<core::TWMSAPI> WMSAPI;
+    // The transport and the settings Init read; the settings window and its goods dialog send through it too.
+    const std::unique_ptr<TServiceLink> Link;
 
     std::string StockInStatus;   // the state code QueryStockInStatus read last
     std::string StockOutStatus;  // the state code QueryStockOutStatus read last
 
 private:
-    // Signs the document, posts it to the service and checks the reply. Only the reply check is guarded:
-    // errors of the document or the body reach the operation.
-    bool SendRequest(const std::string& bizData, const char* serviceType, const char* msgType,
-                     const std::string& msgId, const TReplyWords& words);
-
     // The four-element notice that withdraws a bill or an order: customer, warehouse, the bill's code under
     // codeElement and actionType "CANCEL".
     std::string BuildCancelXml(const char* root, const char* codeElement, const std::string& code,

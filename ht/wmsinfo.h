@@ -17,7 +17,7 @@
 #include <string>
 
 #include "core/settingswindow.h"
-#include "core/wmsapi.h"
+#include "ht/servicelink.h"
 
 namespace ht {
 
@@ -82,7 +82,8 @@ public:
     void UpdateGoodsRow(const std::string& skuCode, const std::string& name, const std::string& englishName,
                         const std::string& barCode);
     std::string BuildInventoryQueryXml(const std::string& skuCode);
-    std::string SendInventoryQuery(const std::string& skuCode);
+    // The stock query of one goods; true when the service answered it, business then holding the answer.
+    bool SendInventoryQuery(const std::string& skuCode, std::string& business);
 
     bool bLoadingGoods = false;
     std::string sGoodsColumns = "skuCode,name,englishName,barCode";
@@ -92,13 +93,9 @@ public:
     std::int32_t iPageCount = 0;
     std::int32_t iCurrentPage = 0;
 
-    core::TWMSAPI* pWmsApi = nullptr;  // the plug-in object's transport; the window never frees it
-    // The plug-in object's settings as Init read them; the goods page sends with these, not with the edits.
-    std::string sServiceUrl;
-    std::string sPartnerId;
-    std::string sPartnerKey;
-    std::string sWarehouseCode;
-    std::string sCustomerCode;
+    // The plug-in object's link; the window never frees it. The goods page sends with its settings, as Init
+    // read them, not with the edits.
+    TServiceLink* Link = nullptr;
 
     forms::TTabSheet* ts4 = nullptr;
     forms::TTabSheet* ts1 = nullptr;

@@ -78,7 +78,10 @@ void TForm_CreateGoods::LoadWmsWarehouseCodes() {
 
 void TForm_CreateGoods::FormShow() {
     LoadWmsWarehouseCodes();
-    if (!IsModify) return;
+    if (!IsModify) {
+        forms::SetEditText(edtCompanyID, Link->Settings().sOwnerCode);
+        return;
+    }
     SetCaption("商品上传修改");
     btnSubmit->setText(forms::ToQString("修改"));
     core::Grey(edtItemCode);
@@ -201,18 +204,14 @@ std::string TForm_CreateGoods::BuildItemXml() {
     items.AddChild("Unit", unit.empty() ? std::string("EA") : unit);
     add("Sprice", edtSprice);
     items.AddChild("ControlId", ComboText(cbbControlId) == "是" ? "Y" : "N");
-    const std::string document = doc.Text();
-    if (bIsDebug) core::WriteDebugLog("商品信息同步接口请求xml:" + text::FromUtf8(document));
-    return document;
+    return core::LoggedDocument(doc, bIsDebug, "商品信息同步接口请求xml:");
 }
 
-std::string TForm_CreateGoods::PostItemXml() {
-    return pWmsApi->Post(sServiceUrl, kMessageFrom, kItemSender.Subject, BuildItemXml());
-}
+bool TForm_CreateGoods::SendItem() { return Link->Send(request::Item, BuildItemXml(), bIsDebug); }
 
 void TForm_CreateGoods::btnSubmitClick() {
     if (!BarcodeLookedUp() || !ValidateGoods()) return;
-    if (CheckReply(kItemSender, PostItemXml(), bIsDebug)) SetModalResult(forms::mrOk);
+    if (SendItem()) SetModalResult(forms::mrOk);
 }
 
 }  // namespace ttx

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/goodsdialog.h"
-#include "ttx/protocol.h"
+#include "ttx/servicelink.h"
 
 namespace ttx {
 
@@ -20,13 +20,14 @@ public:
     void LoadWmsWarehouseCodes();
     void btnSubmitClick();
     std::string BuildItemXml();
-    std::string PostItemXml();
+    // Uploads the goods (ItemRequest); true when the service took them.
+    bool SendItem();
 
+    // The record a modify loads; a new record is the link's owner's.
     std::string sBarCode;
-    std::string sServiceUrl;
     std::string sCompanyID;
     std::string sWareHouseID;
-    TWMSAPI* pWmsApi = nullptr;  // the plug-in object's transport; never freed here
+    TServiceLink* Link = nullptr;  // the plug-in object's link; never freed here
     bool bIsDebug = false;
     std::string sGoodsID = "0";
     std::string sSpecID = "0";

@@ -41,12 +41,9 @@ void TfrmWMSTTXInfo::btnSearchClick() {
     if (!keyword.empty() && kind >= 0 && kind < 5)
         sql += std::string(" and ") + kColumns[kind] + " like " + core::QuotedStr("%" + keyword + "%");
     core::TQuery query(sql);
-    TDataSet& ds = query.DataSet();
     lvGoods->Clear();
-    for (ds.First(); !ds.Eof(); ds.Next())
-        AddSkuRow(core::FieldText(ds, "CompanyID"), core::FieldText(ds, "WareHouseID"),
-                  core::FieldText(ds, "ItemCode"), core::FieldText(ds, "ItemName"),
-                  core::FieldText(ds, "BarCode"));
+    lvGoods->AddItems(
+        core::ListItems(query.DataSet(), "CompanyID", {"WareHouseID", "ItemCode", "ItemName", "BarCode"}));
 }
 
 void TfrmWMSTTXInfo::btnAddGoodsClick() { EditGoods(false); }
@@ -65,17 +62,13 @@ void TfrmWMSTTXInfo::EditGoods(bool modify) {
     TForm_CreateGoods dialog;
     RefreshDebugFlag();
     dialog.IsModify = modify;
-    dialog.pWmsApi = pWmsApi;
-    dialog.sServiceUrl = sServiceUrl;
+    dialog.Link = Link;
     dialog.bIsDebug = bIsDebug;
     if (modify) {
         const forms::TListItem& row = lvGoods->Item(lvGoods->ItemIndex());
         dialog.sBarCode = row.SubItems.at(3);
         dialog.sCompanyID = row.Caption;
         dialog.sWareHouseID = row.SubItems.at(0);
-    } else {
-        dialog.sCompanyID = sOwnerCode;
-        forms::SetEditText(dialog.edtCompanyID, sOwnerCode);
     }
     if (dialog.ShowModal() != forms::mrOk) return;
     auto t = [](const QLineEdit* edit) { return forms::TrimmedText(edit); };

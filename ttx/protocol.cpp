@@ -1,10 +1,8 @@
 #include "ttx/protocol.h"
 
-#include <stdexcept>
 #include <vector>
 
 #include "core/bills.h"
-#include "core/debuglog.h"
 #include "core/formcoding.h"
 #include "core/prompt.h"
 #include "core/query.h"
@@ -20,21 +18,23 @@ std::string GoodsMessage(const std::string& goodsList) {
 
 }  // namespace
 
-const TSender kStockInSender = {"ReceiptRequest",
-                                "入库单同步接口响应xml:", "入库单同步接口失败,错误码: ", ",错误信息: "};
-const TSender kStockInCancelSender = {
-    "ReceiptCancelRequest", "入库单取消接口响应xml:", "入库单取消接口失败, 错误码: ", ", 错误信息: "};
-const TSender kTradeSender = {"ShipmentRequest",
-                              "订单同步接口响应xml:", "订单同步接口失败, 错误码: ", ", 错误信息: "};
-const TSender kTradeCancelSender = {"ShipmentCancelRequest",
-                                    "订单取消接口响应xml:", "订单取消接口失败, 错误码: ", ", 错误信息: "};
-const TSender kStockOutSender = {"ShipmentRequest",
-                                 "出库单同步接口响应xml:", "出库单同步接口失败, 错误码: ", ", 错误信息: "};
-const TSender kStockOutCancelSender = {
+namespace request {
+const TRequestKind StockIn = {"ReceiptRequest",
+                              "入库单同步接口响应xml:", "入库单同步接口失败,错误码: ", ",错误信息: "};
+const TRequestKind StockInCancel = {"ReceiptCancelRequest",
+                                    "入库单取消接口响应xml:", "入库单取消接口失败, 错误码: ", ", 错误信息: "};
+const TRequestKind Trade = {"ShipmentRequest",
+                            "订单同步接口响应xml:", "订单同步接口失败, 错误码: ", ", 错误信息: "};
+const TRequestKind TradeCancel = {"ShipmentCancelRequest",
+                                  "订单取消接口响应xml:", "订单取消接口失败, 错误码: ", ", 错误信息: "};
+const TRequestKind StockOut = {"ShipmentRequest",
+                               "出库单同步接口响应xml:", "出库单同步接口失败, 错误码: ", ", 错误信息: "};
+const TRequestKind StockOutCancel = {
     "ShipmentCancelRequest", "出库单取消接口响应xml:", "出库单取消接口失败, 错误码: ", ", 错误信息: "};
 
-const TSender kItemSender = {"ItemRequest",
-                             "商品信息同步接口响应xml:", "商品信息同步接口失败, 错误码: ", "错误信息: "};
+const TRequestKind Item = {"ItemRequest",
+                           "商品信息同步接口响应xml:", "商品信息同步接口失败, 错误码: ", "错误信息: "};
+}  // namespace request
 
 const core::TPostPolicy& PostPolicy() {
     static const core::TPostPolicy policy{
@@ -56,7 +56,8 @@ std::string TWMSAPI::Post(const std::string& url, const std::string& messageFrom
                           const std::string& xml) {
     const std::optional<std::string> reply = core::TWMSAPI::Post({
         .Url = url,
-        .Body = UrlEncode(xml),
+        // Documents with many lines grow large: no limit.
+        .Body = core::UrlEncode(xml, {.MaxEncoded = core::kNoLimit}),
         .Headers = {"Message-From:" + messageFrom, "Subject:" + subject},
         .Described = " MessageFrom=" + messageFrom + " Subject=" + subject + " xml=" + xml,
     });
@@ -78,16 +79,6 @@ std::optional<std::string> TWMSAPI::PostQuery(const std::string& url, const std:
     });
 }
 
-std::string TWMSAPI::UrlEncode(const std::string& text) {
-    // Documents with many lines grow large: no limit.
-    return core::UrlEncode(text, std::string::npos);
-}
-
-std::string ReplyText(const std::string& reply, pugi::xml_document& doc) {
-    if (!xml::LoadReply(reply, doc)) throw std::runtime_error("返回的信息不是有效的 XML 文档");
-    return text::FromUtf8(xml::WriteRaw(doc));
-}
-
 std::string ChildText(const pugi::xml_node& node, const char* name) {
     for (pugi::xml_node child : node.children())
         if (child.type() == pugi::node_element && xml::NodeNameIs(child, name)) return xml::AnsiText(child);
@@ -103,36 +94,22 @@ std::string ElementText(const std::string& replyText, const std::string& name) {
     return end == std::string::npos ? std::string() : replyText.substr(from, end - from);
 }
 
-bool IsRefusal(const pugi::xml_document& doc, const std::string& replyText) {
-    if (text::FindText(replyText, "<Success>false</Success>") != std::string::npos) return true;
+bool IsRefusal(const core::TReply& reply) {
+    if (text::FindText(reply.Text, "<Success>false</Success>") != std::string::npos) return true;
     // find_node walks the tree in a loop.
-    return doc.find_node([](const pugi::xml_node& node) {
+    return reply.Document.find_node([](const pugi::xml_node& node) {
         return node.type() == pugi::node_element && xml::NodeNameIs(node, "Success") &&
                text::SameText(text::Trim(xml::AnsiText(node)), "false");
     });
 }
 
-bool HoldsAnswer(const pugi::xml_document& doc, const std::string& replyText, const char* element) {
-    return text::FindText(replyText, std::string("<") + element + ">") != std::string::npos &&
-           !IsRefusal(doc, replyText);
+bool HoldsAnswer(const core::TReply& reply, const char* element) {
+    return text::FindText(reply.Text, std::string("<") + element + ">") != std::string::npos &&
+           !IsRefusal(reply);
 }
 
-bool CheckReply(const TSender& sender, const std::string& reply, bool debug) {
-    if (reply.empty()) return false;
-    try {
-        pugi::xml_document doc;
-        const std::string text = ReplyText(reply, doc);
-        if (debug) core::WriteDebugLog(sender.ResponseLog + text);
-        if (!IsRefusal(doc, text)) return true;
-        core::ShowPrompt(RefusalMessage(sender, text));
-    } catch (const std::exception& e) {
-        core::ShowPrompt(std::string("异常：") + e.what());
-    }
-    return false;
-}
-
-std::string RefusalMessage(const TSender& sender, const std::string& replyText) {
-    return sender.FailurePrefix + ElementText(replyText, "Code") + sender.Separator +
+std::string RefusalMessage(const TRequestKind& kind, const std::string& replyText) {
+    return kind.FailurePrefix + ElementText(replyText, "Code") + kind.Separator +
            ElementText(replyText, "Description");
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // The TTX service's protocol: documents posted percent-encoded and named by message headers, header-only
-// queries, the words of each request sender, and the reply check.
+// queries, the words of each kind of document request, and what a reply says.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/client.h"
+#include "core/exchange.h"
 #include "core/wmsapi.h"
 #include "platform/xml/xml.h"
 
@@ -34,51 +35,41 @@ public:
     std::optional<std::string> PostQuery(const std::string& url, const std::string& messageFrom,
                                          const std::string& subject, const std::string& customerId,
                                          const std::string& wareHouse, const std::string& id);
-
-    // core::UrlEncode for texts of any length.
-    static std::string UrlEncode(const std::string& text);
 };
 
-// The words of one request sender.
-struct TSender {
+// The words of one kind of document request.
+struct TRequestKind {
     const char* Subject;        // "ReceiptRequest"
     const char* ResponseLog;    // the debug log caption of the reply
     const char* FailurePrefix;  // the refusal message: prefix + code + separator + description
     const char* Separator;
 };
 
-extern const TSender kStockInSender;
-extern const TSender kStockInCancelSender;
-extern const TSender kTradeSender;
-extern const TSender kTradeCancelSender;
-extern const TSender kStockOutSender;
-extern const TSender kStockOutCancelSender;
+namespace request {
+extern const TRequestKind StockIn;
+extern const TRequestKind StockInCancel;
+extern const TRequestKind Trade;
+extern const TRequestKind TradeCancel;
+extern const TRequestKind StockOut;
+extern const TRequestKind StockOutCancel;
 // The goods upload dialog's ItemRequest.
-extern const TSender kItemSender;
-
-// The reply text the checks search: the document loaded into doc and written out again, as a system text.
-// Raises for a reply that is not a well-formed XML document.
-std::string ReplyText(const std::string& reply, pugi::xml_document& doc);
+extern const TRequestKind Item;
+}  // namespace request
 
 // True when the reply refuses: any of its Success elements, at any depth, holds "false" (blanks, letter case
 // and attributes aside, CDATA read as text), or its text holds "<Success>false</Success>". The tree is walked
 // without recursion: a reply may be nested as deep as it likes.
-bool IsRefusal(const pugi::xml_document& doc, const std::string& replyText);
+bool IsRefusal(const core::TReply& reply);
 
 // True when a query's reply holds what it asked for: its text holds the open tag of the element ("<RECEIPT>")
 // and the reply is no refusal.
-bool HoldsAnswer(const pugi::xml_document& doc, const std::string& replyText, const char* element);
-
-// The check of a document request's reply: false for an empty reply (the transport has told the user), after
-// "异常：" + why for one that is not XML, after the sender's refusal message for a refusal; otherwise true.
-// While debug is on, the reply text is logged after the sender's caption.
-bool CheckReply(const TSender& sender, const std::string& reply, bool debug);
+bool HoldsAnswer(const core::TReply& reply, const char* element);
 
 // The text between the first open tag and the first close tag after it; "" when either is missing.
 std::string ElementText(const std::string& replyText, const std::string& name);
 
-// The refusal message the sender shows.
-std::string RefusalMessage(const TSender& sender, const std::string& replyText);
+// The refusal message of a request of the kind.
+std::string RefusalMessage(const TRequestKind& kind, const std::string& replyText);
 
 // The text of the element's first child of that name, as a system text; "" when there is none.
 std::string ChildText(const pugi::xml_node& node, const char* name);

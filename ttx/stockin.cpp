@@ -62,7 +62,7 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
     core::TQuery goods(
         "select b.ItemCode, b.ItemName, a.GoodsID, a.GoodsCount, a.Price, c.GoodsNo "
         "from G_Stock_StockINDetail a left outer join (select * from G_Wms_TTX_GoodsInfo where CompanyID=" +
-        core::QuotedStr(sOwnerCode) + " and WareHouseID=" + core::QuotedStr(wareHouse) +
+        core::QuotedStr(Link.Settings().sOwnerCode) + " and WareHouseID=" + core::QuotedStr(wareHouse) +
         ") b on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID "
         "left outer join V_WMS_EMS_TTX_GoodsBarCode c on a.GoodsID = c.GoodsID and a.SpecID = c.SpecID "
         "where a.BillID=" +
@@ -93,17 +93,17 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
 }
 
 bool TWMSImpl::SendStockIn(TDataSet& header, TDataSet& lines, const std::string& kind) {
-    return Send(kStockInSender, BuildReceiptXml(header, lines, kind));
+    return Link.Send(request::StockIn, BuildStockInXml(header, lines, kind), IsDebug);
 }
 
 bool TWMSImpl::SendStockInCancel(TDataSet& bill) {
-    return Send(kStockInCancelSender, BuildReceiptCancelXml(bill));
+    return Link.Send(request::StockInCancel, BuildStockInCancelXml(bill), IsDebug);
 }
 
-std::string TWMSImpl::BuildReceiptXml(TDataSet& header, TDataSet& lines, const std::string& kind) {
+std::string TWMSImpl::BuildStockInXml(TDataSet& header, TDataSet& lines, const std::string& kind) {
     xml::Document doc("ReceiptRequest");
     xml::Element root = doc.Root();
-    AddDocumentHead(root, sOwnerCode, core::FieldText(header, "WMSWarehouseCode"),
+    AddDocumentHead(root, Link.Settings().sOwnerCode, core::FieldText(header, "WMSWarehouseCode"),
                     "select sum(GoodsCount) as InStockTotalQty, count(RecID) as InStockTotalLines "
                     "from G_Stock_StockINDetail where BillID=" +
                         core::FieldText(header, "StockINID"),
@@ -116,10 +116,10 @@ std::string TWMSImpl::BuildReceiptXml(TDataSet& header, TDataSet& lines, const s
         root.AddChild("OrderDate",
                       text::FormatDateTime("yyyy-mm-dd", header.FieldByName("RcvDate").AsDateTime()));
     AddItems(root, lines);
-    return Finish(doc, "入库单同步接口请求xml:");
+    return LoggedDocument(doc, "入库单同步接口请求xml:");
 }
 
-std::string TWMSImpl::BuildReceiptCancelXml(TDataSet& bill) {
+std::string TWMSImpl::BuildStockInCancelXml(TDataSet& bill) {
     return BuildCancelXml("ReceiptCancelRequest", "ReceiptId", core::FieldText(bill, "BillID"),
                           core::FieldText(bill, "WMSWarehouseCode"), "入库单取消请求xml: ");
 }

@@ -26,23 +26,22 @@ std::string BillSql(const char* columns, std::int32_t stockInId) {
 }  // namespace
 
 TAnswer TWMSImpl::QueryReceipts(TDataSet& bill) {
-    const std::optional<std::string> reply =
-        pWmsApi->PostQuery(sServiceUrl, kMessageFrom, "GetReceipts", sOwnerCode,
-                           core::FieldText(bill, "WMSWarehouseCode"), core::FieldText(bill, "BillID"));
-    if (!reply) return TAnswer::Refused;
-    if (reply->empty()) return TAnswer::Missing;
+    const std::optional<std::string> posted =
+        Link.Query("GetReceipts", core::FieldText(bill, "WMSWarehouseCode"), core::FieldText(bill, "BillID"));
+    if (!posted) return TAnswer::Refused;
+    if (posted->empty()) return TAnswer::Missing;
     TAnswer answer = TAnswer::Missing;
     try {
-        pugi::xml_document doc;
-        const std::string text = ReplyText(*reply, doc);
-        DebugLog("入库单查询接口响应xml:", text);
-        if (!HoldsAnswer(doc, text, "RECEIPT")) return TAnswer::Missing;
+        core::TReply reply;
+        Link.Read(*posted, reply);
+        DebugLog("入库单查询接口响应xml:", reply.Text);
+        if (!HoldsAnswer(reply, "RECEIPT")) return TAnswer::Missing;
         answer = TAnswer::Found;
         // Nothing of an earlier bill's receipt may be shown or stored with this one.
         sReceiptCompany.clear(), sReceiptWareHouse.clear(), sReceiptId.clear(), sReceiptType.clear(),
             sReceiptDate.clear();
         ClearStockInDetails();
-        for (pugi::xml_node receipt : doc.document_element().children()) {
+        for (pugi::xml_node receipt : reply.Document.document_element().children()) {
             if (!xml::NodeNameIs(receipt, "RECEIPT")) continue;
             for (pugi::xml_node field : receipt.children()) {
                 if (xml::NodeNameIs(field, "Company")) sReceiptCompany = xml::AnsiText(field);
@@ -86,7 +85,7 @@ void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
             content.lines.push_back(
                 {line.Item, line.ItemName, line.ItemCount, line.ItemStatus == "1" ? "可用" : "不可用"});
     } else {
-        content.values = {sOwnerCode, core::FieldText(bill, "WMSWarehouseCode"),
+        content.values = {Link.Settings().sOwnerCode, core::FieldText(bill, "WMSWarehouseCode"),
                           core::FieldText(bill, "BillID"), "", "未收货"};
     }
     core::ShowStockInDetail(StockInLayout(), content);

@@ -45,7 +45,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     core::TQuery goods(
         "select b.ItemCode, b.ItemName, a.GoodsID, a.GoodsCount, a.Price, c.GoodsNo "
         "from G_Stock_StockOutDetail a left outer join (select * from G_Wms_TTX_GoodsInfo where CompanyID=" +
-        core::QuotedStr(sOwnerCode) + " and WareHouseID=" + core::QuotedStr(wareHouse) +
+        core::QuotedStr(Link.Settings().sOwnerCode) + " and WareHouseID=" + core::QuotedStr(wareHouse) +
         ") b on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID "
         "left outer join V_WMS_EMS_TTX_GoodsBarCode c on a.GoodsID = c.GoodsID and a.SpecID = c.SpecID "
         "where a.BillID=" +
@@ -75,18 +75,18 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
 }
 
 bool TWMSImpl::SendStockOut(TDataSet& bill, TDataSet& lines, const std::string& kind) {
-    return Send(kStockOutSender, BuildStockOutXml(bill, lines, kind));
+    return Link.Send(request::StockOut, BuildStockOutXml(bill, lines, kind), IsDebug);
 }
 
 bool TWMSImpl::SendStockOutCancel(TDataSet& bill) {
-    return Send(kStockOutCancelSender, BuildStockOutCancelXml(bill));
+    return Link.Send(request::StockOutCancel, BuildStockOutCancelXml(bill), IsDebug);
 }
 
 std::string TWMSImpl::BuildStockOutXml(TDataSet& bill, TDataSet& lines, const std::string& kind) {
     xml::Document doc("ShipmentRequest");
     xml::Element root = doc.Root();
     AddDocumentHead(
-        root, sOwnerCode, core::FieldText(bill, "WMSWarehouseCode"),
+        root, Link.Settings().sOwnerCode, core::FieldText(bill, "WMSWarehouseCode"),
         "select sum(GoodsCount) as TotalQty, count(RecID) as TotalLines from G_Stock_StockOutDetail "
         "where BillID=" +
             core::FieldText(bill, "StockOutID"),
@@ -97,7 +97,7 @@ std::string TWMSImpl::BuildStockOutXml(TDataSet& bill, TDataSet& lines, const st
     xml::AddIfAny(root, "Carrier", core::FieldText(bill, "WMSlogisticsProviderCode"));
     AddRecipient(root, core::FieldText(bill, "ProviderName"), bill);
     AddItems(root, lines);
-    return Finish(doc, "出库单同步接口请求xml:");
+    return LoggedDocument(doc, "出库单同步接口请求xml:");
 }
 
 std::string TWMSImpl::BuildStockOutCancelXml(TDataSet& bill) {

@@ -31,7 +31,7 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         "select b.ItemCode, b.ItemName, a.GoodsID, a.SellCount as GoodsCount, c.GoodsNo, a.SellPrice as "
         "Price "
         "from G_Trade_GoodsList a left outer join (select * from G_Wms_TTX_GoodsInfo where CompanyID=" +
-        core::QuotedStr(sOwnerCode) + " and WareHouseID=" + core::QuotedStr(wareHouse) +
+        core::QuotedStr(Link.Settings().sOwnerCode) + " and WareHouseID=" + core::QuotedStr(wareHouse) +
         ") b on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID "
         "left outer join V_WMS_EMS_TTX_GoodsBarCode c on a.GoodsID = c.GoodsID and a.SpecID = c.SpecID "
         "where a.TradeID=" +
@@ -62,17 +62,17 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
 }
 
 bool TWMSImpl::SendTrade(TDataSet& order, TDataSet& lines) {
-    return Send(kTradeSender, BuildTradeXml(order, lines));
+    return Link.Send(request::Trade, BuildTradeXml(order, lines), IsDebug);
 }
 
 bool TWMSImpl::SendTradeCancel(TDataSet& order) {
-    return Send(kTradeCancelSender, BuildTradeCancelXml(order));
+    return Link.Send(request::TradeCancel, BuildTradeCancelXml(order), IsDebug);
 }
 
 std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
     xml::Document doc("ShipmentRequest");
     xml::Element root = doc.Root();
-    AddDocumentHead(root, sOwnerCode, core::FieldText(order, "WMSWarehouseCode"),
+    AddDocumentHead(root, Link.Settings().sOwnerCode, core::FieldText(order, "WMSWarehouseCode"),
                     "select sum(SellCount) as TotalQty, count(RecNO) as TotalLines from G_Trade_GoodsList "
                     "where TradeID=" +
                         core::FieldText(order, "tradeid"),
@@ -84,7 +84,7 @@ std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
     AddRecipient(root, core::FieldText(order, "sndto"), order);
     xml::AddIfAny(root, "ShopName", core::FieldText(order, "ShopName"));
     AddItems(root, lines);
-    return Finish(doc, "订单同步接口请求xml:");
+    return LoggedDocument(doc, "订单同步接口请求xml:");
 }
 
 std::string TWMSImpl::BuildTradeCancelXml(TDataSet& order) {

@@ -33,23 +33,23 @@ std::string RequiredText(const pugi::xml_node& item, const char* name) {
 
 TAnswer TWMSImpl::QueryShipments(TDataSet& row, const std::string& idSource) {
     const bool byOrder = idSource == "1";
-    const std::optional<std::string> reply = pWmsApi->PostQuery(
-        sServiceUrl, kMessageFrom, "GetShipments", sOwnerCode, core::FieldText(row, "WMSWarehouseCode"),
-        core::FieldText(row, byOrder ? "TradeNo" : "BillID"));
-    if (!reply) return TAnswer::Refused;
-    if (reply->empty()) return TAnswer::Missing;
+    const std::optional<std::string> posted =
+        Link.Query("GetShipments", core::FieldText(row, "WMSWarehouseCode"),
+                   core::FieldText(row, byOrder ? "TradeNo" : "BillID"));
+    if (!posted) return TAnswer::Refused;
+    if (posted->empty()) return TAnswer::Missing;
     TAnswer answer = TAnswer::Missing;
     try {
-        pugi::xml_document doc;
-        const std::string text = ReplyText(*reply, doc);
-        DebugLog(byOrder ? "订单查询接口响应xml:" : "出库单查询接口响应xml:", text);
-        if (!HoldsAnswer(doc, text, "SHIPMENT")) return TAnswer::Missing;
+        core::TReply reply;
+        Link.Read(*posted, reply);
+        DebugLog(byOrder ? "订单查询接口响应xml:" : "出库单查询接口响应xml:", reply.Text);
+        if (!HoldsAnswer(reply, "SHIPMENT")) return TAnswer::Missing;
         answer = TAnswer::Found;
         // Nothing of an earlier order's shipment may be shown or stored with this one.
         sShipmentCompany.clear(), sShipmentWareHouse.clear(), sShipmentId.clear(), sShipmentCarrier.clear(),
             sTrackingNumber.clear(), sShipmentDate.clear();
         ClearStockOutDetails();
-        for (pugi::xml_node shipment : doc.document_element().children()) {
+        for (pugi::xml_node shipment : reply.Document.document_element().children()) {
             if (!xml::NodeNameIs(shipment, "SHIPMENT")) continue;
             for (pugi::xml_node field : shipment.children()) {
                 if (xml::NodeNameIs(field, "Company")) sShipmentCompany = xml::AnsiText(field);
@@ -86,20 +86,19 @@ void TWMSImpl::QueryTradeStatus(std::string tradeIds) {
 
 bool TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
     const std::string tradeNo = core::FieldText(order, "TradeNo");
-    const std::optional<std::string> reply =
-        pWmsApi->PostQuery(sServiceUrl, kMessageFrom, "GetShipments", sOwnerCode,
-                           core::FieldText(order, "WMSWarehouseCode"), tradeNo);
-    if (!reply) return false;
-    if (reply->empty()) return true;
+    const std::optional<std::string> posted =
+        Link.Query("GetShipments", core::FieldText(order, "WMSWarehouseCode"), tradeNo);
+    if (!posted) return false;
+    if (posted->empty()) return true;
     try {
-        pugi::xml_document doc;
-        const std::string text = ReplyText(*reply, doc);
-        DebugLog("出库单查询接口响应xml:", text);
-        if (!HoldsAnswer(doc, text, "SHIPMENT")) {
+        core::TReply reply;
+        Link.Read(*posted, reply);
+        DebugLog("出库单查询接口响应xml:", reply.Text);
+        if (!HoldsAnswer(reply, "SHIPMENT")) {
             core::ShowPrompt("订单号[" + tradeNo + "]在WMS系统中还未发货,不能更新订单运单号");
             return true;
         }
-        for (pugi::xml_node shipment : doc.document_element().children()) {
+        for (pugi::xml_node shipment : reply.Document.document_element().children()) {
             if (!xml::NodeNameIs(shipment, "SHIPMENT")) continue;
             std::string shipmentId = "0", carrier = "0", trackingNumber;
             for (pugi::xml_node field : shipment.children()) {
@@ -168,7 +167,8 @@ void TWMSImpl::ShowShipment(const std::string& caption, bool found, TDataSet& ro
             content.lines.push_back(
                 {line.Item, line.ItemName, line.ItemCount, line.ItemStatus == "1" ? "可用" : "不可用"});
     } else {
-        content.values = {sOwnerCode, core::FieldText(row, "WMSWarehouseCode"), number, "", "", "", "未出库"};
+        const std::string wareHouse = core::FieldText(row, "WMSWarehouseCode");
+        content.values = {Link.Settings().sOwnerCode, wareHouse, number, "", "", "", "未出库"};
     }
     core::ShowStockOutDetail(StockOutLayout(), content);
 }

@@ -7,43 +7,24 @@
 
 namespace ttx {
 
-TWMSImpl::TWMSImpl() : pWmsApi(std::make_unique<TWMSAPI>()) {}
-TWMSImpl::~TWMSImpl() = default;
-
 void TWMSImpl::Init(TApplication* application, HostDatabase* database, std::int32_t reserved,
                     HostSession* session, HostServices*) {
     core::BindClient(application, database, reserved, session, nullptr);
-    // Neither is checked: an empty address or owner code shows when a request fails.
-    sServiceUrl = core::GetCfgValue("TTXWMSURL");
-    sOwnerCode = core::GetCfgValue("TTXWMSOwnerCode");
+    Link.SetSettings(TSettings::Read());
 }
 
 forms::TForm* TWMSImpl::ShowSettings() {
-    return core::CreateSettingsWindow<TfrmWMSTTXInfo>([this](TfrmWMSTTXInfo& form) {
-        form.pWmsApi = pWmsApi.get();
-        form.sServiceUrl = sServiceUrl;
-        form.sOwnerCode = sOwnerCode;
-    });
-}
-
-std::string TWMSImpl::Finish(const xml::Document& doc, const char* logCaption) const {
-    std::string document = doc.Text();
-    DebugLogUtf8(logCaption, document);
-    return document;
+    return core::CreateSettingsWindow<TfrmWMSTTXInfo>([this](TfrmWMSTTXInfo& form) { form.Link = &Link; });
 }
 
 std::string TWMSImpl::BuildCancelXml(const char* rootName, const char* idElement, const std::string& id,
                                      const std::string& wareHouse, const char* logCaption) const {
     xml::Document doc(rootName);
     xml::Element root = doc.Root();
-    root.AddChild("Company", sOwnerCode);
+    root.AddChild("Company", Link.Settings().sOwnerCode);
     root.AddChild("WareHouse", wareHouse);
     root.AddChild(idElement, id);
-    return Finish(doc, logCaption);
-}
-
-bool TWMSImpl::Send(const TSender& sender, const std::string& document) {
-    return CheckReply(sender, pWmsApi->Post(sServiceUrl, kMessageFrom, sender.Subject, document), IsDebug);
+    return LoggedDocument(doc, logCaption);
 }
 
 void ExecWithTexts(const std::string& sql, std::initializer_list<std::pair<const char*, std::string>> texts) {

@@ -1,16 +1,15 @@
 #pragma once
-// The TTX plug-in object: its two settings, its transport, and the last receipt and shipment it read.
+// The TTX plug-in object: its link to the service, and the last receipt and shipment it read.
 
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/pluginobject.h"
 #include "core/query.h"
-#include "ttx/protocol.h"
+#include "ttx/servicelink.h"
 
 namespace ttx {
 
@@ -32,9 +31,6 @@ enum class TAnswer {
 
 class TWMSImpl final : public core::TPluginObject {
 public:
-    TWMSImpl();
-    ~TWMSImpl();
-
     void Init(TApplication* application, HostDatabase* database, std::int32_t reserved, HostSession* session,
               HostServices* services) override;
     forms::TForm* ShowSettings() override;
@@ -55,9 +51,7 @@ public:
     void ClearStockInDetails() { lstStockInDetails.clear(); }
     void ClearStockOutDetails() { lstStockOutDetails.clear(); }
 
-    std::string sServiceUrl;
-    std::string sOwnerCode;  // Company of every document, CustomerID of every query
-    const std::unique_ptr<TWMSAPI> pWmsApi;
+    TServiceLink Link;
 
     // The last receipt QueryReceipts read.
     std::string sReceiptCompany, sReceiptWareHouse, sReceiptId, sReceiptType, sReceiptDate;
@@ -86,9 +80,6 @@ private:
     // The stock-out dialog of the shipment just read, or its not-found form for the row's number.
     void ShowShipment(const std::string& caption, bool found, TDataSet& row, const std::string& number);
 
-    // Builds the document, posts it under the sender's subject and checks the reply.
-    bool Send(const TSender& sender, const std::string& document);
-
     bool SendStockIn(TDataSet& header, TDataSet& lines, const std::string& kind);
     bool SendStockInCancel(TDataSet& bill);
     bool SendTrade(TDataSet& order, TDataSet& lines);
@@ -96,8 +87,8 @@ private:
     bool SendStockOut(TDataSet& bill, TDataSet& lines, const std::string& kind);
     bool SendStockOutCancel(TDataSet& bill);
 
-    std::string BuildReceiptXml(TDataSet& header, TDataSet& lines, const std::string& kind);
-    std::string BuildReceiptCancelXml(TDataSet& bill);
+    std::string BuildStockInXml(TDataSet& header, TDataSet& lines, const std::string& kind);
+    std::string BuildStockInCancelXml(TDataSet& bill);
     std::string BuildTradeXml(TDataSet& order, TDataSet& lines);
     std::string BuildTradeCancelXml(TDataSet& order);
     std::string BuildStockOutXml(TDataSet& bill, TDataSet& lines, const std::string& kind);
@@ -106,8 +97,6 @@ private:
     // Company, WareHouse and the bill's or order's number: every cancel document.
     std::string BuildCancelXml(const char* rootName, const char* idElement, const std::string& id,
                                const std::string& wareHouse, const char* logCaption) const;
-    // The document text; logged with the caption while the debug switch is on.
-    std::string Finish(const xml::Document& doc, const char* logCaption) const;
 };
 
 // Runs the statement with each of its named parameters set to its text. Database errors reach the caller.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/settingswindow.h"
-#include "ttx/protocol.h"
+#include "ttx/servicelink.h"
 
 namespace ttx {
 
@@ -19,7 +19,7 @@ class TfrmWMSTTXInfo : public core::TSettingsWindow {
 public:
     explicit TfrmWMSTTXInfo(QWidget* owner = nullptr);
 
-    // Fills the window from the client's settings; called once after the fields below are set.
+    // Fills the window from the client's settings; called once after Link is set.
     void LoadSettings();
 
     void pgcMainChange();
@@ -41,10 +41,9 @@ public:
     void InsertGoodsInfo(const TGoodsValues& values);
     void UpdateGoodsInfo(const TGoodsValues& values);
 
-    TWMSAPI* pWmsApi = nullptr;  // the plug-in object's transport; the window never frees it
-    // The plug-in object's settings as Init read them; the goods dialog sends with these, not with the edits.
-    std::string sServiceUrl;
-    std::string sOwnerCode;
+    // The plug-in object's link, with the settings Init read; the goods dialog sends with these, not with the
+    // edits. The window never frees it.
+    TServiceLink* Link = nullptr;
 
     forms::TTabSheet* ts4 = nullptr;
     forms::TTabSheet* ts1 = nullptr;

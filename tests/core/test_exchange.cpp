@@ -39,4 +39,15 @@ TEST(ReplyText, KeepsAMarkerReplyAndRewritesAnyOtherAsSystemText) {
     EXPECT_ANY_THROW(core::ReplyText(""));
 }
 
+// Where failed posts come back empty, the marker is the service's own text: the reply must load.
+TEST(ReadReply, LoadsAMarkerReplyWhereFailuresComeBackEmpty) {
+    constexpr auto kEmpty = core::TPostPolicy::TFailureReply::Empty;
+    core::TReply reply;
+    EXPECT_FALSE(core::ReadReply("<QXError>busy", reply, kEmpty));
+    EXPECT_ANY_THROW(core::ReadReplyOrThrow("<QXError>busy", reply, kEmpty));
+    ASSERT_TRUE(core::ReadReply("<r><QXError>busy</QXError></r>", reply, kEmpty));
+    EXPECT_EQ(reply.Text, "<r><QXError>busy</QXError></r>");
+    EXPECT_EQ(std::string(reply.Document.child("r").child_value("QXError")), "busy");
+}
+
 }  // namespace

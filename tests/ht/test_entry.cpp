@@ -141,14 +141,15 @@ TEST_F(HtClient, ShowSettingsReturnsTheHiddenSettingsWindow) {
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->Caption(), "汇通仓储接口配置");
-    // The window's setting fields are the plug-in object's, in its order, and it has the transport.
+    // The window has the plug-in object's link, with the settings Init read.
     auto* window = static_cast<ht::TfrmWMSHTInfo*>(form.get());
-    EXPECT_NE(window->pWmsApi, nullptr);
-    EXPECT_EQ(window->sServiceUrl, service.Url());
-    EXPECT_EQ(window->sPartnerId, "P-100");
-    EXPECT_EQ(window->sPartnerKey, httest::kPartnerKey);
-    EXPECT_EQ(window->sWarehouseCode, "EC_XM_WH");
-    EXPECT_EQ(window->sCustomerCode, "85000310");
+    ASSERT_NE(window->Link, nullptr);
+    const ht::TSettings& settings = window->Link->Settings();
+    EXPECT_EQ(settings.WMSHTURL, service.Url());
+    EXPECT_EQ(settings.WMSHTPartnerId, "P-100");
+    EXPECT_EQ(settings.WMSHTPartnerKey, httest::kPartnerKey);
+    EXPECT_EQ(settings.WMSHTWAREHOUSEID, "EC_XM_WH");
+    EXPECT_EQ(settings.WMSHTCUSTOMERID, "85000310");
 }
 
 TEST(HtEntry, ShowSettingsBeforeInitRaises) {

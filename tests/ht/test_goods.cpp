@@ -482,6 +482,45 @@ TEST_F(HtStock, TheStockOfTheSelectedGoodsIsListed) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(HtStock, TheQueryAndTheUploadSendWithTheSettingsInitReadNotWithTheEdits) {
+    // Changed settings, even saved ones, wait for the next Init.
+    ChoosePage(0);
+    SetText(Find("edtURL"), "http://127.0.0.1:" + std::to_string(fake::ClosedPort()) + "/ht/api");
+    SetText(Find("edtUserName"), "P-9");
+    SetText(Find("edtPassword"), "another key");
+    SetText(Find("edtWarehouseID"), "WH-9");
+    SetText(Find("edtCustomerid"), "C-9");
+    Click("btnSave");
+    ASSERT_EQ(Cfg("WMSHTCUSTOMERID"), "C-9");
+    ChoosePage(2);
+    // The address is Init's (the request arrives), and so are the partner id and the key (the sign holds).
+    const auto sentWithInitSettings = [this] {
+        const fake::HtRequest request = service.Last();
+        EXPECT_TRUE(request.signOk);
+        EXPECT_EQ(request.Field("partnerId"), "P-100");
+        return support::TDocument(request.bizData);
+    };
+
+    Select("lvGoods", 0);
+    service.PushBody(fake::HtInventoryReply({{"690173", "12", "1"}}));
+    Query();
+    ASSERT_EQ(service.Count(), 1u);
+    const support::TDocument query = sentWithInitSettings();
+    EXPECT_EQ(query.Value("customerCode"), "85000310");
+    EXPECT_EQ(query.Value("warehouseCode"), "EC_XM_WH");
+    EXPECT_EQ(dialogs.size(), 1u);
+
+    EXPECT_EQ(GoodsDialog("btnAddGoods",
+                          [](forms::TForm& d) {
+                              Scan(d, "690180");
+                              Press(d, "btnSubmit");
+                          }),
+              forms::mrOk);
+    ASSERT_EQ(service.Count(), 2u);
+    EXPECT_EQ(sentWithInitSettings().Value("customerCode"), "85000310");
+    EXPECT_EQ(Row("customerCode", "690180"), "85000310");
+}
+
 TEST_F(HtStock, RefusalsAndTransportFailuresAreShownAndNoListOpens) {
     Select("lvGoods", 0);
     const struct {

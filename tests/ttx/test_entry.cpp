@@ -35,15 +35,15 @@ TEST_F(TtxClient, InitReadsTheTwoSettingsInOrder) {
                                         "select CfgValue from G_Cfg_Sys where CfgKey='TTXWMSOwnerCode'"}));
 }
 
-TEST_F(TtxClient, ShowSettingsHandsTheWindowTheObjectsTransportAndSettings) {
+TEST_F(TtxClient, ShowSettingsHandsTheWindowTheObjectsLinkWithItsSettings) {
     std::unique_ptr<forms::TForm> form(h->ShowSettings());
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->Caption(), "浙江EMS仓储(通天晓)接口配置");
     auto* window = static_cast<ttx::TfrmWMSTTXInfo*>(form.get());
-    EXPECT_NE(window->pWmsApi, nullptr);
-    EXPECT_EQ(window->sServiceUrl, service.Url());
-    EXPECT_EQ(window->sOwnerCode, "ZMBN01");
+    ASSERT_NE(window->Link, nullptr);
+    EXPECT_EQ(window->Link->Settings().sServiceUrl, service.Url());
+    EXPECT_EQ(window->Link->Settings().sOwnerCode, "ZMBN01");
 }
 
 // Each operation called first with the switch on; then the switch goes off in the file and an order is

@@ -232,12 +232,17 @@ TEST_F(TtxTradeQuery, AnAnswerThatCannotBeReadIsShown) {
         {{"ShipmentId", "T-001"}},
         ItemXml("A-11", "西湖龙井", "2", "1") + "<Item><Item>A-12</Item><ItemName>x</ItemName></Item>")));
     service.Push("not xml");
+    // The failure marker does not make a reply that is not XML readable: this transport never hands it back.
+    service.Push("<QXError><SHIPMENT>");
     h->TrackTradeStatus(1);
     h->TrackTradeStatus(1);
-    ASSERT_EQ(dialogs.size(), 2u);
+    h->TrackTradeStatus(1);
+    ASSERT_EQ(dialogs.size(), 3u);
     EXPECT_EQ(dialogs[0].rows, (Rows{{"A-11", "西湖龙井", "2", "可用"}}));
     EXPECT_EQ(support::Values(dialogs[1]).back(), "未出库");
+    EXPECT_EQ(support::Values(dialogs[2]).back(), "未出库");
     EXPECT_EQ(h.BoxTexts(), (std::vector<std::string>{"[提示] 异常：出库货品缺少 ItemCount 元素",
+                                                      "[提示] 异常：返回的信息不是有效的 XML 文档",
                                                       "[提示] 异常：返回的信息不是有效的 XML 文档"}));
 }
 
