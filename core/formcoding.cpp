@@ -34,24 +34,50 @@ int HexToInt(const std::string& hex) {
     return result;
 }
 
-std::string UrlEncode(const std::string& text) { return UrlEncode(text, 99999); }
+namespace {
 
-std::string UrlEncode(const std::string& text, size_t maxEncoded) {
-    std::string out;
-    out.reserve(std::min(text.size() * 3, maxEncoded));
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-            out += static_cast<char>(c);
-        } else if (c == ' ' || (c >= '\t' && c <= '\r')) {
-            out += '+';
-        } else {
-            out += '%';
-            out += HexDigit(c >> 4);
-            out += HexDigit(c & 0x0F);
+// What UrlEncode writes for each byte under one blank rule: the byte itself or "+", or 0 for "%XX".
+struct TByteCodes {
+    char Plain[256] = {};
+
+    constexpr explicit TByteCodes(TBlanks blanks) {
+        for (int c = 0; c < 256; ++c) {
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+                Plain[c] = static_cast<char>(c);
+            else if (c == ' ' || (blanks == TBlanks::Whitespace && c >= '\t' && c <= '\r'))
+                Plain[c] = '+';
         }
-        if (out.size() > maxEncoded)
-            throw std::length_error("UrlEncode: 编码后的文本超过 " + std::to_string(maxEncoded) + " 个字符");
     }
+};
+
+constexpr TByteCodes kWhitespaceCodes(TBlanks::Whitespace);
+constexpr TByteCodes kSpaceOnlyCodes(TBlanks::SpaceOnly);
+
+}  // namespace
+
+std::string UrlEncode(const std::string& text, const TUrlEncoding& encoding) {
+    const char* plain = (encoding.Blanks == TBlanks::Whitespace ? kWhitespaceCodes : kSpaceOnlyCodes).Plain;
+    // A byte becomes at most three characters, and the text is refused as soon as it passes the limit, so
+    // the buffer holds the limit and one byte's code beyond it.
+    const size_t most = text.size() * 3;
+    const size_t allowed = std::min(encoding.MaxEncoded, most);
+    std::string out(allowed < most ? allowed + 3 : most, '\0');
+    char* const begin = out.data();
+    const char* const last = begin + allowed;
+    char* o = begin;
+    for (unsigned char c : text) {
+        if (const char p = plain[c]) {
+            *o++ = p;
+        } else {
+            *o++ = '%';
+            *o++ = HexDigit(c >> 4);
+            *o++ = HexDigit(c & 0x0F);
+        }
+        if (o > last)
+            throw std::length_error("UrlEncode: 编码后的文本超过 " + std::to_string(encoding.MaxEncoded) +
+                                    " 个字符");
+    }
+    out.resize(o - begin);
     return out;
 }
 

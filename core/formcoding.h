@@ -9,10 +9,21 @@ namespace core {
 char HexDigit(int value);
 void HexCharValue(std::string& ch);
 int HexToInt(const std::string& hex);
-// Letters and digits as they are, white space as "+", every other byte as "%XX". Raises when the encoded
-// text would be longer than 99,999 characters (the SF and HT bodies' fixed buffer), or than maxEncoded.
-std::string UrlEncode(const std::string& text);
-std::string UrlEncode(const std::string& text, size_t maxEncoded);
+// Which bytes UrlEncode writes as "+": a blank and the white space "\t" to "\r", or the blank alone.
+enum class TBlanks { Whitespace, SpaceOnly };
+
+// A MaxEncoded no text reaches: the encoded text may be of any length.
+inline constexpr size_t kNoLimit = static_cast<size_t>(-1);
+
+struct TUrlEncoding {
+    // The longest encoded text; a longer one raises std::length_error. 99,999 is the SF and HT bodies' fixed
+    // buffer.
+    size_t MaxEncoded = 99999;
+    TBlanks Blanks = TBlanks::Whitespace;
+};
+
+// Letters and digits as they are, the blanks of the rule as "+", every other byte as "%XX".
+std::string UrlEncode(const std::string& text, const TUrlEncoding& encoding = {});
 std::string UrlDecode(const std::string& text);
 
 }  // namespace core

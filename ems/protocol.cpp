@@ -13,6 +13,9 @@ namespace {
 
 constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+// The content's form coding: only a blank is "+" (a tab or line break is "%XX"), and any length goes.
+constexpr core::TUrlEncoding kContentEncoding{.MaxEncoded = core::kNoLimit,
+                                              .Blanks = core::TBlanks::SpaceOnly};
 
 }  // namespace
 
@@ -55,35 +58,18 @@ std::string EncodeBase64(const std::string& text) {
     return std::string(buffer.data(), written);
 }
 
-std::string UrlEncodeUtf8(const std::string& text) {
-    const std::string utf8 = text::ToUtf8(text);
-    std::string out;
-    out.reserve(utf8.size() * 3);
-    for (unsigned char c : utf8) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-            out += static_cast<char>(c);
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += core::HexDigit(c >> 4);
-            out += core::HexDigit(c & 0x0F);
-        }
-    }
-    return out;
-}
-
 std::string ContentText(const std::string& document) {
-    return text::FromUtf8(text::ReplaceAll(text::ReplaceAll(document, "\r\n", ""), kDeclaration, ""));
+    return text::ReplaceAll(text::ReplaceAll(document, "\r\n", ""), kDeclaration, "");
 }
 
 std::string BuildEmsRequest(const std::string& appkey, const std::string& document,
                             const std::string& service, const std::string& keyValue) {
     const std::string content = ContentText(document);
-    const std::string sign = EncodeBase64(text::LowerCase(core::Md5Hex(content + keyValue)));
+    // The sign is over the content as a system text; the body carries its UTF-8 as the document holds it.
+    const std::string sign = EncodeBase64(text::LowerCase(core::Md5Hex(text::FromUtf8(content) + keyValue)));
     const std::string time = text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now());
     return "appkey=" + appkey + "&notify_time=" + time + "&service=" + service + "&sign=" + sign +
-           "&content=" + UrlEncodeUtf8(content);
+           "&content=" + core::UrlEncode(content, kContentEncoding);
 }
 
 const core::TReplyWords& ReplyWords() {
@@ -95,9 +81,13 @@ const core::TReplyWords& ReplyWords() {
     return words;
 }
 
-core::TCheck Check(const TPosterWords& words) {
-    return {
-        .ReplyCaption = words.ReplyCaption, .FailureText = words.FailurePrefix, .Separator = "错误信息: "};
+core::TCheck Check(const TRequestKind& kind) {
+    return {.ReplyCaption = kind.ReplyCaption, .FailureText = kind.FailurePrefix, .Separator = "错误信息: "};
+}
+
+const core::TPostPolicy& PostPolicy() {
+    static const core::TPostPolicy policy{.TimeoutMs = 20000, .FailureText = "获取接口发生异常！"};
+    return policy;
 }
 
 std::string StatusWord(const std::string& status, const char* cancelWord) {

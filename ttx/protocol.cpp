@@ -56,7 +56,8 @@ std::string TWMSAPI::Post(const std::string& url, const std::string& messageFrom
                           const std::string& xml) {
     const std::optional<std::string> reply = core::TWMSAPI::Post({
         .Url = url,
-        .Body = UrlEncode(xml),
+        // Documents with many lines grow large: no limit.
+        .Body = core::UrlEncode(xml, {.MaxEncoded = core::kNoLimit}),
         .Headers = {"Message-From:" + messageFrom, "Subject:" + subject},
         .Described = " MessageFrom=" + messageFrom + " Subject=" + subject + " xml=" + xml,
     });
@@ -76,11 +77,6 @@ std::optional<std::string> TWMSAPI::PostQuery(const std::string& url, const std:
         .Described = " MessageFrom=" + messageFrom + " Subject=" + subject + " CompanyID=" + customerId +
                      " WareHouseID=" + wareHouse + " ID=" + id,
     });
-}
-
-std::string TWMSAPI::UrlEncode(const std::string& text) {
-    // Documents with many lines grow large: no limit.
-    return core::UrlEncode(text, std::string::npos);
 }
 
 std::string ChildText(const pugi::xml_node& node, const char* name) {

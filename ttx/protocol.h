@@ -35,9 +35,6 @@ public:
     std::optional<std::string> PostQuery(const std::string& url, const std::string& messageFrom,
                                          const std::string& subject, const std::string& customerId,
                                          const std::string& wareHouse, const std::string& id);
-
-    // core::UrlEncode for texts of any length.
-    static std::string UrlEncode(const std::string& text);
 };
 
 // The words of one kind of document request.

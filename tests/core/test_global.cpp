@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 
 #include "core/debuglog.h"
@@ -11,8 +12,10 @@
 namespace {
 
 TEST(UrlCoding, EncodeDecodeAndHex) {
+    constexpr core::TUrlEncoding kSpaceOnly{.MaxEncoded = core::kNoLimit, .Blanks = core::TBlanks::SpaceOnly};
     struct Case {
         std::string plain, encoded;
+        core::TUrlEncoding encoding = {};
     } encodes[] = {
         {"", ""},
         {"aZ09", "aZ09"},
@@ -21,8 +24,15 @@ TEST(UrlCoding, EncodeDecodeAndHex) {
         {"\xE4\xB8\xAD", "%E4%B8%AD"},
         {"\r\n\t\v\f", "+++++"},
         {std::string("\0\x7F\xFF", 3), "%00%7F%FF"},
+        // Only the blank is "+": white space is encoded as any other byte.
+        {"a b\tc", "a+b%09c", kSpaceOnly},
+        {"x\r\ny\n", "x%0D%0Ay%0A", kSpaceOnly},
+        {"\v\f", "%0B%0C", kSpaceOnly},
+        {"aZ09-\xE4\xB8\xAD", "aZ09%2D%E4%B8%AD", kSpaceOnly},
+        {std::string("\0\xFF", 2), "%00%FF", kSpaceOnly},
+        {"\t \n", "+++", {.MaxEncoded = core::kNoLimit}},
     };
-    for (const auto& c : encodes) EXPECT_EQ(core::UrlEncode(c.plain), c.encoded) << c.encoded;
+    for (const auto& c : encodes) EXPECT_EQ(core::UrlEncode(c.plain, c.encoding), c.encoded) << c.encoded;
 
     struct Decode {
         std::string encoded, plain;
@@ -51,6 +61,39 @@ TEST(UrlCoding, EncodedTextIsLimitedTo99999Characters) {
     EXPECT_THROW(core::UrlEncode(std::string(100000, 'a')), std::exception);
     EXPECT_EQ(core::UrlEncode(std::string(33333, '-')).size(), 99999u);
     EXPECT_THROW(core::UrlEncode(std::string(33333, '-') + "a"), std::exception);
+    try {
+        core::UrlEncode(std::string(100000, ' '));
+        ADD_FAILURE() << "no exception";
+    } catch (const std::length_error& e) {
+        EXPECT_STREQ(e.what(), "UrlEncode: 编码后的文本超过 99999 个字符");
+    }
+}
+
+TEST(UrlCoding, EncodedTextUpToTheGivenLimit) {
+    struct Case {
+        const char* name;
+        std::string plain;
+        core::TUrlEncoding encoding;
+        std::optional<size_t> encodedSize;  // none: refused
+    } cases[] = {
+        {"no limit", std::string(100000, 'a'), {.MaxEncoded = core::kNoLimit}, 100000},
+        {"no limit, codes", std::string(40000, '-'), {.MaxEncoded = core::kNoLimit}, 120000},
+        {"no limit, blank alone",
+         std::string(40000, '\t'),
+         {.MaxEncoded = core::kNoLimit, .Blanks = core::TBlanks::SpaceOnly},
+         120000},
+        {"a code at the limit", "a-", {.MaxEncoded = 4}, 4},
+        {"a code past the limit", "a-", {.MaxEncoded = 3}, std::nullopt},
+        {"nothing to encode", "", {.MaxEncoded = 0}, 0},
+        {"one byte past a zero limit", "a", {.MaxEncoded = 0}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.encodedSize)
+            EXPECT_EQ(core::UrlEncode(c.plain, c.encoding).size(), *c.encodedSize);
+        else
+            EXPECT_THROW(core::UrlEncode(c.plain, c.encoding), std::length_error);
+    }
 }
 
 // A plug-in's copy of the framework with its log folder and a client database.

@@ -24,6 +24,26 @@ TEST(Text, ConvertsBothWaysAndKeepsCharactersOutsideTheCodePage) {
     EXPECT_EQ(text::ToUtf8(emoji), kEmojiUtf8);
 }
 
+// Every character a system text can hold (each two- and four-byte sequence on a line of its own) comes back
+// from its UTF-8 through the system text: UTF-8 written from system texts may be turned into a system text
+// and back without changing a byte. (Some private-use characters of UTF-8 have no system text; no system
+// text gives them either.)
+TEST(Text, Utf8OfSystemTextsComesBackThroughTheSystemText) {
+    std::string all;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail)
+            if (trail != 0x7F) all += {static_cast<char>(lead), static_cast<char>(trail), '\n'};
+        for (int second = 0x30; second <= 0x39; ++second)
+            for (int third = 0x81; third <= 0xFE; ++third)
+                for (int fourth = 0x30; fourth <= 0x39; ++fourth)
+                    all += {static_cast<char>(lead), static_cast<char>(second), static_cast<char>(third),
+                            static_cast<char>(fourth), '\n'};
+    }
+    const std::string utf8 = text::ToUtf8(all);
+    EXPECT_FALSE(utf8 == all) << "nothing converted";
+    EXPECT_TRUE(text::ToUtf8(text::FromUtf8(utf8)) == utf8);  // not EXPECT_EQ: the texts are megabytes long
+}
+
 TEST(Text, InvalidAndCutSequencesNeverDropTheNextByte) {
     struct Case {
         std::string utf8, replaced, kept;

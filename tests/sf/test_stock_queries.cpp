@@ -29,10 +29,6 @@ struct BillKind {
 
 class SfStockQueries : public SfQueryTest, public ::testing::WithParamInterface<BillKind> {
 protected:
-    void SetUp() override {
-        SfQueryTest::SetUp();
-        MapWarehouse(3, "SZ01");
-    }
     void Add(int id, int warehouseId = 3, const char* theCause = nullptr) {
         if (GetParam().stockIn)
             AddStockIn(id, theCause ? theCause : "采购入库", warehouseId);

@@ -11,13 +11,7 @@ using fake::Fields;
 using fake::StockInItem;
 using fake::StockOrderInfo;
 
-class SfStockInQuery : public SfQueryTest {
-protected:
-    void SetUp() override {
-        SfQueryTest::SetUp();
-        MapWarehouse(3, "SZ01");
-    }
-};
+class SfStockInQuery : public SfQueryTest {};
 
 const std::string kNotReceived = "顺丰WMS系统中入库单还未收货";
 

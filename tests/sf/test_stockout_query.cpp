@@ -12,13 +12,7 @@ using fake::Fields;
 using fake::StockOrderInfo;
 using fake::StockOutItem;
 
-class SfStockOutQuery : public SfQueryTest {
-protected:
-    void SetUp() override {
-        SfQueryTest::SetUp();
-        MapWarehouse(3, "SZ01");
-    }
-};
+class SfStockOutQuery : public SfQueryTest {};
 
 const std::string kNotShipped = "顺丰WMS系统中出库单还未出库";
 
