@@ -1,6 +1,5 @@
 #include "core/bills.h"
 
-#include "core/hosthelpers.h"
 #include "core/prompt.h"
 #include "core/query.h"
 #include "platform/text/text.h"

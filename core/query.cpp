@@ -21,6 +21,18 @@ std::string QueryScalar(const std::string& sql) {
     }
 }
 
+int QueryRecordCount(const std::string& sql) {
+    if (text::Trim(sql).empty()) return 0;
+    int count = 0;
+    try {
+        TQuery query(sql);
+        count = query->RecordCount();
+    } catch (const std::exception& e) {
+        WriteDebugLog(std::string("数据库操作异常：") + e.what());
+    }
+    return count;
+}
+
 std::string GetCfgValue(const std::string& key) {
     TQuery query("select CfgValue from G_Cfg_Sys where CfgKey=" + QuotedStr(key));
     TDataSet& ds = query.DataSet();
