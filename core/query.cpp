@@ -7,7 +7,7 @@
 
 namespace core {
 
-TExecInfo ExecSql(const std::string& sql, TParameters* params) { return Database().ExecSQL(sql, params, 0); }
+TExecInfo ExecSql(const std::string& sql) { return Database().ExecSQL(sql, nullptr, 0); }
 
 std::string QueryScalar(const std::string& sql) {
     if (text::Trim(sql).empty()) return "";
