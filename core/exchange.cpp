@@ -77,13 +77,13 @@ bool IsAccepted(const TReply& reply, const TReplyWords& words, TCheck::TRule rul
     });
 }
 
-bool Exchange(const TPluginObject& impl, const std::string& posted, const TReplyWords& words,
-              const TCheck& check, const std::function<void(const TReply&)>& take) {
+bool Exchange(bool debug, const std::string& posted, const TReplyWords& words, const TCheck& check,
+              const std::function<void(const TReply&)>& take) {
     bool accepted = false;
     try {
         TReply reply;
         if (!ReadReply(posted, reply)) return false;
-        impl.DebugLog(check.ReplyCaption, reply.Text);
+        if (debug) WriteDebugLog(check.ReplyCaption + reply.Text);
         if (ShowTransportFailure(reply.Text)) return false;
         accepted = IsAccepted(reply, words, check.Rule);
         if (!accepted) {

@@ -79,9 +79,14 @@ bool IsAccepted(const TReply& reply, const TReplyWords& words, TCheck::TRule rul
 std::string RefusalText(const std::string& text, const TReplyWords& words, const TCheck& check);
 
 // The exchange after the post: the reply read (an unreadable one ends it with false and no message), logged
-// after the caption while the debug switch is on, a failed exchange shown, the reply judged, and once
-// accepted handed to take. An error inside take ends the taking; the acceptance stands.
-bool Exchange(const TPluginObject& impl, const std::string& posted, const TReplyWords& words,
-              const TCheck& check, const std::function<void(const TReply&)>& take = nullptr);
+// after the caption while debug is set, a failed exchange shown, the reply judged, and once accepted handed
+// to take. An error inside take ends the taking; the acceptance stands.
+bool Exchange(bool debug, const std::string& posted, const TReplyWords& words, const TCheck& check,
+              const std::function<void(const TReply&)>& take = nullptr);
+// The same, logged while the plug-in object's debug switch is on.
+inline bool Exchange(const TPluginObject& impl, const std::string& posted, const TReplyWords& words,
+                     const TCheck& check, const std::function<void(const TReply&)>& take = nullptr) {
+    return Exchange(impl.IsDebug, posted, words, check, take);
+}
 
 }  // namespace core

@@ -31,15 +31,23 @@ std::string SubItem(const forms::TListItem& item, size_t i) {
 void LoadMappingList(forms::TListView& list, const std::string& sql, const char* id, const char* name,
                      const char* code) {
     TQuery query(sql);
-    TDataSet& ds = query.DataSet();
-    std::vector<forms::TListItem> rows;
-    for (ds.First(); !ds.Eof(); ds.Next())
-        rows.push_back({FieldText(ds, id), {FieldText(ds, name), FieldText(ds, code)}});
+    std::vector<forms::TListItem> rows = ListItems(query.DataSet(), id, {name, code});
     list.Clear();
     list.AddItems(std::move(rows));
 }
 
 }  // namespace
+
+std::vector<forms::TListItem> ListItems(TDataSet& ds, const char* caption,
+                                        const std::vector<const char*>& subItems) {
+    std::vector<forms::TListItem> rows;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        forms::TListItem& row = rows.emplace_back();
+        row.Caption = FieldText(ds, caption);
+        for (const char* column : subItems) row.SubItems.push_back(FieldText(ds, column));
+    }
+    return rows;
+}
 
 TSettingsWindow::TSettingsWindow(TMappingWords words, const std::string& caption, int width, int height,
                                  QWidget* owner)

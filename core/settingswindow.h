@@ -201,6 +201,11 @@ private:
                             std::function<void()> onExport);
 };
 
+// The rows of a result set for a list, from its first row on: the text of the caption column, then those of
+// the sub-item columns in their order.
+std::vector<forms::TListItem> ListItems(TDataSet& ds, const char* caption,
+                                        const std::vector<const char*>& subItems);
+
 // Each key's stored value into its edit, as stored; a key without a row gets one with an empty value, once.
 void LoadCfgEdits(const std::vector<TCfgEdit>& settings);
 // The first edit whose trimmed text is empty: its message in a "提示" box, the focus on it, false. True when

@@ -81,9 +81,13 @@ const core::TReplyWords& ReplyWords() {
     return words;
 }
 
-core::TCheck Check(const TPosterWords& words) {
-    return {
-        .ReplyCaption = words.ReplyCaption, .FailureText = words.FailurePrefix, .Separator = "错误信息: "};
+core::TCheck Check(const TRequestKind& kind) {
+    return {.ReplyCaption = kind.ReplyCaption, .FailureText = kind.FailurePrefix, .Separator = "错误信息: "};
+}
+
+const core::TPostPolicy& PostPolicy() {
+    static const core::TPostPolicy policy{.TimeoutMs = 20000, .FailureText = "获取接口发生异常！"};
+    return policy;
 }
 
 std::string StatusWord(const std::string& status, const char* cancelWord) {

@@ -9,28 +9,31 @@
 
 #include "core/client.h"
 #include "core/exchange.h"
+#include "core/wmsapi.h"
 #include "platform/xml/xml.h"
 
 namespace ems {
 
-// What tells one request kind from another: its service name and the words of its log line and refusal.
-struct TPosterWords {
+// What tells one kind of request from another: its service name and the words of its log line and refusal.
+struct TRequestKind {
     const char* Service;
     const char* ReplyCaption;   // the debug log line is this followed by the reply text
     const char* FailurePrefix;  // the refusal box is this + code + "错误信息: " + reason
 };
 
-inline constexpr TPosterWords kStockInWords{"WmsStockInNotice",
-                                            "入库单同步接口响应xml:", "入库单同步接口失败, 错误码: "};
-inline constexpr TPosterWords kStockInCancelWords{"WmsInstoreCancelNotice",
-                                                  "入库单取消接口响应xml:", "入库单取消接口失败, 错误码: "};
-inline constexpr TPosterWords kStockOutWords{"WmsStockOutNotice",
-                                             "出库单同步接口响应xml: ", "出库单同步接口失败, 错误码: "};
-inline constexpr TPosterWords kTradeWords{"WmsOrderNotice", "订单申请响应xml: ", "订单申请失败, 错误码: "};
-inline constexpr TPosterWords kTradeCancelWords{"WmsOrderCancelNotice",
-                                                "订单取消接口响应xml: ", "订单取消接口失败, 错误码: "};
-inline constexpr TPosterWords kStockOutCancelWords{"WmsOrderCancelNotice",
-                                                   "出库单取消接口响应xml: ", "出库单取消接口失败, 错误码: "};
+namespace request {
+inline constexpr TRequestKind StockIn{"WmsStockInNotice",
+                                      "入库单同步接口响应xml:", "入库单同步接口失败, 错误码: "};
+inline constexpr TRequestKind StockInCancel{"WmsInstoreCancelNotice",
+                                            "入库单取消接口响应xml:", "入库单取消接口失败, 错误码: "};
+inline constexpr TRequestKind StockOut{"WmsStockOutNotice",
+                                       "出库单同步接口响应xml: ", "出库单同步接口失败, 错误码: "};
+inline constexpr TRequestKind Trade{"WmsOrderNotice", "订单申请响应xml: ", "订单申请失败, 错误码: "};
+inline constexpr TRequestKind TradeCancel{"WmsOrderCancelNotice",
+                                          "订单取消接口响应xml: ", "订单取消接口失败, 错误码: "};
+inline constexpr TRequestKind StockOutCancel{"WmsOrderCancelNotice",
+                                             "出库单取消接口响应xml: ", "出库单取消接口失败, 错误码: "};
+}  // namespace request
 
 // Writes the Base64 text of `length` source bytes and a terminating zero to `output`, which holds the whole
 // encoding with its line breaks: CR LF follows a line once it would grow past lineLength - 4 characters,
@@ -50,9 +53,11 @@ std::string BuildEmsRequest(const std::string& appkey, const std::string& docume
 // The words of the service's replies: "<success>T</success>" accepts; a refusal's code and reason are read
 // from the start of the reply where their open tag is missing.
 const core::TReplyWords& ReplyWords();
-// How a poster judges its reply: accepted only on the success word; a refusal is shown as the poster's
-// failure prefix + code + "错误信息: " + reason.
-core::TCheck Check(const TPosterWords& words);
+// How a request of the kind judges its reply: accepted only on the success word; a refusal is shown as the
+// kind's failure prefix + code + "错误信息: " + reason.
+core::TCheck Check(const TRequestKind& kind);
+// How the plug-in posts: no log lines; a failure reports one fixed text.
+const core::TPostPolicy& PostPolicy();
 
 // The words of the order status steps the service pushes; "CANCEL" reads cancelWord, an unknown word "未知".
 std::string StatusWord(const std::string& status, const char* cancelWord);

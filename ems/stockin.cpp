@@ -16,7 +16,7 @@ namespace {
 // sender columns come from.
 struct TStockInKind {
     core::TBillCause::TKind Cause;  // Other for every other kind
-    const char* Kind;   // the kind text handed to the document builder
+    const char* Kind;               // the kind text handed to the document builder
     const char* OrderTypeName;
     const char* SentName;
     const char* Columns;  // sale_order_id, sender_code, sender_name, sender_contact, sender_phone
@@ -106,7 +106,7 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         "from G_Stock_StockINDetail a left outer join V_WMS_EMSGoodsBarCode b "
         "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.BillID=" +
         id);
-    const bool sent = PostStockIn(bill, linesQuery.DataSet(), kind.Kind);
+    const bool sent = SendStockIn(bill, linesQuery.DataSet(), kind.Kind);
     if (sent) core::MarkPosted(core::kStockIns, stockInId, core::kPosted);
     return sent;
 }
@@ -123,15 +123,15 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
     if (core::RefuseCancelIfDone(bill, core::kReceivedRefusal)) return false;
     if (RefuseUnmappedWarehouse(bill, core::FieldText(bill, "WareHouseID"))) return false;
     if (core::StockInCause(bill).IsReversal()) return false;
-    return PostStockInCancel(bill);
+    return SendStockInCancel(bill);
 }
 
-bool TWMSImpl::PostStockIn(TDataSet& bill, TDataSet& lines, const std::string& kind) {
-    return Send(BuildStockInXml(bill, lines, kind), kStockInWords);
+bool TWMSImpl::SendStockIn(TDataSet& bill, TDataSet& lines, const std::string& kind) {
+    return Link.Send(request::StockIn, BuildStockInXml(bill, lines, kind), IsDebug);
 }
 
-bool TWMSImpl::PostStockInCancel(TDataSet& bill) {
-    return Send(BuildStockInCancelXml(bill), kStockInCancelWords);
+bool TWMSImpl::SendStockInCancel(TDataSet& bill) {
+    return Link.Send(request::StockInCancel, BuildStockInCancelXml(bill), IsDebug);
 }
 
 std::string TWMSImpl::BuildStockInXml(TDataSet& bill, TDataSet& lines, const std::string& kindText) {
@@ -140,7 +140,7 @@ std::string TWMSImpl::BuildStockInXml(TDataSet& bill, TDataSet& lines, const std
     xml::Document doc("RequestASN");
     xml::Element root = doc.Root();
     root.AddChild("warehouse_code", field("WMSWarehouseCode"));
-    root.AddChild("owner_code", WMSEMSOwnerCode);
+    root.AddChild("owner_code", Link.Settings().WMSEMSOwnerCode);
     root.AddChild("asn_id", field("BillID"));
     root.AddChild("order_type_code", GetOrderTypeCode(kind.OrderTypeName, "1"));
     root.AddChild("order_type_name", kind.SentName);
@@ -175,7 +175,7 @@ std::string TWMSImpl::BuildStockInXml(TDataSet& bill, TDataSet& lines, const std
         }
     }
 
-    return LoggedText(doc, "入库单同步接口请求xml:");
+    return LoggedDocument(doc, "入库单同步接口请求xml:");
 }
 
 std::string TWMSImpl::BuildStockInCancelXml(TDataSet& bill) {

@@ -47,7 +47,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
         core::FieldText(bill, "StockOutID"));
     const core::TBillCause cause = core::StockOutCause(bill);
     if (cause == core::TBillCause::SalesStockOut) return false;
-    const bool sent = PostStockOut(bill, linesQuery.DataSet(), StockOutKind(cause));
+    const bool sent = SendStockOut(bill, linesQuery.DataSet(), StockOutKind(cause));
     if (sent) core::MarkPosted(core::kStockOuts, stockOutId, core::kPosted);
     return sent;
 }
@@ -64,15 +64,15 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
     if (RefuseUnmappedWarehouse(bill, core::FieldText(bill, "WareHouseID"))) return false;
     if (core::StockOutCause(bill) == core::TBillCause::SalesStockOut) return true;
     // An accepted cancel leaves bWmsPost as it is.
-    return PostStockOutCancel(bill);
+    return SendStockOutCancel(bill);
 }
 
-bool TWMSImpl::PostStockOut(TDataSet& bill, TDataSet& lines, const std::string& kind) {
-    return Send(BuildStockOutXml(bill, lines, kind), kStockOutWords);
+bool TWMSImpl::SendStockOut(TDataSet& bill, TDataSet& lines, const std::string& kind) {
+    return Link.Send(request::StockOut, BuildStockOutXml(bill, lines, kind), IsDebug);
 }
 
-bool TWMSImpl::PostStockOutCancel(TDataSet& bill) {
-    return Send(BuildStockOutCancelXml(bill), kStockOutCancelWords);
+bool TWMSImpl::SendStockOutCancel(TDataSet& bill) {
+    return Link.Send(request::StockOutCancel, BuildStockOutCancelXml(bill), IsDebug);
 }
 
 std::string TWMSImpl::BuildStockOutXml(TDataSet& bill, TDataSet& lines, const std::string& kind) {
@@ -81,7 +81,7 @@ std::string TWMSImpl::BuildStockOutXml(TDataSet& bill, TDataSet& lines, const st
     xml::Document doc("RequestOrder");
     xml::Element root = doc.Root();
     root.AddChild("warehouse_code", field("WMSWarehouseCode"));
-    root.AddChild("owner_code", WMSEMSOwnerCode);
+    root.AddChild("owner_code", Link.Settings().WMSEMSOwnerCode);
     root.AddChild("order_id", field("BillID"));
     root.AddChild("order_type_code", GetOrderTypeCode(typeName, "3"));
     root.AddChild("order_type_name", typeName);
@@ -109,7 +109,7 @@ std::string TWMSImpl::BuildStockOutXml(TDataSet& bill, TDataSet& lines, const st
         }
     }
 
-    return LoggedText(doc, "出库单申请请求xml: ");
+    return LoggedDocument(doc, "出库单申请请求xml: ");
 }
 
 std::string TWMSImpl::BuildStockOutCancelXml(TDataSet& bill) {

@@ -45,7 +45,7 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         "from G_Trade_GoodsList a left outer join V_WMS_EMSGoodsBarCode b "
         "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.TradeID=" +
         id);
-    const bool sent = PostTrade(order, linesQuery.DataSet());
+    const bool sent = SendTrade(order, linesQuery.DataSet());
     if (sent) core::MarkPosted(core::kTrades, tradeId, core::kPosted);
     return sent;
 }
@@ -60,17 +60,17 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
     if (order.IsEmpty()) return false;
     if (RefuseUnmappedWarehouse(order, core::FieldText(order, "WareHouseID"))) return false;
     // bWmsPost is not consulted: an order never submitted is cancelled at the service all the same.
-    const bool sent = PostTradeCancel(order);
+    const bool sent = SendTradeCancel(order);
     if (sent) core::MarkPosted(core::kTrades, tradeId, core::kCancelled);
     return sent;
 }
 
-bool TWMSImpl::PostTrade(TDataSet& order, TDataSet& lines) {
-    return Send(BuildTradeXml(order, lines), kTradeWords);
+bool TWMSImpl::SendTrade(TDataSet& order, TDataSet& lines) {
+    return Link.Send(request::Trade, BuildTradeXml(order, lines), IsDebug);
 }
 
-bool TWMSImpl::PostTradeCancel(TDataSet& order) {
-    return Send(BuildTradeCancelXml(order), kTradeCancelWords);
+bool TWMSImpl::SendTradeCancel(TDataSet& order) {
+    return Link.Send(request::TradeCancel, BuildTradeCancelXml(order), IsDebug);
 }
 
 std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
@@ -78,7 +78,7 @@ std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
     xml::Document doc("RequestOrder");
     xml::Element root = doc.Root();
     root.AddChild("warehouse_code", field("WMSWarehouseCode"));
-    root.AddChild("owner_code", WMSEMSOwnerCode);
+    root.AddChild("owner_code", Link.Settings().WMSEMSOwnerCode);
     root.AddChild("order_id", field("TradeNo"));
     root.AddChild("order_type_code", GetOrderTypeCode("B2C", "2"));
     root.AddChild("order_type_name", "B2C");
@@ -118,7 +118,7 @@ std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
         }
     }
 
-    return LoggedText(doc, "订单申请请求xml: ");
+    return LoggedDocument(doc, "订单申请请求xml: ");
 }
 
 std::string TWMSImpl::BuildTradeCancelXml(TDataSet& order) {

@@ -2,23 +2,16 @@
 // The EMS plug-in object.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "core/pluginobject.h"
 #include "core/query.h"
-#include "core/wmsapi.h"
-#include "platform/xml/xml.h"
+#include "ems/servicelink.h"
 
 namespace ems {
 
-struct TPosterWords;
-
 class TWMSImpl final : public core::TPluginObject {
 public:
-    TWMSImpl();
-    ~TWMSImpl();
-
     void Init(TApplication* application, HostDatabase* database, std::int32_t reserved, HostSession* session,
               HostServices* services) override;
     forms::TForm* ShowSettings() override;
@@ -44,24 +37,17 @@ public:
     // QueryTradeStatus's step for one order: the carrier and waybill of a shipped order into the client's.
     void ApplyTradeDelivery(TDataSet& order);
 
-    std::string WMSEMSURL;
-    std::string WMSEMSAppKey;
-    std::string WMSEMSkeyValue;  // signs every request; never sent, never logged
-    std::string WMSEMSOwnerCode;
-
-    const std::unique_ptr<core::TWMSAPI> WMSAPI;
+    TServiceLink Link;
 
 private:
-    // Signs the document, posts it and checks the reply (core::Exchange). Only the reply check is guarded:
-    // errors while the document or the body is built reach the operation.
-    bool Send(const std::string& document, const TPosterWords& words);
-
-    bool PostStockIn(TDataSet& bill, TDataSet& lines, const std::string& kind);
-    bool PostStockInCancel(TDataSet& bill);
-    bool PostTrade(TDataSet& order, TDataSet& lines);
-    bool PostTradeCancel(TDataSet& order);
-    bool PostStockOut(TDataSet& bill, TDataSet& lines, const std::string& kind);
-    bool PostStockOutCancel(TDataSet& bill);
+    // Each builds the bill's document and hands it to the link; errors while the document is built reach
+    // the operation.
+    bool SendStockIn(TDataSet& bill, TDataSet& lines, const std::string& kind);
+    bool SendStockInCancel(TDataSet& bill);
+    bool SendTrade(TDataSet& order, TDataSet& lines);
+    bool SendTradeCancel(TDataSet& order);
+    bool SendStockOut(TDataSet& bill, TDataSet& lines, const std::string& kind);
+    bool SendStockOutCancel(TDataSet& bill);
 
     std::string BuildStockInXml(TDataSet& bill, TDataSet& lines, const std::string& kind);
     std::string BuildStockInCancelXml(TDataSet& bill);
@@ -70,8 +56,6 @@ private:
     std::string BuildStockOutXml(TDataSet& bill, TDataSet& lines, const std::string& kind);
     std::string BuildStockOutCancelXml(TDataSet& bill);
 
-    // The document's text, written to the debug log after the caption.
-    std::string LoggedText(const xml::Document& doc, const char* logCaption) const;
     // The cancel document every kind of bill shares; the bill's number goes in the element `idElement`.
     std::string BuildCancelXml(const std::string& warehouseCode, const char* idElement, const std::string& id,
                                const char* logCaption);

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     forms::SetApplication(&app);
     app.boxes.clear();
     const std::string reply(reinterpret_cast<const char*>(data), size);
-    const core::TCheck check = ems::Check(ems::kTradeWords);
+    const core::TCheck check = ems::Check(ems::request::Trade);
     const bool accepted = core::Exchange(impl, reply, ems::ReplyWords(), check);
     if (app.boxes.size() > (accepted ? 0u : 1u)) std::abort();
     // A reply holding the failure marker is a failed exchange whatever its words, and writing it again may

@@ -140,13 +140,8 @@ void TfrmWMSHTInfo::RefreshGoodsList() {
 void TfrmWMSHTInfo::LoadGoodsPage() {
     {
         core::TQuery page(core::TPagedRead{}, sPageCommand);
-        TDataSet& ds = page.DataSet();
-        std::vector<forms::TListItem> rows;
-        const TDataSet& row = ds;
-        for (ds.First(); !ds.Eof(); ds.Next())
-            rows.push_back({core::FieldText(row, "skuCode"),
-                            {core::FieldText(row, "name"), core::FieldText(row, "englishName"),
-                             core::FieldText(row, "barCode")}});
+        std::vector<forms::TListItem> rows =
+            core::ListItems(page.DataSet(), "skuCode", {"name", "englishName", "barCode"});
         lvGoods->Clear();
         lvGoods->AddItems(std::move(rows));
     }

@@ -13,8 +13,6 @@ TSettings TSettings::Read() {
             .WMSHTCUSTOMERID = core::GetCfgValue("WMSHTCUSTOMERID")};
 }
 
-TServiceLink::TServiceLink() : api_(PostPolicy()) {}
-
 bool TServiceLink::Send(const TRequestKind& kind, const std::string& document, const std::string& msgId,
                         bool debug, std::string* business) {
     const std::string body = BuildSignedRequest(settings_.WMSHTPartnerId, settings_.WMSHTPartnerKey, document,

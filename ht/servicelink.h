@@ -25,8 +25,6 @@ struct TSettings {
 // through it, so every request is signed and posted with the settings Init read.
 class TServiceLink {
 public:
-    TServiceLink();
-
     const TSettings& Settings() const { return settings_; }
     void SetSettings(TSettings settings) { settings_ = std::move(settings); }
 
@@ -38,7 +36,7 @@ public:
               std::string* business = nullptr);
 
 private:
-    core::TWMSAPI api_;
+    core::TWMSAPI api_{PostPolicy()};
     TSettings settings_;
 };
 

@@ -91,16 +91,16 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
 
 bool TWMSImpl::SendStockIn(TDataSet& header, TDataSet& lines, const std::string& type) {
     const bool isReturn = type == "2";
-    return Link->Send(isReturn ? request::SubmitReturn : request::SubmitStockIn,
-                      isReturn ? BuildRmaXml(header, lines) : BuildAsnXml(header, lines, type),
-                      core::FieldText(header, "StockINID"), IsDebug);
+    return Link.Send(isReturn ? request::SubmitReturn : request::SubmitStockIn,
+                     isReturn ? BuildRmaXml(header, lines) : BuildAsnXml(header, lines, type),
+                     core::FieldText(header, "StockINID"), IsDebug);
 }
 
 std::string TWMSImpl::BuildAsnXml(TDataSet& header, TDataSet& lines, const std::string& type) {
     xml::Document doc("SyncAsnInfo");
     xml::Element root = doc.Root();
-    root.AddChild("customerCode", Link->Settings().WMSHTCUSTOMERID);
-    root.AddChild("warehouseCode", Link->Settings().WMSHTWAREHOUSEID);
+    root.AddChild("customerCode", Link.Settings().WMSHTCUSTOMERID);
+    root.AddChild("warehouseCode", Link.Settings().WMSHTWAREHOUSEID);
     root.AddChild("asnCode", core::FieldText(header, "BillID"));
     root.AddChild("actionType", "ADD");
     root.AddChild("extTradeId", core::FieldText(header, "StockINID"));
@@ -125,8 +125,8 @@ std::string TWMSImpl::BuildRmaXml(TDataSet& header, TDataSet& lines) {
     const TReturnSender from = LoadReturnSender(core::FieldText(header, "OperationID"));
     xml::Document doc("SyncRmaInfo");
     xml::Element root = doc.Root();
-    root.AddChild("customerCode", Link->Settings().WMSHTCUSTOMERID);
-    root.AddChild("warehouseCode", Link->Settings().WMSHTWAREHOUSEID);
+    root.AddChild("customerCode", Link.Settings().WMSHTCUSTOMERID);
+    root.AddChild("warehouseCode", Link.Settings().WMSHTWAREHOUSEID);
     root.AddChild("rmaCode", core::FieldText(header, "BillID"));
     root.AddChild("actionType", "ADD");
     xml::AddIfAny(root, "extTradeId", from.TradeID2);
@@ -165,8 +165,8 @@ bool TWMSImpl::SendStockInCancel(TDataSet& bill, const std::string& type) {
     const std::string document =
         isReturn ? BuildCancelXml("SyncRmaInfo", "rmaCode", billId, "销售退货单取消请求xml: ")
                  : BuildCancelXml("SyncAsnInfo", "asnCode", billId, "入库单取消请求xml: ");
-    return Link->Send(isReturn ? request::CancelReturn : request::CancelStockIn, document,
-                      core::FieldText(bill, "StockINID"), IsDebug);
+    return Link.Send(isReturn ? request::CancelReturn : request::CancelStockIn, document,
+                     core::FieldText(bill, "StockINID"), IsDebug);
 }
 
 }  // namespace ht

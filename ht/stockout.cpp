@@ -47,15 +47,15 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
 }
 
 bool TWMSImpl::SendStockOut(TDataSet& header, TDataSet& lines) {
-    return Link->Send(request::SubmitStockOut, BuildStockOutXml(header, lines),
-                      core::FieldText(header, "StockOutID"), IsDebug);
+    return Link.Send(request::SubmitStockOut, BuildStockOutXml(header, lines),
+                     core::FieldText(header, "StockOutID"), IsDebug);
 }
 
 std::string TWMSImpl::BuildStockOutXml(TDataSet& header, TDataSet& lines) {
     xml::Document doc("SyncSalesOrderInfo");
     xml::Element root = doc.Root();
-    root.AddChild("customerCode", Link->Settings().WMSHTCUSTOMERID);
-    root.AddChild("warehouseCode", Link->Settings().WMSHTWAREHOUSEID);
+    root.AddChild("customerCode", Link.Settings().WMSHTCUSTOMERID);
+    root.AddChild("warehouseCode", Link.Settings().WMSHTWAREHOUSEID);
     root.AddChild("orderCode", core::FieldText(header, "BillID"));
     root.AddChild("actionType", "ADD");
     root.AddChild("extTradeId", core::FieldText(header, "StockOutID"));
@@ -97,10 +97,10 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
 }
 
 bool TWMSImpl::SendStockOutCancel(TDataSet& bill) {
-    return Link->Send(request::CancelStockOut,
-                      BuildCancelXml("SyncSalesOrderInfo", "orderCode", core::FieldText(bill, "BillID"),
-                                     "出库单取消请求xml: "),
-                      core::FieldText(bill, "StockOutID"), IsDebug);
+    return Link.Send(request::CancelStockOut,
+                     BuildCancelXml("SyncSalesOrderInfo", "orderCode", core::FieldText(bill, "BillID"),
+                                    "出库单取消请求xml: "),
+                     core::FieldText(bill, "StockOutID"), IsDebug);
 }
 
 }  // namespace ht

@@ -82,20 +82,20 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
 }
 
 bool TWMSImpl::SendTrade(TDataSet& order, TDataSet& lines) {
-    return Link->Send(request::SubmitTrade, BuildTradeXml(order, lines), core::FieldText(order, "tradeid"),
-                      IsDebug);
+    return Link.Send(request::SubmitTrade, BuildTradeXml(order, lines), core::FieldText(order, "tradeid"),
+                     IsDebug);
 }
 
 bool TWMSImpl::SendTradeCancel(TDataSet& order) {
-    return Link->Send(request::CancelTrade, BuildTradeCancelXml(order), core::FieldText(order, "TradeID"),
-                      IsDebug);
+    return Link.Send(request::CancelTrade, BuildTradeCancelXml(order), core::FieldText(order, "TradeID"),
+                     IsDebug);
 }
 
 std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
     xml::Document doc("SyncSalesOrderInfo");
     xml::Element root = doc.Root();
-    root.AddChild("customerCode", Link->Settings().WMSHTCUSTOMERID);
-    root.AddChild("warehouseCode", Link->Settings().WMSHTWAREHOUSEID);
+    root.AddChild("customerCode", Link.Settings().WMSHTCUSTOMERID);
+    root.AddChild("warehouseCode", Link.Settings().WMSHTWAREHOUSEID);
     root.AddChild("orderCode", text::Trim(core::FieldText(order, "tradeno")));
     root.AddChild("actionType", "ADD");
     root.AddChild("extTradeId", core::FieldText(order, "tradeid"));

@@ -9,25 +9,22 @@
 
 namespace ht {
 
-TWMSImpl::TWMSImpl() : Link(std::make_unique<TServiceLink>()) {}
-TWMSImpl::~TWMSImpl() = default;
-
 void TWMSImpl::Init(TApplication* application, HostDatabase* database, std::int32_t reserved,
                     HostSession* session, HostServices*) {
     core::BindClient(application, database, reserved, session, nullptr);
-    Link->SetSettings(TSettings::Read());
+    Link.SetSettings(TSettings::Read());
 }
 
 forms::TForm* TWMSImpl::ShowSettings() {
-    return core::CreateSettingsWindow<TfrmWMSHTInfo>([this](TfrmWMSHTInfo& form) { form.Link = Link.get(); });
+    return core::CreateSettingsWindow<TfrmWMSHTInfo>([this](TfrmWMSHTInfo& form) { form.Link = &Link; });
 }
 
 std::string TWMSImpl::BuildCancelXml(const char* root, const char* codeElement, const std::string& code,
                                      const char* logCaption) {
     xml::Document doc(root);
     xml::Element top = doc.Root();
-    top.AddChild("customerCode", Link->Settings().WMSHTCUSTOMERID);
-    top.AddChild("warehouseCode", Link->Settings().WMSHTWAREHOUSEID);
+    top.AddChild("customerCode", Link.Settings().WMSHTCUSTOMERID);
+    top.AddChild("warehouseCode", Link.Settings().WMSHTWAREHOUSEID);
     top.AddChild(codeElement, code);
     top.AddChild("actionType", "CANCEL");
     return LoggedDocument(doc, logCaption);

@@ -2,7 +2,6 @@
 // The HT plug-in object.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,9 +16,6 @@ namespace ht {
 
 class TWMSImpl final : public core::TPluginObject {
 public:
-    TWMSImpl();
-    ~TWMSImpl();
-
     void Init(TApplication* application, HostDatabase* database, std::int32_t reserved, HostSession* session,
               HostServices* services) override;
     forms::TForm* ShowSettings() override;
@@ -38,7 +34,7 @@ public:
     bool CancelStockOut(std::int32_t stockOutId) override;
 
     // The transport and the settings Init read; the settings window and its goods dialog send through it too.
-    const std::unique_ptr<TServiceLink> Link;
+    TServiceLink Link;
 
     std::string StockInStatus;   // the state code QueryStockInStatus read last
     std::string StockOutStatus;  // the state code QueryStockOutStatus read last

@@ -47,7 +47,7 @@ class TfrmWMSHTInfo : public core::TSettingsWindow {
 public:
     explicit TfrmWMSHTInfo(QWidget* owner = nullptr);
 
-    // Fills the window from the client's settings; called once after the fields below are set.
+    // Fills the window from the client's settings; called once after Link is set.
     void LoadSettings();
 
     void btnSaveClick();

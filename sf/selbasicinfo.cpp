@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/query.h"
+#include "core/settingswindow.h"
 #include "platform/forms/controls.h"
 
 namespace sf {
@@ -48,14 +49,8 @@ void TfrmSelBasicInfo::showEvent(QShowEvent* event) {
 void TfrmSelBasicInfo::LoadProviders() {
     core::TQuery query(
         "select ProviderID, ProviderName, LinkMan, Tel, Email, City, Adr from G_Cfg_ProviderList");
-    TDataSet& ds = query.DataSet();
-    std::vector<forms::TListItem> rows;
-    const TDataSet& row = ds;
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        auto f = [&](const char* name) { return core::FieldText(row, name); };
-        rows.push_back(
-            {f("ProviderID"), {f("ProviderName"), f("LinkMan"), f("Tel"), f("Email"), f("City"), f("Adr")}});
-    }
+    std::vector<forms::TListItem> rows = core::ListItems(
+        query.DataSet(), "ProviderID", {"ProviderName", "LinkMan", "Tel", "Email", "City", "Adr"});
     ListView1->Clear();
     ListView1->AddItems(std::move(rows));
 }

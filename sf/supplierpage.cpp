@@ -41,15 +41,9 @@ void TfrmWMSSFInfo::BuildSupplierPage() {
 
 void TfrmWMSSFInfo::FillCustomerList(const std::string& condition) {
     core::TQuery query("select * from G_Wms_SF_Bas_Customer where " + condition);
-    TDataSet& ds = query.DataSet();
-    std::vector<forms::TListItem> rows;
-    const TDataSet& row = ds;
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        auto f = [&](const char* name) { return core::FieldText(row, name); };
-        // The id goes with the row, after the shown columns.
-        rows.push_back(
-            {f("Descr_C"), {f("Contact1_Tel1"), f("Province"), f("City"), f("Zip"), f("CustomerID")}});
-    }
+    // The id goes with the row, after the shown columns.
+    std::vector<forms::TListItem> rows = core::ListItems(
+        query.DataSet(), "Descr_C", {"Contact1_Tel1", "Province", "City", "Zip", "CustomerID"});
     lvProvider->Clear();
     lvProvider->AddItems(std::move(rows));
 }

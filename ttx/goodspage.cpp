@@ -41,12 +41,9 @@ void TfrmWMSTTXInfo::btnSearchClick() {
     if (!keyword.empty() && kind >= 0 && kind < 5)
         sql += std::string(" and ") + kColumns[kind] + " like " + core::QuotedStr("%" + keyword + "%");
     core::TQuery query(sql);
-    TDataSet& ds = query.DataSet();
     lvGoods->Clear();
-    for (ds.First(); !ds.Eof(); ds.Next())
-        AddSkuRow(core::FieldText(ds, "CompanyID"), core::FieldText(ds, "WareHouseID"),
-                  core::FieldText(ds, "ItemCode"), core::FieldText(ds, "ItemName"),
-                  core::FieldText(ds, "BarCode"));
+    lvGoods->AddItems(
+        core::ListItems(query.DataSet(), "CompanyID", {"WareHouseID", "ItemCode", "ItemName", "BarCode"}));
 }
 
 void TfrmWMSTTXInfo::btnAddGoodsClick() { EditGoods(false); }

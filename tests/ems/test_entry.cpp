@@ -83,8 +83,10 @@ TEST(EmsEntry, TheDebugSwitchIsReadOnlyByTheOperationsThatLoadIt) {
         h.WriteIni("[Default]\r\nIsDebug=0\r\n");
         ASSERT_TRUE(h->SubmitTrade(1));
 
-        const bool logged = h.LogText("EMSLog").find("订单申请请求xml: ") != std::string::npos;
-        EXPECT_EQ(logged, c.readsSwitch);
+        // The request line is the object's, the reply line the link's: both follow the object's switch.
+        const std::string log = h.LogText("EMSLog");
+        for (const char* caption : {"订单申请请求xml: ", "订单申请响应xml: "})
+            EXPECT_EQ(log.find(caption) != std::string::npos, c.readsSwitch) << caption;
         EXPECT_EQ(h.Db().OpenHandles(), 0);
     }
 }

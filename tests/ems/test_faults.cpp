@@ -27,20 +27,14 @@ protected:
 };
 
 TEST_F(EmsFaults, EveryFailingStatementReachesTheUserAsTheOperationPromises) {
-    auto seed = [this] { Seed(false); };
-    const std::vector<support::TFaultOperation> operations = {
-        {"SubmitTrade", seed, [this] { return h->SubmitTrade(1); }, {}},
-        {"CancelTrade", seed, [this] { return h->CancelTrade(1); }, {}},
-        {"SubmitStockIn", seed, [this] { return h->SubmitStockIn(1); }, {}},
-        {"CancelStockIn", seed, [this] { return h->CancelStockIn(1); }, {}},
-        {"SubmitStockOut", seed, [this] { return h->SubmitStockOut(1); }, {}},
-        {"CancelStockOut", seed, [this] { return h->CancelStockOut(1); }, {}},
-        // The carrier look-up and the update of one order are dropped; the batch goes on.
-        {"QueryTradeStatus",
-         [this] { Seed(true); },
-         [this] { return h->QueryTradeStatus("1,2"), true; },
-         {{"from G_Wms_EMS_LogisticInfo", TFault::Dropped}, {"Update G_Trade_TradeList", TFault::Dropped}}},
-    };
+    const auto operations = support::BillOperations(
+        h, [this] { Seed(false); }, [this] { Seed(true); },
+        {
+            // The carrier look-up and the update of one order are dropped; the batch goes on.
+            {"QueryTradeStatus",
+             {{"from G_Wms_EMS_LogisticInfo", TFault::Dropped},
+              {"Update G_Trade_TradeList", TFault::Dropped}}},
+        });
     support::RunFaultLoop({h, [this] { return service.Count(); }, "EMSLog"}, operations);
 }
 

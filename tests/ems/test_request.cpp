@@ -9,6 +9,7 @@
 
 #include "tests/ems/ems_fixture.h"
 #include "tests/support/hostile_replies.h"
+#include "tests/support/reply_cases.h"
 #include "tests/support/transport_cases.h"
 
 namespace {
@@ -74,12 +75,7 @@ TEST_F(EmsRequest, AnEmptyKeyValueSignsTheContentAlone) {
 
 TEST_F(EmsRequest, TheReplyDecidesAndTellsWhy) {
     const std::string prefix = "订单申请失败, 错误码: ";
-    struct Case {
-        const char* name;
-        std::string body;
-        bool result;
-        std::vector<std::string> boxes;
-    } cases[] = {
+    const std::vector<support::TReplyCase> cases = {
         {"success", fake::EmsReply(fake::EmsAnswer::Success), true, {}},
         {"code and reason",
          fake::EmsReply(fake::EmsAnswer::Failure, "E12", "仓库不存在"),
@@ -154,15 +150,11 @@ TEST_F(EmsRequest, TheReplyDecidesAndTellsWhy) {
          {}},
         {"two roots", "<a/><b/>", false, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        h.Exec("update G_Trade_TradeList set bWmsPost=0");
-        h.App().boxes.clear();
-        service.PushBody(c.body);
-        EXPECT_EQ(h->SubmitTrade(1), c.result);
-        EXPECT_EQ(h.BoxTexts(), c.boxes);
-        EXPECT_EQ(Flag("G_Trade_TradeList", "TradeID", 1), c.result ? "1" : "0");
-    }
+    support::RunReplyCases(h, service,
+                           {.seed = [this] { h.Exec("update G_Trade_TradeList set bWmsPost=0"); },
+                            .run = [this] { return h->SubmitTrade(1); },
+                            .flag = [this] { return Flag("G_Trade_TradeList", "TradeID", 1); }},
+                           cases);
 }
 
 TEST_F(EmsRequest, AFailedPostShowsTheTransportsText) {

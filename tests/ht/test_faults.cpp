@@ -24,25 +24,18 @@ protected:
 };
 
 TEST_F(HtFaults, EveryFailingStatementReachesTheUserAsTheOperationPromises) {
-    auto seed = [this] { Seed(false); };
-    const std::vector<support::TFaultOperation> operations = {
-        // The shop name is a single value: a failed read is empty.
-        {"SubmitTrade",
-         seed,
-         [this] { return h->SubmitTrade(1); },
-         {{"FROM G_Cfg_ShopList", TFault::Logged}}},
-        {"CancelTrade", seed, [this] { return h->CancelTrade(1); }, {}},
-        // The sales return: its sender is read while the document is built.
-        {"SubmitStockIn", seed, [this] { return h->SubmitStockIn(2); }, {}},
-        {"CancelStockIn", seed, [this] { return h->CancelStockIn(1); }, {}},
-        {"SubmitStockOut", seed, [this] { return h->SubmitStockOut(1); }, {}},
-        {"CancelStockOut", seed, [this] { return h->CancelStockOut(1); }, {}},
-        // The carrier look-up and the update of one order are dropped; the batch goes on.
-        {"QueryTradeStatus",
-         [this] { Seed(true); },
-         [this] { return h->QueryTradeStatus("1,2"), true; },
-         {{"from G_Wms_HT_LogisticInfo", TFault::Dropped}, {"Update G_Trade_TradeList", TFault::Dropped}}},
-    };
+    auto operations = support::BillOperations(
+        h, [this] { Seed(false); }, [this] { Seed(true); },
+        {
+            // The shop name is a single value: a failed read is empty.
+            {"SubmitTrade", {{"FROM G_Cfg_ShopList", TFault::Logged}}},
+            // The carrier look-up and the update of one order are dropped; the batch goes on.
+            {"QueryTradeStatus",
+             {{"from G_Wms_HT_LogisticInfo", TFault::Dropped},
+              {"Update G_Trade_TradeList", TFault::Dropped}}},
+        });
+    // The sales return: its sender is read while the document is built.
+    support::OperationNamed(operations, "SubmitStockIn").run = [this] { return h->SubmitStockIn(2); };
     support::RunFaultLoop({h, [this] { return service.Count(); }, "HTLog"}, operations);
 }
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/ht/ht_fixture.h"
 #include "tests/support/hostile_replies.h"
+#include "tests/support/reply_cases.h"
 #include "tests/support/transport_cases.h"
 
 namespace {
@@ -20,221 +20,161 @@ const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 class HtReply : public HtClient {};
 
 TEST_F(HtReply, TheReplyDecidesTheSubmit) {
-    struct Case {
-        const char* name;
-        std::function<void(fake::HtService&)> script;
-        bool accepted;
-        std::vector<std::string> boxes;
-    } cases[] = {
-        {"success", [](fake::HtService& s) { s.Push(HtAnswer::Success); }, true, {}},
+    const std::vector<support::TReplyCase> cases = {
+        {"success", fake::HtReply(HtAnswer::Success), true, {}},
         {"outer refusal shows the code only",
-         [](fake::HtService& s) { s.Push(HtAnswer::Failure, "E100", "库存不足"); },
+         fake::HtReply(HtAnswer::Failure, "E100", "库存不足"),
          false,
          {"[提示] 销售订单申请失败, 错误信息: E100"}},
         {"refusal inside bizData, percent-encoded",
-         [](fake::HtService& s) { s.Push(HtAnswer::BizFailureEncoded, "E200", "库存不足"); },
+         fake::HtReply(HtAnswer::BizFailureEncoded, "E200", "库存不足"),
          false,
          {"[提示] 销售订单申请失败, 错误码: E200错误信息: 库存不足"}},
         // Plain bizData is a system text already: it is kept as it is, also where some of its bytes read
         // as UTF-8 (in "库存不足，请补货" several do).
         {"refusal inside bizData, plain Chinese",
-         [](fake::HtService& s) { s.Push(HtAnswer::BizFailureRaw, "S08", "库存不足，请补货"); },
+         fake::HtReply(HtAnswer::BizFailureRaw, "S08", "库存不足，请补货"),
          false,
          {"[提示] 销售订单申请失败, 错误码: S08错误信息: 库存不足，请补货"}},
         {"a plus sign in the reply reads as a blank",
-         [](fake::HtService& s) { s.Push(HtAnswer::BizFailureRaw, "E301", "库存+不足"); },
+         fake::HtReply(HtAnswer::BizFailureRaw, "E301", "库存+不足"),
          false,
          {"[提示] 销售订单申请失败, 错误码: E301错误信息: 库存 不足"}},
         {"refusal inside bizData without a description",
-         [](fake::HtService& s) {
-             s.PushBody(
-                 kDeclaration +
-                 "<response><flag>SUCCESS</flag><bizData><r><flag>FAILURE</flag><errorCode>E400</errorCode>"
-                 "</r></bizData></response>");
-         },
+
+         kDeclaration +
+             "<response><flag>SUCCESS</flag><bizData><r><flag>FAILURE</flag><errorCode>E400</errorCode>"
+             "</r></bizData></response>",
          false,
          {"[提示] 销售订单申请失败, 错误码: E400错误信息: "}},
         {"outer refusal whatever bizData holds",
-         [](fake::HtService& s) {
-             s.PushBody(
-                 kDeclaration +
-                 "<response><flag>FAILURE</flag><errorCode>E500</errorCode><bizData><r><flag>SUCCESS</flag>"
-                 "</r></bizData></response>");
-         },
+
+         kDeclaration +
+             "<response><flag>FAILURE</flag><errorCode>E500</errorCode><bizData><r><flag>SUCCESS</flag>"
+             "</r></bizData></response>",
          false,
          {"[提示] 销售订单申请失败, 错误信息: E500"}},
         {"a flag holding FAILURE inside a longer word",
-         [](fake::HtService& s) {
-             s.PushBody("<response><flag>PARTIAL_FAILURES</flag><errorCode>E600</errorCode></response>");
-         },
+         "<response><flag>PARTIAL_FAILURES</flag><errorCode>E600</errorCode></response>",
          false,
          {"[提示] 销售订单申请失败, 错误信息: E600"}},
         // Every flag counts, wherever it stands and however its text is written; FAILURE in any letter case
         // refuses, inside bizData with the business refusal's words.
         {"a later flag FAILURE",
-         [](fake::HtService& s) {
-             s.PushBody("<response><flag>SUCCESS</flag><flag>FAILURE</flag><errorCode>E9</errorCode></response>");
-         },
+         "<response><flag>SUCCESS</flag><flag>FAILURE</flag><errorCode>E9</errorCode></response>",
          false,
          {"[提示] 销售订单申请失败, 错误信息: E9"}},
         {"a nested flag FAILURE with an attribute, as CDATA",
-         [](fake::HtService& s) {
-             s.PushBody(
-                 "<response><flag>SUCCESS</flag><r><flag kind=\"x\"><![CDATA[FAILURE]]></flag></r>"
-                 "<errorCode>E9</errorCode></response>");
-         },
+
+         "<response><flag>SUCCESS</flag><r><flag kind=\"x\"><![CDATA[FAILURE]]></flag></r>"
+         "<errorCode>E9</errorCode></response>",
          false,
          {"[提示] 销售订单申请失败, 错误信息: E9"}},
         {"a flag failure in small letters",
-         [](fake::HtService& s) {
-             s.PushBody("<response><flag>failure</flag><errorCode>E9</errorCode></response>");
-         },
+         "<response><flag>failure</flag><errorCode>E9</errorCode></response>",
          false,
          {"[提示] 销售订单申请失败, 错误信息: E9"}},
         {"a later flag FAILURE inside bizData, in blanks",
-         [](fake::HtService& s) {
-             s.PushBody(
-                 "<response><flag>SUCCESS</flag><bizData><r><flag>SUCCESS</flag><flag> FAILURE </flag>"
-                 "<errorCode>E9</errorCode><errorDescription>bin</errorDescription></r></bizData></response>");
-         },
+
+         "<response><flag>SUCCESS</flag><bizData><r><flag>SUCCESS</flag><flag> FAILURE </flag>"
+         "<errorCode>E9</errorCode><errorDescription>bin</errorDescription></r></bizData></response>",
          false,
          {"[提示] 销售订单申请失败, 错误码: E9错误信息: bin"}},
         {"bizData of several elements with a flag failure",
-         [](fake::HtService& s) {
-             s.PushBody(
-                 "<response><flag>SUCCESS</flag><bizData><flag>SUCCESS</flag><flag>failure</flag>"
-                 "<errorCode>E9</errorCode></bizData></response>");
-         },
+
+         "<response><flag>SUCCESS</flag><bizData><flag>SUCCESS</flag><flag>failure</flag>"
+         "<errorCode>E9</errorCode></bizData></response>",
          false,
          {"[提示] 销售订单申请失败, 错误码: E9错误信息: "}},
         {"a flag FAILURE with an attribute inside bizData as CDATA",
-         [](fake::HtService& s) {
-             s.PushBody(
-                 "<response><flag>SUCCESS</flag><bizData><![CDATA[<r><flag kind=\"x\">FAILURE</flag>"
-                 "<errorCode>E802</errorCode></r>]]></bizData></response>");
-         },
+
+         "<response><flag>SUCCESS</flag><bizData><![CDATA[<r><flag kind=\"x\">FAILURE</flag>"
+         "<errorCode>E802</errorCode></r>]]></bizData></response>",
          false,
          {"[提示] 销售订单申请失败, 错误码: E802错误信息: "}},
         {"every flag SUCCESS, one in blanks",
-         [](fake::HtService& s) {
-             s.PushBody(
-                 "<response><flag>SUCCESS</flag><bizData><r><flag> SUCCESS </flag></r></bizData></response>");
-         },
+
+         "<response><flag>SUCCESS</flag><bizData><r><flag> SUCCESS </flag></r></bizData></response>",
          true,
          {}},
-        {"no flag at all",
-         [](fake::HtService& s) { s.PushBody("<response><result>ok</result></response>"); },
-         true,
-         {}},
+        {"no flag at all", "<response><result>ok</result></response>", true, {}},
         {"success flag with a code inside bizData",
-         [](fake::HtService& s) {
-             s.PushBody(
-                 "<response><flag>SUCCESS</flag><bizData><r><errorCode>W1</errorCode></r></bizData></"
-                 "response>");
-         },
+
+         "<response><flag>SUCCESS</flag><bizData><r><errorCode>W1</errorCode></r></bizData></"
+         "response>",
          true,
          {}},
         {"refusal after 5 MB",
-         [](fake::HtService& s) {
-             s.PushBody("<response>" + support::Padded("<flag>FAILURE</flag><errorCode>E700</errorCode>") +
-                        "</response>");
-         },
+         "<response>" + support::Padded("<flag>FAILURE</flag><errorCode>E700</errorCode>") + "</response>",
          false,
          {"[提示] 销售订单申请失败, 错误信息: E700"}},
         // Neither a comment nor a processing instruction is the service's answer, and CDATA holds text; a
         // business document sent as a text, in CDATA or escaped, is read as the document.
         {"success flag inside a comment before the refusal",
-         [](fake::HtService& s) {
-             s.PushBody(
-                 "<response><!-- <flag>SUCCESS</flag> --><flag>FAILURE</flag><errorCode>E9</errorCode>"
-                 "</response>");
-         },
+
+         "<response><!-- <flag>SUCCESS</flag> --><flag>FAILURE</flag><errorCode>E9</errorCode>"
+         "</response>",
          false,
          {"[提示] 销售订单申请失败, 错误信息: E9"}},
         {"success flag inside a processing instruction before the refusal",
-         [](fake::HtService& s) {
-             s.PushBody(
-                 "<response><?note <flag>SUCCESS</flag>?><flag>FAILURE</flag><errorCode>E9</errorCode>"
-                 "</response>");
-         },
+
+         "<response><?note <flag>SUCCESS</flag>?><flag>FAILURE</flag><errorCode>E9</errorCode>"
+         "</response>",
          false,
          {"[提示] 销售订单申请失败, 错误信息: E9"}},
         {"success flag inside CDATA before the refusal",
-         [](fake::HtService& s) {
-             s.PushBody(
-                 "<response><m><![CDATA[<flag>SUCCESS</flag>]]></m><flag>FAILURE</flag>"
-                 "<errorCode>E9</errorCode></response>");
-         },
+
+         "<response><m><![CDATA[<flag>SUCCESS</flag>]]></m><flag>FAILURE</flag>"
+         "<errorCode>E9</errorCode></response>",
          false,
          {"[提示] 销售订单申请失败, 错误信息: E9"}},
         {"refusal inside bizData as CDATA",
-         [](fake::HtService& s) {
-             s.PushBody(
-                 "<response><flag>SUCCESS</flag><bizData><![CDATA[<r><flag>FAILURE</flag><errorCode>E800"
-                 "</errorCode><errorDescription>stock &amp; bin</errorDescription></r>]]></bizData>"
-                 "</response>");
-         },
+
+         "<response><flag>SUCCESS</flag><bizData><![CDATA[<r><flag>FAILURE</flag><errorCode>E800"
+         "</errorCode><errorDescription>stock &amp; bin</errorDescription></r>]]></bizData>"
+         "</response>",
          false,
          {"[提示] 销售订单申请失败, 错误码: E800错误信息: stock &amp; bin"}},
         {"refusal inside bizData as escaped text",
-         [](fake::HtService& s) {
-             s.PushBody(
-                 "<response><flag>SUCCESS</flag><bizData>&lt;r&gt;&lt;flag&gt;FAILURE&lt;/flag&gt;"
-                 "&lt;errorCode&gt;E801&lt;/errorCode&gt;&lt;/r&gt;</bizData></response>");
-         },
+
+         "<response><flag>SUCCESS</flag><bizData>&lt;r&gt;&lt;flag&gt;FAILURE&lt;/flag&gt;"
+         "&lt;errorCode&gt;E801&lt;/errorCode&gt;&lt;/r&gt;</bizData></response>",
          false,
          {"[提示] 销售订单申请失败, 错误码: E801错误信息: "}},
-        {"not XML", [](fake::HtService& s) { s.Push(HtAnswer::NotXml); }, false, {}},
-        {"invalid UTF-8",
-         [](fake::HtService& s) { s.PushBody("<response><flag>SUCCESS</flag><m>成功</m></response>"); },
-         false,
-         {}},
+        {"not XML", fake::HtReply(HtAnswer::NotXml), false, {}},
+        {"invalid UTF-8", "<response><flag>SUCCESS</flag><m>成功</m></response>", false, {}},
         {"a refusal nested 100,000 levels deep",
-         [](fake::HtService& s) {
-             s.PushBody(support::Nested(
-                 100000, "<response><flag>FAILURE</flag><errorCode>E1</errorCode></response>"));
-         },
+         support::Nested(100000, "<response><flag>FAILURE</flag><errorCode>E1</errorCode></response>"),
          false,
          {}},
-        {"empty body", [](fake::HtService& s) { s.PushBody(""); }, false, {}},
-        {"two root elements", [](fake::HtService& s) { s.PushBody("<a/><flag>SUCCESS</flag>"); }, false, {}},
+        {"empty body", "", false, {}},
+        {"two root elements", "<a/><flag>SUCCESS</flag>", false, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        httest::SeedOrder(h);
-        h.App().boxes.clear();
-        service.Http().ClearRequests();
-        c.script(service);
-
-        EXPECT_EQ(h->SubmitTrade(1), c.accepted);
-
-        EXPECT_EQ(h.BoxTexts(), c.boxes);
-        EXPECT_EQ(Flag(), c.accepted ? "1" : "0");
-        ASSERT_EQ(service.Requests().size(), 1u);
-        EXPECT_TRUE(service.Requests()[0].signOk);
-        EXPECT_EQ(h.Db().OpenHandles(), 0);
-    }
+    support::RunReplyCases(h, service,
+                           {.seed = [this] { httest::SeedOrder(h); },
+                            .run = [this] { return h->SubmitTrade(1); },
+                            .flag = [this] { return Flag(); },
+                            .checkRequest = [this] { EXPECT_TRUE(service.Last().signOk); }},
+                           cases);
 }
 
 TEST_F(HtReply, TheCancelHasItsOwnWords) {
-    struct Case {
-        HtAnswer answer;
-        std::string box;
-    } cases[] = {
-        {HtAnswer::Failure, "[提示] 订单取消接口失败, 错误信息: E9"},
-        {HtAnswer::BizFailureEncoded, "[提示] 订单取消接口失败, 错误码: E9错误信息: 已发货"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.box);
-        h.Exec("update G_Trade_TradeList set bWmsPost=1");
-        h.App().boxes.clear();
-        service.Push(c.answer, "E9", "已发货");
-
-        EXPECT_FALSE(h->CancelTrade(1));
-
-        EXPECT_EQ(h.BoxTexts(), std::vector<std::string>{c.box});
-        EXPECT_EQ(Flag(), "1");
-    }
+    // A refused cancel leaves the order submitted.
+    support::RunReplyCases(h, service,
+                           {.seed = [this] { h.Exec("update G_Trade_TradeList set bWmsPost=1"); },
+                            .run = [this] { return h->CancelTrade(1); },
+                            .flag = [this] { return Flag(); },
+                            .refusedFlag = "1"},
+                           {
+                               {"outer refusal",
+                                fake::HtReply(HtAnswer::Failure, "E9", "已发货"),
+                                false,
+                                {"[提示] 订单取消接口失败, 错误信息: E9"}},
+                               {"refusal inside bizData",
+                                fake::HtReply(HtAnswer::BizFailureEncoded, "E9", "已发货"),
+                                false,
+                                {"[提示] 订单取消接口失败, 错误码: E9错误信息: 已发货"}},
+                           });
 }
 
 TEST_F(HtReply, AServiceThatCannotBeReachedGivesTheTransportMessage) {

@@ -1,6 +1,6 @@
 #pragma once
-// The SF client of the query tests: the rows the queries read, and every result dialog as it stood when it
-// went modal.
+// The SF client of the query tests: warehouse 3 mapped to SZ01, the rows the queries read, and every result
+// dialog as it stood when it went modal.
 
 #include <QTreeWidget>
 #include <string>
@@ -27,6 +27,7 @@ protected:
             dialogs.push_back(ReadDialog(form));
             return forms::mrClose;
         };
+        MapWarehouse(3, "SZ01");
     }
 
     // A client warehouse and its SF code; nullptr: no mapping row.

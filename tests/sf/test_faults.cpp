@@ -53,27 +53,21 @@ TEST_F(SfFaults, EveryFailingStatementReachesTheUserAsTheOperationPromises) {
             return fake::SfStatus({fake::TradeOrderInfo(orderNo, "10", "SF", "P-" + orderNo)});
         });
     };
-    // The cargo owner and the transfer's telephone and carrier are single values: a failed read is empty.
-    const std::vector<support::TFaultOperation> operations = {
-        {"SubmitTrade",
-         seed,
-         [this] { return h->SubmitTrade(1); },
-         {{"CfgKey='WMSSFCUSTID'", TFault::Logged}}},
-        {"CancelTrade", seed, [this] { return h->CancelTrade(1); }, {}},
-        {"SubmitStockIn", seed, [this] { return h->SubmitStockIn(1); }, {}},
-        {"CancelStockIn", seed, [this] { return h->CancelStockIn(1); }, {}},
-        {"SubmitStockOut",
-         seed,
-         [this] { return h->SubmitStockOut(1); },
-         {{"from G_Stock_StockDB", TFault::Logged}, {"from G_Wms_SF_LogisticInfo", TFault::Logged}}},
-        {"SubmitStockOut of another kind", seed, [this] { return h->SubmitStockOut(2); }, {}},
-        {"CancelStockOut", seed, [this] { return h->CancelStockOut(1); }, {}},
-        // Reading a reply's carrier and writing the waybill end that order's step quietly.
-        {"QueryTradeStatus",
-         shipped,
-         [this] { return h->QueryTradeStatus("1,2"), true; },
-         {{"from G_Wms_SF_LogisticInfo", TFault::Dropped}, {"update G_Trade_TradeList", TFault::Dropped}}},
-    };
+    auto operations = support::BillOperations(
+        h, seed, shipped,
+        {
+            // The cargo owner and the transfer's telephone and carrier are single values: a failed read is
+            // empty.
+            {"SubmitTrade", {{"CfgKey='WMSSFCUSTID'", TFault::Logged}}},
+            {"SubmitStockOut",
+             {{"from G_Stock_StockDB", TFault::Logged}, {"from G_Wms_SF_LogisticInfo", TFault::Logged}}},
+            // Reading a reply's carrier and writing the waybill end that order's step quietly.
+            {"QueryTradeStatus",
+             {{"from G_Wms_SF_LogisticInfo", TFault::Dropped},
+              {"update G_Trade_TradeList", TFault::Dropped}}},
+        });
+    operations.push_back(
+        {"SubmitStockOut of another kind", seed, [this] { return h->SubmitStockOut(2); }, {}});
     support::RunFaultLoop({h, [this] { return sf.Count(); }, "SFLog"}, operations);
 }
 

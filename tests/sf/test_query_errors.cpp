@@ -14,7 +14,6 @@ namespace {
 class SfQueryErrors : public SfQueryTest {};
 
 TEST_F(SfQueryErrors, ErrorsReachTheClientWithEverySetClosed) {
-    MapWarehouse(3, "SZ01");
     MapCarrier(7, "SF");
     AddStockIn(1, "采购入库", 3);
     AddStockOut(1, "采购退货", 3);

@@ -17,7 +17,6 @@ class SfTradeQuery : public SfQueryTest {
 protected:
     void SetUp() override {
         SfQueryTest::SetUp();
-        MapWarehouse(3, "SZ01");
         MapCarrier(7, "SF");
     }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "platform/data/data.h"
 #include "platform/text/text.h"
@@ -172,6 +173,30 @@ void CheckOperation(const TFaultSuite& suite, const TFaultOperation& op) {
 }
 
 }  // namespace
+
+std::vector<TFaultOperation> BillOperations(PluginHost& host, const std::function<void()>& seed,
+                                            const std::function<void()>& seedBatch,
+                                            const TFaultRules& faults) {
+    PluginHost* h = &host;
+    std::vector<TFaultOperation> operations = {
+        {"SubmitTrade", seed, [h] { return (*h)->SubmitTrade(1); }, {}},
+        {"CancelTrade", seed, [h] { return (*h)->CancelTrade(1); }, {}},
+        {"SubmitStockIn", seed, [h] { return (*h)->SubmitStockIn(1); }, {}},
+        {"CancelStockIn", seed, [h] { return (*h)->CancelStockIn(1); }, {}},
+        {"SubmitStockOut", seed, [h] { return (*h)->SubmitStockOut(1); }, {}},
+        {"CancelStockOut", seed, [h] { return (*h)->CancelStockOut(1); }, {}},
+        {"QueryTradeStatus", seedBatch, [h] { return (*h)->QueryTradeStatus("1,2"), true; }, {}},
+    };
+    for (const auto& [name, rules] : faults) OperationNamed(operations, name).rules = rules;
+    return operations;
+}
+
+TFaultOperation& OperationNamed(std::vector<TFaultOperation>& operations, const std::string& name) {
+    const auto op = std::find_if(operations.begin(), operations.end(),
+                                 [&](const TFaultOperation& o) { return o.name == name; });
+    if (op == operations.end()) throw std::invalid_argument("no fault-loop operation " + name);
+    return *op;
+}
 
 void RunFaultLoop(const TFaultSuite& suite, const std::vector<TFaultOperation>& operations) {
     for (const TFaultOperation& op : operations) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,5 +51,18 @@ struct TFaultSuite {
 inline constexpr const char* kRefusedStatement = "Statement refused by the fault loop.";
 
 void RunFaultLoop(const TFaultSuite& suite, const std::vector<TFaultOperation>& operations);
+
+// The statements that do not raise, by the name of the operation they belong to.
+using TFaultRules = std::map<std::string, std::vector<TFaultRule>>;
+
+// The operations every plug-in runs through the loop: SubmitTrade, CancelTrade, SubmitStockIn, CancelStockIn,
+// SubmitStockOut and CancelStockOut of bill 1 on the bills `seed` makes, then QueryTradeStatus of orders
+// "1,2" on those `seedBatch` makes. A suite adds its own rows, or changes a row it runs otherwise.
+std::vector<TFaultOperation> BillOperations(PluginHost& host, const std::function<void()>& seed,
+                                            const std::function<void()>& seedBatch,
+                                            const TFaultRules& faults);
+
+// The operation of that name in the list.
+TFaultOperation& OperationNamed(std::vector<TFaultOperation>& operations, const std::string& name);
 
 }  // namespace support

@@ -20,6 +20,7 @@
 #include "tests/support/plugin_host.h"
 #include "tests/support/shown_dialog.h"
 #include "tests/support/test_document.h"
+#include "tests/ttx/ttx_fixture.h"
 
 namespace {
 
@@ -148,23 +149,8 @@ TEST_F(TtxGoods, ARefusalKeepsTheDialogOpenAndStoresNothing) {
 }
 
 TEST_F(TtxGoods, AnUploadIsRefusedByAFalseSuccessAnywhereInTheReply) {
-    const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-    const std::string reason = "<Code>E9</Code><Description>" + text::ToUtf8("拒绝") + "</Description>";
-    const struct {
-        const char* name;
-        std::string reply;
-        bool accepted;
-    } cases[] = {
-        {"a later Success",
-         decl + "<Response><Success>true</Success><Success>false</Success>" + reason + "</Response>", false},
-        {"an attribute", decl + "<Response><Success type=\"bool\">false</Success>" + reason + "</Response>",
-         false},
-        {"CDATA", decl + "<Response><Success><![CDATA[false]]></Success>" + reason + "</Response>", false},
-        {"nested, in blanks and capitals",
-         decl + "<Response><Result><Success> FALSE </Success></Result>" + reason + "</Response>", false},
-        {"true", decl + "<Response><Success result=\"false\">true</Success></Response>", true},
-    };
-    for (const auto& c : cases) {
+    for (const support::TReplyCase& c :
+         ttxtest::SuccessReplies("[提示] 商品信息同步接口失败, 错误码: E9错误信息: 拒绝")) {
         SCOPED_TRACE(c.name);
         h.Exec("delete from G_Wms_TTX_GoodsInfo");
         h.App().boxes.clear();
@@ -175,9 +161,7 @@ TEST_F(TtxGoods, AnUploadIsRefusedByAFalseSuccessAnywhereInTheReply) {
                              Press(d, "btnSubmit");
                          }),
                   c.accepted ? forms::mrOk : forms::mrNone);
-        EXPECT_EQ(h.BoxTexts(), c.accepted ? std::vector<std::string>{}
-                                           : std::vector<std::string>{
-                                                 "[提示] 商品信息同步接口失败, 错误码: E9错误信息: 拒绝"});
+        EXPECT_EQ(h.BoxTexts(), c.boxes);
         EXPECT_EQ(h.Count("select * from G_Wms_TTX_GoodsInfo where BarCode='690112'"), c.accepted ? 1 : 0);
     }
 }

@@ -27,20 +27,13 @@ protected:
 };
 
 TEST_F(TtxFaults, EveryFailingStatementReachesTheUserAsTheOperationPromises) {
-    auto seed = [this] { Seed(false); };
-    const std::vector<support::TFaultOperation> operations = {
-        {"SubmitTrade", seed, [this] { return h->SubmitTrade(1); }, {}},
-        {"CancelTrade", seed, [this] { return h->CancelTrade(1); }, {}},
-        {"SubmitStockIn", seed, [this] { return h->SubmitStockIn(1); }, {}},
-        {"CancelStockIn", seed, [this] { return h->CancelStockIn(1); }, {}},
-        {"SubmitStockOut", seed, [this] { return h->SubmitStockOut(1); }, {}},
-        {"CancelStockOut", seed, [this] { return h->CancelStockOut(1); }, {}},
-        // A failed carrier look-up or update ends that order's step with its box; the batch goes on.
-        {"QueryTradeStatus",
-         [this] { Seed(true); },
-         [this] { return h->QueryTradeStatus("1,2"), true; },
-         {{"from G_Wms_TTX_LogisticInfo", TFault::Shown}, {"Update G_Trade_TradeList", TFault::Shown}}},
-    };
+    const auto operations = support::BillOperations(
+        h, [this] { Seed(false); }, [this] { Seed(true); },
+        {
+            // A failed carrier look-up or update ends that order's step with its box; the batch goes on.
+            {"QueryTradeStatus",
+             {{"from G_Wms_TTX_LogisticInfo", TFault::Shown}, {"Update G_Trade_TradeList", TFault::Shown}}},
+        });
     support::RunFaultLoop({h, [this] { return service.Count(); }, "TTXEMSLog"}, operations);
 }
 

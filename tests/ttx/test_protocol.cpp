@@ -13,6 +13,7 @@
 #include "platform/text/text.h"
 #include "tests/support/hostile_replies.h"
 #include "tests/support/raw_capture.h"
+#include "tests/support/reply_cases.h"
 #include "tests/support/transport_cases.h"
 #include "tests/ttx/ttx_fixture.h"
 
@@ -73,120 +74,83 @@ TEST_F(TtxClient, MarkupAndSignsReachTheWireOnlyEncoded) {
 // the order submit (one blank after each).
 TEST_F(TtxClient, TheSendersReadEveryKindOfReply) {
     const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-    struct Case {
-        const char* name;
-        bool stockIn;
-        std::string reply;
-        bool accepted;
-        std::vector<std::string> boxes;
-    } cases[] = {
-        {"success", false, fake::TtxSuccess(), true, {}},
-        {"no Success element", false, decl + "<Response><Code>0</Code></Response>", true, {}},
+    const std::vector<support::TReplyCase> stockInCases = {
         {"stock-in refusal",
-         true,
          fake::TtxRefusal("E01", "仓库不存在"),
          false,
          {"[提示] 入库单同步接口失败,错误码: E01,错误信息: 仓库不存在"}},
-        {"order refusal",
-         false,
-         fake::TtxRefusal("E02", "货品不存在"),
-         false,
-         {"[提示] 订单同步接口失败, 错误码: E02, 错误信息: 货品不存在"}},
-        {"refusal without code and description",
-         false,
-         decl + "<Response><Success>false</Success></Response>",
-         false,
-         {"[提示] 订单同步接口失败, 错误码: , 错误信息: "}},
-        {"refusal spelt False",
-         false,
-         decl + "<Response><Success>False</Success><Code>E3</Code></Response>",
-         false,
-         {"[提示] 订单同步接口失败, 错误码: E3, 错误信息: "}},
         {"refusal with blanks",
-         true,
          decl + "<Response><Success> false </Success><Description>" + text::ToUtf8("重复") +
              "</Description></Response>",
          false,
          {"[提示] 入库单同步接口失败,错误码: ,错误信息: 重复"}},
-        {"refusal after 5 MB",
+        // CDATA holds text.
+        {"code and description as CDATA",
+         "<Response><Success>false</Success><Code><![CDATA[E6]]></Code><Description><![CDATA[a<b]]>"
+         "</Description></Response>",
          false,
+         {"[提示] 入库单同步接口失败,错误码: E6,错误信息: a&lt;b"}},
+        {"a refusal nested 100,000 levels deep",
+         support::Nested(100000, "<Response><Success>false</Success><Code>E01</Code></Response>"),
+         false,
+         {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
+    };
+    const std::vector<support::TReplyCase> orderCases = {
+        {"success", fake::TtxSuccess(), true, {}},
+        {"no Success element", decl + "<Response><Code>0</Code></Response>", true, {}},
+        {"order refusal",
+         fake::TtxRefusal("E02", "货品不存在"),
+         false,
+         {"[提示] 订单同步接口失败, 错误码: E02, 错误信息: 货品不存在"}},
+        {"refusal without code and description",
+         decl + "<Response><Success>false</Success></Response>",
+         false,
+         {"[提示] 订单同步接口失败, 错误码: , 错误信息: "}},
+        {"refusal spelt False",
+         decl + "<Response><Success>False</Success><Code>E3</Code></Response>",
+         false,
+         {"[提示] 订单同步接口失败, 错误码: E3, 错误信息: "}},
+        {"refusal after 5 MB",
          decl + "<Response>" + support::Padded("<Success>false</Success><Code>E4</Code>") + "</Response>",
          false,
          {"[提示] 订单同步接口失败, 错误码: E4, 错误信息: "}},
-        // Neither a comment nor a processing instruction is the service's answer, and CDATA holds text.
+        // Neither a comment nor a processing instruction is the service's answer.
         {"code and description inside a comment before the refusal's",
-         false,
          "<Response><!-- <Code>OK</Code><Description>done</Description> --><Success>false</Success>"
          "<Code>E5</Code><Description>busy</Description></Response>",
          false,
          {"[提示] 订单同步接口失败, 错误码: E5, 错误信息: busy"}},
         {"a refusal inside a processing instruction is none",
-         false,
          "<Response><?note <Success>false</Success>?><Success>true</Success></Response>",
          true,
          {}},
-        {"code and description as CDATA",
-         true,
-         "<Response><Success>false</Success><Code><![CDATA[E6]]></Code><Description><![CDATA[a<b]]>"
-         "</Description></Response>",
-         false,
-         {"[提示] 入库单同步接口失败,错误码: E6,错误信息: a&lt;b"}},
-        {"not XML", false, "Service Unavailable", false, {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
+        {"not XML", "Service Unavailable", false, {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
         // This transport hands a failed post back empty: a reply holding the failure marker is the service's.
         {"the failure marker in a reply that is not XML",
-         false,
          "<QXError>busy",
          false,
          {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
         {"invalid UTF-8",
-         false,
          "<Response><Success>true</Success><Description>成功</Description></Response>",
          false,
          {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
-        {"a refusal nested 100,000 levels deep",
-         true,
-         support::Nested(100000, "<Response><Success>false</Success><Code>E01</Code></Response>"),
-         false,
-         {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
-        {"empty body", false, "", false, {}},
+        {"empty body", "", false, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ttxtest::Seed(h);
-        h.App().boxes.clear();
-        service.Http().ClearRequests();
-        service.Push(c.reply);
-        const bool result = c.stockIn ? h->SubmitStockIn(1) : h->SubmitTrade(1);
-        EXPECT_EQ(result, c.accepted);
-        EXPECT_EQ(h.BoxTexts(), c.boxes);
-        EXPECT_EQ(service.Requests().size(), 1u);
-        EXPECT_EQ(c.stockIn ? StockInFlag() : TradeFlag(), c.accepted ? "1" : "0");
-    }
+    const auto seed = [this] { ttxtest::Seed(h); };
+    support::RunReplyCases(h, service,
+                           {.seed = seed,
+                            .run = [this] { return h->SubmitStockIn(1); },
+                            .flag = [this] { return StockInFlag(); }},
+                           stockInCases);
+    support::RunReplyCases(
+        h, service,
+        {.seed = seed, .run = [this] { return h->SubmitTrade(1); }, .flag = [this] { return TradeFlag(); }},
+        orderCases);
 }
 
 // Every sender judges a reply by all its Success elements, wherever they stand and however their text is
 // written; only a Success whose text is "false" refuses.
 TEST_F(TtxClient, EverySenderRefusesAFalseSuccessAnywhereInTheReply) {
-    const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-    const std::string reason = "<Code>E9</Code><Description>" + text::ToUtf8("拒绝") + "</Description>";
-    const struct {
-        const char* name;
-        std::string reply;
-        bool accepted;
-    } replies[] = {
-        {"a later Success",
-         decl + "<Response><Success>true</Success><Success>false</Success>" + reason + "</Response>", false},
-        {"an attribute", decl + "<Response><Success type=\"bool\">false</Success>" + reason + "</Response>",
-         false},
-        {"CDATA", decl + "<Response><Success><![CDATA[false]]></Success>" + reason + "</Response>", false},
-        {"nested, in blanks and capitals",
-         decl + "<Response><Result><Success>\r\n FALSE\t</Success></Result>" + reason + "</Response>", false},
-        {"true", fake::TtxSuccess(), true},
-        {"false only outside Success texts",
-         decl + "<Response><Success result=\"false\">true</Success><Result>false</Result><Success>not "
-                "false</Success><success>false</success></Response>",
-         true},
-    };
     const struct {
         const char* name;
         bool (IDodUvef::*run)(std::int32_t);
@@ -212,19 +176,13 @@ TEST_F(TtxClient, EverySenderRefusesAFalseSuccessAnywhereInTheReply) {
          "出库单取消接口失败, 错误码: E9, 错误信息: 拒绝"},
     };
     for (const auto& op : operations) {
-        for (const auto& r : replies) {
-            SCOPED_TRACE(std::string(op.name) + ", " + r.name);
-            ttxtest::Seed(h);
-            h.App().boxes.clear();
-            service.Http().ClearRequests();
-            service.Push(r.reply);
-            EXPECT_EQ((h.Plugin().*op.run)(1), r.accepted);
-            EXPECT_EQ(service.Requests().size(), 1u);
-            EXPECT_EQ(h.Scalar(op.flagSql), r.accepted ? op.acceptedFlag : "0");
-            EXPECT_EQ(h.BoxTexts(), r.accepted
-                                        ? std::vector<std::string>{}
-                                        : std::vector<std::string>{std::string("[提示] ") + op.refusal});
-        }
+        SCOPED_TRACE(op.name);
+        support::RunReplyCases(h, service,
+                               {.seed = [this] { ttxtest::Seed(h); },
+                                .run = [this, &op] { return (h.Plugin().*op.run)(1); },
+                                .flag = [this, &op] { return h.Scalar(op.flagSql); },
+                                .acceptedFlag = op.acceptedFlag},
+                               ttxtest::SuccessReplies(std::string("[提示] ") + op.refusal));
     }
 }
 

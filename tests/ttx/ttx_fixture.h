@@ -11,6 +11,7 @@
 #include "platform/text/text.h"
 #include "tests/support/fake_ttx.h"
 #include "tests/support/plugin_host.h"
+#include "tests/support/reply_cases.h"
 #include "tests/support/shown_dialog.h"
 #include "tests/support/test_document.h"
 
@@ -89,6 +90,38 @@ inline std::string ItemXml(const std::string& code, const std::string& name, con
         {"Item", code}, {"ItemName", name}, {"ItemCount", count}};
     if (status) fields.emplace_back("ItemStatus", status);
     return "<Item>" + Elements(fields) + "</Item>";
+}
+
+// Replies judged by all their Success elements, wherever they stand and however their text is written: only a
+// Success whose text is "false" refuses, here with code E9 and description "拒绝", and the refusal shows the
+// box `refusal`.
+inline std::vector<support::TReplyCase> SuccessReplies(const std::string& refusal) {
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const std::string reason = "<Code>E9</Code><Description>" + text::ToUtf8("拒绝") + "</Description>";
+    return {
+        {"a later Success",
+         decl + "<Response><Success>true</Success><Success>false</Success>" + reason + "</Response>",
+         false,
+         {refusal}},
+        {"an attribute",
+         decl + "<Response><Success type=\"bool\">false</Success>" + reason + "</Response>",
+         false,
+         {refusal}},
+        {"CDATA",
+         decl + "<Response><Success><![CDATA[false]]></Success>" + reason + "</Response>",
+         false,
+         {refusal}},
+        {"nested, in blanks and capitals",
+         decl + "<Response><Result><Success>\r\n FALSE\t</Success></Result>" + reason + "</Response>",
+         false,
+         {refusal}},
+        {"true", fake::TtxSuccess(), true, {}},
+        {"false only outside Success texts",
+         decl + "<Response><Success result=\"false\">true</Success><Result>false</Result><Success>not "
+                "false</Success><success>false</success></Response>",
+         true,
+         {}},
+    };
 }
 
 class TtxClient : public ::testing::Test {

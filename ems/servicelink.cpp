@@ -1,0 +1,23 @@
+#include "ems/servicelink.h"
+
+#include "core/exchange.h"
+#include "core/query.h"
+
+namespace ems {
+
+TSettings TSettings::Read() {
+    return {.WMSEMSURL = core::GetCfgValue("WMSEMSURL"),
+            .WMSEMSAppKey = core::GetCfgValue("WMSEMSAppKey"),
+            .WMSEMSkeyValue = core::GetCfgValue("WMSEMSkeyValue"),
+            .WMSEMSOwnerCode = core::GetCfgValue("WMSEMSOwnerCode")};
+}
+
+TServiceLink::TServiceLink() : api_(PostPolicy()) {}
+
+bool TServiceLink::Send(const TRequestKind& kind, const std::string& document, bool debug) {
+    const std::string body =
+        BuildEmsRequest(settings_.WMSEMSAppKey, document, kind.Service, settings_.WMSEMSkeyValue);
+    return core::Exchange(debug, api_.Post(settings_.WMSEMSURL, body), ReplyWords(), Check(kind));
+}
+
+}  // namespace ems

@@ -1,0 +1,41 @@
+#pragma once
+// The plug-in's one way to the EMS service: its settings and its transport. Every request is composed,
+// signed, posted and checked here.
+
+#include <string>
+#include <utility>
+
+#include "core/wmsapi.h"
+#include "ems/protocol.h"
+
+namespace ems {
+
+// The client's EMS settings, as Init read them.
+struct TSettings {
+    std::string WMSEMSURL;
+    std::string WMSEMSAppKey;
+    std::string WMSEMSkeyValue;  // signs every request; never sent, never logged
+    std::string WMSEMSOwnerCode;
+
+    // The four settings, read in this order.
+    static TSettings Read();
+};
+
+class TServiceLink {
+public:
+    TServiceLink();
+
+    const TSettings& Settings() const { return settings_; }
+    void SetSettings(TSettings settings) { settings_ = std::move(settings); }
+
+    // Signs the document (UTF-8) for the kind's service, posts it and checks the reply (core::Exchange); the
+    // reply is logged after the kind's caption while debug is set. Only the reply check is guarded: errors
+    // while the body is built reach the operation.
+    bool Send(const TRequestKind& kind, const std::string& document, bool debug);
+
+private:
+    core::TWMSAPI api_;
+    TSettings settings_;
+};
+
+}  // namespace ems
