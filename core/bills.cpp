@@ -1,6 +1,5 @@
 #include "core/bills.h"
 
-#include "core/hosthelpers.h"
 #include "core/prompt.h"
 #include "core/query.h"
 #include "platform/text/text.h"
@@ -63,7 +62,7 @@ TStatement& TStatement::Integer(const std::string& name, long long value) {
     return *this;
 }
 
-TExecInfo TStatement::Exec() { return ExecSql(sql_, &params_); }
+TExecInfo TStatement::Exec() { return Database().ExecSQL(sql_, &params_, 0); }
 
 bool RefuseIfMissing(const TDataSet& bill, const std::string& billWord) {
     if (!bill.IsEmpty()) return false;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/client.h"
-#include "core/hosthelpers.h"
+#include "core/hostcommand.h"
 
 namespace core {
 

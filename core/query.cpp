@@ -7,7 +7,7 @@
 
 namespace core {
 
-TExecInfo ExecSql(const std::string& sql, TParameters* params) { return Database().ExecSQL(sql, params, 0); }
+TExecInfo ExecSql(const std::string& sql) { return Database().ExecSQL(sql, nullptr, 0); }
 
 std::string QueryScalar(const std::string& sql) {
     if (text::Trim(sql).empty()) return "";
@@ -19,6 +19,18 @@ std::string QueryScalar(const std::string& sql) {
         WriteDebugLog(std::string("数据库操作异常：") + e.what() + " SQL=" + sql);
         return "";
     }
+}
+
+int QueryRecordCount(const std::string& sql) {
+    if (text::Trim(sql).empty()) return 0;
+    int count = 0;
+    try {
+        TQuery query(sql);
+        count = query->RecordCount();
+    } catch (const std::exception& e) {
+        WriteDebugLog(std::string("数据库操作异常：") + e.what());
+    }
+    return count;
 }
 
 std::string GetCfgValue(const std::string& key) {

@@ -38,7 +38,11 @@ private:
 };
 
 // Runs a statement on the client's database; database errors reach the caller.
-TExecInfo ExecSql(const std::string& sql, TParameters* params = nullptr);
+TExecInfo ExecSql(const std::string& sql);
+
+// Rows of the statement's result; 0 for a blank statement (the database is not touched) and for a database
+// error, which is logged whatever the debug switch says.
+int QueryRecordCount(const std::string& sql);
 
 // The "value" column of the first row, or "" for no row, a blank statement or a database error (logged).
 std::string QueryScalar(const std::string& sql);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/bills.h"
-#include "core/hosthelpers.h"
+#include "core/orderfields.h"
 #include "core/prompt.h"
 #include "ems/protocol.h"
 #include "ems/wmsimpl.h"

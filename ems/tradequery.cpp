@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/bills.h"
-#include "core/hosthelpers.h"
 #include "core/prompt.h"
 #include "core/query.h"
 #include "core/waybillnodetail.h"

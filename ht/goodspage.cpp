@@ -9,7 +9,7 @@
 #include "core/bills.h"
 #include "core/debuglog.h"
 #include "core/goodsdialog.h"
-#include "core/hosthelpers.h"
+#include "core/hostcommand.h"
 #include "core/hostlink.h"
 #include "core/query.h"
 #include "ht/creategoods.h"

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/bills.h"
-#include "core/hosthelpers.h"
 #include "core/prompt.h"
 #include "core/stockindetail.h"
 #include "ht/layouts.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/bills.h"
-#include "core/hosthelpers.h"
+#include "core/orderfields.h"
 #include "core/prompt.h"
 #include "ht/wmsimpl.h"
 #include "platform/text/text.h"

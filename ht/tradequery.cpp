@@ -7,7 +7,6 @@
 
 #include "core/bills.h"
 #include "core/debuglog.h"
-#include "core/hosthelpers.h"
 #include "core/prompt.h"
 #include "ht/wmsimpl.h"
 #include "platform/text/text.h"

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "core/hosthelpers.h"
 #include "core/prompt.h"
 #include "core/query.h"
 #include "platform/text/text.h"

@@ -1,6 +1,6 @@
 // What stock-in and stock-out status queries share, run for both kinds against the fake SF service: the
-// state words, the walk of the reply (what ends it, which texts win, what is passed over), a fresh start for
-// every bill, and no dialog when the query fails.
+// request and the dialog of a bill, the state words, the walk of the reply (what ends it, which texts win,
+// what is passed over), a fresh start for every bill, and no dialog when the query fails.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,10 @@ struct BillKind {
     std::vector<std::pair<const char*, const char*>> states;  // every STATUS and its word
     const char* otherCause;                                   // a second kind of bill of its table
     const char* failureText;                                  // of a refused query
+    const char* messageId;                                    // of the query of the bill Add makes
+    const char* caption;                                      // of its dialog
+    const char* billWord;                                     // "入库" or "出库" in the dialog's labels
+    const char* doneColumn;                                   // the dialog's column of the done quantity
 };
 
 class SfStockQueries : public SfQueryTest, public ::testing::WithParamInterface<BillKind> {
@@ -42,6 +46,38 @@ protected:
             h->QueryStockOutStatus(id);
     }
 };
+
+TEST_P(SfStockQueries, ShowsTheStateAndLinesOfTheBill) {
+    const BillKind& kind = GetParam();
+    const std::string no = std::string(kind.prefix) + "1";
+    Add(1);
+    sf.Push(
+        fake::SfStatus({StockOrderInfo(no, "10", "W100",
+                                       {kind.item("110", "红茶", "6", "5"),
+                                        {{"SKU", "120"}, {"DESCR_C", "绿茶"}, {kind.plannedTag, "2"}}})}));
+    Query(1);
+
+    fake::SfRequest r = sf.Last();
+    EXPECT_EQ(r.method, "queryStatus");
+    EXPECT_EQ(r.messageId, kind.messageId);
+    EXPECT_EQ(r.stdNo, "QUERY");
+    EXPECT_STREQ(r.Root().name(), "queryData");
+    EXPECT_STREQ(r.Header().name(), "ordernos");
+    EXPECT_EQ(r.HeaderFields(),
+              (Fields{{"ORDERNO", no}, {"WAREHOUSEID", "SZ01"}, {"CUSTOMERID", kCargoOwner}}));
+
+    EXPECT_TRUE(h.App().boxes.empty());
+    ASSERT_EQ(dialogs.size(), 1u);
+    const ShownDialog& d = dialogs[0];
+    const std::string word = kind.billWord;
+    EXPECT_EQ(d.caption, kind.caption);
+    EXPECT_EQ(d.values, (Rows{{"WMS" + word + "单号", "W100"},
+                              {"Zembrin" + word + "单号", no},
+                              {word + "单状态", kind.doneWord}}));
+    EXPECT_EQ(d.columns, (std::vector<std::string>{"商品编码", "商品名称", kind.doneColumn, "预期数量"}));
+    // Done before planned; a missing done quantity reads "0".
+    EXPECT_EQ(d.rows, (Rows{{"110", "红茶", "5", "6"}, {"120", "绿茶", "0", "2"}}));
+}
 
 TEST_P(SfStockQueries, StateWords) {
     const BillKind& kind = GetParam();
@@ -194,7 +230,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SfStockQueries,
                                                      {"10 ", "已取消"},
                                                      {"0", "已取消"}},
                                                     "退货入库",
-                                                    "入库单查询失败, 错误码: "},
+                                                    "入库单查询失败, 错误码: ",
+                                                    "104Q",
+                                                    "采购入库查询",
+                                                    "入库",
+                                                    "实际验收数量"},
                                            BillKind{false,
                                                     "StockOut",
                                                     fake::StockOutItem,
@@ -209,7 +249,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SfStockQueries,
                                                      {"", "已取消"},
                                                      {"088", "已取消"}},
                                                     "销售出库",
-                                                    "出库单查询失败, 错误码: "}),
+                                                    "出库单查询失败, 错误码: ",
+                                                    "104REQ",
+                                                    "采购退货查询",
+                                                    "出库",
+                                                    "实际发运数量"}),
                          [](const ::testing::TestParamInfo<BillKind>& info) {
                              return std::string(info.param.name);
                          });

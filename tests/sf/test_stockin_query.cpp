@@ -8,38 +8,11 @@ namespace sftest {
 namespace {
 
 using fake::Fields;
-using fake::StockInItem;
 using fake::StockOrderInfo;
 
 class SfStockInQuery : public SfQueryTest {};
 
 const std::string kNotReceived = "顺丰WMS系统中入库单还未收货";
-
-TEST_F(SfStockInQuery, ShowsTheStateAndLinesOfTheBill) {
-    AddStockIn(1, "采购入库", 3);
-    sf.Push(
-        fake::SfStatus({StockOrderInfo("R1", "10", "W100",
-                                       {StockInItem("110", "红茶", "6", "5"),
-                                        {{"SKU", "120"}, {"DESCR_C", "绿茶"}, {"EXPECTEDQTY_EACH", "2"}}})}));
-    h->QueryStockInStatus(1);
-
-    fake::SfRequest r = sf.Last();
-    EXPECT_EQ(r.method, "queryStatus");
-    EXPECT_EQ(r.stdNo, "QUERY");
-    EXPECT_STREQ(r.Root().name(), "queryData");
-    EXPECT_STREQ(r.Header().name(), "ordernos");
-    EXPECT_EQ(r.HeaderFields(),
-              (Fields{{"ORDERNO", "R1"}, {"WAREHOUSEID", "SZ01"}, {"CUSTOMERID", kCargoOwner}}));
-
-    EXPECT_TRUE(h.App().boxes.empty());
-    ASSERT_EQ(dialogs.size(), 1u);
-    const ShownDialog& d = dialogs[0];
-    EXPECT_EQ(d.caption, "采购入库查询");
-    EXPECT_EQ(d.values, (Rows{{"WMS入库单号", "W100"}, {"Zembrin入库单号", "R1"}, {"入库单状态", "已收货"}}));
-    EXPECT_EQ(d.columns, (std::vector<std::string>{"商品编码", "商品名称", "实际验收数量", "预期数量"}));
-    // Received before expected; a missing received quantity reads "0".
-    EXPECT_EQ(d.rows, (Rows{{"110", "红茶", "5", "6"}, {"120", "绿茶", "0", "2"}}));
-}
 
 TEST_F(SfStockInQuery, KindChoosesMessageIdAndCaption) {
     struct Case {

@@ -10,38 +10,10 @@ namespace {
 
 using fake::Fields;
 using fake::StockOrderInfo;
-using fake::StockOutItem;
 
 class SfStockOutQuery : public SfQueryTest {};
 
 const std::string kNotShipped = "顺丰WMS系统中出库单还未出库";
-
-TEST_F(SfStockOutQuery, ShowsTheStateAndLinesOfTheBill) {
-    AddStockOut(1, "采购退货", 3);
-    sf.Push(
-        fake::SfStatus({StockOrderInfo("C1", "10", "W100",
-                                       {StockOutItem("110", "红茶", "6", "5"),
-                                        {{"SKU", "120"}, {"DESCR_C", "绿茶"}, {"QTYORDERED_EACH", "2"}}})}));
-    h->QueryStockOutStatus(1);
-
-    fake::SfRequest r = sf.Last();
-    EXPECT_EQ(r.method, "queryStatus");
-    EXPECT_EQ(r.messageId, "104REQ");
-    EXPECT_EQ(r.stdNo, "QUERY");
-    EXPECT_STREQ(r.Root().name(), "queryData");
-    EXPECT_STREQ(r.Header().name(), "ordernos");
-    EXPECT_EQ(r.HeaderFields(),
-              (Fields{{"ORDERNO", "C1"}, {"WAREHOUSEID", "SZ01"}, {"CUSTOMERID", kCargoOwner}}));
-
-    EXPECT_TRUE(h.App().boxes.empty());
-    ASSERT_EQ(dialogs.size(), 1u);
-    const ShownDialog& d = dialogs[0];
-    EXPECT_EQ(d.caption, "采购退货查询");
-    EXPECT_EQ(d.values, (Rows{{"WMS出库单号", "W100"}, {"Zembrin出库单号", "C1"}, {"出库单状态", "已出库"}}));
-    EXPECT_EQ(d.columns, (std::vector<std::string>{"商品编码", "商品名称", "实际发运数量", "预期数量"}));
-    // Shipped before ordered; a missing shipped quantity reads "0".
-    EXPECT_EQ(d.rows, (Rows{{"110", "红茶", "5", "6"}, {"120", "绿茶", "0", "2"}}));
-}
 
 TEST_F(SfStockOutQuery, KindChoosesDocumentMessageIdAndCaption) {
     AddTrade(70, "T70", 3);

@@ -1,15 +1,56 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <stdexcept>
 #include <string>
-#include <vector>
 
-#include "core/hosthelpers.h"
 #include "core/hostlink.h"
+#include "core/query.h"
 #include "host/sqlitedatabase.h"
 #include "platform/text/text.h"
+#include "tests/core/core_fixture.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
+
+TEST_F(CoreFixture, QueryScalar) {
+    db.Execute("insert into G_Cfg_Sys values('K', 'v1')");
+    EXPECT_EQ(core::QueryScalar("select CfgValue as value from G_Cfg_Sys where CfgKey='K'"), "v1");
+    EXPECT_EQ(core::QueryScalar("select CfgValue as value from G_Cfg_Sys where CfgKey='none'"), "");
+
+    // A blank statement never reaches the database.
+    size_t before = db.Statements().size();
+    EXPECT_EQ(core::QueryScalar(" \t\r\n"), "");
+    EXPECT_EQ(db.Statements().size(), before);
+
+    // No "value" column: the exception is logged, the result is empty and the result set closed.
+    EXPECT_EQ(core::QueryScalar("select CfgValue from G_Cfg_Sys"), "");
+    EXPECT_EQ(db.OpenHandles(), 0);
+    EXPECT_NE(Log().find("数据库操作异常：Field 'value' not found SQL=select CfgValue from G_Cfg_Sys\r\n"),
+              std::string::npos)
+        << Log();
+
+    // A failing statement: the same, with the database's message, and the statement once.
+    EXPECT_EQ(core::QueryScalar("select x as value from nowhere"), "");
+    EXPECT_NE(Log().find(":数据库操作异常：no such table: nowhere SQL=select x as value from nowhere\r\n"),
+              std::string::npos)
+        << Log();
+    EXPECT_EQ(db.OpenHandles(), 0);
+}
+
+TEST_F(CoreFixture, GetCfgValueQuotesTheKey) {
+    db.Execute("insert into G_Cfg_Sys values('WMSSFURL', 'http://a'), ('it''s', 'quoted')");
+    EXPECT_EQ(core::GetCfgValue("WMSSFURL"), "http://a");
+    EXPECT_EQ(core::GetCfgValue("wmssfurl"), "");
+    EXPECT_EQ(core::GetCfgValue("it's"), "quoted");
+    EXPECT_EQ(db.OpenHandles(), 0);
+}
+
+TEST(CoreBeforeInit, DatabaseAccessRaisesAClearError) {
+    core::LibraryAttach({"WmsLinkSF.ini", "WMSLog/SFLog/"});
+    EXPECT_THROW(core::GetCfgValue("WMSSFURL"), std::logic_error);
+    core::LibraryDetach();
+}
 
 // The client's accessor over a real database, able to fail where a test wants it to.
 class TFaultyDatabase final : public HostDatabase {
@@ -52,7 +93,7 @@ private:
     host::TSqliteDatabase& db_;
 };
 
-class HostHelpers : public ::testing::Test {
+class RecordCount : public ::testing::Test {
 protected:
     void SetUp() override {
         core::SetPluginWords({"WmsLinkHT.ini", "WMSLog/HTLog/"});
@@ -79,7 +120,7 @@ protected:
     HostSession session_;
 };
 
-TEST_F(HostHelpers, QueryRecordCountCountsRowsAndClosesTheResult) {
+TEST_F(RecordCount, CountsRowsAndClosesTheResult) {
     db_.Execute("insert into G_Cfg_Sys(CfgKey, CfgValue) values('A','1'),('B','2'),('C','3')");
     EXPECT_EQ(core::QueryRecordCount("select * from G_Cfg_Sys"), 3);
     EXPECT_EQ(core::QueryRecordCount("select * from G_Cfg_Sys where CfgKey='none'"), 0);
@@ -89,14 +130,14 @@ TEST_F(HostHelpers, QueryRecordCountCountsRowsAndClosesTheResult) {
     EXPECT_EQ(Log(), "");
 }
 
-TEST_F(HostHelpers, QueryRecordCountOfABlankStatementTouchesNoDatabase) {
+TEST_F(RecordCount, OfABlankStatementTouchesNoDatabase) {
     EXPECT_EQ(core::QueryRecordCount(" \t\r\n "), 0);
     EXPECT_EQ(core::QueryRecordCount(""), 0);
     EXPECT_EQ(faulty_.opened, 0);
     EXPECT_TRUE(db_.Statements().empty());
 }
 
-TEST_F(HostHelpers, QueryRecordCountLogsAFailureWithoutTheStatement) {
+TEST_F(RecordCount, LogsAFailureWithoutTheStatement) {
     struct Case {
         const char* name;
         bool failOpen, failDataSet;
@@ -126,61 +167,6 @@ TEST_F(HostHelpers, QueryRecordCountLogsAFailureWithoutTheStatement) {
         EXPECT_EQ(faulty_.closed, c.closed);
         EXPECT_EQ(db_.OpenHandles(), 0);
     }
-}
-
-TEST(EscapeFunArg, EscapesCommaAndParentheses) {
-    struct Case {
-        std::string text, expected;
-    } cases[] = {
-        {"a(b,c)d", "a[_ZKH_]b[_DH_]c[_YKH_]d"},
-        {",,", "[_DH_][_DH_]"},
-        {"plain 文本", "plain 文本"},
-        {"[_DH_]", "[_DH_]"},  // an escape already there is not protected
-        {"", ""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(core::EscapeFunArg(c.text), c.expected) << text::ToUtf8(c.text);
-}
-
-TEST(PickMobileNumber, TakesTheFirstItemOfElevenDigitsOrTwelveWithALeadingZero) {
-    struct Case {
-        std::string text;
-        char delimiter;
-        std::string expected;
-    } cases[] = {
-        {"张三 13812345678", ' ', "13812345678"},
-        {"0592-5551234 13812345678", ' ', "13812345678"},  // 12 characters with a hyphen are skipped
-        {"059212345678", ' ', "059212345678"},             // 12 digits starting with 0, returned whole
-        {"138123456789", ' ', ""},                         // 12 digits not starting with 0
-        {"1381234567", ' ', ""},                           // 10 digits
-        {"1381234567a", ' ', ""},
-        {"a  13812345678", ' ', "13812345678"},  // two blanks give an empty item between them
-        {"13812345678,13912345678", ' ', ""},
-        {"13812345678,13912345678", ',', "13812345678"},
-        {"13812345678 ,13912345678", ',', "13912345678"},  // the blank stays part of the first item
-        {" 13812345678", ',', ""},
-        {"13812345678 ", ' ', "13812345678"},
-        {"   ", ' ', ""},
-        {"", ',', ""},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(core::PickMobileNumber(c.text, c.delimiter), c.expected)
-            << "'" << text::ToUtf8(c.text) << "' split at '" << c.delimiter << "'";
-    }
-}
-
-TEST_F(HostHelpers, HostCommandEscapesOnlyTheSessionText) {
-    session_.SessionText = "店(1),管理员";
-    EXPECT_EQ(core::HostCommandText("WMSStockOutCancel", "1024"),
-              "Fun(WMSStockOutCancel,1024,店[_ZKH_]1[_YKH_][_DH_]管理员)");
-
-    db_.HostCommands().SetReply("WMSTradeOutCancel", "单据已审核");
-    EXPECT_EQ(core::CallHostCommand("WMSTradeOutCancel", "7"), "单据已审核");
-    EXPECT_EQ(core::CallHostCommand("WMSStockInCancel", "8"), "1");
-    const auto& commands = db_.HostCommands().Commands();
-    ASSERT_EQ(commands.size(), 2u);
-    EXPECT_EQ(commands[0].Text, "Fun(WMSTradeOutCancel,7,店[_ZKH_]1[_YKH_][_DH_]管理员)");
-    EXPECT_EQ(commands[1].Name, "WMSStockInCancel");
-    EXPECT_EQ(commands[1].Args, (std::vector<std::string>{"8", "店[_ZKH_]1[_YKH_][_DH_]管理员"}));
 }
 
 }  // namespace

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <regex>
+#include <stdexcept>
+#include <string>
 
-#include "core/debuglog.h"
 #include "core/formcoding.h"
-#include "core/hostlink.h"
-#include "core/query.h"
-#include "tests/support/plugin_host.h"
 
 namespace {
 
@@ -94,82 +91,6 @@ TEST(UrlCoding, EncodedTextUpToTheGivenLimit) {
         else
             EXPECT_THROW(core::UrlEncode(c.plain, c.encoding), std::length_error);
     }
-}
-
-// A plug-in's copy of the framework with its log folder and a client database.
-class CoreFixture : public ::testing::Test {
-protected:
-    CoreFixture() : app(dir.Path() + "/Zembrin"), db(dir.Path() + "/shop.db") {
-        db.CreateSchema();
-        core::LibraryAttach({"WmsLinkSF.ini", "WMSLog/SFLog/"});
-        forms::SetApplication(&app);
-        core::HostLink()->Database = &db;
-    }
-    ~CoreFixture() override { core::LibraryDetach(); }
-
-    std::string Log() const {
-        return support::ReadFile(dir.Path() + "/WMSLog/SFLog/" +
-                                 text::FormatDateTime("yyyy-mm-dd", text::Now()) + ".Log");
-    }
-
-    support::TempDir dir;
-    forms::TRecordingApplication app;
-    host::TSqliteDatabase db;
-};
-
-TEST_F(CoreFixture, DebugLogAppendsTimedLinesToTheDaysFile) {
-    core::WriteDebugLog("第一行");
-    core::WriteDebugLog("second");
-    std::string log = Log();
-    EXPECT_TRUE(std::regex_match(log, std::regex("\\d\\d:\\d\\d:\\d\\d:\\d{3}:\xB5\xDA\xD2\xBB\xD0\xD0\r\n"
-                                                 "\\d\\d:\\d\\d:\\d\\d:\\d{3}:second\r\n")))
-        << log;
-}
-
-TEST_F(CoreFixture, UnwritableLogFolderChangesNothing) {
-    // A file where the log folder should be: no folder can be made, whoever runs the test.
-    support::WriteFile(dir.Path() + "/WMSLog", "in the way");
-    EXPECT_NO_THROW(core::WriteDebugLog("lost"));
-    EXPECT_EQ(support::ReadFile(dir.Path() + "/WMSLog"), "in the way");
-}
-
-TEST_F(CoreFixture, QueryScalar) {
-    db.Execute("insert into G_Cfg_Sys values('K', 'v1')");
-    EXPECT_EQ(core::QueryScalar("select CfgValue as value from G_Cfg_Sys where CfgKey='K'"), "v1");
-    EXPECT_EQ(core::QueryScalar("select CfgValue as value from G_Cfg_Sys where CfgKey='none'"), "");
-
-    // A blank statement never reaches the database.
-    size_t before = db.Statements().size();
-    EXPECT_EQ(core::QueryScalar(" \t\r\n"), "");
-    EXPECT_EQ(db.Statements().size(), before);
-
-    // No "value" column: the exception is logged, the result is empty and the result set closed.
-    EXPECT_EQ(core::QueryScalar("select CfgValue from G_Cfg_Sys"), "");
-    EXPECT_EQ(db.OpenHandles(), 0);
-    EXPECT_NE(Log().find("数据库操作异常：Field 'value' not found SQL=select CfgValue from G_Cfg_Sys\r\n"),
-              std::string::npos)
-        << Log();
-
-    // A failing statement: the same, with the database's message, and the statement once.
-    EXPECT_EQ(core::QueryScalar("select x as value from nowhere"), "");
-    EXPECT_NE(Log().find(":数据库操作异常：no such table: nowhere SQL=select x as value from nowhere\r\n"),
-              std::string::npos)
-        << Log();
-    EXPECT_EQ(db.OpenHandles(), 0);
-}
-
-TEST_F(CoreFixture, GetCfgValueQuotesTheKey) {
-    db.Execute("insert into G_Cfg_Sys values('WMSSFURL', 'http://a'), ('it''s', 'quoted')");
-    EXPECT_EQ(core::GetCfgValue("WMSSFURL"), "http://a");
-    EXPECT_EQ(core::GetCfgValue("wmssfurl"), "");
-    EXPECT_EQ(core::GetCfgValue("it's"), "quoted");
-    EXPECT_EQ(db.OpenHandles(), 0);
-}
-
-TEST(CoreBeforeInit, DatabaseAccessRaisesAClearError) {
-    core::LibraryAttach({"WmsLinkSF.ini", "WMSLog/SFLog/"});
-    EXPECT_THROW(core::GetCfgValue("WMSSFURL"), std::logic_error);
-    core::LibraryDetach();
 }
 
 }  // namespace

@@ -1,31 +1,9 @@
-#include "core/hosthelpers.h"
+#include "core/orderfields.h"
 
-#include <exception>
-
-#include "core/debuglog.h"
-#include "core/hostlink.h"
 #include "core/query.h"
 #include "platform/text/text.h"
 
 namespace core {
-
-int QueryRecordCount(const std::string& sql) {
-    if (text::Trim(sql).empty()) return 0;
-    int count = 0;
-    try {
-        TQuery query(sql);
-        count = query->RecordCount();
-    } catch (const std::exception& e) {
-        WriteDebugLog(std::string("数据库操作异常：") + e.what());
-    }
-    return count;
-}
-
-std::string EscapeFunArg(const std::string& text) {
-    return text::ReplaceAll(text::ReplaceAll(text::ReplaceAll(text, ",", "[_DH_]"), "(", "[_ZKH_]"), ")",
-                            "[_YKH_]");
-}
-
 namespace {
 
 bool IsMobileNumber(const std::string& item) {
@@ -65,17 +43,6 @@ std::string MapShopSource(const std::string& shopId, const TShopSource* sources,
         }
     }
     return code;
-}
-
-std::string HostCommandText(const std::string& name, const std::string& id, TSessionText session) {
-    const THostLink* link = HostLink();
-    const std::string text = link && link->Session ? link->Session->SessionText : std::string();
-    return "Fun(" + name + "," + id + "," + (session == TSessionText::Escaped ? EscapeFunArg(text) : text) +
-           ")";
-}
-
-std::string CallHostCommand(const std::string& name, const std::string& id, TSessionText session) {
-    return Database().CallHostFunction(HostCommandText(name, id, session), 0).Reply;
 }
 
 }  // namespace core
