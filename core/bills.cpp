@@ -30,10 +30,10 @@ constexpr TCauseWord kStockOutCauses[] = {
 // Compared exactly: the client writes its causes as they are.
 template <std::size_t N>
 TBillCause ReadCause(const TDataSet& bill, const TCauseWord (&words)[N]) {
-    TBillCause cause{.Text = FieldText(bill, "theCause")};
+    const std::string text = FieldText(bill, "theCause");
     for (const TCauseWord& word : words)
-        if (cause.Text == word.Text) cause.Kind = word.Kind;
-    return cause;
+        if (text == word.Text) return {.Kind = word.Kind};
+    return {};
 }
 
 }  // namespace

@@ -35,9 +35,8 @@ inline constexpr const char* kPurchaseReturn = "采购退货";
 inline constexpr const char* kSalesStockOut = "销售出库";
 inline constexpr const char* kTransferStockOut = "调拨出库";
 
-// A stock bill's theCause, read once: the kind the operations branch on, and the text as the client wrote it
-// (the result dialogs take their caption by it). A reversal undoes an earlier bill and never went to a
-// warehouse.
+// A stock bill's theCause, read once: the kind the operations branch on and the result dialogs take their
+// caption by. A reversal undoes an earlier bill and never went to a warehouse.
 struct TBillCause {
     enum TKind {
         PurchaseReceipt,
@@ -51,7 +50,6 @@ struct TBillCause {
         Other,
     };
     TKind Kind = Other;
-    std::string Text;
 
     bool IsReversal() const { return Kind == Reversal; }
     bool operator==(TKind kind) const { return Kind == kind; }

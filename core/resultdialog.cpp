@@ -7,9 +7,9 @@
 
 namespace core {
 
-const std::string& TResultLayout::CaptionFor(const std::string& theCause) const {
-    for (const auto& [cause, text] : captions)
-        if (cause == theCause) return text;
+const std::string& TResultLayout::CaptionFor(const TBillCause& cause) const {
+    for (const auto& [kind, text] : captions)
+        if (cause == kind) return text;
     return otherCaption;
 }
 
@@ -17,9 +17,9 @@ TResultLayout StockInResultLayout(int valueListHeight, std::vector<std::string> 
                                   std::vector<TColumn> columns) {
     return {
         .caption = "采购入库单明细",
-        .captions = {{"采购入库", "采购入库查询"},
-                     {"退货入库", "退货入库查询"},
-                     {"调拨入库", "调拨入库查询"}},
+        .captions = {{TBillCause::PurchaseReceipt, "采购入库查询"},
+                     {TBillCause::ReturnReceipt, "退货入库查询"},
+                     {TBillCause::TransferReceipt, "调拨入库查询"}},
         .otherCaption = "其它入库查询",
         .valueListHeight = valueListHeight,
         .keys = std::move(keys),
@@ -32,7 +32,8 @@ TResultLayout StockOutResultLayout(int valueListHeight, std::vector<std::string>
                                    std::vector<TColumn> columns) {
     TResultLayout layout = StockInResultLayout(valueListHeight, std::move(keys), std::move(columns));
     layout.caption = "采购退货单明细";
-    layout.captions = {{"采购退货", "采购退货查询"}, {"销售出库", "销售出库查询"}};
+    layout.captions = {{TBillCause::PurchaseReturn, "采购退货查询"},
+                       {TBillCause::SalesStockOut, "销售出库查询"}};
     layout.otherCaption = "其它出库查询";
     return layout;
 }

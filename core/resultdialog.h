@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/bills.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/listview.h"
 
@@ -29,8 +30,8 @@ struct TPageLayout {
 
 struct TResultLayout {
     std::string caption{};  // shown until the operation sets its own
-    // The caption an operation sets, by the bill's theCause (compared exactly); otherCaption for any other.
-    std::vector<std::pair<std::string, std::string>> captions{};
+    // The caption an operation sets, by the kind of the bill's cause; otherCaption for any other kind.
+    std::vector<std::pair<TBillCause::TKind, std::string>> captions{};
     std::string otherCaption{};
     int valueListHeight = 0;          // 0: the form has no ValueListEditor1
     std::vector<std::string> keys{};  // the value rows, row 0 first
@@ -40,15 +41,15 @@ struct TResultLayout {
     bool checkBoxes = false;           // on ListView1 only; nothing reads them
     bool minimizeButton = true;
 
-    const std::string& CaptionFor(const std::string& theCause) const;
+    const std::string& CaptionFor(const TBillCause& cause) const;
 };
 
 // The stock-in result layout most providers share, given its value rows and columns: caption
-// "采购入库单明细", the captions of the client's receipt kinds ("采购入库", "退货入库", "调拨入库"),
+// "采购入库单明细", the captions of the client's receipt kinds (purchase, return and transfer receipts),
 // "其它入库查询" for any other kind, and check boxes on the list.
 TResultLayout StockInResultLayout(int valueListHeight, std::vector<std::string> keys,
                                   std::vector<TColumn> columns);
-// The same for stock-outs: "采购退货单明细", the kinds "采购退货" and "销售出库", "其它出库查询".
+// The same for stock-outs: "采购退货单明细", the purchase return and sales kinds, "其它出库查询".
 TResultLayout StockOutResultLayout(int valueListHeight, std::vector<std::string> keys,
                                    std::vector<TColumn> columns);
 

@@ -47,7 +47,7 @@ void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
     }
 
     core::TResultContent content;
-    content.caption = layout.CaptionFor(core::StockInCause(bill).Text);
+    content.caption = layout.CaptionFor(core::StockInCause(bill));
     content.values = {core::FieldText(confirm, "asn_id"), "已收货"};
     {
         core::TQuery linesQuery(

@@ -59,7 +59,7 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
 
     const core::TResultLayout& layout = StockOutLayout();
     core::TResultContent content;
-    content.caption = layout.CaptionFor(cause.Text);
+    content.caption = layout.CaptionFor(cause);
     core::TPageContent status, packages;
     TDataSet& steps = statusQuery.DataSet();
     for (steps.First(); !steps.Eof(); steps.Next()) {

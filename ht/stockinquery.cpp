@@ -67,7 +67,7 @@ void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
     StockInStatus = core::FieldText(header, pushed.status);
     const core::TResultLayout& layout = StockInLayout();
     core::ShowStockInDetail(layout,
-                            {.caption = layout.CaptionFor(cause.Text),
+                            {.caption = layout.CaptionFor(cause),
                              .values = {core::FieldText(header, pushed.code), StockInStateWord(StockInStatus),
                                         core::FieldText(header, "note")},
                              .lines = PushedLines(pushed.lines, where)});

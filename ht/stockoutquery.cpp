@@ -57,7 +57,7 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
     StockOutStatus = core::FieldText(header, "orderStatus");
     const core::TResultLayout& layout = StockOutLayout();
     core::ShowStockOutDetail(
-        layout, {.caption = layout.CaptionFor(cause.Text),
+        layout, {.caption = layout.CaptionFor(cause),
                  .values = {core::FieldText(header, "orderCode"), StockOutStateWord(StockOutStatus),
                             core::FieldText(header, "note")},
                  .lines = PushedLines("G_Wms_HT_SalesOrderProducts", where)});

@@ -7,7 +7,8 @@ const core::TResultLayout& StockInLayout() {
             73, {"WMS入库单号", "Zembrin入库单号", "入库单状态"},
             {{"商品编码", 100}, {"商品名称", 100}, {"实际验收数量", 250}, {"预期数量", 100}});
         // SF knows no transfer receipt: it counts as another receipt.
-        built.captions = {{"采购入库", "采购入库查询"}, {"退货入库", "退货入库查询"}};
+        built.captions = {{core::TBillCause::PurchaseReceipt, "采购入库查询"},
+                          {core::TBillCause::ReturnReceipt, "退货入库查询"}};
         return built;
     }();
     return layout;

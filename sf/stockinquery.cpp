@@ -72,7 +72,7 @@ void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
 
     const core::TResultLayout& layout = StockInLayout();
     core::ShowStockInDetail(layout,
-                            {.caption = layout.CaptionFor(cause.Text),
+                            {.caption = layout.CaptionFor(cause),
                              .values = {StockInWMSNO, StockInORDERNO, StockInStateWord(StockInSTATUS)},
                              .lines = StockInLines(StockInDetails)});
 }

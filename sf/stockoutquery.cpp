@@ -75,7 +75,7 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
 
     const core::TResultLayout& layout = StockOutLayout();
     core::ShowStockOutDetail(layout,
-                             {.caption = layout.CaptionFor(cause.Text),
+                             {.caption = layout.CaptionFor(cause),
                               .values = {StockOutWMSNO, StockOutORDERNO, StockOutStateWord(StockOutSTATUS)},
                               .lines = StockOutLines(StockOutDetails)});
 }

@@ -3,8 +3,10 @@
 namespace ttx {
 namespace {
 
-const std::vector<std::pair<std::string, std::string>> kStockInCaptions = {
-    {"采购入库", "采购入库查询"}, {"退货入库", "退货入库查询"}, {"调拨入库", "调拨入库查询"}};
+const std::vector<std::pair<core::TBillCause::TKind, std::string>> kStockInCaptions = {
+    {core::TBillCause::PurchaseReceipt, "采购入库查询"},
+    {core::TBillCause::ReturnReceipt, "退货入库查询"},
+    {core::TBillCause::TransferReceipt, "调拨入库查询"}};
 
 }  // namespace
 
@@ -26,9 +28,9 @@ const core::TResultLayout& StockInLayout() {
 const core::TResultLayout& StockOutLayout() {
     static const core::TResultLayout layout{
         .caption = "采购退货单明细",
-        .captions = {{"采购退货", "采购退货出库查询"},
-                     {"销售出库", "销售出库查询"},
-                     {"调拨出库", "调拨出库查询"}},
+        .captions = {{core::TBillCause::PurchaseReturn, "采购退货出库查询"},
+                     {core::TBillCause::SalesStockOut, "销售出库查询"},
+                     {core::TBillCause::TransferStockOut, "调拨出库查询"}},
         .otherCaption = "其它出库查询",
         .valueListHeight = 145,
         .keys = {"货主编码", "仓库编码", "出库单号", "承运商", "物流单号", "出库时间", "出库状态"},

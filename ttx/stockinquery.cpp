@@ -78,7 +78,7 @@ void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
     if (answer == TAnswer::Refused) return;
 
     core::TResultContent content;
-    content.caption = StockInLayout().CaptionFor(core::StockInCause(bill).Text);
+    content.caption = StockInLayout().CaptionFor(core::StockInCause(bill));
     if (answer == TAnswer::Found) {
         content.values = {sReceiptCompany, sReceiptWareHouse, sReceiptId, sReceiptDate, "已收货"};
         for (const TStockInDetails& line : lstStockInDetails)

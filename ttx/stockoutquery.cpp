@@ -28,7 +28,7 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
     const bool sales = cause == core::TBillCause::SalesStockOut;
     const TAnswer answer = QueryShipments(bill, sales ? "1" : "2");
     if (answer == TAnswer::Refused) return;
-    ShowShipment(StockOutLayout().CaptionFor(cause.Text), answer == TAnswer::Found, bill,
+    ShowShipment(StockOutLayout().CaptionFor(cause), answer == TAnswer::Found, bill,
                  core::FieldText(bill, sales ? "TradeNo" : "BillID"));
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/bills.h"
 #include "core/resultdialog.h"
 #include "core/stockindetail.h"
 #include "platform/forms/forms.h"
@@ -141,16 +142,26 @@ inline void ExpectLayoutBuilds(const TResultLayout& layout) {
     EXPECT_EQ(form.ListView1->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
-// The caption an operation sets for each bill kind (theCause), as the dialog shows it.
+// What an operation reads a bill's theCause with: core::StockInCause or core::StockOutCause.
+using CauseReader = core::TBillCause (*)(const TDataSet&);
+
+// The cause the reader makes of a bill row whose theCause is the text.
+inline core::TBillCause CauseOf(CauseReader read, const std::string& theCause) {
+    return read(TDataSet({"theCause"}, {{data::TValue::Text(theCause)}}));
+}
+
+// The caption an operation sets for each bill kind (theCause, read as the operation reads it), as the dialog
+// shows it.
 struct CaptionCase {
     std::string theCause;
     std::string caption;
 };
 
-inline void ExpectCaptions(const TResultLayout& layout, const std::vector<CaptionCase>& cases) {
+inline void ExpectCaptions(const TResultLayout& layout, CauseReader read,
+                           const std::vector<CaptionCase>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(text::ToUtf8(layout.caption + " / " + c.theCause));
-        EXPECT_EQ(layout.CaptionFor(c.theCause), c.caption);
+        EXPECT_EQ(layout.CaptionFor(CauseOf(read, c.theCause)), c.caption);
     }
 }
 

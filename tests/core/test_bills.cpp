@@ -43,7 +43,6 @@ TEST(BillCause, EachTableKnowsItsOwnCausesAndReversals) {
         EXPECT_EQ(out.Kind, c.stockOut) << c.text;
         EXPECT_EQ(in.IsReversal(), c.stockIn == K::Reversal) << c.text;
         EXPECT_EQ(out.IsReversal(), c.stockOut == K::Reversal) << c.text;
-        EXPECT_EQ(in.Text, c.text);
     }
 }
 

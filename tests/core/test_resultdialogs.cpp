@@ -22,7 +22,8 @@ using resultcheck::SeenList;
 // A bill dialog: three value rows, four columns with check boxes.
 const TResultLayout kBill{
     .caption = "采购入库单明细",
-    .captions = {{"采购入库", "采购入库查询"}, {"退货入库", "退货入库查询"}},
+    .captions = {{core::TBillCause::PurchaseReceipt, "采购入库查询"},
+                 {core::TBillCause::ReturnReceipt, "退货入库查询"}},
     .otherCaption = "其它入库查询",
     .valueListHeight = 73,
     .keys = {"WMS入库单号", "Zembrin入库单号", "入库单状态"},
@@ -69,7 +70,8 @@ TEST_F(ResultDialogs, CaptionsByBillKind) {
     for (const auto& [theCause, caption] : cases) {
         SCOPED_TRACE(text::ToUtf8(theCause));
         seen_.clear();
-        core::ShowStockInDetail(kBill, {.caption = kBill.CaptionFor(theCause)});
+        core::ShowStockInDetail(
+            kBill, {.caption = kBill.CaptionFor(resultcheck::CauseOf(core::StockInCause, theCause))});
         ASSERT_EQ(seen_.size(), 1u);
         EXPECT_EQ(seen_[0].caption, caption);
     }

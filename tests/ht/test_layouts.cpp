@@ -13,12 +13,13 @@ using resultcheck::Seen;
 using resultcheck::SeenList;
 
 TEST(HtLayouts, CaptionsByBillKind) {
-    resultcheck::ExpectCaptions(ht::StockInLayout(), {{"采购入库", "采购入库查询"},
-                                                      {"退货入库", "退货入库查询"},
-                                                      {"调拨入库", "调拨入库查询"},
-                                                      {"采购入库冲销", "其它入库查询"}});
+    resultcheck::ExpectCaptions(ht::StockInLayout(), core::StockInCause,
+                                {{"采购入库", "采购入库查询"},
+                                 {"退货入库", "退货入库查询"},
+                                 {"调拨入库", "调拨入库查询"},
+                                 {"采购入库冲销", "其它入库查询"}});
     resultcheck::ExpectCaptions(
-        ht::StockOutLayout(),
+        ht::StockOutLayout(), core::StockOutCause,
         {{"采购退货", "采购退货查询"}, {"销售出库", "销售出库查询"}, {"调拨出库", "其它出库查询"}});
 }
 

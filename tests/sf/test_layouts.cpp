@@ -17,15 +17,16 @@ using resultcheck::SeenList;
 
 TEST(SfLayouts, CaptionsByBillKind) {
     // SF knows no transfer receipt: it counts as another receipt.
-    resultcheck::ExpectCaptions(sf::StockInLayout(), {{"采购入库", "采购入库查询"},
-                                                      {"退货入库", "退货入库查询"},
-                                                      {"调拨入库", "其它入库查询"},
-                                                      {"库存盘点", "其它入库查询"},
-                                                      {"采购入库 ", "其它入库查询"}});
+    resultcheck::ExpectCaptions(sf::StockInLayout(), core::StockInCause,
+                                {{"采购入库", "采购入库查询"},
+                                 {"退货入库", "退货入库查询"},
+                                 {"调拨入库", "其它入库查询"},
+                                 {"库存盘点", "其它入库查询"},
+                                 {"采购入库 ", "其它入库查询"}});
     resultcheck::ExpectCaptions(
-        sf::StockOutLayout(),
+        sf::StockOutLayout(), core::StockOutCause,
         {{"采购退货", "采购退货查询"}, {"销售出库", "销售出库查询"}, {"调拨出库", "其它出库查询"}});
-    resultcheck::ExpectCaptions(sf::WayBillNoLayout(), {{"", "订单状态跟踪"}});
+    resultcheck::ExpectCaptions(sf::WayBillNoLayout(), core::StockOutCause, {{"", "订单状态跟踪"}});
 }
 
 TEST(SfLayouts, BuildTheirControls) {

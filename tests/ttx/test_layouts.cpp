@@ -13,12 +13,13 @@ using resultcheck::Seen;
 using resultcheck::SeenList;
 
 TEST(TtxLayouts, CaptionsByBillKind) {
-    resultcheck::ExpectCaptions(ttx::StockInLayout(),
+    resultcheck::ExpectCaptions(ttx::StockInLayout(), core::StockInCause,
                                 {{"调拨入库", "调拨入库查询"}, {"其它", "其它入库查询"}});
-    resultcheck::ExpectCaptions(ttx::StockOutLayout(), {{"采购退货", "采购退货出库查询"},
-                                                        {"调拨出库", "调拨出库查询"},
-                                                        {"销售出库", "销售出库查询"},
-                                                        {"", "其它出库查询"}});
+    resultcheck::ExpectCaptions(ttx::StockOutLayout(), core::StockOutCause,
+                                {{"采购退货", "采购退货出库查询"},
+                                 {"调拨出库", "调拨出库查询"},
+                                 {"销售出库", "销售出库查询"},
+                                 {"", "其它出库查询"}});
 }
 
 TEST(TtxLayouts, BuildTheirControls) {
