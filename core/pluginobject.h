@@ -24,9 +24,6 @@ public:
     void DebugLog(const std::string& caption, const std::string& text) const {
         if (IsDebug) WriteDebugLog(caption + text);
     }
-    // The same for a UTF-8 document, logged as a system text: it is converted only for a line that is
-    // written.
-    void DebugLogUtf8(const std::string& caption, const std::string& utf8) const;
     // The request document's text, logged after the caption while the debug switch is on (LoggedDocument).
     std::string LoggedDocument(const xml::Document& doc, const std::string& caption) const {
         return core::LoggedDocument(doc, IsDebug, caption);

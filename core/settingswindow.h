@@ -25,6 +25,10 @@
 
 namespace core {
 
+// The red notes of the mapping pages where a plug-in shows them.
+inline constexpr const char* kCarrierPageNote = "注：列表中选择一条记录点[承运商匹配]按钮或双击匹配WMS承运商";
+inline constexpr const char* kWarehousePageNote = "注：列表中选择一条记录点[仓库匹配]按钮或双击匹配WMS仓库";
+
 // The words that tell one plug-in's mapping pages from another's.
 struct TMappingWords {
     std::string carrierTable;    // "G_Wms_SF_LogisticInfo"

@@ -12,8 +12,8 @@ const core::TMappingWords kWords{
     .carrierNote = "注:WMS承运商代码请联系EMS负责人提供分配",
     .warehouseTable = "G_Wms_EMS_WareHouseList",
     .warehouseNote = "注:WMS仓库代码请联系EMS负责人提供分配",
-    .carrierPageNote = "注：列表中选择一条记录点[承运商匹配]按钮或双击匹配WMS承运商",
-    .warehousePageNote = "注：列表中选择一条记录点[仓库匹配]按钮或双击匹配WMS仓库",
+    .carrierPageNote = core::kCarrierPageNote,
+    .warehousePageNote = core::kWarehousePageNote,
     .dllName = "WmsLinkEMS.dll",
 };
 
