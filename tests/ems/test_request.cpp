@@ -149,6 +149,11 @@ TEST_F(EmsRequest, TheReplyDecidesAndTellsWhy) {
          false,
          {}},
         {"two roots", "<a/><b/>", false, {}},
+        // The transport's failure marker in the service's own reply never passes for an acceptance.
+        {"the failure marker beside the success word",
+         "<response><success>T</success><QXError>busy</QXError></response>",
+         false,
+         {"[提示] busy</QXError></response>"}},
     };
     support::RunReplyCases(h, service,
                            {.seed = [this] { h.Exec("update G_Trade_TradeList set bWmsPost=0"); },

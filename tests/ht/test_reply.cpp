@@ -149,6 +149,11 @@ TEST_F(HtReply, TheReplyDecidesTheSubmit) {
          {}},
         {"empty body", "", false, {}},
         {"two root elements", "<a/><flag>SUCCESS</flag>", false, {}},
+        // The transport's failure marker in the service's own reply never passes for an acceptance.
+        {"the failure marker beside a success flag",
+         "<response><flag>SUCCESS</flag><QXError>busy</QXError></response>",
+         false,
+         {"[提示] busy</QXError></response>"}},
     };
     support::RunReplyCases(h, service,
                            {.seed = [this] { httest::SeedOrder(h); },
