@@ -1,7 +1,6 @@
 #pragma once
 // The library entry of every plug-in. There is no system record: the entry makes the plug-in object at load
 // and destroys it at unload, around the host link and the application object that core::LibraryAttach keeps.
-// The client calls the object through TOperations, which gives each call its scope.
 // A plug-in's entry.cpp is one WMS_PLUGIN_ENTRY line.
 
 #include <cstdint>
@@ -10,70 +9,58 @@
 
 #include "core/debuglog.h"
 #include "core/hostlink.h"
+#include "core/prompt.h"
+#include "platform/xml/xml.h"
 
 namespace core {
 
-// The object the client calls: each of its calls is one operation and runs inside one debug-log scope, so the
-// day's log file is opened once for an operation rather than once for each of its lines, and nothing stays
-// open between the client's calls.
+// What the client calls: the plug-in's object, each operation run so that a bill text no request document
+// can carry ends it before anything is sent, with the box naming the field, as a refusal (false). Each call
+// runs inside one debug-log scope: the day's log file is opened once for an operation rather than once for
+// each of its lines, and nothing stays open between the client's calls.
 template <class TImpl>
-class TOperations final : public IDodUvef {
+class TGuardedObject final : public IDodUvef {
 public:
     std::string GetInfoText() override {
-        return Run([&](IDodUvef& o) { return o.GetInfoText(); });
+        TDebugLogScope log;
+        return impl().GetInfoText();
     }
     void Init(TApplication* application, HostDatabase* database, std::int32_t reserved, HostSession* session,
               HostServices* services) override {
-        Run([&](IDodUvef& o) { o.Init(application, database, reserved, session, services); });
+        TDebugLogScope log;
+        impl().Init(application, database, reserved, session, services);
     }
     forms::TForm* ShowSettings() override {
-        return Run([&](IDodUvef& o) { return o.ShowSettings(); });
+        TDebugLogScope log;
+        return impl().ShowSettings();
     }
-    bool SubmitStockIn(std::int32_t id) override {
-        return Run([&](IDodUvef& o) { return o.SubmitStockIn(id); });
-    }
-    bool CancelStockIn(std::int32_t id) override {
-        return Run([&](IDodUvef& o) { return o.CancelStockIn(id); });
-    }
-    void QueryStockInStatus(std::int32_t id) override {
-        Run([&](IDodUvef& o) { o.QueryStockInStatus(id); });
-    }
-    bool CheckStockInAudit(std::int32_t id) override {
-        return Run([&](IDodUvef& o) { return o.CheckStockInAudit(id); });
-    }
-    bool SubmitTrade(std::int32_t id) override {
-        return Run([&](IDodUvef& o) { return o.SubmitTrade(id); });
-    }
-    bool CancelTrade(std::int32_t id) override {
-        return Run([&](IDodUvef& o) { return o.CancelTrade(id); });
-    }
-    void QueryTradeStatus(std::string ids) override {
-        Run([&](IDodUvef& o) { o.QueryTradeStatus(std::move(ids)); });
-    }
-    bool DeliverTrade(std::int32_t id) override {
-        return Run([&](IDodUvef& o) { return o.DeliverTrade(id); });
-    }
-    void TrackTradeStatus(std::int32_t id) override {
-        Run([&](IDodUvef& o) { o.TrackTradeStatus(id); });
-    }
-    bool SubmitStockOut(std::int32_t id) override {
-        return Run([&](IDodUvef& o) { return o.SubmitStockOut(id); });
-    }
-    void QueryStockOutStatus(std::int32_t id) override {
-        Run([&](IDodUvef& o) { o.QueryStockOutStatus(id); });
-    }
-    bool CheckStockOutAudit(std::int32_t id) override {
-        return Run([&](IDodUvef& o) { return o.CheckStockOutAudit(id); });
-    }
-    bool CancelStockOut(std::int32_t id) override {
-        return Run([&](IDodUvef& o) { return o.CancelStockOut(id); });
-    }
+    bool SubmitStockIn(std::int32_t id) override { return Guarded(&IDodUvef::SubmitStockIn, id); }
+    bool CancelStockIn(std::int32_t id) override { return Guarded(&IDodUvef::CancelStockIn, id); }
+    void QueryStockInStatus(std::int32_t id) override { Guarded(&IDodUvef::QueryStockInStatus, id); }
+    bool CheckStockInAudit(std::int32_t id) override { return Guarded(&IDodUvef::CheckStockInAudit, id); }
+    bool SubmitTrade(std::int32_t id) override { return Guarded(&IDodUvef::SubmitTrade, id); }
+    bool CancelTrade(std::int32_t id) override { return Guarded(&IDodUvef::CancelTrade, id); }
+    void QueryTradeStatus(std::string ids) override { Guarded(&IDodUvef::QueryTradeStatus, std::move(ids)); }
+    bool DeliverTrade(std::int32_t id) override { return Guarded(&IDodUvef::DeliverTrade, id); }
+    void TrackTradeStatus(std::int32_t id) override { Guarded(&IDodUvef::TrackTradeStatus, id); }
+    bool SubmitStockOut(std::int32_t id) override { return Guarded(&IDodUvef::SubmitStockOut, id); }
+    void QueryStockOutStatus(std::int32_t id) override { Guarded(&IDodUvef::QueryStockOutStatus, id); }
+    bool CheckStockOutAudit(std::int32_t id) override { return Guarded(&IDodUvef::CheckStockOutAudit, id); }
+    bool CancelStockOut(std::int32_t id) override { return Guarded(&IDodUvef::CancelStockOut, id); }
 
 private:
-    template <class TCall>
-    auto Run(TCall call) {
+    // The provider's overrides may be private: they are reached through the interface.
+    IDodUvef& impl() { return impl_; }
+
+    template <class R, class Arg>
+    R Guarded(R (IDodUvef::*operation)(Arg), Arg arg) {
         TDebugLogScope log;
-        return call(static_cast<IDodUvef&>(impl_));
+        try {
+            return (impl().*operation)(std::move(arg));
+        } catch (const xml::EForbiddenText& error) {
+            ShowPrompt(error.what());
+            return R();
+        }
     }
 
     TImpl impl_;
@@ -85,7 +72,7 @@ public:
     // Runs while the library loads; nothing may leave it.
     static void Attach(const TPluginWords& words) noexcept {
         try {
-            object_ = new TOperations<TImpl>();
+            object_ = new TGuardedObject<TImpl>();
         } catch (...) {
             object_ = nullptr;
         }
@@ -108,7 +95,7 @@ public:
     static IDodUvef* Object() noexcept { return object_; }
 
 private:
-    static inline TOperations<TImpl>* object_ = nullptr;
+    static inline TGuardedObject<TImpl>* object_ = nullptr;
 };
 
 }  // namespace core
