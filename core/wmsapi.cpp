@@ -57,7 +57,17 @@ TPosted TWMSAPI::Send(const std::string& url, const std::string& body,
         if (!policy_.Accept.empty()) options.accept = policy_.Accept;
         if (!policy_.ContentType.empty()) options.contentType = policy_.ContentType;
         options.extraHeaders = headers;
-        std::string reply = CreateHttpClient(policy_.TimeoutMs, std::move(options))->Post(url, body);
+        std::unique_ptr<http::Client> single;
+        http::Client* client = kept_.get();
+        if (client) {
+            client->SetExtraHeaders(headers);
+        } else {
+            options.keepConnection = keeping_ > 0;
+            single = CreateHttpClient(policy_.TimeoutMs, std::move(options));
+            client = single.get();
+            if (keeping_ > 0) kept_ = std::move(single);
+        }
+        std::string reply = client->Post(url, body);
         if (!policy_.ReplyCaption.empty()) WriteDebugLog(policy_.ReplyCaption + reply);
         return {.Text = std::move(reply)};
     } catch (const std::exception& e) {

@@ -70,11 +70,30 @@ public:
 
     const TPostPolicy& Policy() const { return policy_; }
 
+    // While one lives (the outermost of nested ones), the posts share one HTTP client and the connection the
+    // service keeps open: for a batch of posts that only ask, since libcurl asks again on a kept connection
+    // found closed. Every other post opens a connection of its own and closes it after the answer, so a post
+    // that changes something is never sent twice.
+    class TKeptConnection {
+    public:
+        explicit TKeptConnection(TWMSAPI& api) : api_(api) { ++api_.keeping_; }
+        ~TKeptConnection() {
+            if (--api_.keeping_ == 0) api_.kept_.reset();
+        }
+        TKeptConnection(const TKeptConnection&) = delete;
+        TKeptConnection& operator=(const TKeptConnection&) = delete;
+
+    private:
+        TWMSAPI& api_;
+    };
+
 private:
     // Both posts end here, so a large body is never copied on its way to the HTTP layer.
     TPosted Send(const std::string& url, const std::string& body, const std::vector<std::string>& headers,
                  const std::string& described);
     TPostPolicy policy_;
+    int keeping_ = 0;
+    std::unique_ptr<http::Client> kept_;  // while keeping_
 };
 
 // The body with the value of its password field replaced by six asterisks.

@@ -38,6 +38,10 @@ public:
     const TSettings& Settings() const { return settings_; }
     void SetSettings(TSettings settings) { settings_ = std::move(settings); }
 
+    // While the scope lives, the posts share one connection the service keeps open: for a batch that only
+    // asks.
+    core::TWMSAPI::TKeptConnection KeepConnection() { return core::TWMSAPI::TKeptConnection(api_); }
+
     // Posts the document as a request of that kind and runs the exchange with the SF reply words, the reply
     // logged while debug is set; take reads an accepted reply. Errors while composing the body reach the
     // caller.

@@ -122,6 +122,8 @@ std::string TWMSImpl::BuildTradeQueryXml(const TDataSet& row) {
 void TWMSImpl::QueryTradeStatus(std::string tradeIds) {
     EnsureDebugFlag();
     core::TCarrierCodes carriers("G_Wms_SF_LogisticInfo");
+    // Every post of the batch only asks, so one connection serves them all.
+    const core::TWMSAPI::TKeptConnection kept = Link.KeepConnection();
     core::ForEachListedBill(kOrderSql, "a.TradeID", tradeIds,
                             [this, &carriers](TDataSet& order) { SendTradeStatusQuery(order, carriers); });
 }

@@ -26,6 +26,10 @@ public:
     const TSettings& Settings() const { return settings_; }
     void SetSettings(TSettings settings) { settings_ = std::move(settings); }
 
+    // While the scope lives, the posts share one connection the service keeps open: for a batch that only
+    // asks.
+    core::TWMSAPI::TKeptConnection KeepConnection() { return core::TWMSAPI::TKeptConnection(api_); }
+
     // Posts the document (UTF-8) under the kind's subject and checks the reply: false for a failed exchange
     // (the transport has told the user) and for an empty reply, after "异常：" + why for one that is not XML,
     // after the kind's refusal message for a refusal; otherwise true. While debug is on, the reply text is

@@ -80,6 +80,8 @@ void TWMSImpl::QueryTradeStatus(std::string tradeIds) {
     // A refused query ends the batch: the orders after it are not asked for.
     bool refused = false;
     core::TCarrierCodes carriers("G_Wms_TTX_LogisticInfo");
+    // Every post of the batch only asks, so one connection serves them all.
+    const core::TWMSAPI::TKeptConnection kept = Link.KeepConnection();
     core::ForEachListedBill(OrderSql(""), "a.TradeID", tradeIds,
                             [this, &refused, &carriers](TDataSet& order) {
                                 if (!refused) refused = !ApplyTradeDelivery(order, carriers);

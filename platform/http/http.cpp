@@ -169,8 +169,12 @@ std::string Client::Post(const std::string& url, const std::string& body) {
     // An empty proxy overrides http_proxy and friends from the environment.
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    // Cookies live in this handle only.
+    // Cookies live in this handle, for this post only.
     curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
+    // A post that changes something must never go twice, so it never rides a connection it did not open.
+    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, options_.keepConnection ? 0L : 1L);
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, options_.keepConnection ? 0L : 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, OnConnected);
     curl_easy_setopt(curl, CURLOPT_PREREQDATA, &exchange);

@@ -1,10 +1,12 @@
 #pragma once
-// One HTTP exchange on libcurl. A client is made for one post and freed after it, so nothing (cookies,
-// connection) carries over from one post to the next. Only http and https addresses are used.
+// One HTTP exchange on libcurl. No cookie carries over from one post to the next, and a post opens a
+// connection of its own and closes it after the answer unless the client is told to keep it. Only http and
+// https addresses are used.
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace http {
@@ -19,6 +21,10 @@ struct Options {
     std::string contentType = "application/x-www-form-urlencoded";
     // Further request headers, one "Name: value" line each; "Name:" sends the header with an empty value.
     std::vector<std::string> extraHeaders;
+    // The connection stays open after a post for the client's next one, where the service keeps it. Only for
+    // posts that ask: libcurl sends a request again when a kept connection turns out closed before the
+    // answer.
+    bool keepConnection = false;
 };
 
 // True when the text holds a control character (a byte below 0x20, or DEL): in a header it would end the
@@ -44,6 +50,8 @@ public:
     // address of another scheme than http or https and for a header holding a control character (before
     // anything is sent).
     std::string Post(const std::string& url, const std::string& body);
+    // The further request headers of the next posts.
+    void SetExtraHeaders(std::vector<std::string> lines) { options_.extraHeaders = std::move(lines); }
 
 private:
     Options options_;

@@ -278,6 +278,20 @@ TEST(HttpPost, ReadTimeOutIsAnInactivityLimit) {
     EXPECT_LT(elapsed, 3500);
 }
 
+// A post opens its own connection and closes it after the answer, even on a client that posts again, unless
+// the client is told to keep it.
+TEST(HttpPost, OnlyAClientToldToKeepItsConnectionPostsAgainOnIt) {
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept" : "not kept");
+        fake::HttpService service;
+        http::Options options = Quick();
+        options.keepConnection = keep;
+        http::Client client(options);
+        for (const char* body : {"a=1", "a=2", "a=3"}) EXPECT_EQ(client.Post(service.Url(), body), "");
+        EXPECT_EQ(service.Connections(), keep ? 1 : 3);
+    }
+}
+
 TEST(HttpPost, NoCookieCarriesOverToTheNextClient) {
     fake::HttpService service;
     const fake::Answer withCookie{200, "one", "text/html", 0, {{"Set-Cookie", "sid=abc; Path=/"}}};
@@ -286,10 +300,12 @@ TEST(HttpPost, NoCookieCarriesOverToTheNextClient) {
     Post(service.Url(), "a=1");
     Post(service.Url(), "a=2");
 
-    // Within one client the cookie is accepted and sent back: the reply above does set one.
+    // Nor from one post to the next of a client that keeps its connection.
     service.Push(withCookie);
     {
-        http::Client client(Quick());
+        http::Options options = Quick();
+        options.keepConnection = true;
+        http::Client client(options);
         client.Post(service.Url(), "b=1");
         client.Post(service.Url(), "b=2");
     }
@@ -297,7 +313,8 @@ TEST(HttpPost, NoCookieCarriesOverToTheNextClient) {
     std::vector<fake::Request> requests = service.Requests();
     ASSERT_EQ(requests.size(), 4u);
     EXPECT_FALSE(requests[1].HasHeader("Cookie")) << requests[1].Header("Cookie");
-    EXPECT_EQ(requests[3].Header("Cookie"), "sid=abc");
+    EXPECT_FALSE(requests[3].HasHeader("Cookie")) << requests[3].Header("Cookie");
+    EXPECT_EQ(requests[2].connection, requests[3].connection);
 }
 
 TEST(FakeHttpService, AnswersFromTheQueueThenTheHandlerThenTheDefault) {
