@@ -1,12 +1,14 @@
 // Times each real plug-in against a service that answers at once, without checking anything:
-// - SubmitTrade of a 300-line order beside its honest floor (bench/floors.h), in interleaved rounds, as the
+// - SubmitTrade of a 300-line order beside its floor on the plain libraries (bench/floors.h), in interleaved
+// rounds, as the
 //   ratio of the medians;
 // - the cost per line of SubmitTrade at 1, 100, 1,000 and 10,000 lines (SF and HT up to the largest order
-//   their encoder takes: an encoded document of at most 99,999 characters);
+//   their encoder takes: an encoded document of at most 99,999 characters), as the total over the lines and
+//   as the marginal cost of a line;
 // - QueryTradeStatus of batches of 100 and 10,000 orders, every order shipped.
 // One line per figure, so a script can read them:
-//   SF  300 lines  ratio 1.14 against the honest floor
-//   SF  10,000 lines  4.2 us per line
+//   SF  300 lines  ratio 1.14 against the floor
+//   EMS  10,000 lines  4.2 us per line  marginal 3.9 us per line
 //   EMS  QueryTradeStatus  10,000 orders  0.41 s
 // The client's database is a file with synchronous writes off (support::PluginHost).
 
@@ -388,7 +390,7 @@ void Submits(const TProvider& provider, bool ratioOnly) {
     bench.Plugin();
     bench.Floor();
     bench.CheckSameBody();
-    std::printf("%s  %d lines  ratio %.2f against the honest floor\n", provider.name, kRatioLines,
+    std::printf("%s  %d lines  ratio %.2f against the floor\n", provider.name, kRatioLines,
                 Ratio(bench, ratioOnly ? kCallgrindRounds : kRatioRounds));
     if (ratioOnly) return;
 
@@ -410,15 +412,33 @@ void Submits(const TProvider& provider, bool ratioOnly) {
         std::printf("%s  largest order  %s lines (encoded document at most %s characters)\n", provider.name,
                     Grouped(largest).c_str(), Grouped(floors::kEncodeLimit).c_str());
     }
+    // The total over the lines hides a rising cost per line behind the fixed cost of a submit; the marginal
+    // cost, (time of N lines - time of 1) / (N - 1), shows it.
+    double one = 0, firstMarginal = 0, lastMarginal = 0;
+    int firstLines = 0;
     for (int lines : sizes) {
         bench.SetLines(lines);
         const int rounds = lines <= 100 ? 21 : lines <= 1000 ? 7 : 3;
         std::vector<double> times;
         for (int i = 0; i < rounds; ++i) times.push_back(bench.Plugin());
         bench.ClearRequests();
-        std::printf("%s  %s lines  %.1f us per line\n", provider.name, Grouped(lines).c_str(),
-                    Median(times) * 1e6 / lines);
+        const double median = Median(times);
+        if (lines == 1) {
+            one = median;
+            std::printf("%s  1 line  %.1f us\n", provider.name, median * 1e6);
+            continue;
+        }
+        lastMarginal = (median - one) * 1e6 / (lines - 1);
+        // SF and HT are held against their 100-line figure, EMS and TTX against the 1,000-line one.
+        if (firstLines == 0 || (!provider.encodingLimited && lines == 1000)) {
+            firstLines = lines;
+            firstMarginal = lastMarginal;
+        }
+        std::printf("%s  %s lines  %.1f us per line  marginal %.1f us per line\n", provider.name,
+                    Grouped(lines).c_str(), median * 1e6 / lines, lastMarginal);
     }
+    std::printf("%s  marginal cost per line  %s lines / %s lines  %.2f\n", provider.name,
+                Grouped(sizes.back()).c_str(), Grouped(firstLines).c_str(), lastMarginal / firstMarginal);
 }
 
 void Queries(const TProvider& provider) {
@@ -445,19 +465,35 @@ void Queries(const TProvider& provider) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: bench_submit [--ratio] [SF|HT|EMS|TTX]...\n"
+    "Times each plug-in (or those named) against a local service beside its floor;\n"
+    "--ratio: only the 300-line ratios, in a few rounds (short enough for callgrind).\n";
+
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication qt(argc, argv);
     // "bench_submit [--ratio] [SF|HT|EMS|TTX]...": only the 300-line ratio (a short run under callgrind),
     // only the providers named.
     bool ratioOnly = false;
     std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--ratio")
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        const bool known = std::any_of(std::begin(kProviders), std::end(kProviders),
+                                       [&arg](const TProvider& p) { return arg == p.name; });
+        if (arg == "--ratio") {
             ratioOnly = true;
-        else
-            only.push_back(argv[i]);
+        } else if (known) {
+            only.push_back(arg);
+        } else {
+            std::fprintf(stderr, "bench_submit: unknown argument \"%s\"\n%s", arg.c_str(), kUsage);
+            return 2;
+        }
     }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication qt(argc, argv);
     try {
         for (const TProvider& provider : kProviders) {
             if (!only.empty() && std::find(only.begin(), only.end(), provider.name) == only.end()) continue;
