@@ -1,8 +1,9 @@
 -- The demo's sample client: one shop, one warehouse, one carrier, three goods kept at both warehouse
 -- providers, an SF sales order, an SF stock-in bill with its purchase order, an SF stock-out bill (a
--- purchase return), an HT sales order and stock-in bill, and an EMS and a TTX sales order and stock-in bill.
--- scripts/demo.sh adds the service addresses (WMSSFURL, WMSHTURL, WMSEMSURL, TTXWMSURL) printed by the fake
--- services.
+-- purchase return), an HT sales order and stock-in bill, and an EMS and a TTX sales order and stock-in bill;
+-- for each goods dialog (SF, HT, TTX) a barcode of the client's goods view not yet registered with the provider.
+-- The service addresses (WMSSFURL, WMSHTURL, WMSEMSURL, TTXWMSURL) are those of the fake services, which
+-- write them (wms_fakes --db).
 
 -- Settings of the SF plug-in.
 insert into G_Cfg_Sys(CfgKey, CfgValue) values
@@ -29,10 +30,10 @@ insert into G_Cfg_ProviderList(ProviderID, ProviderName, LinkMan, Tel, Province,
 -- SF mappings: warehouse 3 is SF's SZ01, carrier 4 is SF's "SF"; the goods and the supplier as uploaded.
 insert into G_Wms_SF_WareHouseList(WarehouseID, WMSWarehouseCode) values (3, 'SZ01');
 insert into G_Wms_SF_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values (4, 'SF');
-insert into G_Wms_SF_Bas_SKU(SKU, CustomerID, Descr_C, GoodsID, SpecID, ACTIVE_FLAG, Status) values
-    ('1001', 'ZEMBRIN', '红茶礼盒', 11, 0, 'Y', 1),
-    ('1002', 'ZEMBRIN', '绿茶罐装', 12, 0, 'Y', 1),
-    ('1003', 'ZEMBRIN', '白瓷茶杯', 13, 0, 'Y', 1);
+insert into G_Wms_SF_Bas_SKU(SKU, CustomerID, Descr_C, GoodsID, SpecID, Alternate_SKU1, ACTIVE_FLAG, Status) values
+    ('1001', 'ZEMBRIN', '红茶礼盒', 11, 0, '6901234560011', 'Y', 1),
+    ('1002', 'ZEMBRIN', '绿茶罐装', 12, 0, '6901234560028', 'Y', 1),
+    ('1003', 'ZEMBRIN', '白瓷茶杯', 13, 0, '6901234560035', 'Y', 1);
 insert into G_Wms_SF_Bas_Customer(CustomerID, Customer_Type, Active_Flag, Descr_C, Address1, City, Province,
     Zip, Contact1, Contact1_Tel1, Contact1_Tel2) values
     (301, 'VE', 'Y', '华南茶业', '南山区科技园1号', '深圳', '广东', '518000', '李四', '0755-26001234',
@@ -131,9 +132,11 @@ insert into G_Wms_TTX_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values 
 insert into G_Wms_TTX_GoodsInfo(CompanyID, WareHouseID, ItemCode, ItemName, BarCode, GoodsID, SpecID) values
     ('ZMBN01', 'HZ01', 'TTX1001', '红茶礼盒', '6901234560011', 11, 0),
     ('ZMBN01', 'HZ01', 'TTX1002', '绿茶罐装', '6901234560028', 12, 0);
-insert into V_WMS_EMS_TTX_GoodsBarCode(GoodsID, SpecID, GoodsNo, BarCode, GoodsName) values
-    (11, 0, 'G11', '6901234560011', '红茶礼盒'),
-    (12, 0, 'G12', '6901234560028', '绿茶罐装');
+-- The client's goods for TTX; weights in grams.
+insert into V_WMS_EMS_TTX_GoodsBarCode(GoodsID, SpecID, GoodsNo, BarCode, GoodsName, Brand, Unit, Price_Detail,
+    Weight, GoodsLen, GoodsWidth, GoodsHeight) values
+    (11, 0, 'G11', '6901234560011', '红茶礼盒', '华南', '盒', 128, 500, 30, 20, 10),
+    (12, 0, 'G12', '6901234560028', '绿茶罐装', '华南', '罐', 30, 300, 10, 10, 15);
 insert into G_Trade_TradeList(TradeID, TradeNo, bWmsPost, ShopID, LogisticID, WareHouseID, SndTo, Zip, Tel,
     Province, City, Town, Adr) values
     (40, 'SO20260305040', 0, 7, 4, 3, '钱七', '310000', '13712345678', '浙江省', '杭州市', '西湖区', '文三路90号');
@@ -161,3 +164,16 @@ insert into V_WMS_HTGoodsBarCode(BarCode, GoodsID, SpecID, GoodsName, GoodsName2
     ('6901234560011', 11, 0, '红茶礼盒', 'Black tea', '茶叶', '盒', 0.5, 128, 30, 20, 10, 6000),
     ('6901234560028', 12, 0, '绿茶罐装', 'Green tea', '茶叶', '罐', 0.3, 30, 10, 10, 15, 1500),
     ('6901234560035', 13, 0, '白瓷茶杯', 'Tea cup', '茶具', '个', 0.2, 25, 8, 8, 9, 576);
+
+-- The SF goods dialog: the client's goods by barcode; goods 14 is not yet registered with SF.
+insert into V_WMS_SFGoodsBarCode(BarCode, GoodsID, SpecID, GoodsName, GoodsName2, ClassName, Unit, Brand, SpecName,
+    Weight, Price_Detail, GoodsLen, GoodsWidth, GoodsHeight, Volume, bGift) values
+    ('6901234560011', 11, 0, '红茶礼盒', 'Black tea', '茶叶', '盒', '华南', '250克', 0.5, 128, 30, 20, 10, 6000, 0),
+    ('6901234560028', 12, 0, '绿茶罐装', 'Green tea', '茶叶', '罐', '华南', '100克', 0.3, 30, 10, 10, 15, 1500, 0),
+    ('6901234560035', 13, 0, '白瓷茶杯', 'Tea cup', '茶具', '个', '华南', '200毫升', 0.2, 25, 8, 8, 9, 576, 0),
+    ('6901234560042', 14, 0, '普洱茶饼', 'Pu-erh cake', '茶叶', '饼', '华南', '357克', 0.4, 88, 20, 20, 3, 1200, 0);
+
+-- The TTX goods dialog: goods 13 is in the client's goods view but not yet registered with TTX.
+insert into V_WMS_EMS_TTX_GoodsBarCode(GoodsID, SpecID, GoodsNo, BarCode, GoodsName, Brand, Unit, Price_Detail,
+    Weight, GoodsLen, GoodsWidth, GoodsHeight) values
+    (13, 0, 'G13', '6901234560035', '白瓷茶杯', '华南', '个', 25, 200, 8, 8, 9);

@@ -21,23 +21,6 @@ stop_fakes() {
 trap stop_fakes EXIT
 
 echo
-echo "== Starting the fake SF, HT, EMS and TTX warehouse services"
-coproc FAKES { exec "$bin/wms_fakes"; }
-fakes_pid=$FAKES_PID # set by coproc
-read -r -t 10 -u "${FAKES[0]}" sf_name sf_url
-read -r -t 10 -u "${FAKES[0]}" ht_name ht_url
-read -r -t 10 -u "${FAKES[0]}" ems_name ems_url
-read -r -t 10 -u "${FAKES[0]}" ttx_name ttx_url
-if [ "$sf_name" != SF ] || [ "$ht_name" != HT ] || [ "$ems_name" != EMS ] || [ "$ttx_name" != TTX ]; then
-    echo "demo: the fake services did not start" >&2
-    exit 1
-fi
-echo "SF service: $sf_url"
-echo "HT service: $ht_url"
-echo "EMS service: $ems_url"
-echo "TTX service: $ttx_url"
-
-echo
 echo "== Creating the sample client database $db"
 mkdir -p demo
 rm -rf "$db" demo/WMSLog
@@ -48,11 +31,25 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 "$bin/wmshost" --create --db "$db"
 sqlite3 "$db" <scripts/demo-data.sql
-sqlite3 "$db" "insert into G_Cfg_Sys(CfgKey, CfgValue) values ('WMSSFURL', '$sf_url'), ('WMSHTURL', '$ht_url');"
-sqlite3 "$db" "insert into G_Cfg_Sys(CfgKey, CfgValue) values ('WMSEMSURL', '$ems_url');"
-sqlite3 "$db" "insert into G_Cfg_Sys(CfgKey, CfgValue) values ('TTXWMSURL', '$ttx_url');"
 # The debug switch of the plug-ins: the log then holds every document sent and received.
 printf '[Default]\r\nIsDebug=1\r\n' | tee demo/WmsLinkSF.ini demo/WmsLinkHT.ini demo/WmsLinkEMS.ini >demo/WmsLinkTTX.ini
+
+echo
+echo "== Starting the fake SF, HT, EMS and TTX warehouse services (they write their addresses into $db)"
+coproc FAKES { exec "$bin/wms_fakes" --db "$db"; }
+fakes_pid=$FAKES_PID # set by coproc
+read -r -t 10 -u "${FAKES[0]}" sf_name sf_url || true
+read -r -t 10 -u "${FAKES[0]}" ht_name ht_url || true
+read -r -t 10 -u "${FAKES[0]}" ems_name ems_url || true
+read -r -t 10 -u "${FAKES[0]}" ttx_name ttx_url || true
+if [ "${sf_name:-}" != SF ] || [ "${ht_name:-}" != HT ] || [ "${ems_name:-}" != EMS ] || [ "${ttx_name:-}" != TTX ]; then
+    echo "demo: the fake services did not start" >&2
+    exit 1
+fi
+echo "SF service: $sf_url"
+echo "HT service: $ht_url"
+echo "EMS service: $ems_url"
+echo "TTX service: $ttx_url"
 echo "bills: SF sales order 1, stock-in bill 1, stock-out bill 1; HT sales order 2, stock-in bill 2"
 echo "       EMS sales order 3, stock-in bill 3"
 echo "       TTX sales order 40, stock-in bill 40, stock-out bill 41"
@@ -229,3 +226,8 @@ if [ ${#failures[@]} -ne 0 ]; then
     exit 1
 fi
 echo "demo: every step went as expected"
+echo
+echo "To keep trying by hand (README.md, \"Trying it by hand\"), bring the services back for $db in a second"
+echo "terminal; they point its settings at their new ports and serve until Ctrl-C:"
+echo
+echo "    $bin/wms_fakes --db $db"

@@ -1,6 +1,8 @@
 // wms_fakes: the fake SF, HT, EMS and TTX warehouse services as one program on loopback, the peer of the
 // demo. It prints the service addresses, one per line ("SF http://127.0.0.1:PORT/sfwms", "HT ...", "EMS ...",
-// "TTX ..."), and serves until SIGTERM or SIGINT arrives or its standard input closes.
+// "TTX ..."), and serves until SIGTERM or SIGINT arrives or, when it is not a terminal, its standard input
+// closes. Given --db FILE, it first points the four service addresses of that client database (G_Cfg_Sys)
+// at itself, so a database keeps working across restarts although the ports change with each start.
 //
 // The SF service accepts every submit and cancel and remembers the lines of each bill it was sent, so a
 // later status query answers with those lines: a stock-in bill fully received, a stock-out bill or a sales
@@ -13,6 +15,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,11 +23,14 @@
 #include <ctime>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <pugixml.hpp>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/text/text.h"
@@ -244,9 +250,58 @@ private:
     std::vector<std::string> goods_;  // skuCodes, UTF-8
 };
 
+const char* const kUsage =
+    "usage: wms_fakes [--db FILE]\n"
+    "Serves the fake SF, HT, EMS and TTX warehouse services on 127.0.0.1 and prints their addresses.\n"
+    "--db FILE: first points the client database's WMSSFURL, WMSHTURL, WMSEMSURL and TTXWMSURL at them.\n"
+    "Stops on Ctrl-C.\n";
+
+// Writes each setting (key, UTF-8 value) into G_Cfg_Sys of an existing client database, in one transaction.
+// Raises with SQLite's words when the file is no client database or cannot be written.
+void PointSettings(const std::string& file,
+                   const std::vector<std::pair<std::string, std::string>>& settings) {
+    sqlite3* db = nullptr;
+    const int opened = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> owner(db, sqlite3_close);
+    if (opened != SQLITE_OK) throw std::runtime_error(db ? sqlite3_errmsg(db) : sqlite3_errstr(opened));
+    sqlite3_busy_timeout(db, 5000);
+    auto fail = [db] { throw std::runtime_error(sqlite3_errmsg(db)); };
+    auto run = [&](const char* sql, const std::string& key, const std::string& value) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) fail();
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+        sqlite3_bind_text(raw, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(raw, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(raw) != SQLITE_DONE) fail();
+    };
+    if (sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr) != SQLITE_OK) fail();
+    for (const auto& [key, value] : settings) {
+        run("update G_Cfg_Sys set CfgValue=?2 where CfgKey=?1", key, value);
+        if (sqlite3_changes(db) == 0)
+            run("insert into G_Cfg_Sys(CfgKey, CfgValue) values (?1, ?2)", key, value);
+    }
+    if (sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) != SQLITE_OK) fail();
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    std::string dbFile;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (a == "--db" && i + 1 < argc && dbFile.empty()) {
+            dbFile = argv[++i];
+            continue;
+        }
+        std::cerr << "wms_fakes: " << (a == "--db" ? "--db needs a file" : "unknown argument " + a) << "\n"
+                  << kUsage;
+        return 2;
+    }
+
     // The services' threads start with these blocked, so the signals wait for sigwait below.
     sigset_t stop;
     sigemptyset(&stop);
@@ -265,19 +320,42 @@ int main() {
     fake::TtxService ttx;
     ttx.SetHandler([&ttxWarehouse](const fake::TtxRequest& r) { return ttxWarehouse.Serve(r); });
 
+    if (!dbFile.empty()) {
+        // A missing file is not made: an empty database would take the settings and hold nothing else.
+        if (access(dbFile.c_str(), F_OK) != 0) {
+            std::cerr << "wms_fakes: " << dbFile
+                      << ": no such file (make it with wmshost --create, or run ./scripts/demo.sh)\n";
+            return 1;
+        }
+        try {
+            PointSettings(dbFile, {{"WMSSFURL", sf.Url()},
+                                   {"WMSHTURL", ht.Url()},
+                                   {"WMSEMSURL", ems.Url()},
+                                   {"TTXWMSURL", ttx.Url()}});
+        } catch (const std::exception& e) {
+            std::cerr << "wms_fakes: " << dbFile << ": " << e.what() << "\n";
+            return 1;
+        }
+    }
+
     std::cout << "SF " << sf.Url() << "\n"
               << "HT " << ht.Url() << "\n"
               << "EMS " << ems.Url() << "\n"
               << "TTX " << ttx.Url() << "\n"
               << std::flush;
 
-    // The end of the input (the demo went away) stops the program as a signal does.
-    std::thread([] {
-        char buf[256];
-        while (read(STDIN_FILENO, buf, sizeof buf) > 0) {
-        }
-        kill(getpid(), SIGTERM);
-    }).detach();
+    if (!dbFile.empty())
+        std::cout << "the service addresses of " << dbFile << " point here; Ctrl-C stops\n" << std::flush;
+
+    // The end of the input (the demo went away) stops the program as a signal does. A terminal is not
+    // watched: read there, a program started in the background would be stopped by the shell.
+    if (!isatty(STDIN_FILENO))
+        std::thread([] {
+            char buf[256];
+            while (read(STDIN_FILENO, buf, sizeof buf) > 0) {
+            }
+            kill(getpid(), SIGTERM);
+        }).detach();
 
     int received = 0;
     sigwait(&stop, &received);
