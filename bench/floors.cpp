@@ -58,29 +58,55 @@ bool IsAscii(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// The system code page and UTF-8 through iconv, one descriptor per direction for the process; ASCII is the
-// same bytes on both sides and is not converted.
+// The length of the code-page character at pos: 1, 2 or 4 bytes.
+size_t CharLength(const std::string& s, size_t pos) {
+    const auto at = [&s](size_t i) { return static_cast<unsigned char>(s[i]); };
+    if (at(pos) < 0x81 || at(pos) > 0xFE || pos + 1 >= s.size()) return 1;
+    const unsigned second = at(pos + 1);
+    if (second >= 0x30 && second <= 0x39)
+        return pos + 3 < s.size() && at(pos + 2) >= 0x81 && at(pos + 2) <= 0xFE && at(pos + 3) >= 0x30 &&
+                       at(pos + 3) <= 0x39
+                   ? 4
+                   : 1;
+    return second >= 0x40 && second <= 0xFE && second != 0x7F ? 2 : 1;
+}
+
+// The system code page and UTF-8 through iconv, one descriptor per direction for the process. ASCII is the
+// same bytes on both sides: runs of it are copied, only the runs between them are converted.
 class TIconv {
 public:
-    TIconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    TIconv(const char* to, const char* from)
+        : cd_(iconv_open(to, from)), fromUtf8_(std::strcmp(from, "UTF-8") == 0) {}
     ~TIconv() { iconv_close(cd_); }
     TIconv(const TIconv&) = delete;
     TIconv& operator=(const TIconv&) = delete;
     std::string operator()(const std::string& in) const {
         if (IsAscii(in)) return in;
         std::string out(in.size() * 2 + 4, '\0');
-        char* src = const_cast<char*>(in.data());
+        const auto ascii = [&in](size_t i) { return static_cast<unsigned char>(in[i]) < 0x80; };
         char* dst = out.data();
-        size_t srcLeft = in.size(), dstLeft = out.size();
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1))
-            throw std::runtime_error("a text the floor cannot convert");
-        out.resize(out.size() - dstLeft);
+        for (size_t pos = 0; pos < in.size();) {
+            const size_t start = pos;
+            while (pos < in.size() && ascii(pos)) ++pos;
+            std::memcpy(dst, in.data() + start, pos - start);
+            dst += pos - start;
+            const size_t wide = pos;
+            // A run of characters outside ASCII; a code-page character may end in an ASCII byte.
+            while (pos < in.size() && !ascii(pos)) pos += fromUtf8_ ? 1 : CharLength(in, pos);
+            if (pos == wide) continue;
+            char* src = const_cast<char*>(in.data() + wide);
+            size_t srcLeft = pos - wide, dstLeft = out.data() + out.size() - dst;
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1))
+                throw std::runtime_error("a text the floor cannot convert");
+        }
+        out.resize(dst - out.data());
         return out;
     }
 
 private:
     iconv_t cd_;
+    bool fromUtf8_;
 };
 
 std::string ToUtf8(const std::string& ansi) {
@@ -107,19 +133,6 @@ bool IsValidUtf8(const std::string& s) {
         i += length;
     }
     return true;
-}
-
-// The length of the code-page character at pos: 1, 2 or 4 bytes.
-size_t CharLength(const std::string& s, size_t pos) {
-    const auto at = [&s](size_t i) { return static_cast<unsigned char>(s[i]); };
-    if (at(pos) < 0x81 || at(pos) > 0xFE || pos + 1 >= s.size()) return 1;
-    const unsigned second = at(pos + 1);
-    if (second >= 0x30 && second <= 0x39)
-        return pos + 3 < s.size() && at(pos + 2) >= 0x81 && at(pos + 2) <= 0xFE && at(pos + 3) >= 0x30 &&
-                       at(pos + 3) <= 0x39
-                   ? 4
-                   : 1;
-    return second >= 0x40 && second <= 0xFE && second != 0x7F ? 2 : 1;
 }
 
 std::string Trim(const std::string& s) {
