@@ -9,6 +9,7 @@
 
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
+#include "platform/xml/xml.h"
 
 namespace forms {
 
@@ -16,6 +17,9 @@ void RunHandler(const std::function<void()>& handler) {
     if (!handler) return;
     try {
         handler();
+    } catch (const xml::EForbiddenText& error) {
+        // A refusal before anything was sent, as an operation gives it.
+        Application()->MessageBox(error.what(), "提示", MB_OK);
     } catch (const std::exception& error) {
         Application()->ShowException(error);
     }

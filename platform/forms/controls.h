@@ -16,7 +16,8 @@ namespace forms {
 
 class TForm;
 
-// Runs an event handler; an error it raises goes to the application object's error display.
+// Runs an event handler; an error it raises goes to the application object's error display, but a text a
+// request document cannot carry (xml::EForbiddenText) is a refusal in a "提示" box.
 void RunHandler(const std::function<void()>& handler);
 
 // A click on the button sets the form's modal result to modalResult (when it is not mrNone), then runs the

@@ -75,7 +75,14 @@ int CopyContents(int from, int to) {
     }
 }
 
+bool SameVersion(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
 }  // namespace
+
+std::function<void(const std::string& source)> AfterCopyForTest;
 
 std::vector<Process> Processes() {
     std::vector<Process> list;
@@ -204,6 +211,11 @@ int ReplaceFile(const std::string& source, const std::string& target) {
     if (out.fd < 0) return errno;
 
     int error = CopyContents(in.fd, out.fd);
+    if (!error && AfterCopyForTest) AfterCopyForTest(source);
+    // Written in place during the copy (the open file), or replaced by another (the name).
+    struct stat opened, named;
+    if (!error && (fstat(in.fd, &opened) != 0 || stat(source.c_str(), &named) != 0)) error = errno;
+    if (!error && (!SameVersion(st, opened) || !SameVersion(st, named))) error = EAGAIN;
     if (!error && fchmod(out.fd, st.st_mode & 07777) != 0) error = errno;
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     if (!error && futimens(out.fd, times) != 0) error = errno;

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,15 @@ int MakeFolders(const std::string& path);
 // running program or a loaded library keeps its old file, and the target is never seen half-written. The
 // source's mode and modification time are kept; a link at the target is replaced, never followed. A link
 // as the source is followed. A source that is not a regular file is not opened: EISDIR for a folder, EINVAL
-// for anything else (a pipe, a socket, a device). Neither the open nor a read waits.
+// for anything else (a pipe, a socket, a device). Neither the open nor a read waits. A source whose size,
+// modification time or inode differs after the copy from before it was written meanwhile: its copy would be
+// half old, half new, so it is dropped with EAGAIN.
 // Returns 0 or the error code; on failure the target is as it was.
 int ReplaceFile(const std::string& source, const std::string& target);
+
+// Called by ReplaceFile between the copy of the contents and the check that the source did not change, with
+// the source's path: a test changes the source there. Empty outside tests.
+extern std::function<void(const std::string& source)> AfterCopyForTest;
 
 // The system's text for an error code, in the user's language (UTF-8).
 std::string ErrorText(int error);

@@ -131,14 +131,27 @@ bool TopLevelIsWellFormed(std::string_view utf8, const pugi::xml_document& doc) 
     return elements == 1;
 }
 
+// The names from below the root down to the element that would be named name, joined by "/".
+std::string PathBelowRoot(pugi::xml_node parent, const std::string& name) {
+    std::string path = name;
+    for (; parent && parent.parent().type() == pugi::node_element; parent = parent.parent())
+        path = std::string(parent.name()) + "/" + path;
+    return path;
+}
+
 }  // namespace
+
+EForbiddenText::EForbiddenText(const std::string& field)
+    : std::runtime_error("字段[" + field + "]含有控制字符,不能发送。"), Field(field) {}
 
 Element Element::AddChild(const std::string& name) { return Element(node_.append_child(name.c_str())); }
 
 Element Element::AddChild(const std::string& name, const std::string& ansiValue) {
+    const std::string utf8 = text::ToUtf8(ansiValue);
+    // pugixml takes the value up to its first NUL: the rest would vanish without a word.
+    if (HasForbiddenCharacter(utf8)) throw EForbiddenText(PathBelowRoot(node_, name));
     Element child = AddChild(name);
-    if (!ansiValue.empty())
-        child.node_.append_child(pugi::node_pcdata).set_value(text::ToUtf8(ansiValue).c_str());
+    if (!utf8.empty()) child.node_.append_child(pugi::node_pcdata).set_value(utf8.c_str());
     return child;
 }
 

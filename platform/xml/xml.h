@@ -2,15 +2,26 @@
 // Request documents and strict reply loading on pugixml.
 
 #include <pugixml.hpp>
+#include <stdexcept>
 #include <string>
 
 namespace xml {
+
+// A text a request document cannot carry: it holds NUL or another control character XML 1.0 forbids. The
+// document is not sent at all rather than sent with the text cut or changed. Field: the element's path below
+// the root ("recipient/name"); what(): the user's text naming it, a system text.
+class EForbiddenText : public std::runtime_error {
+public:
+    explicit EForbiddenText(const std::string& field);
+    const std::string Field;
+};
 
 // An element of a request document. Elements hold child elements or one text, never attributes.
 class Element {
 public:
     // Names are ASCII. The value is a system text (code page 936); it is stored as UTF-8. An empty value
-    // adds no text, so the element is written "<name/>".
+    // adds no text, so the element is written "<name/>". A value holding a character XML forbids raises
+    // EForbiddenText, the element not added.
     Element AddChild(const std::string& name);
     Element AddChild(const std::string& name, const std::string& ansiValue);
 

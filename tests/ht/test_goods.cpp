@@ -231,6 +231,22 @@ TEST_F(HtGoods, AnAcceptedUploadIsStoredUnderTheBarcodeAndListed) {
     EXPECT_EQ(Status(), "总记录：1条");
 }
 
+TEST_F(HtGoods, AGoodsNameWithANulIsRefusedUnsent) {
+    h.Exec("update V_WMS_HTGoodsBarCode set GoodsName='西湖' || char(0) || '龙井' where BarCode='690173'");
+    OpenGoods();
+    h.App().boxes.clear();
+    EXPECT_EQ(GoodsDialog("btnAddGoods",
+                          [](forms::TForm& d) {
+                              Scan(d, "690173");
+                              Press(d, "btnSubmit");
+                          }),
+              forms::mrNone);
+    EXPECT_EQ(Boxes(),
+              std::vector<std::string>{httest::Box("字段[products/product/name]含有控制字符,不能发送。")});
+    EXPECT_EQ(service.Count(), 0u);
+    EXPECT_EQ(h.Count("select * from G_Wms_HT_GoodsInfo"), 0);
+}
+
 TEST_F(HtGoods, AChangeUploadsUnderTheStoredCodeAndRewritesTheRow) {
     h.Exec(
         "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, englishName, barCode, volume, length,"
@@ -527,7 +543,8 @@ TEST_F(HtStock, RefusalsAndTransportFailuresAreShownAndNoListOpens) {
         std::string reply;
         const char* box;
     } cases[] = {
-        {fake::HtReply(fake::HtAnswer::Failure, "E404", "商品不存在"), "商品库存查询接口失败, 错误信息: E404"},
+        {fake::HtReply(fake::HtAnswer::Failure, "E404", "商品不存在"),
+         "商品库存查询接口失败, 错误信息: E404"},
         {fake::HtReply(fake::HtAnswer::BizFailureEncoded, "E404", "商品不存在"),
          "商品库存查询接口失败, 错误码: E404错误信息: 商品不存在"},
         {fake::HtReply(fake::HtAnswer::BizFailureRaw, "E404", "商品不存在"),

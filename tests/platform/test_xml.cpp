@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/text.h"
 #include "platform/xml/xml.h"
 #include "tests/support/hostile_replies.h"
 #include "tests/support/small_stack.h"
@@ -36,6 +37,40 @@ TEST(XmlDocument, TextLoadsBackAsAReply) {
     ASSERT_TRUE(xml::LoadReply(doc.Text(), reply));
     pugi::xml_node orderno = reply.child("queryData").child("data").child("ordernos").child("orderno");
     EXPECT_EQ(xml::AnsiText(orderno), "单号&1");
+}
+
+TEST(XmlDocument, ATextItCannotCarryIsRefusedNamingTheElement) {
+    struct Case {
+        const char* what;
+        std::string value;  // a system text
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"NUL", std::string("李\0四", 5), true},
+        {"start of heading", "李\x01四", true},
+        {"escape", "李\x1B四", true},
+        {"unit separator", "李\x1F四", true},
+        {"NUL at the end", std::string("李\0", 3), true},
+        {"tab, carriage return, line feed", "李\t四\r\n五", false},
+        {"delete", "李\x7F四", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        xml::Document doc("SyncSalesOrderInfo");
+        xml::Element recipient = doc.Root().AddChild("recipient");
+        recipient.AddChild("mobileNumber", "138");
+        const std::string before = doc.Text();
+        try {
+            recipient.AddChild("name", c.value);
+            EXPECT_FALSE(c.refused);
+            EXPECT_NE(doc.Text().find(text::ToUtf8(c.value)), std::string::npos);
+        } catch (const xml::EForbiddenText& error) {
+            EXPECT_TRUE(c.refused);
+            EXPECT_EQ(error.Field, "recipient/name");
+            EXPECT_STREQ(error.what(), "字段[recipient/name]含有控制字符,不能发送。");
+            EXPECT_EQ(doc.Text(), before) << "nothing of the element is added";
+        }
+    }
 }
 
 TEST(XmlReply, LoadsOnlyWhatAValidatingParserTakes) {

@@ -321,6 +321,52 @@ TEST_F(UpdateJob, AnEntryThatIsNeitherFolderNorFileIsReportedUnopened) {
     EXPECT_EQ(system.events.back(), "start " + At("Zembrin") + " at 0");
 }
 
+TEST_F(UpdateJob, ASourceChangedDuringItsCopyIsReportedAndItsTargetKept) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"rewritten in place, longer",
+         [](const std::string& p) { support::WriteFile(p, "newer and longer"); }},
+        {"rewritten in place, same size, later time",
+         [](const std::string& p) {
+             support::WriteFile(p, "NEW");
+             fs::last_write_time(p, fs::last_write_time(p) + 1s);
+         }},
+        {"replaced by another file",
+         [](const std::string& p) {
+             Put(p + ".next", "new");
+             fs::rename(p + ".next", p);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.boxes.clear();
+        Put(At("lib.so"), "old");
+        fs::remove(At("fresh.so"));
+        for (const char* name : {"a.txt", "lib.so", "fresh.so", "z.txt"}) Put(Upd(name), "new");
+        os::AfterCopyForTest = [&](const std::string& source) {
+            if (source.ends_with("/lib.so") || source.ends_with("/fresh.so")) c.change(source);
+        };
+        Run();
+        os::AfterCopyForTest = nullptr;
+
+        std::string reason = text::FromUtf8(os::ErrorText(EAGAIN));
+        ASSERT_EQ(app.boxes.size(), 1u);
+        EXPECT_EQ(app.boxes[0].text,
+                  "\"无法复制:fresh.so\r\n" + reason + "\"\n\"无法复制:lib.so\r\n" + reason + "\"");
+        EXPECT_EQ(support::ReadFile(At("lib.so")), "old");
+        EXPECT_FALSE(fs::exists(At("fresh.so")));
+        EXPECT_EQ(support::ReadFile(At("a.txt")), "new");
+        EXPECT_EQ(support::ReadFile(At("z.txt")), "new");
+        // No dropped copy is left beside its target.
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(prog)) names.insert(entry.path().filename());
+        EXPECT_EQ(names, (std::set<std::string>{"Zembrin", "a.txt", "lib.so", "upd", "z.txt"}));
+    }
+}
+
 TEST_F(UpdateJob, ACopyThatStopsReportsWhatItLeftUndone) {
     for (const char* path : {"a.txt", "b/c1.txt", "b/c2.txt", "b/2015/old.txt", "update.exe", "z.txt"})
         Put(Upd(path), "new");
