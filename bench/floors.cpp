@@ -213,9 +213,17 @@ private:
 };
 
 // A request document on pugixml: values are system texts, stored as UTF-8; an empty value is no text.
+// A value XML cannot carry (a control character but tab, line feed and carriage return, U+FFFE, U+FFFF)
+// refuses the operation.
 pugi::xml_node Add(pugi::xml_node parent, const char* name, const std::string& ansiValue = "") {
+    const std::string utf8 = ToUtf8(ansiValue);
+    for (unsigned char c : utf8)
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            throw std::runtime_error("a value XML cannot carry");
+    if (utf8.find("\xEF\xBF\xBE") != std::string::npos || utf8.find("\xEF\xBF\xBF") != std::string::npos)
+        throw std::runtime_error("a value XML cannot carry");
     pugi::xml_node child = parent.append_child(name);
-    if (!ansiValue.empty()) child.append_child(pugi::node_pcdata).set_value(ToUtf8(ansiValue).c_str());
+    if (!utf8.empty()) child.append_child(pugi::node_pcdata).set_value(utf8.c_str());
     return child;
 }
 
