@@ -88,6 +88,12 @@ TValue ColumnValue(sqlite3_stmt* stmt, int col) {
     }
 }
 
+// SQLite reads a statement up to its first NUL: the rest would be dropped unseen, a script's later
+// statements never run.
+void RefuseNul(const std::string& sql) {
+    if (sql.find('\0') != std::string::npos) throw EDatabaseError("Statement holds a NUL character.");
+}
+
 }  // namespace
 
 TSqliteDatabase::TSqliteDatabase(const std::string& fileName) {
@@ -119,6 +125,7 @@ void TSqliteDatabase::CreateSchema() {
 void TSqliteDatabase::Execute(const std::string& sql) { Run(sql, nullptr); }
 
 void TSqliteDatabase::Run(const std::string& sql, const TParameters* params) {
+    RefuseNul(sql);
     if (!FailOn.empty() && sql.find(FailOn) != std::string::npos)
         throw EDatabaseError("Statement refused by the test.");
     std::string utf8 = text::ToUtf8(sql);
@@ -135,6 +142,7 @@ void TSqliteDatabase::Run(const std::string& sql, const TParameters* params) {
 }
 
 std::unique_ptr<TDataSet> TSqliteDatabase::Query(const std::string& sql) {
+    RefuseNul(sql);
     if (!FailOn.empty() && sql.find(FailOn) != std::string::npos)
         throw EDatabaseError("Statement refused by the test.");
     std::string utf8 = text::ToUtf8(sql);

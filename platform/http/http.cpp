@@ -157,6 +157,8 @@ std::string Client::Post(const std::string& url, const std::string& body) {
     }
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // libcurl takes the address up to its first NUL: the rest of the setting would be dropped unseen.
+    if (url.find('\0') != std::string::npos) throw HttpError("the address holds a NUL character");
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(curl, CURLOPT_POST, 1L);

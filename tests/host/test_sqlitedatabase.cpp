@@ -88,6 +88,17 @@ TEST_F(SqliteDatabase, FailingStatementsRaiseAndOpenNoHandle) {
                   db.ExecSQL("select :b", &params, 0);
               }),
               "Parameter 'b' has no value.");
+    // Cut at the NUL, the first would be an unterminated text and the second would run its first statement
+    // only.
+    const std::string nul(1, '\0');
+    EXPECT_EQ(message([&] { db.OpenQuery("select 'a" + nul + "b' as value", 0, 0); }),
+              "Statement holds a NUL character.");
+    EXPECT_EQ(message([&] {
+                  db.ExecSQL("delete from G_Trade_GoodsList where RecID=1" + nul + "; delete from G_Cfg_Sys",
+                             nullptr, 0);
+              }),
+              "Statement holds a NUL character.");
+    Query("select * from G_Trade_GoodsList", [](TDataSet& ds) { EXPECT_EQ(ds.RecordCount(), 2); });
     EXPECT_EQ(db.OpenHandles(), 0);
     THandle h = db.OpenQuery("select 1 as value", 0, 0);
     EXPECT_EQ(db.OpenHandles(), 1);

@@ -85,7 +85,9 @@ void PluginHost::Unload() {
 void PluginHost::SetCfg(const std::string& key, const std::string& value) {
     auto quoted = [](const std::string& t) {
         std::string out = "'";
-        for (char c : t) out += c == '\'' ? std::string("''") : std::string(1, c);
+        // A statement holds no NUL: one in a value goes as char(0).
+        for (char c : t)
+            out += c == '\'' ? std::string("''") : c == '\0' ? "'||char(0)||'" : std::string(1, c);
         return out + "'";
     };
     db_->Execute("delete from G_Cfg_Sys where CfgKey=" + quoted(key) +

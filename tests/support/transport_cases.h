@@ -23,7 +23,8 @@ inline std::vector<std::string> WritesSince(const host::TSqliteDatabase& db, std
 // Service addresses that a transport speaking only HTTP never follows, each of which would hand the plug-in
 // an answer of the test's choosing if it did: a file holding the provider's acceptance (also with the scheme
 // in capitals), a gopher address that writes a whole HTTP request to the fake service's port, and an HTTP
-// address with a line break that would add a header line.
+// address with a line break that would add a header line, and one that a cut at its NUL would make the
+// fake service's.
 
 class NonHttpAddresses {
 public:
@@ -44,6 +45,8 @@ public:
             {"gopher", "gopher://" + host + "/_POST%20/%20HTTP/1.1%0D%0AHost:%20" + host +
                            "%0D%0AContent-Length:%200%0D%0AConnection:%20close%0D%0A%0D%0A"},
             {"line break", "http://" + host + "/\r\nX-Injected: yes"},
+            // Cut at the NUL, the address would be the fake service's own.
+            {"NUL", "http://" + host + "/" + std::string(1, '\0') + "@elsewhere"},
         };
     }
 
