@@ -9,33 +9,27 @@
 
 namespace core {
 
-bool ReadReply(const std::string& posted, TReply& out, TPostPolicy::TFailureReply failures) {
+bool ReadReply(const std::string& reply, TReply& out) {
     out.Document.reset();
-    if (failures == TPostPolicy::TFailureReply::Marker &&
-        text::FindText(posted, kFailureMarker) != std::string::npos) {
-        out.Text = posted;
-        return true;
-    }
-    if (!xml::LoadReply(posted, out.Document)) return false;
+    if (!xml::LoadReply(reply, out.Document)) return false;
     out.Text = text::FromUtf8(xml::WriteRaw(out.Document));
     return true;
 }
 
-void ReadReplyOrThrow(const std::string& posted, TReply& out, TPostPolicy::TFailureReply failures) {
-    if (!ReadReply(posted, out, failures)) throw std::runtime_error("返回的信息不是有效的 XML 文档");
+void ReadReplyOrThrow(const std::string& reply, TReply& out) {
+    if (!ReadReply(reply, out)) throw std::runtime_error("返回的信息不是有效的 XML 文档");
 }
 
-std::string ReplyText(const std::string& posted) {
-    TReply reply;
-    ReadReplyOrThrow(posted, reply);
-    return reply.Text;
+std::string ReplyText(const std::string& reply) {
+    TReply read;
+    ReadReplyOrThrow(reply, read);
+    return read.Text;
 }
 
-bool ShowTransportFailure(const std::string& text) {
-    const std::string marker = kFailureMarker;
-    const size_t at = text::FindText(text, marker);
-    if (at == std::string::npos) return false;
-    ShowPrompt(text.substr(at + marker.size()));
+bool ShowTransportFailure(const TPosted& posted, bool debug, const std::string& replyCaption) {
+    if (!posted.Failed) return false;
+    if (debug) WriteDebugLog(replyCaption + kFailureMarker + posted.Text);
+    ShowPrompt(posted.Text);
     return true;
 }
 
@@ -77,14 +71,14 @@ bool IsAccepted(const TReply& reply, const TReplyWords& words, TCheck::TRule rul
     });
 }
 
-bool Exchange(bool debug, const std::string& posted, const TReplyWords& words, const TCheck& check,
+bool Exchange(bool debug, const TPosted& posted, const TReplyWords& words, const TCheck& check,
               const std::function<void(const TReply&)>& take) {
     bool accepted = false;
     try {
+        if (ShowTransportFailure(posted, debug, check.ReplyCaption)) return false;
         TReply reply;
-        if (!ReadReply(posted, reply)) return false;
+        if (!ReadReply(posted.Text, reply)) return false;
         if (debug) WriteDebugLog(check.ReplyCaption + reply.Text);
-        if (ShowTransportFailure(reply.Text)) return false;
         accepted = IsAccepted(reply, words, check.Rule);
         if (!accepted) {
             if (check.ShowRefusal) ShowPrompt(RefusalText(reply.Text, words, check));

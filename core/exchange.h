@@ -13,30 +13,27 @@ namespace core {
 
 // A reply as the checks read it.
 struct TReply {
-    // The failure text as the transport gave it, or the loaded reply written again, in the system code page.
+    // The loaded reply written again, in the system code page.
     std::string Text{};
-    // The loaded reply; empty after a failed exchange.
     pugi::xml_document Document;
 
     bool Contains(const std::string& what) const { return Text.find(what) != std::string::npos; }
 };
 
-// Reads a posted reply: a reply holding the failure marker is taken unchanged (it is a system text already);
-// anything else must load as a well-formed UTF-8 document and is written out again and turned into a system
-// text. False when it does not load. A transport whose failed posts come back empty (TFailureReply::Empty)
-// never hands back the marker, so there a reply holding it is the service's own and must load like any other.
-bool ReadReply(const std::string& posted, TReply& out,
-               TPostPolicy::TFailureReply failures = TPostPolicy::TFailureReply::Marker);
+// Reads a service's reply: it must load as a well-formed UTF-8 document, and is written out again and turned
+// into a system text. False when it does not load. Whatever bytes it holds are the service's: a failed post
+// is told by its flag (TPosted::Failed), never by its text.
+bool ReadReply(const std::string& reply, TReply& out);
 
 // ReadReply that raises when the reply does not load.
-void ReadReplyOrThrow(const std::string& posted, TReply& out,
-                      TPostPolicy::TFailureReply failures = TPostPolicy::TFailureReply::Marker);
+void ReadReplyOrThrow(const std::string& reply, TReply& out);
 
 // ReadReply's text; raises when the reply does not load.
-std::string ReplyText(const std::string& posted);
+std::string ReplyText(const std::string& reply);
 
-// When the text holds the failure marker, shows what follows it and returns true.
-bool ShowTransportFailure(const std::string& text);
+// When the post failed: writes its reply log line while debug is set (the caption, kFailureMarker and the
+// message), shows the message and returns true.
+bool ShowTransportFailure(const TPosted& posted, bool debug, const std::string& replyCaption);
 
 // Where the open tag is missing, providers read differently: no text at all, or the run that starts where
 // the open tag would have ended at the very beginning of the text.
@@ -78,13 +75,13 @@ bool IsAccepted(const TReply& reply, const TReplyWords& words, TCheck::TRule rul
 // The refusal message of a reply text.
 std::string RefusalText(const std::string& text, const TReplyWords& words, const TCheck& check);
 
-// The exchange after the post: the reply read (an unreadable one ends it with false and no message), logged
-// after the caption while debug is set, a failed exchange shown, the reply judged, and once accepted handed
-// to take. An error inside take ends the taking; the acceptance stands.
-bool Exchange(bool debug, const std::string& posted, const TReplyWords& words, const TCheck& check,
+// The exchange after the post: a failed exchange logged and shown, otherwise the reply read (an unreadable
+// one ends it with false and no message), logged after the caption while debug is set, judged, and once
+// accepted handed to take. An error inside take ends the taking; the acceptance stands.
+bool Exchange(bool debug, const TPosted& posted, const TReplyWords& words, const TCheck& check,
               const std::function<void(const TReply&)>& take = nullptr);
 // The same, logged while the plug-in object's debug switch is on.
-inline bool Exchange(const TPluginObject& impl, const std::string& posted, const TReplyWords& words,
+inline bool Exchange(const TPluginObject& impl, const TPosted& posted, const TReplyWords& words,
                      const TCheck& check, const std::function<void(const TReply&)>& take = nullptr) {
     return Exchange(impl.IsDebug, posted, words, check, take);
 }

@@ -31,14 +31,14 @@ std::string MaskPassword(const std::string& body) {
     return body.substr(0, start) + "******" + (end == std::string::npos ? "" : body.substr(end));
 }
 
-std::string TWMSAPI::Post(const std::string& url, const std::string& body) {
+TPosted TWMSAPI::Post(const std::string& url, const std::string& body) {
     // Decoding a large body costs: only for a line that is written.
     const std::string described =
         policy_.SentCaption.empty() ? std::string() : " Pr=" + text::FromUtf8(UrlDecode(MaskPassword(body)));
     return Send(url, body, {}, described);
 }
 
-std::optional<std::string> TWMSAPI::Post(const TPost& post) {
+std::optional<TPosted> TWMSAPI::Post(const TPost& post) {
     for (const std::string& line : post.Headers) {
         if (!http::HoldsControlCharacter(line)) continue;
         const std::string message = "请求头[" + HeaderValue(line) + "]含有控制字符,不能发送。";
@@ -49,8 +49,8 @@ std::optional<std::string> TWMSAPI::Post(const TPost& post) {
     return Send(post.Url, post.Body, post.Headers, post.Described);
 }
 
-std::string TWMSAPI::Send(const std::string& url, const std::string& body,
-                          const std::vector<std::string>& headers, const std::string& described) {
+TPosted TWMSAPI::Send(const std::string& url, const std::string& body,
+                      const std::vector<std::string>& headers, const std::string& described) {
     if (!policy_.SentCaption.empty()) WriteDebugLog(policy_.SentCaption + url + described);
     try {
         http::Options options;
@@ -59,14 +59,13 @@ std::string TWMSAPI::Send(const std::string& url, const std::string& body,
         options.extraHeaders = headers;
         std::string reply = CreateHttpClient(policy_.TimeoutMs, std::move(options))->Post(url, body);
         if (!policy_.ReplyCaption.empty()) WriteDebugLog(policy_.ReplyCaption + reply);
-        return reply;
+        return {.Text = std::move(reply)};
     } catch (const std::exception& e) {
         if (!policy_.ErrorCaption.empty()) WriteDebugLog(policy_.ErrorCaption + e.what());
         std::string message = policy_.FailureText;
         if (policy_.WithLibraryMessage) message += e.what();
         if (policy_.ShowFailure) ShowPrompt(message);
-        if (policy_.FailureReply == TPostPolicy::TFailureReply::Empty) return "";
-        return kFailureMarker + message;
+        return {.Failed = true, .Text = std::move(message)};
     }
 }
 

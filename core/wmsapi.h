@@ -1,8 +1,7 @@
 #pragma once
 // The plug-in's transport: one form body posted to one address, the reply text back. A failed post comes back
-// as kFailureMarker followed by the message to show (or, where the policy says so, as an empty text once the
-// failure has been shown); Post itself never raises for a failed exchange. How a post behaves (time-out, log
-// lines, headers, failure text) is the plug-in's post policy.
+// flagged as failed with the message to show; Post itself never raises for a failed exchange. How a post
+// behaves (time-out, log lines, headers, failure text) is the plug-in's post policy.
 
 #include <memory>
 #include <optional>
@@ -14,6 +13,8 @@
 
 namespace core {
 
+// How a reply log line writes a failed post: this, then the failure's message. Only ever written, never
+// searched for: a service's reply may hold it like any other bytes.
 inline constexpr const char* kFailureMarker = "<QXError>";
 
 struct TPostPolicy {
@@ -25,13 +26,18 @@ struct TPostPolicy {
     // The message of a failed exchange; the library's message follows it when WithLibraryMessage is set.
     std::string FailureText{};
     bool WithLibraryMessage = false;
-    bool ShowFailure = false;  // Post shows the message itself before returning
-    // What a failed post returns: the failure marker followed by the message, or an empty text (for a
-    // provider whose transport tells the user itself and hands back nothing).
-    enum class TFailureReply { Marker, Empty } FailureReply = TFailureReply::Marker;
+    bool ShowFailure =
+        false;  // Post shows the message itself before returning; the reader then shows nothing
     // The Accept and Content-Type of every post, charsets included; empty: the HTTP layer's defaults.
     std::string Accept{};
     std::string ContentType{};
+};
+
+// What one post hands back: the service's reply as received, or the transport's failure and its message. The
+// flag alone tells them apart: no reply a service sends can pass for a failure, nor a failure for a reply.
+struct TPosted {
+    bool Failed = false;
+    std::string Text{};  // the reply body, or the message of the failure
 };
 
 // One post: where it goes, what it carries and how the sent log line describes it.
@@ -55,19 +61,19 @@ public:
     static std::unique_ptr<http::Client> CreateHttpClient(long timeoutMs, http::Options options = {});
 
     // The body as it is, described in the log by " Pr=" and the decoded body, its password masked.
-    std::string Post(const std::string& url, const std::string& body);
+    TPosted Post(const std::string& url, const std::string& body);
     // Nothing when the post is refused before anything is sent, a header line holding a control character
     // (a value from a bill or a setting with a line break would add header lines of its own): the message
     // naming the value has been shown, and the caller ends what it was doing rather than take it for a
     // failed exchange.
-    std::optional<std::string> Post(const TPost& post);
+    std::optional<TPosted> Post(const TPost& post);
 
     const TPostPolicy& Policy() const { return policy_; }
 
 private:
     // Both posts end here, so a large body is never copied on its way to the HTTP layer.
-    std::string Send(const std::string& url, const std::string& body, const std::vector<std::string>& headers,
-                     const std::string& described);
+    TPosted Send(const std::string& url, const std::string& body, const std::vector<std::string>& headers,
+                 const std::string& described);
     TPostPolicy policy_;
 };
 

@@ -100,14 +100,14 @@ std::string BuildSignedRequest(const std::string& partnerId, const std::string& 
            "&partnerId=" + core::UrlEncode(partnerId) + "&sign=" + core::UrlEncode(sign);
 }
 
-bool CheckReply(const std::string& reply, const TRequestKind& kind, bool debug, std::string* business) {
+bool CheckReply(const core::TPosted& reply, const TRequestKind& kind, bool debug, std::string* business) {
     try {
+        if (core::ShowTransportFailure(reply, debug, kind.LogCaption)) return false;
         core::TReply read;
-        if (!core::ReadReply(reply, read)) return false;
+        if (!core::ReadReply(reply.Text, read)) return false;
         const std::string work = core::UrlDecode(read.Text);
         if (debug) core::WriteDebugLog(kind.LogCaption + work);
 
-        if (core::ShowTransportFailure(work)) return false;
         // Besides the text's first flag, every flag counts, wherever it stands and however it is written.
         TRefusingFlags flags;
         read.Document.traverse(flags);

@@ -19,7 +19,7 @@ TSettings TSettings::Read() {
 
 TServiceLink::TServiceLink() : api_(PostPolicy()) {}
 
-std::string TServiceLink::Post(const TRequestKind& kind, const std::string& utf8Document) {
+core::TPosted TServiceLink::Post(const TRequestKind& kind, const std::string& utf8Document) {
     std::string body = "mothed=";
     body += kind.Method;
     body += "&username=" + core::UrlEncode(text::ToUtf8(settings_.WMSSFUSERNAME));
@@ -36,18 +36,18 @@ std::string TServiceLink::Post(const TRequestKind& kind, const std::string& utf8
 
 bool TServiceLink::Send(const TRequestKind& kind, const std::string& utf8Document, bool debug,
                         const core::TCheck& check, const std::function<void(const core::TReply&)>& take) {
-    const std::string posted = Post(kind, utf8Document);
+    const core::TPosted posted = Post(kind, utf8Document);
     return core::Exchange(debug, posted, ReplyWords(), check, take);
 }
 
 TUploadReply TServiceLink::Upload(const TRequestKind& kind, const std::string& utf8Document, bool debug,
                                   const core::TCheck& check) {
-    const std::string posted = Post(kind, utf8Document);
+    const core::TPosted posted = Post(kind, utf8Document);
     try {
+        if (core::ShowTransportFailure(posted, debug, check.ReplyCaption)) return TUploadReply::Unread;
         core::TReply reply;
-        if (!core::ReadReply(posted, reply)) return TUploadReply::Unread;
+        if (!core::ReadReply(posted.Text, reply)) return TUploadReply::Unread;
         if (debug) core::WriteDebugLog(check.ReplyCaption + reply.Text);
-        if (core::ShowTransportFailure(reply.Text)) return TUploadReply::Unread;
         if (core::IsAccepted(reply, ReplyWords(), check.Rule)) return TUploadReply::Accepted;
         core::ShowPrompt(core::RefusalText(reply.Text, ReplyWords(), check));
         return TUploadReply::Refused;

@@ -51,10 +51,9 @@ public:
 
 private:
     // "mothed=...&username=...&password=...&warehouseid=...&customerid=...&messageid=...&stdno=...&xml=...",
-    // posted to the address; the reply comes back as the transport gave it (the failure text on a failed
-    // exchange). The user name goes as UTF-8, the other settings as stored; raises when an encoded value
-    // is too long.
-    std::string Post(const TRequestKind& kind, const std::string& utf8Document);
+    // posted to the address; the reply comes back as the transport gave it. The user name goes as UTF-8, the
+    // other settings as stored; raises when an encoded value is too long.
+    core::TPosted Post(const TRequestKind& kind, const std::string& utf8Document);
 
     core::TWMSAPI api_;
     TSettings settings_;

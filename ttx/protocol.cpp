@@ -45,16 +45,15 @@ const core::TPostPolicy& PostPolicy() {
         .FailureText = "接口发生异常：",
         .WithLibraryMessage = true,
         .ShowFailure = true,
-        .FailureReply = core::TPostPolicy::TFailureReply::Empty,
         .Accept = "application/xml; charset=utf-8;",
         .ContentType = "application/x-www-form-urlencoded;charset=utf-8",
     };
     return policy;
 }
 
-std::string TWMSAPI::Post(const std::string& url, const std::string& messageFrom, const std::string& subject,
-                          const std::string& xml) {
-    const std::optional<std::string> reply = core::TWMSAPI::Post({
+core::TPosted TWMSAPI::Post(const std::string& url, const std::string& messageFrom,
+                            const std::string& subject, const std::string& xml) {
+    const std::optional<core::TPosted> reply = core::TWMSAPI::Post({
         .Url = url,
         // Documents with many lines grow large: no limit.
         .Body = core::UrlEncode(xml, {.MaxEncoded = core::kNoLimit}),
@@ -62,13 +61,13 @@ std::string TWMSAPI::Post(const std::string& url, const std::string& messageFrom
         .Described = " MessageFrom=" + messageFrom + " Subject=" + subject + " xml=" + xml,
     });
     // Both headers are the sender's own words. Were one refused, its box has told the user, as a failed
-    // exchange's does, and the empty reply checks false.
-    return reply.value_or("");
+    // exchange's does.
+    return reply.value_or(core::TPosted{.Failed = true});
 }
 
-std::optional<std::string> TWMSAPI::PostQuery(const std::string& url, const std::string& messageFrom,
-                                              const std::string& subject, const std::string& customerId,
-                                              const std::string& wareHouse, const std::string& id) {
+std::optional<core::TPosted> TWMSAPI::PostQuery(const std::string& url, const std::string& messageFrom,
+                                                const std::string& subject, const std::string& customerId,
+                                                const std::string& wareHouse, const std::string& id) {
     // The service reads the time range as given even when empty, so both headers always go.
     return core::TWMSAPI::Post({
         .Url = url,

@@ -16,8 +16,8 @@ namespace ttx {
 // Every request names this sender in its Message-From header.
 inline constexpr const char* kMessageFrom = "ZMBN";
 
-// How the TTX transport posts: it logs every exchange, shows its own failure and then hands back an empty
-// reply. A function, not a global: the plug-in object takes it while the library loads.
+// How the TTX transport posts: it logs every exchange and shows its own failure. A function, not a global:
+// the plug-in object takes it while the library loads.
 const core::TPostPolicy& PostPolicy();
 
 // The shared transport with the TTX service's words: the message headers of a document request and the
@@ -27,14 +27,14 @@ public:
     TWMSAPI() : core::TWMSAPI(PostPolicy()) {}
 
     // Posts the document (UTF-8), percent-encoded, as the whole form body.
-    std::string Post(const std::string& url, const std::string& messageFrom, const std::string& subject,
-                     const std::string& xml);
+    core::TPosted Post(const std::string& url, const std::string& messageFrom, const std::string& subject,
+                       const std::string& xml);
     // Asks with headers only; the body is empty. Nothing when the query is refused before it is sent (a
     // header value holding a control character, named in its box): that ends the operation, where a failed
-    // exchange (an empty reply) is a query without an answer.
-    std::optional<std::string> PostQuery(const std::string& url, const std::string& messageFrom,
-                                         const std::string& subject, const std::string& customerId,
-                                         const std::string& wareHouse, const std::string& id);
+    // exchange is a query without an answer.
+    std::optional<core::TPosted> PostQuery(const std::string& url, const std::string& messageFrom,
+                                           const std::string& subject, const std::string& customerId,
+                                           const std::string& wareHouse, const std::string& id);
 };
 
 // The words of one kind of document request.

@@ -16,8 +16,8 @@ TSettings TSettings::Read() {
 }
 
 bool TServiceLink::Send(const TRequestKind& kind, const std::string& document, bool debug) {
-    const std::string posted = api_.Post(settings_.sServiceUrl, kMessageFrom, kind.Subject, document);
-    if (posted.empty()) return false;
+    const core::TPosted posted = api_.Post(settings_.sServiceUrl, kMessageFrom, kind.Subject, document);
+    if (NoReply(posted)) return false;
     try {
         core::TReply reply;
         Read(posted, reply);
@@ -30,13 +30,13 @@ bool TServiceLink::Send(const TRequestKind& kind, const std::string& document, b
     return false;
 }
 
-std::optional<std::string> TServiceLink::Query(const char* subject, const std::string& wareHouse,
-                                               const std::string& id) {
+std::optional<core::TPosted> TServiceLink::Query(const char* subject, const std::string& wareHouse,
+                                                 const std::string& id) {
     return api_.PostQuery(settings_.sServiceUrl, kMessageFrom, subject, settings_.sOwnerCode, wareHouse, id);
 }
 
-void TServiceLink::Read(const std::string& posted, core::TReply& reply) const {
-    core::ReadReplyOrThrow(posted, reply, api_.Policy().FailureReply);
+void TServiceLink::Read(const core::TPosted& posted, core::TReply& reply) {
+    core::ReadReplyOrThrow(posted.Text, reply);
 }
 
 }  // namespace ttx

@@ -26,21 +26,23 @@ public:
     const TSettings& Settings() const { return settings_; }
     void SetSettings(TSettings settings) { settings_ = std::move(settings); }
 
-    // Posts the document (UTF-8) under the kind's subject and checks the reply: false for an empty reply
-    // (the transport has told the user), after "异常：" + why for one that is not XML, after the kind's
-    // refusal message for a refusal; otherwise true. While debug is on, the reply text is logged after the
-    // kind's caption.
+    // Posts the document (UTF-8) under the kind's subject and checks the reply: false for a failed exchange
+    // (the transport has told the user) and for an empty reply, after "异常：" + why for one that is not XML,
+    // after the kind's refusal message for a refusal; otherwise true. While debug is on, the reply text is
+    // logged after the kind's caption.
     bool Send(const TRequestKind& kind, const std::string& document, bool debug);
 
     // Asks under the subject ("GetReceipts") for the owner's warehouse and id, with headers only. Nothing
-    // when the query is refused before it is sent, which ends the operation; an empty reply is a failed
-    // exchange the transport has shown.
-    std::optional<std::string> Query(const char* subject, const std::string& wareHouse,
-                                     const std::string& id);
+    // when the query is refused before it is sent, which ends the operation; a failed exchange has been
+    // shown by the transport.
+    std::optional<core::TPosted> Query(const char* subject, const std::string& wareHouse,
+                                       const std::string& id);
 
-    // Reads a reply by the transport's failure rule (a failed exchange comes back empty, so every reply must
-    // load); raises for one that does not.
-    void Read(const std::string& posted, core::TReply& reply) const;
+    // True when the post brought no reply to read: a failed exchange (shown by the transport) or an empty
+    // reply.
+    static bool NoReply(const core::TPosted& posted) { return posted.Failed || posted.Text.empty(); }
+    // Reads a service's reply; raises for one that does not load.
+    static void Read(const core::TPosted& posted, core::TReply& reply);
 
 private:
     TWMSAPI api_;

@@ -26,10 +26,10 @@ std::string BillSql(const char* columns, std::int32_t stockInId) {
 }  // namespace
 
 TAnswer TWMSImpl::QueryReceipts(TDataSet& bill) {
-    const std::optional<std::string> posted =
+    const std::optional<core::TPosted> posted =
         Link.Query("GetReceipts", core::FieldText(bill, "WMSWarehouseCode"), core::FieldText(bill, "BillID"));
     if (!posted) return TAnswer::Refused;
-    if (posted->empty()) return TAnswer::Missing;
+    if (TServiceLink::NoReply(*posted)) return TAnswer::Missing;
     TAnswer answer = TAnswer::Missing;
     try {
         core::TReply reply;

@@ -33,11 +33,11 @@ std::string RequiredText(const pugi::xml_node& item, const char* name) {
 
 TAnswer TWMSImpl::QueryShipments(TDataSet& row, const std::string& idSource) {
     const bool byOrder = idSource == "1";
-    const std::optional<std::string> posted =
+    const std::optional<core::TPosted> posted =
         Link.Query("GetShipments", core::FieldText(row, "WMSWarehouseCode"),
                    core::FieldText(row, byOrder ? "TradeNo" : "BillID"));
     if (!posted) return TAnswer::Refused;
-    if (posted->empty()) return TAnswer::Missing;
+    if (TServiceLink::NoReply(*posted)) return TAnswer::Missing;
     TAnswer answer = TAnswer::Missing;
     try {
         core::TReply reply;
@@ -86,10 +86,10 @@ void TWMSImpl::QueryTradeStatus(std::string tradeIds) {
 
 bool TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
     const std::string tradeNo = core::FieldText(order, "TradeNo");
-    const std::optional<std::string> posted =
+    const std::optional<core::TPosted> posted =
         Link.Query("GetShipments", core::FieldText(order, "WMSWarehouseCode"), tradeNo);
     if (!posted) return false;
-    if (posted->empty()) return true;
+    if (TServiceLink::NoReply(*posted)) return true;
     try {
         core::TReply reply;
         Link.Read(*posted, reply);

@@ -29,9 +29,7 @@ TEST(TextBetween, TakesTheRunBetweenTheFirstOpenAndTheFirstCloseTag) {
     }
 }
 
-TEST(ReplyText, KeepsAMarkerReplyAndRewritesAnyOtherAsSystemText) {
-    const std::string marker = "<QXError>获取接口发生异常！";
-    EXPECT_EQ(core::ReplyText(marker), marker);
+TEST(ReplyText, RewritesAReplyAsSystemText) {
     EXPECT_EQ(core::ReplyText(
                   text::ToUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r>\r\n <a>库存</a>\r\n</r>")),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><a>库存</a></r>");
@@ -39,13 +37,13 @@ TEST(ReplyText, KeepsAMarkerReplyAndRewritesAnyOtherAsSystemText) {
     EXPECT_ANY_THROW(core::ReplyText(""));
 }
 
-// Where failed posts come back empty, the marker is the service's own text: the reply must load.
-TEST(ReadReply, LoadsAMarkerReplyWhereFailuresComeBackEmpty) {
-    constexpr auto kEmpty = core::TPostPolicy::TFailureReply::Empty;
+// The failure marker is the service's text like any other: a reply holding it must load.
+TEST(ReadReply, ReadsTheFailureMarkerAsTheServicesBytes) {
     core::TReply reply;
-    EXPECT_FALSE(core::ReadReply("<QXError>busy", reply, kEmpty));
-    EXPECT_ANY_THROW(core::ReadReplyOrThrow("<QXError>busy", reply, kEmpty));
-    ASSERT_TRUE(core::ReadReply("<r><QXError>busy</QXError></r>", reply, kEmpty));
+    EXPECT_FALSE(core::ReadReply("<QXError>busy", reply));
+    EXPECT_ANY_THROW(core::ReadReplyOrThrow("<QXError>busy", reply));
+    EXPECT_ANY_THROW(core::ReplyText("<QXError>获取接口发生异常！"));
+    ASSERT_TRUE(core::ReadReply("<r><QXError>busy</QXError></r>", reply));
     EXPECT_EQ(reply.Text, "<r><QXError>busy</QXError></r>");
     EXPECT_EQ(std::string(reply.Document.child("r").child_value("QXError")), "busy");
 }

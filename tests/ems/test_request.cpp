@@ -149,11 +149,18 @@ TEST_F(EmsRequest, TheReplyDecidesAndTellsWhy) {
          false,
          {}},
         {"two roots", "<a/><b/>", false, {}},
-        // The transport's failure marker in the service's own reply never passes for an acceptance.
+        // The transport's failure marker is the service's bytes like any other: it never words a box.
+        {"the failure marker alone", support::kMarkerAlone, false, {}},
+        {"the failure marker before the service's words", support::kMarkerBeforeWords, false, {}},
         {"the failure marker beside the success word",
          "<response><success>T</success><QXError>busy</QXError></response>",
+         true,
+         {}},
+        {"the failure marker in a refusal's reason",
+         "<response><success>F</success><code>E17</code><reason><![CDATA[<QXError>busy]]></reason></"
+         "response>",
          false,
-         {"[提示] busy</QXError></response>"}},
+         {"[提示] " + prefix + "E17错误信息: &lt;QXError&gt;busy"}},
     };
     support::RunReplyCases(h, service,
                            {.seed = [this] { h.Exec("update G_Trade_TradeList set bWmsPost=0"); },
@@ -227,9 +234,9 @@ TEST_F(EmsRequest, TheFailureTextNamesTheRequestKind) {
         {&IDodUvef::CancelStockOut, "出库单取消接口失败, 错误码: "},
     };
     const std::string reason = "<code>E9</code><reason>" + text::ToUtf8("拒绝") + "</reason>";
-    for (const std::string& refusal : {fake::EmsReply(fake::EmsAnswer::Failure, "E9", "拒绝"),
-                                       "<response><success>T</success><success>F</success>" + reason +
-                                           "</response>"}) {
+    for (const std::string& refusal :
+         {fake::EmsReply(fake::EmsAnswer::Failure, "E9", "拒绝"),
+          "<response><success>T</success><success>F</success>" + reason + "</response>"}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.prefix) + refusal);
             h.App().boxes.clear();

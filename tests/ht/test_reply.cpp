@@ -149,11 +149,17 @@ TEST_F(HtReply, TheReplyDecidesTheSubmit) {
          {}},
         {"empty body", "", false, {}},
         {"two root elements", "<a/><flag>SUCCESS</flag>", false, {}},
-        // The transport's failure marker in the service's own reply never passes for an acceptance.
+        // The transport's failure marker is the service's bytes like any other: it never words a box.
+        {"the failure marker alone", support::kMarkerAlone, false, {}},
+        {"the failure marker before the service's words", support::kMarkerBeforeWords, false, {}},
         {"the failure marker beside a success flag",
          "<response><flag>SUCCESS</flag><QXError>busy</QXError></response>",
+         true,
+         {}},
+        {"the failure marker percent-encoded in a refusal",
+         "<response><flag>FAILURE</flag><errorCode>E9%3CQXError%3Ebusy</errorCode></response>",
          false,
-         {"[提示] busy</QXError></response>"}},
+         {"[提示] 销售订单申请失败, 错误信息: E9<QXError>busy"}},
     };
     support::RunReplyCases(h, service,
                            {.seed = [this] { httest::SeedOrder(h); },

@@ -5,6 +5,7 @@
 
 #include "sf_settings_fixture.h"
 #include "tests/support/fake_sf.h"
+#include "tests/support/hostile_replies.h"
 
 namespace sftest {
 namespace {
@@ -167,9 +168,11 @@ TEST_F(SfGoods, RepliesDecideStatusAndWhetherTheDialogCloses) {
         {fake::SfXml("<returnFlag>1</returnFlag><returnFlag>0</returnFlag><returnCode>E02</returnCode>"),
          forms::mrOk, "上传商品资料失败, 错误码: E02 错误描述: ", "同步失败"},
         {fake::HtmlPage(), forms::mrNone, nullptr, nullptr},
+        // The transport's failure marker from the service is a reply that cannot be read, not a failure.
+        {fake::Answer(200, support::kMarkerBeforeWords), forms::mrNone, nullptr, nullptr},
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(c.box ? c.box : "html");
+        SCOPED_TRACE(c.box ? c.box : c.answer.body);
         h.Exec("delete from G_Wms_SF_Bas_SKU");
         LoadSkuListByPage();
         h.App().boxes.clear();

@@ -156,7 +156,19 @@ TEST_F(SfProtocol, ReplyTable) {
          false,
          {}},
         {"empty reply", fake::Answer(200, ""), false, {}},
-        {"marker in the reply", fake::Answer(200, "<R><QXError>busy</R>"), false, {Box("busy</R>")}},
+        // The transport's failure marker is the service's bytes like any other: it never words a box.
+        {"marker in a reply that is not XML", fake::Answer(200, "<R><QXError>busy</R>"), false, {}},
+        {"marker alone", fake::Answer(200, support::kMarkerAlone), false, {}},
+        {"marker before the service's words", fake::Answer(200, support::kMarkerBeforeWords), false, {}},
+        {"marker element beside flag 1",
+         fake::SfXml("<returnFlag>1</returnFlag><QXError>busy</QXError>"),
+         true,
+         {}},
+        {"marker in a refusal's description",
+         fake::SfXml("<returnFlag>0</returnFlag><returnCode>E19</returnCode>"
+                     "<returnDesc><![CDATA[<QXError>服务维护中]]></returnDesc>"),
+         false,
+         {Box("销售订单申请失败, 错误码: E19 错误描述: &lt;QXError&gt;服务维护中")}},
         {"HTTP 500",
          fake::ServerError(),
          false,
@@ -310,8 +322,9 @@ TEST_F(SfProtocol, EverySenderRefusesAFlagOtherThanOneAnywhereInTheReply) {
         SCOPED_TRACE(c.name);
         h.App().boxes.clear();
         const std::size_t writes = Writes().size();
-        sf.Push(fake::SfXml("<returnFlag>1</returnFlag><r><returnFlag kind=\"n\"> 0 </returnFlag></r>"
-                            "<returnCode>E9</returnCode><returnDesc>拒绝</returnDesc>"));
+        sf.Push(
+            fake::SfXml("<returnFlag>1</returnFlag><r><returnFlag kind=\"n\"> 0 </returnFlag></r>"
+                        "<returnCode>E9</returnCode><returnDesc>拒绝</returnDesc>"));
         EXPECT_FALSE(c.run());
         EXPECT_EQ(h.BoxTexts(), (Boxes{Box(std::string(c.failure) + ", 错误码: E9 错误描述: 拒绝")}));
         EXPECT_EQ(Writes().size(), writes);

@@ -23,4 +23,10 @@ inline std::string Padded(const std::string& inner) {
     return out + inner;
 }
 
+// The transport's own failure marker as a service may send it: alone, and before words of the service
+// (UTF-8, as every reply is). Neither is XML, so each is a reply that cannot be read, never a failed post.
+inline constexpr const char* kMarkerAlone = "<QXError>";
+inline constexpr const char* kMarkerBeforeWords =
+    "<QXError>\xE6\x9C\x8D\xE5\x8A\xA1\xE7\xBB\xB4\xE6\x8A\xA4\xE4\xB8\xAD";
+
 }  // namespace support
