@@ -91,7 +91,14 @@ bool RefuseCancelIfDone(const TDataSet& bill, const TCancelRefusal& words) {
 std::string CarrierOfCode(const char* carrierTable, const std::string& carrierCode) {
     TQuery carrier(std::string("select LogisticID from ") + carrierTable +
                    " where WMSlogisticsProviderCode=" + QuotedStr(carrierCode));
-    return carrier->IsEmpty() ? std::string() : text::IntToStr(carrier->FieldByName("LogisticID").AsInteger());
+    return carrier->IsEmpty() ? std::string()
+                              : text::IntToStr(carrier->FieldByName("LogisticID").AsInteger());
+}
+
+const std::string& TCarrierCodes::Of(const std::string& carrierCode) {
+    auto known = known_.find(carrierCode);
+    if (known == known_.end()) known = known_.emplace(carrierCode, CarrierOfCode(table_, carrierCode)).first;
+    return known->second;
 }
 
 void MarkPosted(const TBillTable& table, std::int32_t id, int flag) {

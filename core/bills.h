@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +111,18 @@ bool RefuseCancelIfDone(const TDataSet& bill, const TCancelRefusal& words);
 // The client's carrier (its LogisticID) that the provider's carrier mapping table maps the provider's carrier
 // code to; "" when no row holds that code. Database errors reach the caller.
 std::string CarrierOfCode(const char* carrierTable, const std::string& carrierCode);
+
+// The carrier look-up of a batch of orders: each provider carrier code is looked up once (CarrierOfCode). A
+// look-up that raised is not kept, so the next order with that code asks again.
+class TCarrierCodes {
+public:
+    explicit TCarrierCodes(const char* carrierTable) : table_(carrierTable) {}
+    const std::string& Of(const std::string& carrierCode);
+
+private:
+    const char* table_;
+    std::map<std::string, std::string> known_;
+};
 
 // Writes the bill's bWmsPost flag; database errors reach the caller.
 void MarkPosted(const TBillTable& table, std::int32_t id, int flag);

@@ -11,15 +11,57 @@
 #include "platform/xml/xml.h"
 
 namespace core {
+namespace {
+
+// The file kept open for the scopes that live; the client calls a plug-in from one thread.
+struct TKeptLog {
+    int scopes = 0;
+    std::string path;  // of the open file
+    std::ofstream file;
+};
+
+TKeptLog& KeptLog() {
+    static TKeptLog kept;
+    return kept;
+}
+
+}  // namespace
+
+TDebugLogScope::TDebugLogScope() { ++KeptLog().scopes; }
+
+TDebugLogScope::~TDebugLogScope() {
+    TKeptLog& kept = KeptLog();
+    if (--kept.scopes > 0) return;
+    kept.file.close();
+    kept.path.clear();
+}
 
 void WriteDebugLog(const std::string& line) {
     try {
-        std::filesystem::path folder = forms::ExeFolder() + PluginWords().LogFolder;
-        std::filesystem::create_directories(folder);
-        std::string day = text::FormatDateTime("yyyy-mm-dd", text::Now());
-        std::ofstream file(folder / (day + ".Log"), std::ios::binary | std::ios::app);
-        if (!file) return;
-        file << text::FormatDateTime("hh:nn:ss:zzz", text::Now()) << ':' << line << "\r\n";
+        const text::TDateTime now = text::Now();
+        const std::string folder = forms::ExeFolder() + PluginWords().LogFolder;
+        const std::string path = folder + text::FormatDateTime("yyyy-mm-dd", now) + ".Log";
+        const std::string entry = text::FormatDateTime("hh:nn:ss:zzz", now) + ":" + line + "\r\n";
+        TKeptLog& kept = KeptLog();
+        const bool keep = kept.scopes > 0;
+        std::ofstream single;
+        std::ofstream& file = keep ? kept.file : single;
+        if (!keep || kept.path != path) {
+            file.close();
+            if (keep) kept.path.clear();
+            std::filesystem::create_directories(folder);
+            file.clear();
+            file.open(path, std::ios::binary | std::ios::app);
+            if (!file) return;
+            if (keep) kept.path = path;
+        }
+        file.write(entry.data(), static_cast<std::streamsize>(entry.size()));
+        file.flush();
+        if (!file && keep) {
+            // A full disk: the next line tries the file opened afresh.
+            file.close();
+            kept.path.clear();
+        }
     } catch (const std::exception&) {
         // A read-only program folder or a full disk: the operation goes on without its log line.
     }

@@ -9,9 +9,21 @@ class Document;
 
 namespace core {
 
-// Appends "hh:nn:ss:zzz:" + text + CR LF to the day's file of the plug-in's log folder. A log that cannot be
-// written never changes what an operation does, so file errors stay here.
+// Appends "hh:nn:ss:zzz:" + text + CR LF to the day's file of the plug-in's log folder, the line written
+// whole and flushed. A log that cannot be written never changes what an operation does, so file errors stay
+// here.
 void WriteDebugLog(const std::string& text);
+
+// While one lives (the outermost of nested ones), the log file stays open between lines: an operation's lines
+// cost a write each, not an open and a close. A line of another day or another folder opens its own file;
+// a failed write closes the file, and the next line opens it again. Once the last scope ends nothing is open.
+class TDebugLogScope {
+public:
+    TDebugLogScope();
+    ~TDebugLogScope();
+    TDebugLogScope(const TDebugLogScope&) = delete;
+    TDebugLogScope& operator=(const TDebugLogScope&) = delete;
+};
 
 // True exactly when "IsDebug" of section "Default" in the plug-in's ini file reads "1".
 bool LoadDebugFlag();

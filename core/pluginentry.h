@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "core/debuglog.h"
 #include "core/hostlink.h"
 #include "core/prompt.h"
 #include "platform/xml/xml.h"
@@ -14,16 +15,25 @@
 namespace core {
 
 // What the client calls: the plug-in's object, each operation run so that a bill text no request document
-// can carry ends it before anything is sent, with the box naming the field, as a refusal (false).
+// can carry ends it before anything is sent, with the box naming the field, as a refusal (false). Each call
+// runs inside one debug-log scope: the day's log file is opened once for an operation rather than once for
+// each of its lines, and nothing stays open between the client's calls.
 template <class TImpl>
 class TGuardedObject final : public IDodUvef {
 public:
-    std::string GetInfoText() override { return impl().GetInfoText(); }
+    std::string GetInfoText() override {
+        TDebugLogScope log;
+        return impl().GetInfoText();
+    }
     void Init(TApplication* application, HostDatabase* database, std::int32_t reserved, HostSession* session,
               HostServices* services) override {
+        TDebugLogScope log;
         impl().Init(application, database, reserved, session, services);
     }
-    forms::TForm* ShowSettings() override { return impl().ShowSettings(); }
+    forms::TForm* ShowSettings() override {
+        TDebugLogScope log;
+        return impl().ShowSettings();
+    }
     bool SubmitStockIn(std::int32_t id) override { return Guarded(&IDodUvef::SubmitStockIn, id); }
     bool CancelStockIn(std::int32_t id) override { return Guarded(&IDodUvef::CancelStockIn, id); }
     void QueryStockInStatus(std::int32_t id) override { Guarded(&IDodUvef::QueryStockInStatus, id); }
@@ -44,6 +54,7 @@ private:
 
     template <class R, class Arg>
     R Guarded(R (IDodUvef::*operation)(Arg), Arg arg) {
+        TDebugLogScope log;
         try {
             return (impl().*operation)(std::move(arg));
         } catch (const xml::EForbiddenText& error) {

@@ -18,11 +18,13 @@ namespace ems {
 
 void TWMSImpl::QueryTradeStatus(std::string tradeIds) {
     // Only a list of decimal ids goes into the statement; any other list reads nothing.
+    core::TCarrierCodes carriers("G_Wms_EMS_LogisticInfo");
     core::ForEachListedBill("select a.TradeID, a.TradeNo from G_Trade_TradeList a Where ", "a.TradeID",
-                            tradeIds, [this](TDataSet& order) { ApplyTradeDelivery(order); });
+                            tradeIds,
+                            [this, &carriers](TDataSet& order) { ApplyTradeDelivery(order, carriers); });
 }
 
-void TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
+void TWMSImpl::ApplyTradeDelivery(TDataSet& order, core::TCarrierCodes& carriers) {
     const std::string tradeNo = core::FieldText(order, "TradeNo");
     const std::string tradeId = core::FieldText(order, "TradeID");
     core::TQuery latestQuery(
@@ -36,8 +38,7 @@ void TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
     }
     if (core::FieldText(latest, "status") != "SHIP") return;
     try {
-        const std::string carrierId =
-            core::CarrierOfCode("G_Wms_EMS_LogisticInfo", core::FieldText(latest, "LogisticProviderId"));
+        const std::string& carrierId = carriers.Of(core::FieldText(latest, "LogisticProviderId"));
         const std::string waybill = core::FieldText(latest, "mailno");
         // A carrier code without a mapping keeps the order's carrier; an empty waybill keeps the stored one.
         if (carrierId.empty() && waybill.empty()) return;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/bills.h"
 #include "core/pluginobject.h"
 #include "core/query.h"
 #include "ems/servicelink.h"
@@ -35,7 +36,7 @@ public:
     // True when the warehouse confirmed the stock-out bill and the client ran its host command for it.
     bool IsStockOutDelivered(TDataSet& bill);
     // QueryTradeStatus's step for one order: the carrier and waybill of a shipped order into the client's.
-    void ApplyTradeDelivery(TDataSet& order);
+    void ApplyTradeDelivery(TDataSet& order, core::TCarrierCodes& carriers);
 
     TServiceLink Link;
 

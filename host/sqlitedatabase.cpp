@@ -103,6 +103,18 @@ TSqliteDatabase::TSqliteDatabase(const std::string& fileName) {
         throw EDatabaseError("Cannot open " + fileName + ": " + message);
     }
     sqlite3_busy_timeout(db_, 5000);
+    // The client has no transaction for a plug-in, so every statement that writes is a commit of its own.
+    // With the write-ahead journal a commit appends to one file and syncs it once, where the rollback journal
+    // creates, syncs and deletes a file of its own; FULL syncs at every commit, so a returned commit is
+    // durable. The journal mode is kept in the file, and an older file is switched here.
+    char* error = nullptr;
+    if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, &error) !=
+        SQLITE_OK) {
+        std::string message = error ? error : sqlite3_errmsg(db_);
+        sqlite3_free(error);
+        sqlite3_close(db_);
+        throw EDatabaseError("Cannot open " + fileName + ": " + message);
+    }
 }
 
 TSqliteDatabase::~TSqliteDatabase() {

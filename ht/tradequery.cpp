@@ -14,15 +14,18 @@
 namespace ht {
 
 void TWMSImpl::QueryTradeStatus(std::string tradeIds) {
-    core::ForEachListedBill("select a.TradeID, a.TradeNo from G_Trade_TradeList a Where ", "a.TradeID",
-                            tradeIds, [this](TDataSet& order) { ApplyTradeDelivery(order); });
+    // The pushed state comes with its order (orderCode is the state table's key, so one row at most): one
+    // statement for the batch rather than one per order.
+    core::TCarrierCodes carriers("G_Wms_HT_LogisticInfo");
+    core::ForEachListedBill(
+        "select a.TradeID, a.TradeNo, b.orderCode, b.orderStatus, b.logisticsProviderCode, b.shippingOrderNo "
+        "from G_Trade_TradeList a left outer join G_Wms_HT_SalesOrder b on a.TradeNo = b.orderCode Where ",
+        "a.TradeID", tradeIds, [this, &carriers](TDataSet& order) { ApplyTradeDelivery(order, carriers); });
 }
 
-void TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
-    const std::string tradeNo = core::FieldText(order, "TradeNo");
-    core::TQuery stateQuery("select * from G_Wms_HT_SalesOrder Where orderCode=" + core::QuotedStr(tradeNo));
-    TDataSet& state = stateQuery.DataSet();
-    if (state.IsEmpty()) {
+void TWMSImpl::ApplyTradeDelivery(TDataSet& state, core::TCarrierCodes& carriers) {
+    const std::string tradeNo = core::FieldText(state, "TradeNo");
+    if (state.FieldByName("orderCode").IsNull()) {
         core::ShowPrompt("订单号:" + tradeNo + "暂无WMS发货状态记录,需要百世WMS系统推送数据");
         return;
     }
@@ -31,8 +34,7 @@ void TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
     // An unmapped carrier code keeps the order's carrier, and an empty waybill number keeps the stored one.
     std::string sql;
     try {
-        const std::string logisticId =
-            core::CarrierOfCode("G_Wms_HT_LogisticInfo", core::FieldText(state, "logisticsProviderCode"));
+        const std::string& logisticId = carriers.Of(core::FieldText(state, "logisticsProviderCode"));
         const std::string waybill = core::FieldText(state, "shippingOrderNo");
         std::string assignments;
         if (!logisticId.empty() && logisticId != "0") assignments = "LogisticID = " + logisticId;
@@ -40,7 +42,7 @@ void TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
             assignments += (assignments.empty() ? "PostID= " : ", PostID= ") + core::QuotedStr(waybill);
         if (assignments.empty()) return;
         sql = "Update G_Trade_TradeList set " + assignments +
-              " where TradeID=" + core::FieldText(order, "TradeID");
+              " where TradeID=" + core::FieldText(state, "TradeID");
         core::ExecSql(sql);
     } catch (const std::exception& e) {
         // One order's failed write does not stop the batch; the log keeps what went wrong.

@@ -59,7 +59,7 @@ private:
     bool SendStockOutCancel(TDataSet& bill);
     bool IsStockOutDelivered(TDataSet& bill);
 
-    void ApplyTradeDelivery(TDataSet& order);
+    void ApplyTradeDelivery(TDataSet& state, core::TCarrierCodes& carriers);
 
     bool SendTrade(TDataSet& order, TDataSet& lines);
     bool SendTradeCancel(TDataSet& order);

@@ -34,8 +34,8 @@ struct TOrderState {
 
 // Writes carrier and waybill into the order the reply names. An unmapped carrier code leaves the order's
 // carrier as it is. A failed write is logged and the batch goes on.
-void WriteShipment(const TOrderState& state) {
-    std::string logisticId = core::CarrierOfCode("G_Wms_SF_LogisticInfo", state.CARRIERID);
+void WriteShipment(const TOrderState& state, core::TCarrierCodes& carriers) {
+    const std::string& logisticId = carriers.Of(state.CARRIERID);
     std::string sql = "update G_Trade_TradeList set ";
     if (!logisticId.empty()) sql += "LogisticID=" + core::QuotedStr(logisticId) + ", ";
     sql += "PostID=" + core::QuotedStr(state.DELIVERYNO) + " where TradeNO=" + core::QuotedStr(state.ORDERNO);
@@ -48,10 +48,11 @@ void WriteShipment(const TOrderState& state) {
 
 }  // namespace
 
-void TWMSImpl::SendTradeStatusQuery(const TDataSet& order) {
+void TWMSImpl::SendTradeStatusQuery(const TDataSet& order, core::TCarrierCodes& carriers) {
     // An unreadable reply or a failed carrier look-up ends this order's step; the batch goes on.
     Link.Send(request::QueryTrade, BuildTradeQueryXml(order), IsDebug,
-              Unrefused("订单状态查询响应xml: ", "销售单查询失败, 错误码: "), [](const core::TReply& reply) {
+              Unrefused("订单状态查询响应xml: ", "销售单查询失败, 错误码: "),
+              [&carriers](const core::TReply& reply) {
                   for (pugi::xml_node info : OrderNosChildren(reply.Document)) {
                       if (!NodeNameIs(info, "orderinfo")) continue;
                       TOrderState state;
@@ -59,7 +60,7 @@ void TWMSImpl::SendTradeStatusQuery(const TDataSet& order) {
                       ChildValue(info, "STATUS", state.STATUS);
                       ChildValue(info, "CARRIERID", state.CARRIERID);
                       ChildValue(info, "DELIVERYNO", state.DELIVERYNO);
-                      if (state.Shipped()) WriteShipment(state);
+                      if (state.Shipped()) WriteShipment(state, carriers);
                   }
               });
 }
@@ -120,8 +121,9 @@ std::string TWMSImpl::BuildTradeQueryXml(const TDataSet& row) {
 
 void TWMSImpl::QueryTradeStatus(std::string tradeIds) {
     EnsureDebugFlag();
+    core::TCarrierCodes carriers("G_Wms_SF_LogisticInfo");
     core::ForEachListedBill(kOrderSql, "a.TradeID", tradeIds,
-                            [this](TDataSet& order) { SendTradeStatusQuery(order); });
+                            [this, &carriers](TDataSet& order) { SendTradeStatusQuery(order, carriers); });
 }
 
 bool TWMSImpl::DeliverTrade(std::int32_t tradeId) {

@@ -78,7 +78,7 @@ private:
     // the stock-out query asks for a sales stock-out by its order with it.
     std::string BuildTradeQueryXml(const TDataSet& row);
     std::string BuildTradeTrackXml(const TDataSet& order);
-    void SendTradeStatusQuery(const TDataSet& order);
+    void SendTradeStatusQuery(const TDataSet& order, core::TCarrierCodes& carriers);
     bool IsTradeShipped(const TDataSet& order);
     bool SendTradeTrack(const TDataSet& order);
     // stockinquery.cpp

@@ -79,12 +79,14 @@ void TWMSImpl::QueryTradeStatus(std::string tradeIds) {
     EnsureDebugFlag();
     // A refused query ends the batch: the orders after it are not asked for.
     bool refused = false;
-    core::ForEachListedBill(OrderSql(""), "a.TradeID", tradeIds, [this, &refused](TDataSet& order) {
-        if (!refused) refused = !ApplyTradeDelivery(order);
-    });
+    core::TCarrierCodes carriers("G_Wms_TTX_LogisticInfo");
+    core::ForEachListedBill(OrderSql(""), "a.TradeID", tradeIds,
+                            [this, &refused, &carriers](TDataSet& order) {
+                                if (!refused) refused = !ApplyTradeDelivery(order, carriers);
+                            });
 }
 
-bool TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
+bool TWMSImpl::ApplyTradeDelivery(TDataSet& order, core::TCarrierCodes& carriers) {
     const std::string tradeNo = core::FieldText(order, "TradeNo");
     const std::optional<core::TPosted> posted =
         Link.Query("GetShipments", core::FieldText(order, "WMSWarehouseCode"), tradeNo);
@@ -109,7 +111,7 @@ bool TWMSImpl::ApplyTradeDelivery(TDataSet& order) {
             // Only the order asked for is written, and only with a waybill to write.
             if (shipmentId == "0" || shipmentId != tradeNo || carrier == "0" || trackingNumber.empty())
                 continue;
-            const std::string logisticId = core::CarrierOfCode("G_Wms_TTX_LogisticInfo", carrier);
+            const std::string& logisticId = carriers.Of(carrier);
             // A carrier code without a mapping keeps the order's carrier.
             const std::string carrierSet =
                 logisticId.empty() ? std::string() : "LogisticID = " + core::QuotedStr(logisticId) + ", ";

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/bills.h"
 #include "core/pluginobject.h"
 #include "core/query.h"
 #include "ttx/servicelink.h"
@@ -72,7 +73,7 @@ private:
     TAnswer QueryShipments(TDataSet& row, const std::string& idSource);
     // Writes carrier and waybill of the shipped order of the row (TradeID, TradeNo, WMSWarehouseCode); false
     // when its query is refused.
-    bool ApplyTradeDelivery(TDataSet& order);
+    bool ApplyTradeDelivery(TDataSet& order, core::TCarrierCodes& carriers);
     bool InsertOrderConfirm();
     bool InsertOrderConfirmDetail(const TStockOutDetails& line);
     // The shipment and its lines into the confirmation tables; false at the first row not written.

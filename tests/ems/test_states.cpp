@@ -5,6 +5,7 @@
 
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -253,7 +254,14 @@ TEST_F(EmsStates, TradeStatusTakesTheLatestShippedStep) {
         " ('T5', 'SHIP', '2026-12-15 09:00:00', 'NOPE');"
         "insert into G_Wms_EMS_OrderConfirm_Package(order_id, mailno) values"
         " ('T1001', 'W1'), ('T2''A', 'W''2'), ('T3', 'W3'), ('T4', ''), ('T5', NULL)");
+    const size_t before = h.Db().Statements().size();
     h->QueryTradeStatus("1,2,3,4,5,6,77");
+    // Each carrier code is looked up once in the batch: SF for orders 2 and 4, NOPE for 3 and 5.
+    EXPECT_EQ(std::count_if(h.Db().Statements().begin() + before, h.Db().Statements().end(),
+                            [](const std::string& sql) {
+                                return sql.find("G_Wms_EMS_LogisticInfo") != std::string::npos;
+                            }),
+              2);
     EXPECT_EQ(Shipment(1), "6/OLD") << "the latest step is PACKAGE";
     EXPECT_EQ(Shipment(2), "5/W'2") << "a waybill with a quote";
     EXPECT_EQ(Shipment(3), "6/W3") << "an unmapped carrier keeps the order's";

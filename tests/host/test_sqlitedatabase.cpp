@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -132,6 +133,43 @@ TEST_F(SqliteDatabase, NamedParametersBindByNameAndType) {
     EXPECT_THROW(params.ParamByName("nope"), data::EDatabaseError);
     // Colons inside quoted texts are no parameters.
     EXPECT_EQ(TParameters::ParseSQL("select ':a', \"b:c\" where x=:x and y=:X").Count(), 1);
+}
+
+// The first value a fresh connection to the file reads: the journal mode is the file's own.
+std::string ValueOfFile(const std::string& file, const std::string& sql) {
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    std::string value;
+    sqlite3_exec(
+        raw, sql.c_str(),
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+            return 0;
+        },
+        &value, nullptr);
+    sqlite3_close(raw);
+    return value;
+}
+
+// Every statement of a plug-in is a commit of its own: one sync of the write-ahead journal, and durable when
+// it returns.
+TEST(SqliteJournal, ANewFileAndAnOldOneRunTheWriteAheadJournalWithFullSync) {
+    support::TempDir dir;
+    const std::string old = dir.Path() + "/old.db";
+    ASSERT_EQ(ValueOfFile(old, "PRAGMA journal_mode=DELETE"), "delete");
+    for (const std::string& file : {dir.Path() + "/new.db", old}) {
+        SCOPED_TRACE(file);
+        {
+            host::TSqliteDatabase db(file);
+            db.CreateSchema();
+            THandle h = db.OpenQuery("PRAGMA synchronous", 0, 0);
+            EXPECT_EQ(db.GetDataSet(h)->Fields(0).AsInteger(), 2);  // FULL
+            db.CloseQuery(h);
+            db.ExecSQL("insert into G_Cfg_Sys(CfgKey, CfgValue) values('k', 'v')", nullptr, 0);
+        }
+        EXPECT_EQ(ValueOfFile(file, "PRAGMA journal_mode"), "wal");
+        EXPECT_EQ(ValueOfFile(file, "select count(*) from G_Cfg_Sys"), "1");
+    }
 }
 
 TEST(HostCommands, ParsedRecordedAndAnswered) {

@@ -17,6 +17,8 @@ TEST(Wmshost, CreatesTheSchemaAndRunsAnOperation) {
     support::TempDir dir;
     const std::string db = dir.Path() + "/shop.db";
     ASSERT_EQ(Wmshost("--create --db " + db).status, 0);
+    // The write-ahead journal is the file's own mode, for any connection that opens it later.
+    EXPECT_EQ(support::RunCommand("sqlite3 " + db + " 'PRAGMA journal_mode'").out, "wal\n");
     support::TCommandResult run =
         Wmshost("--db " + db + " --dir " + dir.Path() + " WmsLinkSF SubmitTrade 999");
     EXPECT_EQ(run.status, 0) << run.out;

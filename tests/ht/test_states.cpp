@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -343,6 +344,30 @@ TEST_F(HtTradeStates, TheBatchWritesCarrierAndWaybillOfShippedOrders) {
     // Only the order without any pushed row is told of; an id without order is skipped.
     EXPECT_EQ(h.BoxTexts(), Texts{Box("订单号:T5暂无WMS发货状态记录,需要百世WMS系统推送数据")});
     EXPECT_TRUE(HostCommandTexts().empty());
+}
+
+// The batch reads its orders with their pushed states in one statement and each carrier code once; what
+// is left for each order is its write.
+TEST_F(HtTradeStates, TheBatchRunsOneReadAndAWriteForEachShippedOrder) {
+    SetUpOrders(Shipped("T1", "DELIVERED", "YTO", "YT001") + Shipped("T2", "DELIVERED", "ZTO", "ZT002") +
+                Shipped("T'3", "DELIVERED", "YTO", "YT003") + Shipped("T4", "DELIVERED", "YTO", "YT004") +
+                Shipped("T6", "ACCEPT", "YTO", "YT006"));
+    const size_t before = h.Db().Statements().size();
+    h->QueryTradeStatus("1,2,3,4,5,6");
+    std::vector<std::string> ran(h.Db().Statements().begin() + before, h.Db().Statements().end());
+    ASSERT_EQ(ran.size(), 7u);  // the orders, the carriers YTO and ZTO, the four shipped orders' writes
+    EXPECT_EQ(std::count_if(ran.begin(), ran.end(),
+                            [](const std::string& sql) {
+                                return sql.find("G_Wms_HT_LogisticInfo") != std::string::npos;
+                            }),
+              2);
+    EXPECT_EQ(Shipment(1), "6/YT001");
+    EXPECT_EQ(Shipment(2), "5/ZT002");
+    EXPECT_EQ(Shipment(3), "6/YT003");
+    EXPECT_EQ(Shipment(4), "6/YT004");
+    EXPECT_EQ(Shipment(5), "5/OLD");
+    EXPECT_EQ(Shipment(6), "5/OLD");
+    EXPECT_EQ(h.BoxTexts(), Texts{Box("订单号:T5暂无WMS发货状态记录,需要百世WMS系统推送数据")});
 }
 
 TEST_F(HtTradeStates, TheBatchTakesOnlyAListOfIds) {

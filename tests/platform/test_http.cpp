@@ -332,6 +332,32 @@ TEST(FakeHttpService, ASlowAnswerDoesNotHoldUpTheNextConnection) {
     EXPECT_EQ(service.Requests().size(), 4u);
 }
 
+// One client posting three times: a service that keeps the connection serves all three on it, one told to
+// close after each answer takes a connection for each. Either way every request is recorded whole.
+TEST(FakeHttpService, KeepsAConnectionForSeveralRequestsOrClosesEachWhenTold) {
+    for (const bool closeEach : {false, true}) {
+        SCOPED_TRACE(closeEach ? "closing" : "keeping");
+        fake::HttpService service;
+        service.CloseAfterEachAnswer(closeEach);
+        service.SetHandler([](const fake::Request& r) { return fake::Answer{200, r.body, "text/plain"}; });
+        const std::vector<std::string> bodies = {"a=1", std::string(100000, 'x'), ""};
+        {
+            http::Client client(Quick());
+            for (const std::string& body : bodies) EXPECT_EQ(client.Post(service.Url("/p?q=1"), body), body);
+        }
+        const std::vector<fake::Request> requests = service.Requests();
+        ASSERT_EQ(requests.size(), bodies.size());
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            EXPECT_EQ(requests[i].method, "POST");
+            EXPECT_EQ(requests[i].target, "/p?q=1");
+            EXPECT_EQ(requests[i].body, bodies[i]);
+            EXPECT_EQ(requests[i].Header("Content-Length"), std::to_string(bodies[i].size()));
+            EXPECT_EQ(requests[i].connection, closeEach ? static_cast<int>(i) + 1 : 1);
+        }
+        EXPECT_EQ(service.Connections(), closeEach ? 3 : 1);
+    }
+}
+
 TEST(FakeHttpService, ParseFormKeepsOrderAndRawValues) {
     const fake::Fields expected = {{"mothed", "putSOData"},
                                    {"username", "%E5%BC%A0+a"},

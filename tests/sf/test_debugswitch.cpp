@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "sf_fixture.h"
+#include "tests/support/open_files.h"
 
 namespace sftest {
 namespace {
@@ -66,6 +67,24 @@ TEST_F(SfDebugSwitch, ReadOnceUntilThePlugInIsLoadedAgain) {
     // The posts log request and reply whatever the switch says; the password never shows.
     EXPECT_NE(Log().find("发送信息：URL="), std::string::npos);
     EXPECT_EQ(Log().find(kPassword), std::string::npos);
+}
+
+// An operation keeps its day's log file open from its first line to its end, through one descriptor: while
+// the post waits for its answer the sent line is in the file already. Between the client's calls nothing is
+// open.
+TEST_F(SfDebugSwitch, AnOperationKeepsItsLogFileOpenUntilItEnds) {
+    int openDuringPost = -1;
+    std::string logDuringPost;
+    sf.SetHandler([&](const fake::SfRequest&) {
+        openDuringPost = support::OpenFilesEndingWith(".Log");
+        logDuringPost = Log();
+        return fake::Answer(200, "<Response><returnFlag>1</returnFlag></Response>");
+    });
+    EXPECT_TRUE(h->SubmitTrade(1));
+    EXPECT_EQ(openDuringPost, 1);
+    EXPECT_NE(logDuringPost.find("发送信息：URL="), std::string::npos) << logDuringPost;
+    EXPECT_EQ(support::OpenFilesEndingWith(".Log"), 0);
+    EXPECT_NE(Log().find("返回信息："), std::string::npos) << Log();
 }
 
 }  // namespace

@@ -162,6 +162,28 @@ TEST_F(SfTradeQuery, WhatIsWrittenBack) {
     }
 }
 
+// A batch asks the carrier table once for each carrier code it meets, however many orders carry it.
+TEST_F(SfTradeQuery, TheBatchLooksEachCarrierCodeUpOnce) {
+    for (int id = 1; id <= 4; ++id) AddTrade(id, "T" + text::IntToStr(id), 3);
+    AnswerByOrder([](const std::string& orderNo) {
+        return Shipped(orderNo, "P" + orderNo.substr(1), orderNo == "T3" ? "ZTO" : "SF");
+    });
+    auto carrierReads = [this] {
+        std::size_t n = 0;
+        for (const auto& sql : h.Db().Statements())
+            n += sql.find("G_Wms_SF_LogisticInfo") != std::string::npos;
+        return n;
+    };
+    const std::size_t before = carrierReads();
+    h->QueryTradeStatus("1,2,3,4");
+    EXPECT_EQ(carrierReads() - before, 2u);
+    EXPECT_EQ(Shipment(1), "7/P1");
+    EXPECT_EQ(Shipment(2), "7/P2");
+    EXPECT_EQ(Shipment(3), "4/P3");  // an unmapped code keeps the carrier
+    EXPECT_EQ(Shipment(4), "7/P4");
+    EXPECT_TRUE(h.App().boxes.empty());
+}
+
 TEST_F(SfTradeQuery, QuotesInValuesAreDoubled) {
     MapCarrier(8, "S'F");
     AddTrade(1, "T'1", 3);

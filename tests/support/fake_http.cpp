@@ -28,6 +28,7 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "platform/text/text.h"
 
@@ -38,7 +39,8 @@ constexpr int kIoTimeoutMs = 5000;
 
 // httplib's server decodes percent escapes in header values and drops headers with an empty value, so the
 // service accepts the connections itself and hands each one to httplib through a stream that keeps every
-// byte httplib reads: the request as sent. One request per connection keeps that record simple.
+// byte httplib reads: the request as sent. httplib reads no further than the request it parses, so on a
+// kept connection the record of each request starts where the one before it ended.
 class RecordingStream final : public httplib::Stream {
 public:
     explicit RecordingStream(int fd) : fd_(fd) {}
@@ -80,8 +82,13 @@ public:
     void get_local_ip_and_port(std::string& ip, int& port) const override { Address(getsockname, ip, port); }
     socket_t socket() const override { return fd_; }
 
-    // What httplib has read of the connection: the request as sent.
+    // What httplib has read of the connection since NextRequest: the request as sent.
     std::string Raw() const { return raw_.substr(0, handedOut_); }
+    // The next request starts here; what arrived beyond what httplib read is kept for it.
+    void NextRequest() {
+        raw_.erase(0, handedOut_);
+        handedOut_ = 0;
+    }
 
 private:
     bool Wait(short events) const {
@@ -107,8 +114,9 @@ private:
     size_t handedOut_ = 0;  // bytes of raw_ that httplib has read
 };
 
-// The stream of the connection being served on this thread, for the route handler.
+// The stream of the connection being served on this thread and its number, for the route handler.
 thread_local RecordingStream* tStream = nullptr;
+thread_local int tConnection = 0;
 
 class Engine final : public httplib::Server {
 public:
@@ -176,7 +184,9 @@ struct HttpService::Impl {
     // Each connection is served by a worker of its own; a worker waits for the next one rather than ending,
     // since starting and ending a thread per post costs more than the exchange (the stack's release stops
     // every core of the process).
-    std::deque<int> accepted;
+    std::deque<std::pair<int, int>> accepted;  // descriptor and number
+    int connections = 0;
+    bool closeEach = false;
     int idleWorkers = 0;
     std::condition_variable work;
     std::set<int> openFds;
@@ -187,7 +197,7 @@ struct HttpService::Impl {
 
     void Accept();
     void Work();
-    void Serve(int fd);
+    void Serve(int fd, int number);
     void Respond(const httplib::Request& in, httplib::Response& out, const httplib::ContentReader* reader);
 };
 
@@ -207,7 +217,7 @@ void HttpService::Impl::Accept() {
         const int on = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         openFds.insert(fd);
-        accepted.push_back(fd);
+        accepted.emplace_back(fd, ++connections);
         if (static_cast<int>(accepted.size()) > idleWorkers)
             workers.emplace_back([this] { Work(); });
         else
@@ -222,20 +232,30 @@ void HttpService::Impl::Work() {
         work.wait(lock, [this] { return stopping || !accepted.empty(); });
         --idleWorkers;
         if (accepted.empty()) return;  // shut down
-        const int fd = accepted.front();
+        const auto [fd, number] = accepted.front();
         accepted.pop_front();
         lock.unlock();
-        Serve(fd);
+        Serve(fd, number);
         lock.lock();
     }
 }
 
-void HttpService::Impl::Serve(int fd) {
+void HttpService::Impl::Serve(int fd, int number) {
     {
         RecordingStream stream(fd);
         tStream = &stream;
+        tConnection = number;
+        // A kept connection that stays idle for the I/O time-out is closed, as a real service would.
         bool closed = false;
-        engine.process_request(stream, true, closed, {});
+        for (bool first = true; !closed && (first || stream.is_readable()); first = false) {
+            stream.NextRequest();
+            bool close;
+            {
+                std::lock_guard lock(mutex);
+                close = closeEach || stopping;
+            }
+            if (!engine.process_request(stream, close, closed, {})) break;
+        }
         tStream = nullptr;
     }
     std::lock_guard lock(mutex);
@@ -259,6 +279,7 @@ void HttpService::Impl::Respond(const httplib::Request& in, httplib::Response& o
 
     Request request;
     request.path = in.path;
+    request.connection = tConnection;
     const std::string raw = tStream->Raw();
     std::size_t bodyStart = ParseHead(raw, request);
     // The body as sent, transfer coding taken off.
@@ -362,6 +383,16 @@ void HttpService::SetHandler(Handler handler) {
 void HttpService::SetDefault(Answer answer) {
     std::lock_guard lock(impl_->mutex);
     impl_->defaultAnswer = std::move(answer);
+}
+
+void HttpService::CloseAfterEachAnswer(bool close) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->closeEach = close;
+}
+
+int HttpService::Connections() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->connections;
 }
 
 std::vector<Request> HttpService::Requests() const {

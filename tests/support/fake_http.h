@@ -19,6 +19,7 @@ struct Request {
     std::string version;  // "HTTP/1.1"
     Fields headers;       // in the order sent; names and values as sent, the blanks around a value cut off
     std::string body;     // the bytes exactly (a chunked body joined)
+    int connection = 0;   // the connection it came on: 1 for the service's first, counting up
 
     // Value of the first header of that name (letter case ignored); "" when there is none.
     std::string Header(const std::string& name) const;
@@ -60,6 +61,12 @@ public:
     void Push(Answer answer);
     void SetHandler(Handler handler);
     void SetDefault(Answer answer);
+
+    // A connection serves request after request, as the client keeps it open, unless the service is told to
+    // close each one after its answer ("Connection: close").
+    void CloseAfterEachAnswer(bool close = true);
+    // The connections accepted so far.
+    int Connections() const;
 
     std::vector<Request> Requests() const;
     void ClearRequests();

@@ -67,6 +67,34 @@ TEST_F(TtxTradeQuery, TheBatchWritesCarrierAndWaybillOfEachShippedOrder) {
     EXPECT_EQ(requests[0].raw.Header("CustomerID"), "ZMBN01");
 }
 
+// A batch asks the carrier table once for each carrier code it meets, however many orders carry it.
+TEST_F(TtxTradeQuery, TheBatchLooksEachCarrierCodeUpOnce) {
+    h.Exec(
+        "insert into G_Trade_TradeList(TradeID, TradeNo, WarehouseID, LogisticID, PostID) values"
+        " (14, 'T-14', 3, 6, '')");
+    for (const char* no : {"T-11", "T-12", "T-13", "T-14"}) {
+        const std::string id = no;
+        service.SetQueryAnswer("GetShipments", id,
+                               Answer(Shipment({{"ShipmentId", id},
+                                                {"Carrier", id == "T-13" ? "EMS" : "SF"},
+                                                {"TrackingNumber", "W" + id.substr(2)}})));
+    }
+    auto carrierReads = [this] {
+        size_t n = 0;
+        for (const auto& sql : h.Db().Statements())
+            n += sql.find("G_Wms_TTX_LogisticInfo") != std::string::npos;
+        return n;
+    };
+    const size_t before = carrierReads();
+    h->QueryTradeStatus("11,12,13,14");
+    EXPECT_EQ(carrierReads() - before, 2u);
+    EXPECT_EQ(Shipped(11), "7/W11");
+    EXPECT_EQ(Shipped(12), "7/W12");
+    EXPECT_EQ(Shipped(13), "6/W13");  // an unmapped code keeps the carrier
+    EXPECT_EQ(Shipped(14), "7/W14");
+    EXPECT_TRUE(h.App().boxes.empty());
+}
+
 TEST_F(TtxTradeQuery, TheWriteBackTouchesOnlyTheOrderAskedFor) {
     // Another order with the same number, and a shipment of another order in the same answer.
     h.Exec(
