@@ -466,7 +466,7 @@ struct TStorage {
 const TStorage kStorages[] = {{"memory", "/dev/shm"}, {"disk", "/var/tmp"}};
 
 // The 10,000-order QueryTradeStatus of the plug-in beside its floor, on each storage, against the fake
-// service (it closes each connection after its answer).
+// service as it comes.
 void Batches(const TProvider& provider) {
     std::string ids;
     for (int i = 1; i <= kQueryOrders; ++i) ids += (i > 1 ? "," : "") + N(i);
