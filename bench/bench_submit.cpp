@@ -1,14 +1,18 @@
 // Times each real plug-in against a service that answers at once, without checking anything:
-// - SubmitTrade of a 300-line order beside its honest floor (bench/floors.h), in interleaved rounds, as the
+// - SubmitTrade of a 300-line order beside its floor on the plain libraries (bench/floors.h), in interleaved
+// rounds, as the
 //   ratio of the medians;
 // - the cost per line of SubmitTrade at 1, 100, 1,000 and 10,000 lines (SF and HT up to the largest order
-//   their encoder takes: an encoded document of at most 99,999 characters);
-// - QueryTradeStatus of batches of 100 and 10,000 orders, every order shipped.
+//   their encoder takes: an encoded document of at most 99,999 characters), as the total over the lines and
+//   as the marginal cost of a line;
+// - QueryTradeStatus of a batch of 10,000 orders, every order shipped, beside its floor, on a memory file
+//   system and on disk with the stand-in's journal and synchronous writes; for HT and EMS (no posts) beside
+//   as many single-row commits.
 // One line per figure, so a script can read them:
-//   SF  300 lines  ratio 1.14 against the honest floor
-//   SF  10,000 lines  4.2 us per line
-//   EMS  QueryTradeStatus  10,000 orders  0.41 s
-// The client's database is a file with synchronous writes off (support::PluginHost).
+//   SF  300 lines  ratio 1.14 against the floor
+//   EMS  10,000 lines  4.2 us per line  marginal 3.9 us per line
+//   HT  QueryTradeStatus  10,000 orders  memory (wal journal)  plug-in 0.31 s  floor 0.28 s  ratio 1.11
+// The submits' client database is a file with synchronous writes off (support::PluginHost).
 
 #include <QApplication>
 #include <algorithm>
@@ -74,6 +78,8 @@ struct TProvider {
     std::function<void(support::PluginHost&, const std::string& url)> settings;
     std::function<void(support::PluginHost&, int goods)> goods;
     std::function<bool(const floors::TFloor&, int tradeId)> floor;
+    bool posts;  // the status batch posts once per order
+    std::function<int(const floors::TFloor&, const std::string& ids)> batchFloor;
     // Makes orders 1..n shipped: pushed rows in the client's tables, or the service's answer to a query.
     std::function<void(support::PluginHost&, fake::HttpService&, int orders)> shipped;
 };
@@ -153,6 +159,11 @@ const TProvider kProviders[] = {
             [](const floors::TFloor& f, int id) {
                 return floors::SubmitSf(f, {"顺丰仓", "secret", "WH01", "WMSQT"}, id);
             },
+        .posts = true,
+        .batchFloor =
+            [](const floors::TFloor& f, const std::string& ids) {
+                return floors::QueryTradesSf(f, {"顺丰仓", "secret", "WH01", "WMSQT"}, "OWNER1", ids);
+            },
         .shipped =
             [](support::PluginHost&, fake::HttpService& service, int) {
                 service.SetHandler([](const fake::Request& request) {
@@ -194,6 +205,8 @@ const TProvider kProviders[] = {
             [](const floors::TFloor& f, int id) {
                 return floors::SubmitHt(f, {"P-1", "BENCH-HT-KEY", "WH01", "C01"}, id);
             },
+        .posts = false,
+        .batchFloor = floors::QueryTradesHt,
         .shipped =
             [](support::PluginHost& h, fake::HttpService&, int orders) {
                 InTransaction(h, [&] {
@@ -235,6 +248,8 @@ const TProvider kProviders[] = {
             [](const floors::TFloor& f, int id) {
                 return floors::SubmitEms(f, {"APP-1", "BENCH-EMS-KEY", "OWNER1"}, id);
             },
+        .posts = false,
+        .batchFloor = floors::QueryTradesEms,
         .shipped =
             [](support::PluginHost& h, fake::HttpService&, int orders) {
                 InTransaction(h, [&] {
@@ -282,6 +297,9 @@ const TProvider kProviders[] = {
                 }
             },
         .floor = [](const floors::TFloor& f, int id) { return floors::SubmitTtx(f, "OWNER1", id); },
+        .posts = true,
+        .batchFloor = [](const floors::TFloor& f,
+                         const std::string& ids) { return floors::QueryTradesTtx(f, "OWNER1", ids); },
         .shipped =
             [](support::PluginHost&, fake::HttpService& service, int) {
                 service.SetHandler([](const fake::Request& request) {
@@ -388,7 +406,7 @@ void Submits(const TProvider& provider, bool ratioOnly) {
     bench.Plugin();
     bench.Floor();
     bench.CheckSameBody();
-    std::printf("%s  %d lines  ratio %.2f against the honest floor\n", provider.name, kRatioLines,
+    std::printf("%s  %d lines  ratio %.2f against the floor\n", provider.name, kRatioLines,
                 Ratio(bench, ratioOnly ? kCallgrindRounds : kRatioRounds));
     if (ratioOnly) return;
 
@@ -410,59 +428,132 @@ void Submits(const TProvider& provider, bool ratioOnly) {
         std::printf("%s  largest order  %s lines (encoded document at most %s characters)\n", provider.name,
                     Grouped(largest).c_str(), Grouped(floors::kEncodeLimit).c_str());
     }
+    // The total over the lines hides a rising cost per line behind the fixed cost of a submit; the marginal
+    // cost, (time of N lines - time of 1) / (N - 1), shows it.
+    double one = 0, firstMarginal = 0, lastMarginal = 0;
+    int firstLines = 0;
     for (int lines : sizes) {
         bench.SetLines(lines);
         const int rounds = lines <= 100 ? 21 : lines <= 1000 ? 7 : 3;
         std::vector<double> times;
         for (int i = 0; i < rounds; ++i) times.push_back(bench.Plugin());
         bench.ClearRequests();
-        std::printf("%s  %s lines  %.1f us per line\n", provider.name, Grouped(lines).c_str(),
-                    Median(times) * 1e6 / lines);
+        const double median = Median(times);
+        if (lines == 1) {
+            one = median;
+            std::printf("%s  1 line  %.1f us\n", provider.name, median * 1e6);
+            continue;
+        }
+        lastMarginal = (median - one) * 1e6 / (lines - 1);
+        // SF and HT are held against their 100-line figure, EMS and TTX against the 1,000-line one.
+        if (firstLines == 0 || (!provider.encodingLimited && lines == 1000)) {
+            firstLines = lines;
+            firstMarginal = lastMarginal;
+        }
+        std::printf("%s  %s lines  %.1f us per line  marginal %.1f us per line\n", provider.name,
+                    Grouped(lines).c_str(), median * 1e6 / lines, lastMarginal);
     }
+    std::printf("%s  marginal cost per line  %s lines / %s lines  %.2f\n", provider.name,
+                Grouped(sizes.back()).c_str(), Grouped(firstLines).c_str(), lastMarginal / firstMarginal);
 }
 
-void Queries(const TProvider& provider) {
-    fake::HttpService service;
-    support::PluginHost h(provider.plugin);
-    provider.settings(h, service.Url());
-    SeedSubmittedOrders(h, kQueryOrders);
-    provider.shipped(h, service, kQueryOrders);
-    h.Init();
-    for (int orders : {100, kQueryOrders}) {
-        std::string ids;
-        for (int i = 1; i <= orders; ++i) ids += (i > 1 ? "," : "") + N(i);
-        h.Exec("update G_Trade_TradeList set PostID = null");
-        const double s = Seconds([&] { h->QueryTradeStatus(ids); });
-        service.ClearRequests();
-        const int written =
-            h.Count("select TradeID from G_Trade_TradeList where PostID = 'SF' || substr(TradeNO, 2)");
-        if (written != orders)
-            throw std::runtime_error(std::string(provider.name) + ": QueryTradeStatus wrote " + N(written) +
-                                     " of " + N(orders) + " orders");
-        std::printf("%s  QueryTradeStatus  %s orders  %.3f s\n", provider.name, Grouped(orders).c_str(), s);
+// Where a batch's client database lives. The stand-in's own settings hold there (PluginHost turns synchronous
+// writes off for the tests; the batch rows turn them on again), so a write-back costs what it costs a shop.
+struct TStorage {
+    const char* name;
+    const char* folder;
+};
+const TStorage kStorages[] = {{"memory", "/dev/shm"}, {"disk", "/var/tmp"}};
+
+// The 10,000-order QueryTradeStatus of the plug-in beside its floor, on each storage, against the fake
+// service as it comes.
+void Batches(const TProvider& provider) {
+    std::string ids;
+    for (int i = 1; i <= kQueryOrders; ++i) ids += (i > 1 ? "," : "") + N(i);
+    const char* const tmpdir = std::getenv("TMPDIR");
+    const bool hadTmpdir = tmpdir != nullptr;
+    const std::string given = hadTmpdir ? tmpdir : "";
+    for (const TStorage& storage : kStorages) {
+        setenv("TMPDIR", storage.folder, 1);
+        fake::HttpService service;
+        support::PluginHost h(provider.plugin);
+        h.Exec("PRAGMA synchronous=FULL");
+        provider.settings(h, service.Url());
+        SeedSubmittedOrders(h, kQueryOrders);
+        provider.shipped(h, service, kQueryOrders);
+        h.Init();
+        const floors::TFloor floor{h.Db(), service.Url(), h.Dir() + "/WMSLog/Floor/"};
+        // Runs one side and checks that every order was written back.
+        const auto run = [&](const char* who, const std::function<void()>& batch) {
+            h.Exec("update G_Trade_TradeList set PostID = null");
+            const double s = Seconds(batch);
+            service.ClearRequests();
+            const int written =
+                h.Count("select TradeID from G_Trade_TradeList where PostID = 'SF' || substr(TradeNO, 2)");
+            if (written != kQueryOrders)
+                throw std::runtime_error(std::string(provider.name) + ": " + who + " wrote " + N(written) +
+                                         " of " + N(kQueryOrders) + " orders");
+            return s;
+        };
+        const double plugin = run("the plug-in's QueryTradeStatus", [&] { h->QueryTradeStatus(ids); });
+        const double floorTime = run("the floor's batch", [&] { provider.batchFloor(floor, ids); });
+        std::printf(
+            "%s  QueryTradeStatus  %s orders  %s (%s journal)  plug-in %.3f s  floor %.3f s  ratio %.2f\n",
+            provider.name, Grouped(kQueryOrders).c_str(), storage.name,
+            h.Scalar("PRAGMA journal_mode").c_str(), plugin, floorTime, plugin / floorTime);
+        if (!provider.posts) {
+            // What the write-backs cost at least: as many single-row commits, in the same journal mode.
+            const double commits = Seconds([&] {
+                for (int i = 1; i <= kQueryOrders; ++i)
+                    h.Exec("update G_Trade_TradeList set PostID = 'X" + N(i) + "' where TradeID = " + N(i));
+            });
+            std::printf("%s  %s single-row commits  %s  %.3f s  batch / commits %.2f\n", provider.name,
+                        Grouped(kQueryOrders).c_str(), storage.name, commits, plugin / commits);
+        }
+        std::fflush(stdout);
     }
+    if (hadTmpdir)
+        setenv("TMPDIR", given.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: bench_submit [--ratio] [SF|HT|EMS|TTX]...\n"
+    "Times each plug-in (or those named) against a local service beside its floor;\n"
+    "--ratio: only the 300-line ratios, in a few rounds (short enough for callgrind).\n";
+
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication qt(argc, argv);
     // "bench_submit [--ratio] [SF|HT|EMS|TTX]...": only the 300-line ratio (a short run under callgrind),
     // only the providers named.
     bool ratioOnly = false;
     std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--ratio")
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        const bool known = std::any_of(std::begin(kProviders), std::end(kProviders),
+                                       [&arg](const TProvider& p) { return arg == p.name; });
+        if (arg == "--ratio") {
             ratioOnly = true;
-        else
-            only.push_back(argv[i]);
+        } else if (known) {
+            only.push_back(arg);
+        } else {
+            std::fprintf(stderr, "bench_submit: unknown argument \"%s\"\n%s", arg.c_str(), kUsage);
+            return 2;
+        }
     }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication qt(argc, argv);
     try {
         for (const TProvider& provider : kProviders) {
             if (!only.empty() && std::find(only.begin(), only.end(), provider.name) == only.end()) continue;
             Submits(provider, ratioOnly);
-            if (!ratioOnly) Queries(provider);
+            if (!ratioOnly) Batches(provider);
             std::fflush(stdout);
         }
     } catch (const std::exception& e) {

@@ -1,16 +1,19 @@
 #include "bench/floors.h"
 
+#include <curl/curl.h>
+#include <iconv.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <map>
+#include <pugixml.hpp>
 #include <stdexcept>
 #include <vector>
-
-#include "platform/http/http.h"
-#include "platform/text/text.h"
-#include "platform/xml/xml.h"
 
 namespace floors {
 namespace {
@@ -40,32 +43,296 @@ std::string Scalar(HostDatabase& db, const std::string& sql, const char* name) {
     return rows->Eof() ? std::string() : Field(*rows, name);
 }
 
+std::string Quoted(const std::string& value) {
+    std::string out = "'";
+    for (char c : value) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+}
+
 void Flag(HostDatabase& db, int tradeId) {
-    db.ExecSQL("Update G_Trade_TradeList set bWmsPost = 1 Where TradeID=" + text::IntToStr(tradeId), nullptr,
+    db.ExecSQL("Update G_Trade_TradeList set bWmsPost = 1 Where TradeID=" + std::to_string(tradeId), nullptr,
                0);
 }
 
-void AddIfAny(xml::Element parent, const char* name, const std::string& value) {
-    if (!value.empty()) parent.AddChild(name, value);
+bool IsAscii(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// The file of the day is opened, appended to and closed for every line, as the plug-ins' log writer does.
-void Log(const TFloor& floor, const std::string& line) {
-    std::filesystem::create_directories(floor.logFolder);
-    const std::string day = text::FormatDateTime("yyyy-mm-dd", text::Now());
-    std::ofstream file(floor.logFolder + day + ".Log", std::ios::binary | std::ios::app);
-    file << text::FormatDateTime("hh:nn:ss:zzz", text::Now()) << ':' << line << "\r\n";
+// The length of the code-page character at pos: 1, 2 or 4 bytes.
+size_t CharLength(const std::string& s, size_t pos) {
+    const auto at = [&s](size_t i) { return static_cast<unsigned char>(s[i]); };
+    if (at(pos) < 0x81 || at(pos) > 0xFE || pos + 1 >= s.size()) return 1;
+    const unsigned second = at(pos + 1);
+    if (second >= 0x30 && second <= 0x39)
+        return pos + 3 < s.size() && at(pos + 2) >= 0x81 && at(pos + 2) <= 0xFE && at(pos + 3) >= 0x30 &&
+                       at(pos + 3) <= 0x39
+                   ? 4
+                   : 1;
+    return second >= 0x40 && second <= 0xFE && second != 0x7F ? 2 : 1;
 }
 
-std::string Post(const std::string& url, const std::string& body, http::Options options = {}) {
-    return http::Client(std::move(options)).Post(url, body);
+// The system code page and UTF-8 through iconv, one descriptor per direction for the process. ASCII is the
+// same bytes on both sides: runs of it are copied, only the runs between them are converted.
+class TIconv {
+public:
+    TIconv(const char* to, const char* from)
+        : cd_(iconv_open(to, from)), fromUtf8_(std::strcmp(from, "UTF-8") == 0) {}
+    ~TIconv() { iconv_close(cd_); }
+    TIconv(const TIconv&) = delete;
+    TIconv& operator=(const TIconv&) = delete;
+    std::string operator()(const std::string& in) const {
+        if (IsAscii(in)) return in;
+        std::string out(in.size() * 2 + 4, '\0');
+        const auto ascii = [&in](size_t i) { return static_cast<unsigned char>(in[i]) < 0x80; };
+        char* dst = out.data();
+        for (size_t pos = 0; pos < in.size();) {
+            const size_t start = pos;
+            while (pos < in.size() && ascii(pos)) ++pos;
+            std::memcpy(dst, in.data() + start, pos - start);
+            dst += pos - start;
+            const size_t wide = pos;
+            // A run of characters outside ASCII; a code-page character may end in an ASCII byte.
+            while (pos < in.size() && !ascii(pos)) pos += fromUtf8_ ? 1 : CharLength(in, pos);
+            if (pos == wide) continue;
+            char* src = const_cast<char*>(in.data() + wide);
+            size_t srcLeft = pos - wide, dstLeft = out.data() + out.size() - dst;
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1))
+                throw std::runtime_error("a text the floor cannot convert");
+        }
+        out.resize(dst - out.data());
+        return out;
+    }
+
+private:
+    iconv_t cd_;
+    bool fromUtf8_;
+};
+
+std::string ToUtf8(const std::string& ansi) {
+    static const TIconv convert("UTF-8", "GB18030");
+    return convert(ansi);
 }
 
-// The reply as every provider's check must read it: loaded, written out again, in the system code page.
+std::string FromUtf8(const std::string& utf8) {
+    static const TIconv convert("GB18030", "UTF-8");
+    return convert(utf8);
+}
+
+bool IsValidUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = s[i];
+        const size_t length = c < 0x80             ? 1
+                              : (c & 0xE0) == 0xC0 ? 2
+                              : (c & 0xF0) == 0xE0 ? 3
+                              : (c & 0xF8) == 0xF0 ? 4
+                                                   : 0;
+        if (length == 0 || i + length > s.size()) return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string Trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    return s.substr(b, e - b);
+}
+
+bool SameText(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Days since 1899-12-30, local time, as the accessor gives a date-time, and back.
+constexpr long long kUnixEpochDays = 25569;
+
+std::string DateTimeText(double days) {
+    const long long seconds = std::llround((days - kUnixEpochDays) * 86400.0);
+    const std::chrono::sys_seconds at{std::chrono::seconds(seconds)};
+    const auto day = std::chrono::floor<std::chrono::days>(at);
+    const std::chrono::year_month_day date{day};
+    const std::chrono::hh_mm_ss time{at - day};
+    char out[64];
+    std::snprintf(out, sizeof out, "%04d-%02u-%02u %02ld:%02ld:%02lld", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<long>(time.hours().count()), static_cast<long>(time.minutes().count()),
+                  static_cast<long long>(time.seconds().count()));
+    return out;
+}
+
+std::string NowText(const char* format) {
+    const auto now = std::chrono::system_clock::now();
+    const time_t seconds = std::chrono::system_clock::to_time_t(now);
+    struct tm local {};
+    localtime_r(&seconds, &local);
+    char out[64];
+    std::strftime(out, sizeof out, format, &local);
+    return out;
+}
+
+// A stored "YYYY-MM-DD hh:mm:ss" written again as the document holds it, the current time for anything else.
+std::string StoredDateTimeText(const std::string& stored) {
+    int y, mo, d, h = 0, mi = 0, s = 0;
+    if (std::sscanf(stored.c_str(), "%4d-%2d-%2d %2d:%2d:%2d", &y, &mo, &d, &h, &mi, &s) < 3)
+        return NowText("%Y-%m-%d %H:%M:%S");
+    char out[64];
+    std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
+    return out;
+}
+
+// The log file of the day, opened once for the operation; each line written whole and flushed.
+class TLog {
+public:
+    explicit TLog(const TFloor& floor) {
+        std::filesystem::create_directories(floor.logFolder);
+        file_ = std::fopen((floor.logFolder + NowText("%Y-%m-%d") + ".Log").c_str(), "ab");
+    }
+    ~TLog() {
+        if (file_) std::fclose(file_);
+    }
+    TLog(const TLog&) = delete;
+    TLog& operator=(const TLog&) = delete;
+    void Line(const std::string& line) {
+        if (!file_) return;
+        const auto now = std::chrono::system_clock::now();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+        std::fprintf(file_, "%s:%03lld:", NowText("%H:%M:%S").c_str(), static_cast<long long>(ms % 1000));
+        std::fwrite(line.data(), 1, line.size(), file_);
+        std::fwrite("\r\n", 1, 2, file_);
+        std::fflush(file_);
+    }
+
+private:
+    FILE* file_ = nullptr;
+};
+
+// A request document on pugixml: values are system texts, stored as UTF-8; an empty value is no text.
+// A value XML cannot carry (a control character but tab, line feed and carriage return, U+FFFE, U+FFFF)
+// refuses the operation.
+pugi::xml_node Add(pugi::xml_node parent, const char* name, const std::string& ansiValue = "") {
+    const std::string utf8 = ToUtf8(ansiValue);
+    for (unsigned char c : utf8)
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            throw std::runtime_error("a value XML cannot carry");
+    if (utf8.find("\xEF\xBF\xBE") != std::string::npos || utf8.find("\xEF\xBF\xBF") != std::string::npos)
+        throw std::runtime_error("a value XML cannot carry");
+    pugi::xml_node child = parent.append_child(name);
+    if (!utf8.empty()) child.append_child(pugi::node_pcdata).set_value(utf8.c_str());
+    return child;
+}
+
+void AddIfAny(pugi::xml_node parent, const char* name, const std::string& value) {
+    if (!value.empty()) Add(parent, name, value);
+}
+
+struct TStringWriter : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+// The elements without added white space, UTF-8.
+std::string Elements(const pugi::xml_document& doc) {
+    TStringWriter writer;
+    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return std::move(writer.out);
+}
+
+// The document as the services take it: the declaration, CR LF, the elements, CR LF.
+std::string DocumentText(const pugi::xml_document& doc) {
+    TStringWriter writer;
+    writer.out = kDeclaration;
+    writer.out += "\r\n";
+    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    writer.out += "\r\n";
+    return std::move(writer.out);
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* reply) {
+    static_cast<std::string*>(reply)->append(data, size * count);
+    return size * count;
+}
+
+// One post on libcurl, on a connection of its own unless a kept handle is given. Throws on any failure and
+// on a status of 400 or more.
+struct TPostHeaders {
+    const char* accept = "Accept: text/html, */*";
+    const char* contentType = "Content-Type: application/x-www-form-urlencoded";
+    std::vector<const char*> extra;
+    long timeoutMs = 60000;
+};
+
+TPostHeaders Waiting(long timeoutMs) {
+    TPostHeaders headers;
+    headers.timeoutMs = timeoutMs;
+    return headers;
+}
+
+TPostHeaders TtxHeaders(std::vector<const char*> extra) {
+    TPostHeaders headers;
+    headers.accept = "Accept: application/xml; charset=utf-8;";
+    headers.contentType = "Content-Type: application/x-www-form-urlencoded;charset=utf-8";
+    headers.extra = std::move(extra);
+    return headers;
+}
+
+std::string Post(CURL* kept, const std::string& url, const std::string& body, const TPostHeaders& headers) {
+    CURL* curl = kept ? kept : curl_easy_init();
+    if (!curl) throw std::runtime_error("curl_easy_init failed");
+    curl_slist* list = curl_slist_append(nullptr, headers.accept);
+    list = curl_slist_append(list, headers.contentType);
+    list = curl_slist_append(list, "Expect:");
+    for (const char* line : headers.extra) list = curl_slist_append(list, line);
+    std::string reply;
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, headers.timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, headers.timeoutMs / 1000);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    const CURLcode rc = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    curl_slist_free_all(list);
+    if (!kept) curl_easy_cleanup(curl);
+    if (rc != CURLE_OK) throw std::runtime_error(curl_easy_strerror(rc));
+    if (status >= 400) throw std::runtime_error("HTTP " + std::to_string(status));
+    return reply;
+}
+
+std::string Post(const std::string& url, const std::string& body, const TPostHeaders& headers) {
+    return Post(nullptr, url, body, headers);
+}
+
+// The reply as every provider's check must read it: only UTF-8, loaded, written out again, in the system
+// code page.
 std::string ReplyText(const std::string& reply) {
+    if (!IsValidUtf8(reply)) return "";
     pugi::xml_document doc;
-    if (!xml::LoadReply(reply, doc)) return "";
-    return text::FromUtf8(xml::WriteRaw(doc));
+    constexpr unsigned kParse = pugi::parse_default | pugi::parse_fragment | pugi::parse_declaration |
+                                pugi::parse_comments | pugi::parse_pi;
+    if (!doc.load_buffer(reply.data(), reply.size(), kParse, pugi::encoding_utf8)) return "";
+    TStringWriter writer;
+    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return FromUtf8(writer.out);
 }
 
 bool IsLetterOrDigit(unsigned char c) {
@@ -75,6 +342,7 @@ bool IsLetterOrDigit(unsigned char c) {
 bool IsBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 const char kHex[] = "0123456789ABCDEF";
+const char kLowerHex[] = "0123456789abcdef";
 
 // EMS's form encoding: only the blank is "+".
 std::string FormEncode(const std::string& text) {
@@ -121,30 +389,38 @@ std::string UrlDecode(const std::string& text) {
     return out;
 }
 
-// Every occurrence removed, also one that a removal makes, in one pass: the tail is checked whenever the
-// last character of the search text is written.
-std::string RemoveAll(const std::string& text, const std::string& search) {
-    std::string out(text.size(), '\0');
+// A value as the log line shows it once the body is decoded: every white space a blank.
+void AppendDecoded(std::string& out, const std::string& value) {
+    const size_t from = out.size();
+    out += value;
+    for (size_t i = from; i < out.size(); ++i)
+        if (IsBlank(static_cast<unsigned char>(out[i]))) out[i] = ' ';
+}
+
+// Every occurrence removed, also one that a removal makes, in one pass and in place: the tail is checked
+// whenever the last character of the search text is written. (The searches start with a byte that never
+// continues a character, so a match is never inside one.)
+void RemoveAll(std::string& text, const std::string& search) {
     const size_t m = search.size();
     const char last = search.back();
     size_t n = 0;
     for (char c : text) {
-        out[n++] = c;
-        if (c == last && n >= m && out.compare(n - m, m, search) == 0) n -= m;
+        text[n++] = c;
+        if (c == last && n >= m && text.compare(n - m, m, search) == 0) n -= m;
     }
-    out.resize(n);
-    return out;
+    text.resize(n);
 }
 
+// The MD5 digest in lower-case hex, as every provider signs.
 std::string Md5Hex(const std::string& text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1)
         throw std::runtime_error("MD5 failed");
-    std::string hex;
+    std::string hex(2 * length, '\0');
     for (unsigned int i = 0; i < length; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 0x0F];
+        hex[2 * i] = kLowerHex[digest[i] >> 4];
+        hex[2 * i + 1] = kLowerHex[digest[i] & 0x0F];
     }
     return hex;
 }
@@ -179,10 +455,10 @@ std::string Between(const std::string& text, const std::string& open, const std:
 }
 
 std::string Amount(const TDataSet& rows, const char* name) {
-    return text::FormatFixed(rows.FieldByName(name).AsFloat(), 2);
+    char out[64];
+    std::snprintf(out, sizeof out, "%.2f", rows.FieldByName(name).AsFloat());
+    return out;
 }
-
-std::string NowText() { return text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now()); }
 
 bool IsMobileNumber(const std::string& item) {
     if (!(item.size() == 11 || (item.size() == 12 && item[0] == '0'))) return false;
@@ -191,7 +467,7 @@ bool IsMobileNumber(const std::string& item) {
 
 std::string PickMobileNumber(const std::string& tel, char delimiter) {
     size_t start = 0;
-    for (size_t pos = 0;; pos += text::CharLength(tel, pos)) {
+    for (size_t pos = 0;; pos += CharLength(tel, pos)) {
         if (pos >= tel.size() || tel[pos] == delimiter) {
             std::string item = tel.substr(start, pos - start);
             if (IsMobileNumber(item)) return item;
@@ -218,10 +494,6 @@ std::string WithoutLineBreaks(const std::string& s) {
     return out;
 }
 
-}  // namespace
-
-namespace {
-
 // What each byte becomes: itself (letters and digits), "+" (white space) or "%XX".
 struct TEncoding {
     char plain[256];  // the byte itself or '+'; 0 for "%XX"
@@ -240,9 +512,13 @@ std::size_t UrlEncodedLength(const std::string& text) {
     return length;
 }
 
-std::string UrlEncode(const std::string& text) {
-    std::string out(UrlEncodedLength(text), '\0');
-    char* o = out.data();
+namespace {
+
+// Appends the encoded text to out, which grows once.
+void AppendUrlEncoded(std::string& out, const std::string& text, std::size_t encodedLength) {
+    const size_t from = out.size();
+    out.resize(from + encodedLength);
+    char* o = out.data() + from;
     for (unsigned char c : text) {
         if (const char plain = kEncoding.plain[c]) {
             *o++ = plain;
@@ -252,20 +528,25 @@ std::string UrlEncode(const std::string& text) {
             *o++ = kHex[c & 0x0F];
         }
     }
-    return out;
 }
 
-namespace {
-
-std::string LimitedUrlEncode(const std::string& text) {
-    if (UrlEncodedLength(text) > kEncodeLimit) throw std::length_error("encoded text over the limit");
-    return UrlEncode(text);
+// Appends the encoded document, refused when its encoded text is over the limit.
+void AppendLimited(std::string& out, const std::string& text) {
+    const std::size_t length = UrlEncodedLength(text);
+    if (length > kEncodeLimit) throw std::length_error("encoded text over the limit");
+    AppendUrlEncoded(out, text, length);
 }
 
 }  // namespace
 
+std::string UrlEncode(const std::string& text) {
+    std::string out;
+    AppendUrlEncoded(out, text, UrlEncodedLength(text));
+    return out;
+}
+
 bool SubmitSf(const TFloor& floor, const TSfAccount& account, int tradeId) {
-    const std::string id = text::IntToStr(tradeId);
+    const std::string id = std::to_string(tradeId);
     TRows order(floor.db,
                 "select a.bWmsPost, a.RegTime, a.TradeNO, a.TradeNick, a.TradeID, a.CustomerRemark, "
                 "a.WareHouseID, a.SndTo, a.LogisticID, a.CustomerID as CustID, a.Alltotal, "
@@ -286,30 +567,29 @@ bool SubmitSf(const TFloor& floor, const TSfAccount& account, int tradeId) {
         if (Field(*lines, "SKU").empty()) return false;
         const std::string owner = Field(*lines, "CustomerID");
         if (std::none_of(owners.begin(), owners.end(),
-                         [&owner](const std::string& o) { return text::SameText(o, owner); }))
+                         [&owner](const std::string& o) { return SameText(o, owner); }))
             owners.push_back(owner);
     }
     if (owners.size() > 1) return false;
 
     const TDataSet& o = *order;
-    xml::Document doc("putSOData");
-    xml::Element head = doc.Root().AddChild("data").AddChild("wmsSOHeaders");
-    head.AddChild(
-        "CUSTOMERID",
+    pugi::xml_document doc;
+    pugi::xml_node head = doc.append_child("putSOData").append_child("data").append_child("wmsSOHeaders");
+    Add(head, "CUSTOMERID",
         Scalar(floor.db, "select CfgValue as value from G_Cfg_Sys where CfgKey='WMSSFCUSTID'", "value"));
-    head.AddChild("ORDERTYPE", "SO");
-    text::TDateTime time;
+    Add(head, "ORDERTYPE", "SO");
+    std::string time;
     try {
-        time = o.FieldByName("RegTime").AsDateTime();
+        time = DateTimeText(o.FieldByName("RegTime").AsDateTime());
     } catch (const std::exception&) {
-        time = text::Now();
+        time = NowText("%Y-%m-%d %H:%M:%S");
     }
-    head.AddChild("ORDERTIME", text::FormatDateTime("yyyy-mm-dd hh:nn:ss", time));
-    head.AddChild("SOREFERENCE1", Field(o, "TradeNo"));
-    head.AddChild("SOREFERENCE2", Field(o, "TradeID"));
-    head.AddChild("SOREFERENCE3", Field(o, "ShopName"));
+    Add(head, "ORDERTIME", time);
+    Add(head, "SOREFERENCE1", Field(o, "TradeNo"));
+    Add(head, "SOREFERENCE2", Field(o, "TradeID"));
+    Add(head, "SOREFERENCE3", Field(o, "ShopName"));
     AddIfAny(head, "NOTES", Field(o, "CustomerRemark"));
-    head.AddChild("WAREHOUSEID", Field(o, "WareHouseID"));
+    Add(head, "WAREHOUSEID", Field(o, "WareHouseID"));
     AddIfAny(head, "CONSIGNEEID", Field(o, "TradeNick"));
     AddIfAny(head, "CONSIGNEENAME", Field(o, "SndTo"));
     AddIfAny(head, "c_Address1", Field(o, "Adr"));
@@ -318,44 +598,55 @@ bool SubmitSf(const TFloor& floor, const TSfAccount& account, int tradeId) {
     AddIfAny(head, "c_CITY", Field(o, "City"));
     AddIfAny(head, "c_Contact", Field(o, "SndTo"));
     AddIfAny(head, "c_PROVINCE", Field(o, "Province"));
-    head.AddChild("SUPPLIER_COUNTRY", "中国");
+    Add(head, "SUPPLIER_COUNTRY", "中国");
     AddIfAny(head, "c_ZIP", Field(o, "Zip"));
     AddIfAny(head, "c_TEL2", Field(o, "Tel"));
-    head.AddChild("h_EDI_01", Field(o, "Alltotal"));
-    head.AddChild("USERDEFINE1", Field(o, "FavourableTotal"));
-    head.AddChild("USERDEFINE2", Field(o, "Alltotal"));
-    head.AddChild("USERDEFINE3", Field(o, "GoodsTotal"));
-    if (Field(o, "ChargeType") == "货到付款") head.AddChild("h_EDI_07", "Y");
+    Add(head, "h_EDI_01", Field(o, "Alltotal"));
+    Add(head, "USERDEFINE1", Field(o, "FavourableTotal"));
+    Add(head, "USERDEFINE2", Field(o, "Alltotal"));
+    Add(head, "USERDEFINE3", Field(o, "GoodsTotal"));
+    if (Field(o, "ChargeType") == "货到付款") Add(head, "h_EDI_07", "Y");
     const std::string warehouse = Field(o, "WareHouseID");
     for (lines->First(); !lines->Eof(); lines->Next()) {
-        xml::Element line = head.AddChild("detailsItem");
-        line.AddChild("WAREHOUSEID", warehouse);
-        line.AddChild("ORDERLINENO", Field(*lines, "RecNO"));
-        line.AddChild("SKU", Field(*lines, "SKU"));
-        line.AddChild("QTYORDERED_EACH", Field(*lines, "GoodsCount"));
-        line.AddChild("d_EDI_01", Field(*lines, "Price"));
-        line.AddChild("d_EDI_09", Field(*lines, "TradeGoodsNo"));
+        pugi::xml_node line = head.append_child("detailsItem");
+        Add(line, "WAREHOUSEID", warehouse);
+        Add(line, "ORDERLINENO", Field(*lines, "RecNO"));
+        Add(line, "SKU", Field(*lines, "SKU"));
+        Add(line, "QTYORDERED_EACH", Field(*lines, "GoodsCount"));
+        Add(line, "d_EDI_01", Field(*lines, "Price"));
+        Add(line, "d_EDI_09", Field(*lines, "TradeGoodsNo"));
     }
 
-    const std::string head1 =
-        "mothed=putSOData&username=" + UrlEncode(text::ToUtf8(account.userName)) + "&password=";
-    const std::string rest = "&warehouseid=" + UrlEncode(account.warehouseId) +
-                             "&customerid=" + UrlEncode(account.customerId) +
-                             "&messageid=106&stdno=SO&xml=" + LimitedUrlEncode(doc.Text());
-    const std::string body = head1 + UrlEncode(account.password) + rest;
-    // The request line shows the body decoded, its password as six asterisks.
-    Log(floor, "发送信息：URL=" + floor.url + " Pr=" + text::FromUtf8(UrlDecode(head1 + "******" + rest)));
-    http::Options options;
-    options.connectTimeoutMs = options.readTimeoutMs = 60000;
-    const std::string reply = Post(floor.url, body, options);
-    Log(floor, "返回信息：" + reply);
+    // The body built once into one buffer; the log line shows it decoded, its password as six asterisks,
+    // converted once.
+    const std::string document = DocumentText(doc);
+    const std::string userName = ToUtf8(account.userName);
+    std::string body = "mothed=putSOData&username=";
+    body.reserve(256 + 3 * document.size());
+    body += UrlEncode(userName) + "&password=" + UrlEncode(account.password) +
+            "&warehouseid=" + UrlEncode(account.warehouseId) +
+            "&customerid=" + UrlEncode(account.customerId) + "&messageid=106&stdno=SO&xml=";
+    AppendLimited(body, document);
+    std::string decoded = "mothed=putSOData&username=";
+    decoded.reserve(256 + document.size());
+    AppendDecoded(decoded, userName);
+    decoded += "&password=******&warehouseid=";
+    AppendDecoded(decoded, account.warehouseId);
+    decoded += "&customerid=";
+    AppendDecoded(decoded, account.customerId);
+    decoded += "&messageid=106&stdno=SO&xml=";
+    AppendDecoded(decoded, document);
+    TLog log(floor);
+    log.Line("发送信息：URL=" + floor.url + " Pr=" + FromUtf8(decoded));
+    const std::string reply = Post(floor.url, body, {});
+    log.Line("返回信息：" + reply);
     if (ReplyText(reply).find("<returnFlag>1</returnFlag>") == std::string::npos) return false;
     Flag(floor.db, tradeId);
     return true;
 }
 
 bool SubmitHt(const TFloor& floor, const THtAccount& account, int tradeId) {
-    const std::string id = text::IntToStr(tradeId);
+    const std::string id = std::to_string(tradeId);
     TRows order(
         floor.db,
         "select a.bWmsPost, a.tradeno, a.tradeid, a.shopid, a.Regtime, a.chargetype, a.GoodsTotal, "
@@ -377,89 +668,86 @@ bool SubmitHt(const TFloor& floor, const THtAccount& account, int tradeId) {
     for (lines->First(); !lines->Eof(); lines->Next())
         if (Field(*lines, "skuCode").empty()) return false;
 
-    xml::Document doc("SyncSalesOrderInfo");
-    xml::Element root = doc.Root();
-    root.AddChild("customerCode", account.customerId);
-    root.AddChild("warehouseCode", account.warehouseId);
-    root.AddChild("orderCode", text::Trim(Field(o, "tradeno")));
-    root.AddChild("actionType", "ADD");
-    root.AddChild("extTradeId", Field(o, "tradeid"));
-    root.AddChild("orderType", "NORMAL");
-    root.AddChild("extOrderType", Field(o, "chargetype") == "货到付款" ? "COD" : "NORMAL");
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("SyncSalesOrderInfo");
+    Add(root, "customerCode", account.customerId);
+    Add(root, "warehouseCode", account.warehouseId);
+    Add(root, "orderCode", Trim(Field(o, "tradeno")));
+    Add(root, "actionType", "ADD");
+    Add(root, "extTradeId", Field(o, "tradeid"));
+    Add(root, "orderType", "NORMAL");
+    Add(root, "extOrderType", Field(o, "chargetype") == "货到付款" ? "COD" : "NORMAL");
     const std::string shopId = Field(o, "shopid");
-    root.AddChild("orderSource", ShopSource(floor.db, shopId,
-                                            {{"京东商城", "360BUY"},
-                                             {"淘宝网", "TAOBAO"},
-                                             {"天猫商城", "TAOBAO"},
-                                             {"拍拍网", "PAIPAI"},
-                                             {"当当网", "DANGDANG"},
-                                             {"Amazon", "AMAZON"},
-                                             {"一号店", "YHD"},
-                                             {"聚美优品", "JUMEI"},
-                                             {"唯品会", "VIP"}}));
-    text::TDateTime time = 0;
-    if (!text::TryParseDateTime(Field(o, "Regtime"), time)) time = text::Now();
-    root.AddChild("orderTime", text::FormatDateTime("yyyy-mm-dd hh:nn:ss", time));
-    if (!Field(o, "GoodsTotal").empty()) root.AddChild("totalAmount", Amount(o, "GoodsTotal"));
-    if (!Field(o, "FavourableTotal").empty()) root.AddChild("discountAmount", Amount(o, "FavourableTotal"));
-    if (!Field(o, "alltotal").empty()) root.AddChild("actualAmount", Amount(o, "alltotal"));
+    Add(root, "orderSource",
+        ShopSource(floor.db, shopId,
+                   {{"京东商城", "360BUY"},
+                    {"淘宝网", "TAOBAO"},
+                    {"天猫商城", "TAOBAO"},
+                    {"拍拍网", "PAIPAI"},
+                    {"当当网", "DANGDANG"},
+                    {"Amazon", "AMAZON"},
+                    {"一号店", "YHD"},
+                    {"聚美优品", "JUMEI"},
+                    {"唯品会", "VIP"}}));
+    Add(root, "orderTime", StoredDateTimeText(Field(o, "Regtime")));
+    if (!Field(o, "GoodsTotal").empty()) Add(root, "totalAmount", Amount(o, "GoodsTotal"));
+    if (!Field(o, "FavourableTotal").empty()) Add(root, "discountAmount", Amount(o, "FavourableTotal"));
+    if (!Field(o, "alltotal").empty()) Add(root, "actualAmount", Amount(o, "alltotal"));
     const std::string merged = Field(o, "tradeno2");
-    root.AddChild("mergeOrderFlag", merged.find(',') != std::string::npos ? "true" : "false");
-    AddIfAny(root, "mergeOrderCodes", text::Trim(merged));
-    AddIfAny(root, "invoiceFlag", text::Trim(Field(o, "bInvoice")));
-    AddIfAny(root, "invoiceTitle", text::Trim(Field(o, "InvoiceTitle")));
-    AddIfAny(root, "note", WithoutLineBreaks(text::Trim(Field(o, "remark"))));
-    root.AddChild(
-        "sellerName",
+    Add(root, "mergeOrderFlag", merged.find(',') != std::string::npos ? "true" : "false");
+    AddIfAny(root, "mergeOrderCodes", Trim(merged));
+    AddIfAny(root, "invoiceFlag", Trim(Field(o, "bInvoice")));
+    AddIfAny(root, "invoiceTitle", Trim(Field(o, "InvoiceTitle")));
+    AddIfAny(root, "note", WithoutLineBreaks(Trim(Field(o, "remark"))));
+    Add(root, "sellerName",
         shopId + "-" +
             Scalar(floor.db, "SELECT ShopName as value FROM G_Cfg_ShopList WHERE ShopID=" + shopId, "value"));
     AddIfAny(root, "logisticsProviderCode", Field(o, "WMSlogisticsProviderCode"));
-    xml::Element recipient = root.AddChild("recipient");
+    pugi::xml_node recipient = root.append_child("recipient");
     const std::string tel = Field(o, "tel");
     std::string mobile = PickMobileNumber(tel, ' ');
     if (mobile.empty()) mobile = PickMobileNumber(tel, ',');
-    AddIfAny(recipient, "name", text::Trim(Field(o, "sndto")));
-    AddIfAny(recipient, "postalCode", text::Trim(Field(o, "zip")));
-    AddIfAny(recipient, "phoneNumber", text::Trim(tel));
-    AddIfAny(recipient, "mobileNumber", text::Trim(mobile));
+    AddIfAny(recipient, "name", Trim(Field(o, "sndto")));
+    AddIfAny(recipient, "postalCode", Trim(Field(o, "zip")));
+    AddIfAny(recipient, "phoneNumber", Trim(tel));
+    AddIfAny(recipient, "mobileNumber", Trim(mobile));
     AddIfAny(recipient, "province", Field(o, "province"));
     AddIfAny(recipient, "city", Field(o, "city"));
     AddIfAny(recipient, "district", Field(o, "town"));
-    AddIfAny(recipient, "shippingAddress", WithoutLineBreaks(text::Trim(Field(o, "adr"))));
+    AddIfAny(recipient, "shippingAddress", WithoutLineBreaks(Trim(Field(o, "adr"))));
     if (!lines->IsEmpty()) {
-        xml::Element items = root.AddChild("items");
+        pugi::xml_node items = root.append_child("items");
         for (lines->First(); !lines->Eof(); lines->Next()) {
-            xml::Element item = items.AddChild("item");
-            item.AddChild("itemSkuCode", text::Trim(Field(*lines, "barCode")));
-            item.AddChild("itemName", text::Trim(Field(*lines, "name")));
-            item.AddChild("itemQuantity", Field(*lines, "GoodsCount"));
-            item.AddChild("itemUnitPrice", Amount(*lines, "Price"));
+            pugi::xml_node item = items.append_child("item");
+            Add(item, "itemSkuCode", Trim(Field(*lines, "barCode")));
+            Add(item, "itemName", Trim(Field(*lines, "name")));
+            Add(item, "itemQuantity", Field(*lines, "GoodsCount"));
+            Add(item, "itemUnitPrice", Amount(*lines, "Price"));
         }
     }
 
-    const std::string bizData = RemoveAll(doc.Text(), "\r\n");
+    std::string bizData = DocumentText(doc);
+    RemoveAll(bizData, "\r\n");
     const std::string msgId = Field(o, "tradeid");
-    const std::string sign = text::LowerCase(Md5Hex("partnerId=" + account.partnerId + "&bizData=" + bizData +
-                                                    "&partnerKey=" + account.partnerKey + "&msgId=" + msgId +
-                                                    "&msgType=asyn&serviceType=SyncSalesOrderInfo"
-                                                    "&serviceVersion=1.0&notifyUrl="));
-    const std::string body = "bizData=" + LimitedUrlEncode(bizData) +
-                             "&msgType=asyn&serviceType=SyncSalesOrderInfo&msgId=" + UrlEncode(msgId) +
-                             "&notifyUrl=&serviceVersion=1%2E0&partnerId=" + UrlEncode(account.partnerId) +
-                             "&sign=" + sign;
-    http::Options options;
-    options.connectTimeoutMs = options.readTimeoutMs = 20000;
-    const std::string work = UrlDecode(ReplyText(Post(floor.url, body, options)));
+    const std::string sign = Md5Hex(
+        "partnerId=" + account.partnerId + "&bizData=" + bizData + "&partnerKey=" + account.partnerKey +
+        "&msgId=" + msgId + "&msgType=asyn&serviceType=SyncSalesOrderInfo&serviceVersion=1.0&notifyUrl=");
+    std::string body = "bizData=";
+    body.reserve(256 + 3 * bizData.size());
+    AppendLimited(body, bizData);
+    body += "&msgType=asyn&serviceType=SyncSalesOrderInfo&msgId=" + UrlEncode(msgId) +
+            "&notifyUrl=&serviceVersion=1%2E0&partnerId=" + UrlEncode(account.partnerId) + "&sign=" + sign;
+    const std::string work = UrlDecode(ReplyText(Post(floor.url, body, Waiting(20000))));
     if (work.empty() || Between(work, "<flag>", "</flag>").find("FAILURE") != std::string::npos) return false;
     std::string biz = Between(work, "<bizData>", "</bizData>");
-    if (text::IsValidUtf8(biz)) biz = text::FromUtf8(biz);
+    if (IsValidUtf8(biz)) biz = FromUtf8(biz);
     if (biz.find("<flag>FAILURE</flag>") != std::string::npos) return false;
     Flag(floor.db, tradeId);
     return true;
 }
 
 bool SubmitEms(const TFloor& floor, const TEmsAccount& account, int tradeId) {
-    const std::string id = text::IntToStr(tradeId);
+    const std::string id = std::to_string(tradeId);
     TRows order(
         floor.db,
         "select a.bWmsPost, a.tradeno, a.tradeid, a.shopid, e.shopname, a.Regtime, a.chargetype, "
@@ -482,17 +770,17 @@ bool SubmitEms(const TFloor& floor, const TEmsAccount& account, int tradeId) {
                 "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.TradeID=" +
                     id);
 
-    xml::Document doc("RequestOrder");
-    xml::Element root = doc.Root();
-    root.AddChild("warehouse_code", Field(o, "WMSWarehouseCode"));
-    root.AddChild("owner_code", account.ownerCode);
-    root.AddChild("order_id", Field(o, "TradeNo"));
-    root.AddChild("order_type_code",
-                  Scalar(floor.db,
-                         "select order_type_code from G_Wms_EMS_OrderType where order_type='2' and "
-                         "order_type_name='B2C'",
-                         "order_type_code"));
-    root.AddChild("order_type_name", "B2C");
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("RequestOrder");
+    Add(root, "warehouse_code", Field(o, "WMSWarehouseCode"));
+    Add(root, "owner_code", account.ownerCode);
+    Add(root, "order_id", Field(o, "TradeNo"));
+    Add(root, "order_type_code",
+        Scalar(floor.db,
+               "select order_type_code from G_Wms_EMS_OrderType where order_type='2' and "
+               "order_type_name='B2C'",
+               "order_type_code"));
+    Add(root, "order_type_name", "B2C");
     for (const auto& [name, column] : {std::pair{"LogisticProviderId", "WMSlogisticsProviderCode"},
                                        {"LogisticProviderName", "LogisticName"},
                                        {"receiver_code", "customerid"},
@@ -512,50 +800,51 @@ bool SubmitEms(const TFloor& floor, const TEmsAccount& account, int tradeId) {
                          Field(o, "TradeID"));
         const std::string total = counts->IsEmpty() ? "0" : Field(*counts, "totalcount");
         const std::string skus = counts->IsEmpty() ? "0" : Field(*counts, "skucount");
-        if (total != "0") root.AddChild("count", total);
-        if (skus != "0") root.AddChild("sku_count", skus);
+        if (total != "0") Add(root, "count", total);
+        if (skus != "0") Add(root, "sku_count", skus);
     }
     AddIfAny(root, "total_price", Field(o, "alltotal"));
     const bool cod = Field(o, "chargetype") == "货到付款";
-    root.AddChild("iscod", cod ? "1" : "0");
-    if (cod) root.AddChild("cod_amount", Field(o, "alltotal"));
+    Add(root, "iscod", cod ? "1" : "0");
+    if (cod) Add(root, "cod_amount", Field(o, "alltotal"));
     AddIfAny(root, "shop_name", Field(o, "shopname"));
-    root.AddChild("order_source", ShopSource(floor.db, Field(o, "shopid"),
-                                             {{"京东商城", "JD"},
-                                              {"淘宝网", "TAOBAO"},
-                                              {"天猫商城", "TAOBAO"},
-                                              {"拍拍网", "PAIPAI"},
-                                              {"当当网", "DANGDANG"},
-                                              {"Amazon", "AMAZON"}}));
+    Add(root, "order_source",
+        ShopSource(floor.db, Field(o, "shopid"),
+                   {{"京东商城", "JD"},
+                    {"淘宝网", "TAOBAO"},
+                    {"天猫商城", "TAOBAO"},
+                    {"拍拍网", "PAIPAI"},
+                    {"当当网", "DANGDANG"},
+                    {"Amazon", "AMAZON"}}));
     AddIfAny(root, "ship_memo", Field(o, "customerRemark"));
     AddIfAny(root, "remark", Field(o, "remark"));
     if (lines->RecordCount() > 0) {
-        xml::Element details = root.AddChild("details");
+        pugi::xml_node details = root.append_child("details");
         for (lines->First(); !lines->Eof(); lines->Next()) {
-            xml::Element detail = details.AddChild("detail");
-            detail.AddChild("sku_code", Field(*lines, "sku_code"));
-            detail.AddChild("count", Field(*lines, "GoodsCount"));
-            detail.AddChild("junk_count", "0");
+            pugi::xml_node detail = details.append_child("detail");
+            Add(detail, "sku_code", Field(*lines, "sku_code"));
+            Add(detail, "count", Field(*lines, "GoodsCount"));
+            Add(detail, "junk_count", "0");
             AddIfAny(detail, "sale_price", Field(*lines, "Price"));
         }
     }
 
-    const std::string content = text::FromUtf8(
-        RemoveAll(RemoveAll(doc.Text(), "\r\n"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
-    const std::string sign = Base64(text::LowerCase(Md5Hex(content + account.keyValue)));
-    const std::string body = "appkey=" + account.appKey + "&notify_time=" + NowText() +
-                             "&service=WmsOrderNotice&sign=" + sign +
-                             "&content=" + FormEncode(text::ToUtf8(content));
-    http::Options options;
-    options.connectTimeoutMs = options.readTimeoutMs = 20000;
-    if (ReplyText(Post(floor.url, body, options)).find("<success>T</success>") == std::string::npos)
+    // The content is the elements without line breaks (the declaration is never written); the sign is over
+    // its system text, the body carries its UTF-8.
+    std::string content = Elements(doc);
+    RemoveAll(content, "\r\n");
+    const std::string sign = Base64(Md5Hex(FromUtf8(content) + account.keyValue));
+    std::string body = "appkey=" + account.appKey + "&notify_time=" + NowText("%Y-%m-%d %H:%M:%S") +
+                       "&service=WmsOrderNotice&sign=" + sign + "&content=";
+    body += FormEncode(content);
+    if (ReplyText(Post(floor.url, body, Waiting(20000))).find("<success>T</success>") == std::string::npos)
         return false;
     Flag(floor.db, tradeId);
     return true;
 }
 
 bool SubmitTtx(const TFloor& floor, const std::string& ownerCode, int tradeId) {
-    const std::string id = text::IntToStr(tradeId);
+    const std::string id = std::to_string(tradeId);
     TRows order(
         floor.db,
         "select a.bWmsPost, a.tradeno, a.tradeid, a.tradeno2, a.WarehouseID, b.WMSlogisticsProviderCode, "
@@ -590,56 +879,242 @@ bool SubmitTtx(const TFloor& floor, const std::string& ownerCode, int tradeId) {
     for (lines->First(); !lines->Eof(); lines->Next())
         if (Field(*lines, "ItemCode").empty()) return false;
 
-    xml::Document doc("ShipmentRequest");
-    xml::Element root = doc.Root();
-    root.AddChild("Company", ownerCode);
-    root.AddChild("WareHouse", wareHouse);
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("ShipmentRequest");
+    Add(root, "Company", ownerCode);
+    Add(root, "WareHouse", wareHouse);
     {
         TRows totals(floor.db,
                      "select sum(SellCount) as TotalQty, count(RecNO) as TotalLines from G_Trade_GoodsList "
                      "where TradeID=" +
                          Field(o, "tradeid"));
-        root.AddChild("TotalQty", totals->IsEmpty() ? "0" : Field(*totals, "TotalQty"));
-        root.AddChild("TotalLines", totals->IsEmpty() ? "0" : Field(*totals, "TotalLines"));
+        Add(root, "TotalQty", totals->IsEmpty() ? "0" : Field(*totals, "TotalQty"));
+        Add(root, "TotalLines", totals->IsEmpty() ? "0" : Field(*totals, "TotalLines"));
     }
-    root.AddChild("ShipmentId", Field(o, "tradeno"));
+    Add(root, "ShipmentId", Field(o, "tradeno"));
     AddIfAny(root, "TorderCode", Field(o, "tradeno2"));
-    root.AddChild("ShipmentType", "销售出库");
-    root.AddChild("Carrier", Field(o, "WMSlogisticsProviderCode"));
-    root.AddChild("Name", Field(o, "sndto"));
+    Add(root, "ShipmentType", "销售出库");
+    Add(root, "Carrier", Field(o, "WMSlogisticsProviderCode"));
+    Add(root, "Name", Field(o, "sndto"));
     const std::string tel = Field(o, "tel");
     AddIfAny(root, "PostCode", Field(o, "zip"));
     AddIfAny(root, "Phone", tel);
-    root.AddChild("Mobile", tel);
-    root.AddChild("State", Field(o, "province"));
-    root.AddChild("City", Field(o, "city"));
-    root.AddChild("District", Field(o, "town"));
-    root.AddChild("Address", Field(o, "adr"));
-    root.AddChild("Invoice", "N");
+    Add(root, "Mobile", tel);
+    Add(root, "State", Field(o, "province"));
+    Add(root, "City", Field(o, "city"));
+    Add(root, "District", Field(o, "town"));
+    Add(root, "Address", Field(o, "adr"));
+    Add(root, "Invoice", "N");
     AddIfAny(root, "ShopName", Field(o, "ShopName"));
-    xml::Element items = root.AddChild("Items");
+    pugi::xml_node items = root.append_child("Items");
     for (lines->First(); !lines->Eof(); lines->Next()) {
-        xml::Element item = items.AddChild("Item");
-        item.AddChild("Item", Field(*lines, "ItemCode"));
-        item.AddChild("ItemName", Field(*lines, "ItemName"));
-        item.AddChild("ItemCount", Field(*lines, "GoodsCount"));
+        pugi::xml_node item = items.append_child("Item");
+        Add(item, "Item", Field(*lines, "ItemCode"));
+        Add(item, "ItemName", Field(*lines, "ItemName"));
+        Add(item, "ItemCount", Field(*lines, "GoodsCount"));
         AddIfAny(item, "Sprice", Field(*lines, "Price"));
     }
 
-    const std::string document = doc.Text();
-    Log(floor, "发送信息：URL=" + floor.url + " MessageFrom=ZMBN Subject=ShipmentRequest xml=" + document);
-    http::Options options;
-    options.accept = "application/xml; charset=utf-8;";
-    options.contentType = "application/x-www-form-urlencoded;charset=utf-8";
-    options.extraHeaders = {"Message-From:ZMBN", "Subject:ShipmentRequest"};
-    const std::string reply = Post(floor.url, UrlEncode(document), options);
-    Log(floor, "返回信息：" + reply);
+    const std::string document = DocumentText(doc);
+    TLog log(floor);
+    log.Line("发送信息：URL=" + floor.url + " MessageFrom=ZMBN Subject=ShipmentRequest xml=" + document);
+    const std::string reply =
+        Post(floor.url, UrlEncode(document), TtxHeaders({"Message-From:ZMBN", "Subject:ShipmentRequest"}));
+    log.Line("返回信息：" + reply);
     const std::string replyText = ReplyText(reply);
-    if (replyText.empty() ||
-        text::SameText(text::Trim(Between(replyText, "<Success>", "</Success>")), "false"))
+    if (replyText.empty() || SameText(Trim(Between(replyText, "<Success>", "</Success>")), "false"))
         return false;
     Flag(floor.db, tradeId);
     return true;
+}
+
+namespace {
+
+// The order's carrier for a provider's carrier code, looked up once a batch.
+class TCarriers {
+public:
+    TCarriers(HostDatabase& db, const char* table) : db_(db), table_(table) {}
+    const std::string& Of(const std::string& code) {
+        auto known = known_.find(code);
+        if (known == known_.end())
+            known = known_
+                        .emplace(code, Scalar(db_,
+                                              std::string("select LogisticID from ") + table_ +
+                                                  " where WMSlogisticsProviderCode=" + Quoted(code),
+                                              "LogisticID"))
+                        .first;
+        return known->second;
+    }
+
+private:
+    HostDatabase& db_;
+    const char* table_;
+    std::map<std::string, std::string> known_;
+};
+
+// A handle kept for the batch: its connection serves the next post when the service keeps it.
+class TKeptHandle {
+public:
+    TKeptHandle() : curl_(curl_easy_init()) {
+        if (!curl_) throw std::runtime_error("curl_easy_init failed");
+    }
+    ~TKeptHandle() { curl_easy_cleanup(curl_); }
+    TKeptHandle(const TKeptHandle&) = delete;
+    TKeptHandle& operator=(const TKeptHandle&) = delete;
+    CURL* get() const { return curl_; }
+
+private:
+    CURL* curl_;
+};
+
+std::string ChildText(const pugi::xml_node& node, const char* name) {
+    return FromUtf8(node.child(name).child_value());
+}
+
+// A reply loaded as the checks read it, or an empty document.
+bool LoadReply(const std::string& reply, pugi::xml_document& doc) {
+    constexpr unsigned kParse = pugi::parse_default | pugi::parse_fragment | pugi::parse_declaration |
+                                pugi::parse_comments | pugi::parse_pi;
+    return IsValidUtf8(reply) && doc.load_buffer(reply.data(), reply.size(), kParse, pugi::encoding_utf8);
+}
+
+}  // namespace
+
+int QueryTradesSf(const TFloor& floor, const TSfAccount& account, const std::string& custId,
+                  const std::string& ids) {
+    TRows orders(
+        floor.db,
+        "select a.TradeID, a.TradeNo, a.WareHouseID, b.WMSWarehouseCode from G_Trade_TradeList a "
+        "left outer join G_Wms_SF_WareHouseList b on a.WareHouseID = b.WarehouseID where a.TradeID in (" +
+            ids + ")");
+    TCarriers carriers(floor.db, "G_Wms_SF_LogisticInfo");
+    TKeptHandle curl;
+    TLog log(floor);
+    const std::string userName = ToUtf8(account.userName);
+    std::string head = "mothed=queryStatus&username=" + UrlEncode(userName) +
+                       "&password=" + UrlEncode(account.password) +
+                       "&warehouseid=" + UrlEncode(account.warehouseId) +
+                       "&customerid=" + UrlEncode(account.customerId) + "&messageid=106Q&stdno=QUERY&xml=";
+    std::string decodedHead = "mothed=queryStatus&username=";
+    AppendDecoded(decodedHead, userName);
+    decodedHead += "&password=******&warehouseid=";
+    AppendDecoded(decodedHead, account.warehouseId);
+    decodedHead += "&customerid=";
+    AppendDecoded(decodedHead, account.customerId);
+    decodedHead += "&messageid=106Q&stdno=QUERY&xml=";
+    int written = 0;
+    for (orders->First(); !orders->Eof(); orders->Next()) {
+        pugi::xml_document doc;
+        pugi::xml_node nos = doc.append_child("queryData").append_child("data").append_child("ordernos");
+        Add(nos, "ORDERNO", Field(*orders, "TradeNo"));
+        Add(nos, "WAREHOUSEID", Field(*orders, "WMSWarehouseCode"));
+        Add(nos, "CUSTOMERID", custId);
+        const std::string document = DocumentText(doc);
+        std::string body = head;
+        AppendLimited(body, document);
+        std::string decoded = decodedHead;
+        AppendDecoded(decoded, document);
+        log.Line("发送信息：URL=" + floor.url + " Pr=" + FromUtf8(decoded));
+        const std::string reply = Post(curl.get(), floor.url, body, {});
+        log.Line("返回信息：" + reply);
+        pugi::xml_document answer;
+        if (!LoadReply(reply, answer)) continue;
+        const pugi::xml_node root = answer.document_element();
+        if (Trim(root.child("returnFlag").child_value()) == "0") continue;
+        for (pugi::xml_node info : root.child("ordernos").children("orderinfo")) {
+            const std::string orderNo = ChildText(info, "ORDERNO"), carrier = ChildText(info, "CARRIERID"),
+                              waybill = ChildText(info, "DELIVERYNO");
+            if (ChildText(info, "STATUS") != "10" || orderNo.empty() || carrier.empty() || waybill.empty())
+                continue;
+            const std::string& logisticId = carriers.Of(carrier);
+            floor.db.ExecSQL(
+                "update G_Trade_TradeList set " +
+                    (logisticId.empty() ? std::string() : "LogisticID=" + Quoted(logisticId) + ", ") +
+                    "PostID=" + Quoted(waybill) + " where TradeNO=" + Quoted(orderNo),
+                nullptr, 0);
+            ++written;
+        }
+    }
+    return written;
+}
+
+int QueryTradesTtx(const TFloor& floor, const std::string& ownerCode, const std::string& ids) {
+    TRows orders(
+        floor.db,
+        "select a.TradeID, a.TradeNo, b.WMSWarehouseCode from G_Trade_TradeList a "
+        "left outer join G_Wms_TTX_WareHouseList b on a.WarehouseID = b.WarehouseID where a.TradeID in (" +
+            ids + ")");
+    TCarriers carriers(floor.db, "G_Wms_TTX_LogisticInfo");
+    TKeptHandle curl;
+    TLog log(floor);
+    int written = 0;
+    for (orders->First(); !orders->Eof(); orders->Next()) {
+        const std::string tradeNo = Field(*orders, "TradeNo"), wareHouse = Field(*orders, "WMSWarehouseCode");
+        log.Line("发送信息：URL=" + floor.url + " MessageFrom=ZMBN Subject=GetShipments CompanyID=" +
+                 ownerCode + " WareHouseID=" + wareHouse + " ID=" + tradeNo);
+        const std::string customer = "CustomerID:" + ownerCode, house = "WareHouse:" + wareHouse,
+                          id = "ID:" + tradeNo;
+        const std::string reply =
+            Post(curl.get(), floor.url, "",
+                 TtxHeaders({"Message-From:ZMBN", "Subject:GetShipments", customer.c_str(), house.c_str(),
+                             id.c_str(), "BeginTime:", "EndTime:"}));
+        log.Line("返回信息：" + reply);
+        pugi::xml_document answer;
+        if (!LoadReply(reply, answer)) continue;
+        for (pugi::xml_node shipment : answer.document_element().children("SHIPMENT")) {
+            const std::string shipmentId = ChildText(shipment, "ShipmentId"),
+                              carrier = ChildText(shipment, "Carrier"),
+                              waybill = ChildText(shipment, "TrackingNumber");
+            if (shipmentId != tradeNo || carrier.empty() || waybill.empty()) continue;
+            const std::string& logisticId = carriers.Of(carrier);
+            floor.db.ExecSQL(
+                "Update G_Trade_TradeList set " +
+                    (logisticId.empty() ? std::string() : "LogisticID = " + Quoted(logisticId) + ", ") +
+                    "PostID= " + Quoted(waybill) + " where TradeID=" + Field(*orders, "TradeID"),
+                nullptr, 0);
+            ++written;
+        }
+    }
+    return written;
+}
+
+int QueryTradesHt(const TFloor& floor, const std::string& ids) {
+    TRows orders(floor.db,
+                 "select a.TradeID, b.logisticsProviderCode, b.shippingOrderNo from G_Trade_TradeList a "
+                 "join G_Wms_HT_SalesOrder b on a.TradeNo = b.orderCode where a.TradeID in (" +
+                     ids + ")");
+    TCarriers carriers(floor.db, "G_Wms_HT_LogisticInfo");
+    int written = 0;
+    for (orders->First(); !orders->Eof(); orders->Next()) {
+        const std::string& logisticId = carriers.Of(Field(*orders, "logisticsProviderCode"));
+        floor.db.ExecSQL("Update G_Trade_TradeList set LogisticID = " + logisticId +
+                             ", PostID= " + Quoted(Field(*orders, "shippingOrderNo")) +
+                             " where TradeID=" + Field(*orders, "TradeID"),
+                         nullptr, 0);
+        ++written;
+    }
+    return written;
+}
+
+int QueryTradesEms(const TFloor& floor, const std::string& ids) {
+    TRows orders(floor.db,
+                 "select a.TradeID, a.TradeNo from G_Trade_TradeList a where a.TradeID in (" + ids + ")");
+    TCarriers carriers(floor.db, "G_Wms_EMS_LogisticInfo");
+    int written = 0;
+    for (orders->First(); !orders->Eof(); orders->Next()) {
+        TRows latest(
+            floor.db,
+            "select a.status, a.LogisticProviderId, b.mailno from G_Wms_EMS_OrderConfirm a "
+            "left outer join G_Wms_EMS_OrderConfirm_Package b on a.order_id = b.order_id where a.order_id=" +
+                Quoted(Field(*orders, "TradeNo")) + " order by a.operate_time desc limit 1");
+        if (latest->IsEmpty() || Field(*latest, "status") != "SHIP") continue;
+        const std::string& carrierId = carriers.Of(Field(*latest, "LogisticProviderId"));
+        floor.db.ExecSQL("Update G_Trade_TradeList set LogisticID = " + carrierId + ", PostID= " +
+                             Quoted(Field(*latest, "mailno")) + " where TradeID=" + Field(*orders, "TradeID"),
+                         nullptr, 0);
+        ++written;
+    }
+    return written;
 }
 
 }  // namespace floors

@@ -1,10 +1,13 @@
 #pragma once
-// The honest floors of the submit benchmark: each does, written directly and without the plug-ins'
-// framework, the work a correct SubmitTrade of its provider cannot skip. It reads the same statements through
-// the client's accessor, builds the same document with the same XML library, encodes and signs it the
-// provider's way, writes the log lines that are written whatever the debug switch says, makes one post and
-// reads the reply as the provider's check must, and writes the flag. The debug switch is off, so the lines
-// written only while it is on are not written.
+// The floors of the submit benchmark, written on the plain libraries (libcurl, pugixml, iconv, OpenSSL and
+// the client's database accessor, as a plug-in reaches it) without platform/ or core/: each does the work a
+// correct operation of its provider cannot skip. A submit reads the same statements, builds the same
+// document, encodes and signs it the provider's way into a body built once, writes the log lines that are
+// written whatever the debug switch says (the day's file kept open for the operation), makes one post on a
+// connection of its own, reads the reply as the provider's check must, and writes the flag. A status batch
+// reads the listed orders in one statement, looks each carrier code up once, posts each order's query on one
+// kept handle (a connection the service keeps serves the next query) and writes each shipped order back. The
+// debug switch is off, so the lines written only while it is on are not written.
 
 #include <string>
 
@@ -35,6 +38,13 @@ bool SubmitSf(const TFloor& floor, const TSfAccount& account, int tradeId);
 bool SubmitHt(const TFloor& floor, const THtAccount& account, int tradeId);
 bool SubmitEms(const TFloor& floor, const TEmsAccount& account, int tradeId);
 bool SubmitTtx(const TFloor& floor, const std::string& ownerCode, int tradeId);
+
+// QueryTradeStatus of the listed orders (a comma list of ids); each returns the orders written back.
+int QueryTradesSf(const TFloor& floor, const TSfAccount& account, const std::string& custId,
+                  const std::string& ids);
+int QueryTradesHt(const TFloor& floor, const std::string& ids);
+int QueryTradesEms(const TFloor& floor, const std::string& ids);
+int QueryTradesTtx(const TFloor& floor, const std::string& ownerCode, const std::string& ids);
 
 // The form encoding every provider uses (letters and digits kept, white space "+", every other byte %XX), and
 // the length of its result, without building it: an SF or HT document is refused when this exceeds 99,999.

@@ -57,14 +57,14 @@ constexpr TByteCodes kSpaceOnlyCodes(TBlanks::SpaceOnly);
 
 std::string UrlEncode(const std::string& text, const TUrlEncoding& encoding) {
     const char* plain = (encoding.Blanks == TBlanks::Whitespace ? kWhitespaceCodes : kSpaceOnlyCodes).Plain;
-    // A byte becomes at most three characters, and the text is refused as soon as it passes the limit, so
-    // the buffer holds the limit and one byte's code beyond it.
-    const size_t most = text.size() * 3;
-    const size_t allowed = std::min(encoding.MaxEncoded, most);
-    std::string out(allowed < most ? allowed + 3 : most, '\0');
-    char* const begin = out.data();
-    const char* const last = begin + allowed;
-    char* o = begin;
+    // The length first, so a large body is written once into a buffer of its size.
+    size_t length = 0;
+    for (unsigned char c : text) length += plain[c] ? 1 : 3;
+    if (length > encoding.MaxEncoded)
+        throw std::length_error("UrlEncode: 编码后的文本超过 " + std::to_string(encoding.MaxEncoded) +
+                                " 个字符");
+    std::string out(length, '\0');
+    char* o = out.data();
     for (unsigned char c : text) {
         if (const char p = plain[c]) {
             *o++ = p;
@@ -73,11 +73,7 @@ std::string UrlEncode(const std::string& text, const TUrlEncoding& encoding) {
             *o++ = HexDigit(c >> 4);
             *o++ = HexDigit(c & 0x0F);
         }
-        if (o > last)
-            throw std::length_error("UrlEncode: 编码后的文本超过 " + std::to_string(encoding.MaxEncoded) +
-                                    " 个字符");
     }
-    out.resize(o - begin);
     return out;
 }
 

@@ -96,8 +96,9 @@ void RefuseNul(const std::string& sql) {
 
 }  // namespace
 
-TSqliteDatabase::TSqliteDatabase(const std::string& fileName) {
-    if (sqlite3_open(fileName.c_str(), &db_) != SQLITE_OK) {
+TSqliteDatabase::TSqliteDatabase(const std::string& fileName, EOpen mode) {
+    const int flags = SQLITE_OPEN_READWRITE | (mode == EOpen::OrCreate ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(fileName.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         throw EDatabaseError("Cannot open " + fileName + ": " + message);

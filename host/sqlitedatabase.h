@@ -16,8 +16,10 @@ namespace host {
 
 class TSqliteDatabase final : public HostDatabase {
 public:
-    // Opens (or creates) the database file; raises data::EDatabaseError when it cannot.
-    explicit TSqliteDatabase(const std::string& fileName);
+    enum class EOpen { OrCreate, Existing };
+    // Opens the database file, creating it unless Existing is asked for; raises data::EDatabaseError when it
+    // cannot.
+    explicit TSqliteDatabase(const std::string& fileName, EOpen mode = EOpen::OrCreate);
     ~TSqliteDatabase();
     TSqliteDatabase(const TSqliteDatabase&) = delete;
     TSqliteDatabase& operator=(const TSqliteDatabase&) = delete;

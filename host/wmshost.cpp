@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,7 @@
 
 #include "host/hostservices.h"
 #include "host/pluginloader.h"
+#include "host/qtmessages.h"
 #include "host/sqlitedatabase.h"
 #include "platform/text/text.h"
 
@@ -31,14 +34,19 @@ const char* const kUsage =
     "PLUGIN is a path or a name such as WmsLinkSF looked up beside wmshost; OPERATION is one of\n"
     "GetInfoText ShowSettings SubmitStockIn CancelStockIn QueryStockInStatus CheckStockInAudit SubmitTrade\n"
     "CancelTrade QueryTradeStatus DeliverTrade TrackTradeStatus SubmitStockOut QueryStockOutStatus\n"
-    "CheckStockOutAudit CancelStockOut. ARG is the bill id (a comma list for QueryTradeStatus).\n"
+    "CheckStockOutAudit CancelStockOut. ARG is the bill id, a whole number (a comma list of them for\n"
+    "QueryTradeStatus).\n"
+    "--db is the client's database, by default shop.db in the program folder (--dir, by default wmshost's "
+    "own).\n"
     "--host-reply makes the client answer its host command NAME (WMSStockOutCancel, ...) with TEXT instead\n"
     "of \"1\" (success); any other answer is the message the plug-in shows.\n"
-    "--no-services: Init gets no services object, so there is no support library to export lists with.\n";
+    "--gui shows real windows and needs a display; without it every box and window is printed.\n"
+    "--no-services: Init gets no services object, so there is no support library to export lists with.\n"
+    "Exit status: 0 when the operation returned, 1 when it raised, 2 for a usage error.\n";
 
+// A usage error: what is wrong, in one line.
 int Usage(const std::string& why) {
-    if (!why.empty()) std::cerr << "wmshost: " << why << "\n";
-    std::cerr << kUsage;
+    std::cerr << "wmshost: " << why << "\n";
     return 2;
 }
 
@@ -69,14 +77,64 @@ const std::map<std::string, ShowOperation> kShowOperations = {
     {"QueryStockOutStatus", &IDodUvef::QueryStockOutStatus},
 };
 
+// A bill id: a whole number, digits only.
 bool ParseId(const std::string& s, std::int32_t& id) {
-    if (s.empty()) return false;
-    char* end = nullptr;
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
     errno = 0;
-    long long v = std::strtoll(s.c_str(), &end, 10);
-    if (*end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX) return false;
+    long long v = std::strtoll(s.c_str(), nullptr, 10);
+    if (errno != 0 || v > INT32_MAX) return false;
     id = static_cast<std::int32_t>(v);
     return true;
+}
+
+// A batch of bill ids: whole numbers separated by commas, nothing else.
+bool IsIdList(const std::string& list) {
+    std::int32_t id = 0;
+    for (size_t begin = 0;;) {
+        const size_t comma = list.find(',', begin);
+        if (!ParseId(list.substr(begin, comma - begin), id)) return false;
+        if (comma == std::string::npos) return true;
+        begin = comma + 1;
+    }
+}
+
+// The plug-ins in a folder, by the name wmshost takes.
+std::string PluginsIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".so") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    std::string list;
+    for (const auto& name : names) list += (list.empty() ? "" : ", ") + name;
+    return list.empty() ? "none" : list;
+}
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+// Set while the QApplication is made: Qt ends the process when its platform cannot start (a display that
+// does not answer), which the user is told in one line instead of Qt's advice to reinstall.
+bool startingQt = false;
+QString platformProblem;
+
+void QtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (startingQt && type == QtFatalMsg) {
+        std::cerr << "wmshost: cannot show windows: "
+                  << (platformProblem.isEmpty() ? message.section('\n', 0, 0) : platformProblem).toStdString()
+                  << "\n";
+        std::_Exit(2);
+    }
+    if (startingQt && type == QtWarningMsg && platformProblem.isEmpty() && context.category &&
+        std::strncmp(context.category, "qt.qpa.", 7) == 0)
+        platformProblem = message;
+    if (host::IsQtPlatformNoise(type, context.category, message)) return;
+    std::cerr << qFormatLogMessage(type, context, message).toStdString() << "\n";
 }
 
 }  // namespace
@@ -103,9 +161,10 @@ int main(int argc, char** argv) {
             if (eq == std::string::npos || eq == 0) return Usage(a + " takes NAME=TEXT");
             hostReplies.emplace_back(reply.substr(0, eq), reply.substr(eq + 1));
         } else if (a == "--help" || a == "-h") {
-            return Usage("");
+            std::cout << kUsage;
+            return 0;
         } else if (a.rfind("--", 0) == 0) {
-            return Usage("unknown option " + a);
+            return Usage("unknown option " + a + " (wmshost --help lists the options)");
         } else if (plugin.empty()) {
             plugin = a;
         } else if (operation.empty()) {
@@ -122,9 +181,9 @@ int main(int argc, char** argv) {
     if (dir.empty()) dir = binFolder;
     dir = std::filesystem::absolute(dir).lexically_normal().string();
     if (!dir.empty() && dir.back() == '/') dir.pop_back();
-    if (dbFile.empty()) dbFile = dir + "/shop.db";
 
     if (create) {
+        if (dbFile.empty()) return Usage("--create needs --db FILE, the database to make");
         if (!plugin.empty()) return Usage("--create takes no plug-in");
         try {
             host::TSqliteDatabase db(dbFile);
@@ -135,17 +194,42 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (plugin.empty() || operation.empty()) return Usage("a plug-in and an operation are needed");
+    if (plugin.empty() || operation.empty())
+        return Usage("a plug-in and an operation are needed (wmshost --help lists the operations)");
 
     const bool needsId = kBoolOperations.count(operation) || kShowOperations.count(operation);
     std::int32_t id = 0;
-    if (needsId && !ParseId(arg, id)) return Usage(operation + " needs a bill id");
+    if (needsId && !haveArg) return Usage(operation + " needs a bill id");
+    if (needsId && !ParseId(arg, id))
+        return Usage(operation + " needs a bill id, a whole number, not '" + arg + "'");
+    if (operation == "QueryTradeStatus" && !haveArg)
+        return Usage(operation + " needs a comma list of bill ids");
+    if (operation == "QueryTradeStatus" && !IsIdList(arg))
+        return Usage(operation + " needs a comma list of bill ids (such as 12,13), not '" + arg + "'");
     if (!needsId && operation != "QueryTradeStatus" && operation != "GetInfoText" &&
         operation != "ShowSettings")
-        return Usage("unknown operation " + operation);
+        return Usage("unknown operation " + operation + " (wmshost --help lists the operations)");
 
+    const std::string pluginFile = host::ResolvePlugin(plugin, binFolder);
+    if (!std::filesystem::exists(pluginFile)) {
+        if (plugin.find('/') != std::string::npos) return Usage("no plug-in file " + pluginFile);
+        return Usage("no plug-in " + plugin + " in " + binFolder + " (there are " + PluginsIn(binFolder) +
+                     ")");
+    }
+    // The client's database must be there: an empty file made in its place would only fail later, with a
+    // missing table.
+    if (dbFile.empty()) dbFile = dir + "/shop.db";
+    if (!std::filesystem::exists(dbFile))
+        return Usage("no database " + dbFile + " (wmshost --create --db " + dbFile + " makes one)");
+    if (gui && !HasDisplay())
+        return Usage(
+            "--gui shows windows and needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set");
+
+    qInstallMessageHandler(QtMessage);
     if (!gui) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    startingQt = true;
     QApplication qt(argc, argv);
+    startingQt = false;
 
     auto print = [](const std::string& line) { std::cout << line << "\n" << std::flush; };
     const std::string exeName = dir + "/wmshost";
@@ -158,9 +242,9 @@ int main(int argc, char** argv) {
     // library, so the library stays loaded until the handlers below are done with it.
     std::optional<host::TPluginLibrary> library;
     try {
-        host::TSqliteDatabase db(dbFile);
+        host::TSqliteDatabase db(dbFile, host::TSqliteDatabase::EOpen::Existing);
         for (const auto& [name, reply] : hostReplies) db.HostCommands().SetReply(name, text::FromUtf8(reply));
-        library.emplace(host::ResolvePlugin(plugin, binFolder));
+        library.emplace(pluginFile);
         IDodUvef* object = library->QueryInterFace();
         if (!object) throw std::runtime_error("the plug-in gave no plug-in object");
         HostSession session;

@@ -6,11 +6,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTabWidget>
 #include <climits>
 #include <map>
@@ -95,42 +98,65 @@ void SetButtonModalResult(QAbstractButton* button, TForm* form, int result) { On
 
 TGuiApplication::TGuiApplication(std::string exeName) : exeName_(std::move(exeName)) {}
 
-int TGuiApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
+namespace {
+
+// A box as the client's Chinese desktop shows it: its buttons in Chinese whatever translation Qt has, and
+// wide enough for its caption, which the window frame would otherwise cut down to "…".
+int RunBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+           QMessageBox::StandardButtons buttons) {
     RequireWidgets();
-    QMessageBox box;
-    box.setWindowTitle(ToQString(caption));
-    box.setText(ToQString(text));
+    QMessageBox box(icon, caption, text, buttons);
+    const std::pair<QMessageBox::StandardButton, const char*> kTexts[] = {{QMessageBox::Ok, "确定"},
+                                                                          {QMessageBox::Cancel, "取消"},
+                                                                          {QMessageBox::Yes, "是"},
+                                                                          {QMessageBox::No, "否"}};
+    for (const auto& [button, label] : kTexts)
+        if (QAbstractButton* shown = box.button(button)) shown->setText(ToQString(label));
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kBoxTitleRoom;
+    // QMessageBox sets its own size when shown; a spacer across its grid is what that size keeps.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return box.exec();
+}
+
+}  // namespace
+
+int TGuiApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (flags & 0xF0) {
         case MB_ICONERROR:
-            box.setIcon(QMessageBox::Critical);
+            icon = QMessageBox::Critical;
             break;
         case MB_ICONQUESTION:
-            box.setIcon(QMessageBox::Question);
+            icon = QMessageBox::Question;
             break;
         case MB_ICONWARNING:
-            box.setIcon(QMessageBox::Warning);
+            icon = QMessageBox::Warning;
             break;
         case MB_ICONINFORMATION:
-            box.setIcon(QMessageBox::Information);
+            icon = QMessageBox::Information;
             break;
         default:
             break;
     }
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     switch (flags & 0x0F) {
         case MB_OKCANCEL:
-            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            buttons = QMessageBox::Ok | QMessageBox::Cancel;
             break;
         case MB_YESNO:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            buttons = QMessageBox::Yes | QMessageBox::No;
             break;
         case MB_YESNOCANCEL:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
             break;
         default:
-            box.setStandardButtons(QMessageBox::Ok);
             break;
     }
-    switch (box.exec()) {
+    switch (RunBox(icon, ToQString(caption), ToQString(text), buttons)) {
         case QMessageBox::Yes:
             return IDYES;
         case QMessageBox::No:
@@ -143,13 +169,13 @@ int TGuiApplication::MessageBox(const std::string& text, const std::string& capt
 }
 
 void TGuiApplication::ShowMessage(const std::string& text) {
-    RequireWidgets();
-    QMessageBox::information(nullptr, QString::fromStdString(BaseName(exeName_)), ToQString(text));
+    RunBox(QMessageBox::Information, QString::fromStdString(BaseName(exeName_)), ToQString(text),
+           QMessageBox::Ok);
 }
 
 void TGuiApplication::ShowException(const std::exception& error) {
-    RequireWidgets();
-    QMessageBox::critical(nullptr, QString::fromStdString(BaseName(exeName_)), ToQString(error.what()));
+    RunBox(QMessageBox::Critical, QString::fromStdString(BaseName(exeName_)), ToQString(error.what()),
+           QMessageBox::Ok);
 }
 
 int TGuiApplication::ShowModal(TForm& form) {

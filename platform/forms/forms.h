@@ -99,7 +99,11 @@ private:
 // A button that sets its form's modal result (see OnClick for one that also has a click handler).
 void SetButtonModalResult(QAbstractButton* button, TForm* form, int result);
 
-// Qt windows and QMessageBox.
+// What a window frame takes beside a box's title, which is often bold and centred between the frame's icon
+// and buttons: a box is at least its bold caption this much wider.
+inline constexpr int kBoxTitleRoom = 120;
+
+// Qt windows and QMessageBox, whose buttons say "确定", "取消", "是" and "否".
 class TGuiApplication final : public TApplication {
 public:
     explicit TGuiApplication(std::string exeName);

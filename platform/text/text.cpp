@@ -383,6 +383,15 @@ std::string FormatDateTime(std::string_view format, TDateTime value) {
     return out;
 }
 
+namespace {
+
+// A byte that never continues a character: where it stands a character starts, whatever comes before.
+bool StartsACharacter(unsigned char c) {
+    return c < 0x30 || (c >= 0x3A && c <= 0x3F) || c == 0x7F || c == 0xFF;
+}
+
+}  // namespace
+
 std::string ReplaceAll(std::string text, const std::string& search, const std::string& replacement) {
     if (search.empty()) return text;
     const bool searchAgain = replacement.find(search) == std::string::npos;
@@ -391,8 +400,11 @@ std::string ReplaceAll(std::string text, const std::string& search, const std::s
     // the done part are read again: the next occurrence may start up to search.size() - 1 bytes before the
     // replaced place, and a character's length is read from up to four bytes, some of which may have changed.
     size_t done = 0, next = 0;
-    // The done part's characters of more than one byte, as [start, end), for stepping back over them.
+    // The last characters of more than one byte of the done part, as [start, end), for stepping back over
+    // them: every other character of [known, done) is one byte. Only the latest are kept, so the record stays
+    // small however many there are; a step back past `known` goes to a byte that starts a character.
     std::vector<std::pair<size_t, size_t>> wide;
+    size_t known = 0, kept = 64;
     // What the plain copy stops at: a possible start of the search text, a possible start of a double-byte
     // or four-byte character.
     bool stop[256] = {};
@@ -402,6 +414,11 @@ std::string ReplaceAll(std::string text, const std::string& search, const std::s
         if (done != next) std::memmove(&text[done], &text[next], n);
         done += n;
         next += n;
+    };
+    const auto stepBackTo = [&](size_t start) {
+        next -= done - start;
+        std::memmove(&text[next], &text[start], done - start);
+        done = start;
     };
     // The gap grows by at least the text's length at a time, so growing costs a few copies of the text.
     const auto makeRoom = [&](size_t n) {
@@ -417,7 +434,13 @@ std::string ReplaceAll(std::string text, const std::string& search, const std::s
         if (next == text.size()) break;
         if (text.compare(next, search.size(), search) != 0) {
             const size_t length = CharLength(std::string_view(text).substr(next), 0);
-            if (length > 1 && searchAgain) wide.emplace_back(done, done + length);
+            if (length > 1 && searchAgain) {
+                if (wide.size() == 2 * kept) {
+                    known = wide[kept - 1].second;
+                    wide.erase(wide.begin(), wide.begin() + kept);
+                }
+                wide.emplace_back(done, done + length);
+            }
             copy(length);
             continue;
         }
@@ -432,12 +455,22 @@ std::string ReplaceAll(std::string text, const std::string& search, const std::s
         next -= replacement.size();
         replacement.copy(&text[next], replacement.size());
         while (done > 0) {
+            if (done == known) {
+                // Back to the last byte far enough before the replaced place that starts a character, and
+                // a longer record from there on: a chain of replacements each starting before the last
+                // one goes this way again only after twice as many wide characters.
+                size_t start = std::min(done - 1, at + 1 >= search.size() ? at + 1 - search.size() : 0);
+                while (start > 0 && !StartsACharacter(static_cast<unsigned char>(text[start]))) --start;
+                stepBackTo(start);
+                known = start;
+                wide.clear();
+                kept *= 2;
+                break;
+            }
             const bool isWide = !wide.empty() && wide.back().second == done;
             const size_t start = isWide ? wide.back().first : done - 1;
             if (start + 3 < at && done + search.size() <= at + 1) break;
-            next -= done - start;
-            std::memmove(&text[next], &text[start], done - start);
-            done = start;
+            stepBackTo(start);
             if (isWide) wide.pop_back();
         }
     }

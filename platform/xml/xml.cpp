@@ -164,7 +164,12 @@ Document::Document(const std::string& rootName) { doc_.append_child(rootName.c_s
 Element Document::Root() { return Element(doc_.document_element()); }
 
 std::string Document::Text() const {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + Write(doc_) + "\r\n";
+    // Written behind the declaration in one string: a large document is not copied again to put it in front.
+    StringWriter writer;
+    writer.out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    doc_.save(writer, "", kWriteFlags, pugi::encoding_utf8);
+    writer.out += "\r\n";
+    return std::move(writer.out);
 }
 
 bool LoadReply(const std::string& utf8, pugi::xml_document& doc) {

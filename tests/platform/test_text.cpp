@@ -1,10 +1,35 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/text/text.h"
+
+// The bytes the process holds from operator new, and the most it held since the last reset: a walk that keeps
+// a record of what it read shows as a peak that grows with the text.
+namespace {
+std::atomic<size_t> liveBytes{0}, peakBytes{0};
+}  // namespace
+
+void* operator new(size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    const size_t live = liveBytes += malloc_usable_size(p);
+    for (size_t peak = peakBytes; live > peak && !peakBytes.compare_exchange_weak(peak, live);) {
+    }
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    liveBytes -= malloc_usable_size(p);
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -219,6 +244,49 @@ TEST(ReplaceAll, ReadsALargeTextOnce) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(text::ReplaceAll(text, "\r\n", ""), expected);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+// A chain of occurrences, each found only once the one inside it is gone, that steps back over more wide
+// characters than the walk keeps a record of, behind a long run of them without a byte that can only start a
+// character.
+TEST(ReplaceAll, StepsBackAsFarAsAChainOfReplacementsGoes) {
+    std::string run;
+    for (int i = 0; i < 700; ++i) run += i % 3 ? "中" : "\x81\x30\x81\x30";
+    struct Case {
+        std::string search, replacement;
+        size_t split;  // the occurrence is cut here, and the pieces nested
+    } cases[] = {
+        {"中文", "", 2},
+        {"中文", "x", 2},
+        {"丂@丂", "", 3},
+        {"a中b", "", 1},
+        {"<a中>", "", 2},
+        {"\r\n", "", 1},
+        {"中\x81\x30\x81\x30", "丂", 2},
+        {"中文", "\x81", 2},
+    };
+    for (const Case& c : cases)
+        for (int depth : {1, 70, 300}) {
+            std::string text = run;
+            for (int i = 0; i < depth; ++i) text += c.search.substr(0, c.split);
+            for (int i = 0; i < depth; ++i) text += c.search.substr(c.split);
+            text += run;
+            SCOPED_TRACE(text::ToUtf8(c.search) + " at depth " + std::to_string(depth));
+            EXPECT_EQ(text::ReplaceAll(text, c.search, c.replacement),
+                      ReplacedFromTheStart(text, c.search, c.replacement));
+        }
+}
+
+// The walk keeps no record that grows with the wide characters it reads: it needs little more than the text
+// and its result.
+TEST(ReplaceAll, NeedsNoMoreMemoryThanTheText) {
+    std::string text;
+    for (int i = 0; i < 200000; ++i) text += "中文字\r\n";
+    const size_t before = liveBytes;
+    peakBytes = before;
+    const std::string result = text::ReplaceAll(text, "\r\n", "");
+    EXPECT_EQ(result.size(), text.size() / 8 * 6);
+    EXPECT_LT(peakBytes - before, 2 * text.size() + 65536);
 }
 
 TEST(IsDecimalNumber, AcceptsOnlyDigitsWithAnOptionalMinus) {
