@@ -359,7 +359,9 @@ TEST(FakeHttpService, KeepsAConnectionForSeveralRequestsOrClosesEachWhenTold) {
         service.SetHandler([](const fake::Request& r) { return fake::Answer{200, r.body, "text/plain"}; });
         const std::vector<std::string> bodies = {"a=1", std::string(100000, 'x'), ""};
         {
-            http::Client client(Quick());
+            http::Options options = Quick();
+            options.keepConnection = true;
+            http::Client client(options);
             for (const std::string& body : bodies) EXPECT_EQ(client.Post(service.Url("/p?q=1"), body), body);
         }
         const std::vector<fake::Request> requests = service.Requests();
