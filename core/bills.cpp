@@ -106,12 +106,6 @@ void MarkPosted(const TBillTable& table, std::int32_t id, int flag) {
             table.IdColumn + "=" + text::IntToStr(id));
 }
 
-bool BillExists(const TBillTable& table, std::int32_t id) {
-    TQuery bill(std::string("select * from ") + table.Table + " where " + table.IdColumn + "=" +
-                text::IntToStr(id));
-    return !bill->IsEmpty();
-}
-
 std::vector<std::string> MissingGoods(TDataSet& lines, const char* codeField, const char* numberField) {
     std::vector<std::string> missing;
     for (lines.First(); !lines.Eof(); lines.Next()) {

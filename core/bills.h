@@ -113,7 +113,8 @@ bool RefuseCancelIfDone(const TDataSet& bill, const TCancelRefusal& words);
 std::string CarrierOfCode(const char* carrierTable, const std::string& carrierCode);
 
 // The carrier look-up of a batch of orders: each provider carrier code is looked up once (CarrierOfCode). A
-// look-up that raised is not kept, so the next order with that code asks again.
+// look-up that raised is not kept, so the next order with that code asks again. Of is the SF and TTX
+// plug-ins' LookupLogisticID.
 class TCarrierCodes {
 public:
     explicit TCarrierCodes(const char* carrierTable) : table_(carrierTable) {}
@@ -126,9 +127,6 @@ private:
 
 // Writes the bill's bWmsPost flag; database errors reach the caller.
 void MarkPosted(const TBillTable& table, std::int32_t id, int flag);
-
-// True when the bill's row exists.
-bool BillExists(const TBillTable& table, std::int32_t id);
 
 // One entry for each line whose provider goods code (codeField) is empty, walked from the first row to the
 // last: its numberField where one is named and set, else its GoodsID (either may be empty); none when every

@@ -118,12 +118,14 @@ TFieldGrid::TFieldGrid(QWidget* form) : form_(form), grid_(new QGridLayout(form)
     grid_->setColumnStretch(3, 1);
 }
 
-void TFieldGrid::Place(QWidget* control, const char* name, const std::string& label) {
+QLabel* TFieldGrid::Place(QWidget* control, const char* name, const std::string& label) {
     control->setObjectName(name);
     const int row = place_ / 2, column = (place_ % 2) * 2;
-    grid_->addWidget(forms::NewLabel(form_, label, control), row, column, Qt::AlignRight);
+    QLabel* caption = forms::NewLabel(form_, label, control);
+    grid_->addWidget(caption, row, column, Qt::AlignRight);
     grid_->addWidget(control, row, column + 1);
     ++place_;
+    return caption;
 }
 
 QLineEdit* TFieldGrid::AddEdit(const char* name, const std::string& label, const std::string& initial) {

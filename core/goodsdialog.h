@@ -82,8 +82,8 @@ private:
 class TFieldGrid {
 public:
     explicit TFieldGrid(QWidget* form);
-    // The control, named name, with its label in the next place.
-    void Place(QWidget* control, const char* name, const std::string& label);
+    // The control, named name, with its label in the next place; returns the label.
+    QLabel* Place(QWidget* control, const char* name, const std::string& label);
     // A new edit, holding initial, in the next place.
     QLineEdit* AddEdit(const char* name, const std::string& label, const std::string& initial = "");
     // A note over the next place's label and control columns.

@@ -18,7 +18,6 @@ public:
         debugFlagRead_ = true;
         IsDebug = LoadDebugFlag();
     }
-    bool DebugFlagRead() const { return debugFlagRead_; }
 
     // Logs the caption and text only while the debug switch is on.
     void DebugLog(const std::string& caption, const std::string& text) const {
@@ -35,7 +34,7 @@ protected:
     ~TPluginObject() = default;
 
 private:
-    bool debugFlagRead_ = false;
+    bool debugFlagRead_ = false;  // the TTX object's bDebugLoaded
 };
 
 }  // namespace core

@@ -106,7 +106,7 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         "from G_Stock_StockINDetail a left outer join V_WMS_EMSGoodsBarCode b "
         "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.BillID=" +
         id);
-    const bool sent = SendStockIn(bill, linesQuery.DataSet(), kind.Kind);
+    const bool sent = PostStockIn(bill, linesQuery.DataSet(), kind.Kind);
     if (sent) core::MarkPosted(core::kStockIns, stockInId, core::kPosted);
     return sent;
 }
@@ -123,14 +123,14 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
     if (core::RefuseCancelIfDone(bill, core::kReceivedRefusal)) return false;
     if (RefuseUnmappedWarehouse(bill, core::FieldText(bill, "WareHouseID"))) return false;
     if (core::StockInCause(bill).IsReversal()) return false;
-    return SendStockInCancel(bill);
+    return PostStockInCancel(bill);
 }
 
-bool TWMSImpl::SendStockIn(TDataSet& bill, TDataSet& lines, const std::string& kind) {
+bool TWMSImpl::PostStockIn(TDataSet& bill, TDataSet& lines, const std::string& kind) {
     return Link.Send(request::StockIn, BuildStockInXml(bill, lines, kind), IsDebug);
 }
 
-bool TWMSImpl::SendStockInCancel(TDataSet& bill) {
+bool TWMSImpl::PostStockInCancel(TDataSet& bill) {
     return Link.Send(request::StockInCancel, BuildStockInCancelXml(bill), IsDebug);
 }
 

@@ -47,7 +47,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
         core::FieldText(bill, "StockOutID"));
     const core::TBillCause cause = core::StockOutCause(bill);
     if (cause == core::TBillCause::SalesStockOut) return false;
-    const bool sent = SendStockOut(bill, linesQuery.DataSet(), StockOutKind(cause));
+    const bool sent = PostStockOut(bill, linesQuery.DataSet(), StockOutKind(cause));
     if (sent) core::MarkPosted(core::kStockOuts, stockOutId, core::kPosted);
     return sent;
 }
@@ -64,14 +64,14 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
     if (RefuseUnmappedWarehouse(bill, core::FieldText(bill, "WareHouseID"))) return false;
     if (core::StockOutCause(bill) == core::TBillCause::SalesStockOut) return true;
     // An accepted cancel leaves bWmsPost as it is.
-    return SendStockOutCancel(bill);
+    return PostStockOutCancel(bill);
 }
 
-bool TWMSImpl::SendStockOut(TDataSet& bill, TDataSet& lines, const std::string& kind) {
+bool TWMSImpl::PostStockOut(TDataSet& bill, TDataSet& lines, const std::string& kind) {
     return Link.Send(request::StockOut, BuildStockOutXml(bill, lines, kind), IsDebug);
 }
 
-bool TWMSImpl::SendStockOutCancel(TDataSet& bill) {
+bool TWMSImpl::PostStockOutCancel(TDataSet& bill) {
     return Link.Send(request::StockOutCancel, BuildStockOutCancelXml(bill), IsDebug);
 }
 

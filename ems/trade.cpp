@@ -45,7 +45,7 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         "from G_Trade_GoodsList a left outer join V_WMS_EMSGoodsBarCode b "
         "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.TradeID=" +
         id);
-    const bool sent = SendTrade(order, linesQuery.DataSet());
+    const bool sent = PostTrade(order, linesQuery.DataSet());
     if (sent) core::MarkPosted(core::kTrades, tradeId, core::kPosted);
     return sent;
 }
@@ -60,16 +60,16 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
     if (order.IsEmpty()) return false;
     if (RefuseUnmappedWarehouse(order, core::FieldText(order, "WareHouseID"))) return false;
     // bWmsPost is not consulted: an order never submitted is cancelled at the service all the same.
-    const bool sent = SendTradeCancel(order);
+    const bool sent = PostTradeCancel(order);
     if (sent) core::MarkPosted(core::kTrades, tradeId, core::kCancelled);
     return sent;
 }
 
-bool TWMSImpl::SendTrade(TDataSet& order, TDataSet& lines) {
+bool TWMSImpl::PostTrade(TDataSet& order, TDataSet& lines) {
     return Link.Send(request::Trade, BuildTradeXml(order, lines), IsDebug);
 }
 
-bool TWMSImpl::SendTradeCancel(TDataSet& order) {
+bool TWMSImpl::PostTradeCancel(TDataSet& order) {
     return Link.Send(request::TradeCancel, BuildTradeCancelXml(order), IsDebug);
 }
 

@@ -43,12 +43,12 @@ public:
 private:
     // Each builds the bill's document and hands it to the link; errors while the document is built reach
     // the operation.
-    bool SendStockIn(TDataSet& bill, TDataSet& lines, const std::string& kind);
-    bool SendStockInCancel(TDataSet& bill);
-    bool SendTrade(TDataSet& order, TDataSet& lines);
-    bool SendTradeCancel(TDataSet& order);
-    bool SendStockOut(TDataSet& bill, TDataSet& lines, const std::string& kind);
-    bool SendStockOutCancel(TDataSet& bill);
+    bool PostStockIn(TDataSet& bill, TDataSet& lines, const std::string& kind);
+    bool PostStockInCancel(TDataSet& bill);
+    bool PostTrade(TDataSet& order, TDataSet& lines);
+    bool PostTradeCancel(TDataSet& order);
+    bool PostStockOut(TDataSet& bill, TDataSet& lines, const std::string& kind);
+    bool PostStockOutCancel(TDataSet& bill);
 
     std::string BuildStockInXml(TDataSet& bill, TDataSet& lines, const std::string& kind);
     std::string BuildStockInCancelXml(TDataSet& bill);

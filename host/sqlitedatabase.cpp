@@ -188,7 +188,6 @@ THandle TSqliteDatabase::OpenQuery(const std::string& sql, std::int32_t, std::in
     auto dataSet = Query(sql);
     THandle handle = nextHandle_++;
     open_.emplace(handle, std::move(dataSet));
-    ++opened_;
     return handle;
 }
 
@@ -208,7 +207,6 @@ THandle TSqliteDatabase::OpenPagedQuery(const std::string& command, std::int32_t
     auto dataSet = Query(PagedQuerySql(parsed));
     THandle handle = nextHandle_++;
     open_.emplace(handle, std::move(dataSet));
-    ++opened_;
     return handle;
 }
 

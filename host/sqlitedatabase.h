@@ -41,7 +41,6 @@ public:
 
     // Result sets opened and not yet closed.
     int OpenHandles() const { return static_cast<int>(open_.size()); }
-    int HandlesOpened() const { return opened_; }
     // Every statement as it arrived, in order (OpenQuery and ExecSQL).
     const std::vector<std::string>& Statements() const { return statements_; }
     THostCommandRecorder& HostCommands() { return commands_; }
@@ -59,7 +58,6 @@ private:
     sqlite3* db_ = nullptr;
     std::map<THandle, std::unique_ptr<TDataSet>> open_;
     THandle nextHandle_ = 1;
-    int opened_ = 0;
     std::vector<std::string> statements_;
     THostCommandRecorder commands_;
 };

@@ -43,13 +43,14 @@ TfrmWMSHTInfo::TfrmWMSHTInfo(QWidget* owner)
     ts4 = pgcMain->AddPage("ts4", "基础配置");
     BuildBasePage();
 
-    // A double click on the list maps the carrier as "承运商匹配" does.
     core::TListPage carriers = AddCarrierPage(
         "ts1", "SpeedButton2", "SpeedButton3", [this] { SpeedButton2Click(); },
         [this] { SpeedButton3Click(); });
     ts1 = carriers.page;
     SpeedButton2 = carriers.buttons[0];
     SpeedButton3 = carriers.buttons[1];
+    // A double click on the list maps the carrier as "承运商匹配" does.
+    lvLogistic->OnDblClick = [this] { lvLogisticDblClick(); };
 
     BuildGoodsPage();
     pgcMain->OnChange = [this] { pgcMainChange(); };
@@ -163,7 +164,10 @@ void TfrmWMSHTInfo::btnSaveClick() {
 
 void TfrmWMSHTInfo::SpeedButton2Click() { EditCarrierMapping(); }
 
+// The carrier list is not exported: the button does nothing.
 void TfrmWMSHTInfo::SpeedButton3Click() {}
+
+void TfrmWMSHTInfo::lvLogisticDblClick() { SpeedButton2Click(); }
 
 void TfrmWMSHTInfo::pgcMainChange() {
     if (pgcMain->currentIndex() == 2) RefreshGoodsList();

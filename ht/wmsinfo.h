@@ -56,6 +56,7 @@ public:
     int FindWarehouseIndex(std::int32_t warehouseId) const;
     void SpeedButton2Click();
     void SpeedButton3Click();
+    void lvLogisticDblClick();
 
     void pgcMainChange();
 

@@ -219,10 +219,14 @@ std::string TForm_CreateGoods::BuildSkuXml() {
     return doc.Text(IsDebug, "上传商品信息请求xml:");
 }
 
+TUploadReply TForm_CreateGoods::SendSku() {
+    return Link->Upload(request::UploadGoods, BuildSkuXml(), IsDebug,
+                        Accepting("上传商品信息响应xml:", "上传商品资料失败, 错误码: "));
+}
+
 void TForm_CreateGoods::btnSubmitClick() {
     if (!BarcodeLookedUp() || !ValidateGoods()) return;
-    switch (Link->Upload(request::UploadGoods, BuildSkuXml(), IsDebug,
-                         Accepting("上传商品信息响应xml:", "上传商品资料失败, 错误码: "))) {
+    switch (SendSku()) {
         case TUploadReply::Unread:
             return;  // the dialog stays open
         case TUploadReply::Accepted:

@@ -11,6 +11,7 @@
 namespace sf {
 
 class TServiceLink;
+enum class TUploadReply;
 
 class TForm_CreateGoods final : public core::TGoodsDialog {
     Q_OBJECT
@@ -23,6 +24,8 @@ public:
 
     bool ValidateGoods();
     std::string BuildSkuXml();
+    // Uploads the goods (putSKUData) and reads the reply.
+    TUploadReply SendSku();
 
     // The plug-in object's link, never freed here: the upload goes through it; a new record's owner is its
     // WMSSFCUSTID.

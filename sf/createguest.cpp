@@ -161,10 +161,12 @@ void TForm_CreateGuest::btnSubmitClick() {
         }
     }
     // An unreadable reply or a refusal leaves the dialog open.
-    if (Link->Upload(request::UploadSupplier, BuildCustXml(), IsDebug,
-                     Accepting("上传供应商资料响应xml:", "上传供应商资料失败, 错误码: ")) ==
-        TUploadReply::Accepted)
-        SetModalResult(forms::mrOk);
+    if (SendCust() == TUploadReply::Accepted) SetModalResult(forms::mrOk);
+}
+
+TUploadReply TForm_CreateGuest::SendCust() {
+    return Link->Upload(request::UploadSupplier, BuildCustXml(), IsDebug,
+                        Accepting("上传供应商资料响应xml:", "上传供应商资料失败, 错误码: "));
 }
 
 void TForm_CreateGuest::btnCloseClick() { SetModalResult(forms::mrCancel); }

@@ -11,6 +11,7 @@
 namespace sf {
 
 class TServiceLink;
+enum class TUploadReply;
 
 class TForm_CreateGuest final : public forms::TForm {
     Q_OBJECT
@@ -21,6 +22,8 @@ public:
     void btnSubmitClick();
     void btnCloseClick();
     std::string BuildCustXml();
+    // Uploads the supplier (putCustData) and reads the reply.
+    TUploadReply SendCust();
 
     TServiceLink* Link = nullptr;  // the plug-in object's link, never freed here: the upload goes through it
     std::string CustomerID;        // the picked supplier's ProviderID; empty until one is picked

@@ -34,6 +34,7 @@ void TfrmWMSSFInfo::BuildSupplierPage() {
     forms::OnClick(SpeedButton2, this, forms::mrNone, [this] { SpeedButton2Click(); });
     forms::OnClick(btnAddProvider, this, forms::mrNone, [this] { btnAddProviderClick(); });
     forms::OnClick(btnModProvider, this, forms::mrNone, [this] { btnModProviderClick(); });
+    forms::OnClick(btnExportProvider, this, forms::mrNone, [this] { btnExportProviderClick(); });
     connect(ComboBox3, &QComboBox::activated, this,
             [this] { forms::RunHandler([this] { ComboBox3Select(); }); });
     lvProvider->OnDblClick = [this] { lvProviderDblClick(); };
@@ -87,6 +88,9 @@ void TfrmWMSSFInfo::btnModProviderClick() {
 }
 
 void TfrmWMSSFInfo::lvProviderDblClick() { btnModProviderClick(); }
+
+// The supplier list is not exported: the button does nothing.
+void TfrmWMSSFInfo::btnExportProviderClick() {}
 
 bool TfrmWMSSFInfo::InsertCustomer(const std::vector<std::string>& v) {
     // The values come in the argument order (..., fax, e-mail), the columns hold e-mail before fax.

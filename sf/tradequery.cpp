@@ -35,7 +35,7 @@ struct TOrderState {
 // Writes carrier and waybill into the order the reply names. An unmapped carrier code leaves the order's
 // carrier as it is. A failed write is logged and the batch goes on.
 void WriteShipment(const TOrderState& state, core::TCarrierCodes& carriers) {
-    const std::string& logisticId = carriers.Of(state.CARRIERID);
+    const std::string& logisticId = carriers.Of(state.CARRIERID);  // LookupLogisticID, once per code
     std::string sql = "update G_Trade_TradeList set ";
     if (!logisticId.empty()) sql += "LogisticID=" + core::QuotedStr(logisticId) + ", ";
     sql += "PostID=" + core::QuotedStr(state.DELIVERYNO) + " where TradeNO=" + core::QuotedStr(state.ORDERNO);

@@ -61,6 +61,7 @@ public:
     void btnAddProviderClick();
     void btnModProviderClick();
     void lvProviderDblClick();
+    void btnExportProviderClick();
     // Stores an accepted supplier (the texts in the table's column order) and appends its row; a row the
     // database refuses is shown and not appended.
     bool InsertCustomer(const std::vector<std::string>& values);

@@ -31,9 +31,10 @@ TForm_CreateGoods::TForm_CreateGoods(QWidget* owner) : core::TGoodsDialog(owner)
     SetCaption("商品上传添加");
 
     core::TFieldGrid grid(this);
-    grid.Place(edtBarcode, "edtBarcode", "*货品条码：");
+    grid.Place(edtBarcode, "edtBarcode", "*货品条码：")->setObjectName("lblBarcode");
     grid.PlaceNote(core::NewGreenLabel(this, "Zembrin系统唯一标识"));
-    edtItemCode = grid.AddEdit("edtItemCode", "*货品编码：");
+    edtItemCode = new QLineEdit(this);
+    grid.Place(edtItemCode, "edtItemCode", "*货品编码：")->setObjectName("lblSkuid");
     core::Grey(edtItemCode);
     edtItemName = grid.AddEdit("edtItemName", "*货品名称：");
     cbbWareHouseID = new QComboBox(this);
@@ -113,7 +114,7 @@ void TForm_CreateGoods::FormShow() {
     cbbControlId->setCurrentIndex(field("ControlId") == "Y" ? 0 : 1);
 }
 
-bool TForm_CreateGoods::LoadGoodsByBarcode() {
+bool TForm_CreateGoods::FillGoodsFromBarcode() {
     return core::LookupGoods(kGoodsView, forms::TrimmedText(edtBarcode), [this](const TDataSet& ds) {
         auto field = [&](const char* name) { return core::FieldText(ds, name); };
         sGoodsID = field("GoodsID");
@@ -207,11 +208,11 @@ std::string TForm_CreateGoods::BuildItemXml() {
     return core::LoggedDocument(doc, bIsDebug, "商品信息同步接口请求xml:");
 }
 
-bool TForm_CreateGoods::SendItem() { return Link->Send(request::Item, BuildItemXml(), bIsDebug); }
+bool TForm_CreateGoods::PostItemXml() { return Link->Send(request::Item, BuildItemXml(), bIsDebug); }
 
 void TForm_CreateGoods::btnSubmitClick() {
     if (!BarcodeLookedUp() || !ValidateGoods()) return;
-    if (SendItem()) SetModalResult(forms::mrOk);
+    if (PostItemXml()) SetModalResult(forms::mrOk);
 }
 
 }  // namespace ttx

@@ -21,7 +21,9 @@ public:
     void btnSubmitClick();
     std::string BuildItemXml();
     // Uploads the goods (ItemRequest); true when the service took them.
-    bool SendItem();
+    bool PostItemXml();
+    // Fills the fields from the goods view by the trimmed barcode; false when nothing was found.
+    bool FillGoodsFromBarcode();
 
     // The record a modify loads; a new record is the link's owner's.
     std::string sBarCode;
@@ -41,7 +43,9 @@ public:
     QComboBox *cbbWareHouseID = nullptr, *cbbControlId = nullptr;
 
 protected:
-    bool LoadGoodsByBarcode() override;
+    // The shared dialog's IsModify, BarcodeEntered and OldBarcode are this dialog's bModify, bBarcodeEntered
+    // and sLoadedBarCode; its barcode look-up is FillGoodsFromBarcode.
+    bool LoadGoodsByBarcode() override { return FillGoodsFromBarcode(); }
     void showEvent(QShowEvent* event) override;
 
 private:

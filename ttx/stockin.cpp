@@ -93,14 +93,14 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
 }
 
 bool TWMSImpl::SendStockIn(TDataSet& header, TDataSet& lines, const std::string& kind) {
-    return Link.Send(request::StockIn, BuildStockInXml(header, lines, kind), IsDebug);
+    return Link.Send(request::StockIn, BuildReceiptXml(header, lines, kind), IsDebug);
 }
 
 bool TWMSImpl::SendStockInCancel(TDataSet& bill) {
-    return Link.Send(request::StockInCancel, BuildStockInCancelXml(bill), IsDebug);
+    return Link.Send(request::StockInCancel, BuildReceiptCancelXml(bill), IsDebug);
 }
 
-std::string TWMSImpl::BuildStockInXml(TDataSet& header, TDataSet& lines, const std::string& kind) {
+std::string TWMSImpl::BuildReceiptXml(TDataSet& header, TDataSet& lines, const std::string& kind) {
     xml::Document doc("ReceiptRequest");
     xml::Element root = doc.Root();
     AddDocumentHead(root, Link.Settings().sOwnerCode, core::FieldText(header, "WMSWarehouseCode"),
@@ -119,7 +119,7 @@ std::string TWMSImpl::BuildStockInXml(TDataSet& header, TDataSet& lines, const s
     return LoggedDocument(doc, "入库单同步接口请求xml:");
 }
 
-std::string TWMSImpl::BuildStockInCancelXml(TDataSet& bill) {
+std::string TWMSImpl::BuildReceiptCancelXml(TDataSet& bill) {
     return BuildCancelXml("ReceiptCancelRequest", "ReceiptId", core::FieldText(bill, "BillID"),
                           core::FieldText(bill, "WMSWarehouseCode"), "入库单取消请求xml: ");
 }

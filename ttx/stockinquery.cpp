@@ -107,10 +107,8 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
     // The stored receipt is a record for the client; the audit goes on without it, also after a repeated
     // check that its tables refuse.
     try {
-        if (InsertStockInConfirm()) {
-            for (const TStockInDetails& line : lstStockInDetails)
-                if (!InsertStockInConfirmDetail(line)) break;
-        }
+        InsertStockInConfirm();
+        for (const TStockInDetails& line : lstStockInDetails) InsertStockInConfirmDetail(line);
     } catch (const std::exception&) {
     }
     // This plug-in's host commands carry the session text unescaped.
@@ -118,7 +116,7 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
                                 core::TSessionText::AsGiven);
 }
 
-bool TWMSImpl::InsertStockInConfirm() {
+void TWMSImpl::InsertStockInConfirm() {
     ExecWithTexts(
         "Insert into G_Wms_TTX_StockInConfirm (CompanyID, WareHouseID, StockInId, StockInType, OperateDate)"
         " values (:CompanyID, :WareHouseID, :StockInId, :StockInType, :OperateDate)",
@@ -127,13 +125,11 @@ bool TWMSImpl::InsertStockInConfirm() {
          {"StockInId", sReceiptId},
          {"StockInType", sReceiptType},
          {"OperateDate", sReceiptDate}});
-    return true;
 }
 
-bool TWMSImpl::InsertStockInConfirmDetail(const TStockInDetails& line) {
+void TWMSImpl::InsertStockInConfirmDetail(const TStockInDetails& line) {
     InsertConfirmDetail("G_Wms_TTX_StockInConfirm_Detail", "StockInId", sReceiptCompany, sReceiptWareHouse,
                         sReceiptId, line);
-    return true;
 }
 
 }  // namespace ttx

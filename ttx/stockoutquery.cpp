@@ -49,7 +49,8 @@ bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
         core::ShowPrompt("该出库单在WMS系统中还未出库,出库审核失败");
         return false;
     }
-    return StoreShipment();
+    StoreShipment();
+    return true;
 }
 
 }  // namespace ttx

@@ -113,7 +113,7 @@ bool TWMSImpl::ApplyTradeDelivery(TDataSet& order, core::TCarrierCodes& carriers
             // Only the order asked for is written, and only with a waybill to write.
             if (shipmentId == "0" || shipmentId != tradeNo || carrier == "0" || trackingNumber.empty())
                 continue;
-            const std::string& logisticId = carriers.Of(carrier);
+            const std::string& logisticId = carriers.Of(carrier);  // LookupLogisticID, once per code
             // A carrier code without a mapping keeps the order's carrier.
             const std::string carrierSet =
                 logisticId.empty() ? std::string() : "LogisticID = " + core::QuotedStr(logisticId) + ", ";
@@ -142,11 +142,9 @@ bool TWMSImpl::DeliverTrade(std::int32_t tradeId) {
     return true;
 }
 
-bool TWMSImpl::StoreShipment() {
-    if (!InsertOrderConfirm()) return false;
-    for (const TStockOutDetails& line : lstStockOutDetails)
-        if (!InsertOrderConfirmDetail(line)) return false;
-    return true;
+void TWMSImpl::StoreShipment() {
+    InsertOrderConfirm();
+    for (const TStockOutDetails& line : lstStockOutDetails) InsertOrderConfirmDetail(line);
 }
 
 void TWMSImpl::TrackTradeStatus(std::int32_t tradeId) {
@@ -177,7 +175,7 @@ void TWMSImpl::ShowShipment(const std::string& caption, bool found, TDataSet& ro
     core::ShowStockOutDetail(StockOutLayout(), content);
 }
 
-bool TWMSImpl::InsertOrderConfirm() {
+void TWMSImpl::InsertOrderConfirm() {
     ExecWithTexts(
         "Insert into G_Wms_TTX_OrderConfirm (CompanyID, WareHouseID, OrderId, CarrierID, TrackingNumber, "
         "OperateDate) values (:CompanyID, :WareHouseID, :OrderId, :CarrierID, :TrackingNumber, :OperateDate)",
@@ -187,14 +185,12 @@ bool TWMSImpl::InsertOrderConfirm() {
          {"CarrierID", sShipmentCarrier},
          {"TrackingNumber", sTrackingNumber},
          {"OperateDate", sShipmentDate}});
-    return true;
 }
 
-bool TWMSImpl::InsertOrderConfirmDetail(const TStockOutDetails& line) {
+void TWMSImpl::InsertOrderConfirmDetail(const TStockOutDetails& line) {
     // This statement has a blank before its column list, the stock-in one none.
     InsertConfirmDetail("G_Wms_TTX_OrderConfirm_Detail ", "OrderId", sShipmentCompany, sShipmentWareHouse,
                         sShipmentId, line);
-    return true;
 }
 
 }  // namespace ttx

@@ -65,8 +65,10 @@ public:
 private:
     // The receipt of the bill (BillID, WMSWarehouseCode) into the receipt fields and lines.
     TAnswer QueryReceipts(TDataSet& bill);
-    bool InsertStockInConfirm();
-    bool InsertStockInConfirmDetail(const TStockInDetails& line);
+    // The receipt QueryReceipts read and one of its lines into the confirmation tables. Database errors reach
+    // the caller.
+    void InsertStockInConfirm();
+    void InsertStockInConfirmDetail(const TStockInDetails& line);
 
     // The shipment of the order (idSource "1": TradeNo) or stock-out bill (BillID) at WMSWarehouseCode into
     // the shipment fields and lines.
@@ -74,10 +76,11 @@ private:
     // Writes carrier and waybill of the shipped order of the row (TradeID, TradeNo, WMSWarehouseCode); false
     // when its query is refused.
     bool ApplyTradeDelivery(TDataSet& order, core::TCarrierCodes& carriers);
-    bool InsertOrderConfirm();
-    bool InsertOrderConfirmDetail(const TStockOutDetails& line);
-    // The shipment and its lines into the confirmation tables; false at the first row not written.
-    bool StoreShipment();
+    void InsertOrderConfirm();
+    void InsertOrderConfirmDetail(const TStockOutDetails& line);
+    // The shipment and its lines into the confirmation tables. Database errors reach the caller; what was
+    // written before one stays.
+    void StoreShipment();
     // The stock-out dialog of the shipment just read, or its not-found form for the row's number.
     void ShowShipment(const std::string& caption, bool found, TDataSet& row, const std::string& number);
 
@@ -88,8 +91,8 @@ private:
     bool SendStockOut(TDataSet& bill, TDataSet& lines, const std::string& kind);
     bool SendStockOutCancel(TDataSet& bill);
 
-    std::string BuildStockInXml(TDataSet& header, TDataSet& lines, const std::string& kind);
-    std::string BuildStockInCancelXml(TDataSet& bill);
+    std::string BuildReceiptXml(TDataSet& header, TDataSet& lines, const std::string& kind);
+    std::string BuildReceiptCancelXml(TDataSet& bill);
     std::string BuildTradeXml(TDataSet& order, TDataSet& lines);
     std::string BuildTradeCancelXml(TDataSet& order);
     std::string BuildStockOutXml(TDataSet& bill, TDataSet& lines, const std::string& kind);

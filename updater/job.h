@@ -67,9 +67,6 @@ public:
     void ShowWhatsNew();
     void RestartMainProgram();
 
-    // One entry per failed copy, as the report shows it.
-    const std::vector<std::string>& CopyErrors() const { return slCopyErrors; }
-
 private:
     std::vector<os::Process> MainPrograms(const std::string& name);
     void CopyFolder(const std::string& relative);
@@ -80,6 +77,7 @@ private:
     TParameters params_;
     TSystem& system_;
     std::function<void(const std::string&)> showStep_;
+    // One entry per failed copy, as the report shows it.
     std::vector<std::string> slCopyErrors;
     // When each main program (pid, start time) was asked to end.
     std::map<std::pair<pid_t, std::uint64_t>, TSystem::Clock::time_point> asked_;

@@ -38,7 +38,6 @@ class TField {
 public:
     TField(const std::string* name, const TValue* value) : name_(name), value_(value) {}
 
-    const std::string& FieldName() const { return *name_; }
     bool IsNull() const { return value_ == nullptr || value_->kind == TValue::Kind::Null; }
     std::string AsString() const;
     long long AsInteger() const;
@@ -60,7 +59,6 @@ public:
     int RecordCount() const { return static_cast<int>(rows_.size()); }
     bool IsEmpty() const { return rows_.empty(); }
     bool Eof() const { return row_ >= rows_.size(); }
-    bool Bof() const { return row_ == 0; }
     void First() { row_ = 0; }
     void Next() {
         if (row_ < rows_.size()) ++row_;

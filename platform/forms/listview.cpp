@@ -105,13 +105,6 @@ int TListView::ItemIndex() const {
     return first;
 }
 
-void TListView::SetItemIndex(int i) {
-    if (i >= 0 && i < topLevelItemCount())
-        setCurrentItem(topLevelItem(i));
-    else
-        setCurrentItem(nullptr);
-}
-
 void TListView::SetSubItem(int row, int subItem, const std::string& text) {
     TListItem& item = items_.at(row);
     if (item.SubItems.size() <= static_cast<size_t>(subItem)) item.SubItems.resize(subItem + 1);
@@ -150,12 +143,6 @@ void TListView::Refresh() {
 void TListView::mouseDoubleClickEvent(QMouseEvent* event) {
     QTreeWidget::mouseDoubleClickEvent(event);
     RunHandler(OnDblClick);
-}
-
-void TListView::ReadChecks() {
-    if (!checkBoxes_) return;
-    for (int i = 0; i < topLevelItemCount() && i < Count(); ++i)
-        items_[i].Checked = topLevelItem(i)->checkState(0) == Qt::Checked;
 }
 
 TValueListEditor::TValueListEditor(QWidget* parent, int keyColumnWidth) : QTreeWidget(parent) {

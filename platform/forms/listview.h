@@ -45,13 +45,11 @@ public:
     const TListItem& Item(int i) const { return items_.at(i); }
     // The selected row (the first of several), or -1; a current row that is not selected is none.
     int ItemIndex() const;
-    void SetItemIndex(int i);
     // Sets one sub-item of a row and shows it, keeping the selection (sub-items missing before it are empty).
     void SetSubItem(int row, int subItem, const std::string& text);
 
-    // Shows the items as they stand (captions, sub-items, check marks) and reads check marks back.
+    // Shows the items as they stand (captions, sub-items, check marks).
     void Refresh();
-    void ReadChecks();
 
     // A double click anywhere on the list, on a row or not.
     std::function<void()> OnDblClick;

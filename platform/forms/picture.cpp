@@ -78,13 +78,6 @@ void UnregisterFileFormat(TGraphicReader reader) {
     if (registry->Formats.empty()) delete registry->Published.data();
 }
 
-std::vector<std::string> FileFormats() {
-    std::vector<std::string> extensions;
-    if (const TRegistry* registry = Registry())
-        for (const TFileFormat& format : registry->Formats) extensions.push_back(format.Extension);
-    return extensions;
-}
-
 QImage LoadPicture(const std::string& fileName) {
     const std::string extension = ExtensionOf(fileName);
     if (const TRegistry* registry = Registry())

@@ -18,7 +18,6 @@ void RegisterFileFormat(const std::string& extension, const std::string& descrip
 // Removes every extension of the reader. Safe in a library's destructor at the process's exit too, when the
 // registry is already destroyed: there is nothing left to remove then.
 void UnregisterFileFormat(TGraphicReader reader);
-std::vector<std::string> FileFormats();
 
 // Raises std::runtime_error when no reader has the file's extension, or from the reader.
 QImage LoadPicture(const std::string& fileName);

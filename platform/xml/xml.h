@@ -25,8 +25,6 @@ public:
     Element AddChild(const std::string& name);
     Element AddChild(const std::string& name, const std::string& ansiValue);
 
-    pugi::xml_node Node() const { return node_; }
-
 private:
     friend class Document;
     explicit Element(pugi::xml_node node) : node_(node) {}
