@@ -10,6 +10,7 @@
 
 #include "tests/ems/ems_fixture.h"
 #include "tests/ht/ht_fixture.h"
+#include "tests/replies/service_settings.h"
 #include "tests/sf/sf_fixture.h"
 #include "tests/support/transport_cases.h"
 #include "tests/ttx/ttx_fixture.h"
@@ -29,13 +30,7 @@ TEST(BillText, AForbiddenCharacterRefusesTheOperationUnsentInEveryProvider) {
 
     // An SF order of one line of uploaded goods, ready to submit.
     auto sfClient = [&](support::PluginHost& h) {
-        for (const auto& [key, value] : {std::pair{"WMSSFURL", sf.Url()},
-                                         {"WMSSFUSERNAME", sftest::kUser},
-                                         {"WMSSFPASSWORD", sftest::kPassword},
-                                         {"WMSSFWAREHOUSEID", sftest::kWarehouse},
-                                         {"WMSSFCUSTOMERID", sftest::kCustomer},
-                                         {"WMSSFCUSTID", sftest::kCargoOwner}})
-            h.SetCfg(key, value);
+        replytest::SetSfSettings(h, sf.Url());
         h.Exec(
             "insert into G_Wms_SF_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values(4, 'SF');"
             "insert into G_Trade_TradeList(TradeID, TradeNo, bWmsPost, LogisticID, WareHouseID, SndTo, "
@@ -46,23 +41,15 @@ TEST(BillText, AForbiddenCharacterRefusesTheOperationUnsentInEveryProvider) {
             "values(1, 1, 11, 1, 2, 12.5)");
     };
     auto htClient = [&](support::PluginHost& h) {
-        h.SetCfg("WMSHTURL", ht.Url());
-        h.SetCfg("WMSHTPartnerId", "P-100");
-        h.SetCfg("WMSHTPartnerKey", httest::kPartnerKey);
-        h.SetCfg("WMSHTWAREHOUSEID", "EC_XM_WH");
-        h.SetCfg("WMSHTCUSTOMERID", "85000310");
+        replytest::SetHtSettings(h, ht.Url());
         httest::SeedOrder(h);
     };
     auto emsClient = [&](support::PluginHost& h) {
-        h.SetCfg("WMSEMSURL", ems.Url());
-        h.SetCfg("WMSEMSAppKey", "APP-01");
-        h.SetCfg("WMSEMSkeyValue", emstest::kKeyValue);
-        h.SetCfg("WMSEMSOwnerCode", "OWNER01");
+        replytest::SetEmsSettings(h, ems.Url());
         emstest::SeedBills(h);
     };
     auto ttxClient = [&](support::PluginHost& h) {
-        h.SetCfg("TTXWMSURL", ttx.Url());
-        h.SetCfg("TTXWMSOwnerCode", ttxtest::kOwner);
+        replytest::SetTtxSettings(h, ttx.Url());
         ttxtest::Seed(h);
     };
     auto submit = [](IDodUvef& p) { return p.SubmitTrade(1); };
@@ -120,10 +107,7 @@ TEST(BillText, AForbiddenCharacterRefusesTheOperationUnsentInEveryProvider) {
 TEST(BillText, TabAndLineFeedAreSent) {
     fake::EmsService ems{emstest::kKeyValue};
     support::PluginHost h("WmsLinkEMS");
-    h.SetCfg("WMSEMSURL", ems.Url());
-    h.SetCfg("WMSEMSAppKey", "APP-01");
-    h.SetCfg("WMSEMSkeyValue", emstest::kKeyValue);
-    h.SetCfg("WMSEMSOwnerCode", "OWNER01");
+    replytest::SetEmsSettings(h, ems.Url());
     emstest::SeedBills(h);
     h.Exec("update G_Trade_TradeList set SndTo='李' || char(9) || '四' || char(10) || '五'");
     h.Init();

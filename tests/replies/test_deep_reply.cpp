@@ -10,6 +10,7 @@
 
 #include "tests/ems/ems_fixture.h"
 #include "tests/ht/ht_fixture.h"
+#include "tests/replies/service_settings.h"
 #include "tests/sf/sf_fixture.h"
 #include "tests/support/hostile_replies.h"
 #include "tests/support/small_stack.h"
@@ -35,38 +36,24 @@ TEST(DeepReply, EveryOperationEndsAsWithAnUnreadableReplyAndWritesNothing) {
     fake::TtxService ttx;
 
     auto sfClient = [&](support::PluginHost& h) {
-        for (const auto& [key, value] : {std::pair{"WMSSFURL", sf.Url()},
-                                         {"WMSSFUSERNAME", sftest::kUser},
-                                         {"WMSSFPASSWORD", sftest::kPassword},
-                                         {"WMSSFWAREHOUSEID", sftest::kWarehouse},
-                                         {"WMSSFCUSTOMERID", sftest::kCustomer},
-                                         {"WMSSFCUSTID", sftest::kCargoOwner}})
-            h.SetCfg(key, value);
+        replytest::SetSfSettings(h, sf.Url());
         h.Exec("insert into G_Trade_TradeList(TradeID, TradeNo, WareHouseID) values(1, 'T1', 3)");
         sf.Push(fake::Answer(200, support::Nested(kLevels, "<returnFlag>1</returnFlag>")));
     };
     auto htClient = [&](support::PluginHost& h) {
-        h.SetCfg("WMSHTURL", ht.Url());
-        h.SetCfg("WMSHTPartnerId", "P-100");
-        h.SetCfg("WMSHTPartnerKey", httest::kPartnerKey);
-        h.SetCfg("WMSHTWAREHOUSEID", "EC_XM_WH");
-        h.SetCfg("WMSHTCUSTOMERID", "85000310");
+        replytest::SetHtSettings(h, ht.Url());
         httest::SeedOrder(h);
         ht.PushBody(support::Nested(kLevels, "<flag>SUCCESS</flag>"));
     };
     auto emsClient = [&](support::PluginHost& h) {
-        h.SetCfg("WMSEMSURL", ems.Url());
-        h.SetCfg("WMSEMSAppKey", "APP-01");
-        h.SetCfg("WMSEMSkeyValue", emstest::kKeyValue);
-        h.SetCfg("WMSEMSOwnerCode", "OWNER01");
+        replytest::SetEmsSettings(h, ems.Url());
         emstest::SeedBills(h);
         ems.PushBody(support::Nested(kLevels, "<success>T</success>"));
     };
     // What each TTX operation takes: an acceptance, a receipt to store, a shipment to store or write back.
     auto ttxClient = [&](const std::string& inner, const std::string& change = "") {
         return [&, inner, change](support::PluginHost& h) {
-            h.SetCfg("TTXWMSURL", ttx.Url());
-            h.SetCfg("TTXWMSOwnerCode", ttxtest::kOwner);
+            replytest::SetTtxSettings(h, ttx.Url());
             ttxtest::Seed(h);
             if (!change.empty()) h.Exec(change);
             ttx.Push(support::Nested(kLevels, inner));
