@@ -12,13 +12,6 @@ namespace {
 
 using data::EDatabaseError;
 
-std::string ReplaceEvery(std::string text, const std::string& search, const std::string& replacement) {
-    for (size_t pos = text::FindText(text, search); pos != std::string::npos;
-         pos = text::FindText(text, search, pos + replacement.size()))
-        text.replace(pos, search.size(), replacement);
-    return text;
-}
-
 bool IsName(const std::string& name) {
     if (name.empty()) return false;
     for (size_t i = 0; i < name.size(); ++i) {
@@ -115,7 +108,9 @@ std::string Filter(const std::string& filter) {
 }  // namespace
 
 std::string UnescapeFunArg(const std::string& text) {
-    return ReplaceEvery(ReplaceEvery(ReplaceEvery(text, "[_DH_]", ","), "[_ZKH_]", "("), "[_YKH_]", ")");
+    // No replacement holds a character of an escape, so none forms a new one with the text around it.
+    return text::ReplaceAll(text::ReplaceAll(text::ReplaceAll(text, "[_DH_]", ","), "[_ZKH_]", "("),
+                            "[_YKH_]", ")");
 }
 
 std::string PagedQuerySql(const THostCommand& command) {
