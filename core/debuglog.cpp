@@ -36,12 +36,14 @@ TDebugLogScope::~TDebugLogScope() {
     kept.path.clear();
 }
 
-void WriteDebugLog(const std::string& line) {
+void WriteDebugLog(const std::string& line) { WriteDebugLog(std::initializer_list<std::string_view>{line}); }
+
+void WriteDebugLog(std::initializer_list<std::string_view> parts) {
     try {
         const text::TDateTime now = text::Now();
         const std::string folder = forms::ExeFolder() + PluginWords().LogFolder;
         const std::string path = folder + text::FormatDateTime("yyyy-mm-dd", now) + ".Log";
-        const std::string entry = text::FormatDateTime("hh:nn:ss:zzz", now) + ":" + line + "\r\n";
+        const std::string stamp = text::FormatDateTime("hh:nn:ss:zzz", now) + ":";
         TKeptLog& kept = KeptLog();
         const bool keep = kept.scopes > 0;
         std::ofstream single;
@@ -55,7 +57,12 @@ void WriteDebugLog(const std::string& line) {
             if (!file) return;
             if (keep) kept.path = path;
         }
-        file.write(entry.data(), static_cast<std::streamsize>(entry.size()));
+        const auto write = [&file](std::string_view part) {
+            file.write(part.data(), static_cast<std::streamsize>(part.size()));
+        };
+        write(stamp);
+        for (std::string_view part : parts) write(part);
+        write("\r\n");
         file.flush();
         if (!file && keep) {
             // A full disk: the next line tries the file opened afresh.
@@ -74,7 +81,7 @@ bool LoadDebugFlag() {
 
 std::string LoggedDocument(const xml::Document& doc, bool debug, const std::string& caption) {
     std::string utf8 = doc.Text();
-    if (debug) WriteDebugLog(caption + text::FromUtf8(utf8));
+    if (debug) WriteDebugLog({caption, text::FromUtf8(utf8)});
     return utf8;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The plug-in's debug log: the day's file in its log folder and the debug switch of its ini file.
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace xml {
 class Document;
@@ -13,6 +15,9 @@ namespace core {
 // whole and flushed. A log that cannot be written never changes what an operation does, so file errors stay
 // here.
 void WriteDebugLog(const std::string& text);
+// The same for a line made of these parts in this order, written without joining them first: a line that
+// holds a whole request body is not copied to put its caption in front.
+void WriteDebugLog(std::initializer_list<std::string_view> parts);
 
 // While one lives (the outermost of nested ones), the log file stays open between lines: an operation's lines
 // cost a write each, not an open and a close. A line of another day or another folder opens its own file;

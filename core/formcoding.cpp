@@ -56,6 +56,12 @@ constexpr TByteCodes kSpaceOnlyCodes(TBlanks::SpaceOnly);
 }  // namespace
 
 std::string UrlEncode(const std::string& text, const TUrlEncoding& encoding) {
+    std::string out;
+    AppendUrlEncoded(out, text, encoding);
+    return out;
+}
+
+void AppendUrlEncoded(std::string& out, const std::string& text, const TUrlEncoding& encoding) {
     const char* plain = (encoding.Blanks == TBlanks::Whitespace ? kWhitespaceCodes : kSpaceOnlyCodes).Plain;
     // The length first, so a large body is written once into a buffer of its size.
     size_t length = 0;
@@ -63,8 +69,9 @@ std::string UrlEncode(const std::string& text, const TUrlEncoding& encoding) {
     if (length > encoding.MaxEncoded)
         throw std::length_error("UrlEncode: 编码后的文本超过 " + std::to_string(encoding.MaxEncoded) +
                                 " 个字符");
-    std::string out(length, '\0');
-    char* o = out.data();
+    const size_t from = out.size();
+    out.resize(from + length);
+    char* o = out.data() + from;
     for (unsigned char c : text) {
         if (const char p = plain[c]) {
             *o++ = p;
@@ -74,26 +81,35 @@ std::string UrlEncode(const std::string& text, const TUrlEncoding& encoding) {
             *o++ = HexDigit(c & 0x0F);
         }
     }
+}
+
+std::string UrlDecode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendUrlDecoded(out, text);
     return out;
 }
 
-std::string UrlDecode(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
+void AppendUrlDecoded(std::string& out, std::string_view text) {
+    // Written through a pointer into room for the longest result, the text itself, then cut to what was
+    // written: a body of a megabyte is decoded without a check of the string's size at every byte.
+    const size_t from = out.size();
+    out.resize(from + text.size());
+    char* o = out.data() + from;
     for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
+        const char c = text[i];
         if (c == '+') {
-            out += ' ';
+            *o++ = ' ';
         } else if (c == '%') {
             // Up to two characters make the number; a value of 0 appends nothing.
             int value = 0;
             for (size_t k = 0; k < 2 && i + 1 < text.size(); ++k) value = value * 16 + HexValue(text[++i]);
-            if (value != 0) out += static_cast<char>(value);
+            if (value != 0) *o++ = static_cast<char>(value);
         } else {
-            out += c;
+            *o++ = c;
         }
     }
-    return out;
+    out.resize(o - out.data());
 }
 
 }  // namespace core

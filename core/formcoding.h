@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -24,6 +25,11 @@ struct TUrlEncoding {
 
 // Letters and digits as they are, the blanks of the rule as "+", every other byte as "%XX".
 std::string UrlEncode(const std::string& text, const TUrlEncoding& encoding = {});
-std::string UrlDecode(const std::string& text);
+// The same appended to out, which grows once: a body is written in place behind its field name. The limit
+// holds for the encoded text alone; out is unchanged when it raises.
+void AppendUrlEncoded(std::string& out, const std::string& text, const TUrlEncoding& encoding = {});
+std::string UrlDecode(std::string_view text);
+// The same appended to out.
+void AppendUrlDecoded(std::string& out, std::string_view text);
 
 }  // namespace core

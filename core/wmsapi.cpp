@@ -22,19 +22,29 @@ std::unique_ptr<http::Client> TWMSAPI::CreateHttpClient(long timeoutMs, http::Op
     return std::make_unique<http::Client>(std::move(options));
 }
 
-std::string MaskPassword(const std::string& body) {
-    const std::string field = "&password=";
-    size_t start = body.find(field);
-    if (start == std::string::npos) return body;
-    start += field.size();
-    size_t end = body.find('&', start);
-    return body.substr(0, start) + "******" + (end == std::string::npos ? "" : body.substr(end));
+std::string DecodedMasked(const std::string& body) {
+    const std::string_view field = "&password=", whole = body;
+    std::string out;
+    out.reserve(body.size() + 6);
+    const size_t start = body.find(field);
+    if (start == std::string::npos) {
+        AppendUrlDecoded(out, whole);
+        return out;
+    }
+    // Decoded in parts, as the masked body would be: "%" takes at most the two bytes after it, and neither
+    // the field name before the value nor the asterisks in its place hold one.
+    const size_t value = start + field.size();
+    AppendUrlDecoded(out, whole.substr(0, value));
+    out += "******";
+    if (const size_t end = body.find('&', value); end != std::string::npos)
+        AppendUrlDecoded(out, whole.substr(end));
+    return out;
 }
 
 TPosted TWMSAPI::Post(const std::string& url, const std::string& body) {
     // Decoding a large body costs: only for a line that is written.
     const std::string described =
-        policy_.SentCaption.empty() ? std::string() : " Pr=" + text::FromUtf8(UrlDecode(MaskPassword(body)));
+        policy_.SentCaption.empty() ? std::string() : " Pr=" + text::FromUtf8(DecodedMasked(body));
     return Send(url, body, {}, described);
 }
 
@@ -51,7 +61,7 @@ std::optional<TPosted> TWMSAPI::Post(const TPost& post) {
 
 TPosted TWMSAPI::Send(const std::string& url, const std::string& body,
                       const std::vector<std::string>& headers, const std::string& described) {
-    if (!policy_.SentCaption.empty()) WriteDebugLog(policy_.SentCaption + url + described);
+    if (!policy_.SentCaption.empty()) WriteDebugLog({policy_.SentCaption, url, described});
     try {
         http::Options options;
         if (!policy_.Accept.empty()) options.accept = policy_.Accept;
@@ -68,7 +78,7 @@ TPosted TWMSAPI::Send(const std::string& url, const std::string& body,
             if (keeping_ > 0) kept_ = std::move(single);
         }
         std::string reply = client->Post(url, body);
-        if (!policy_.ReplyCaption.empty()) WriteDebugLog(policy_.ReplyCaption + reply);
+        if (!policy_.ReplyCaption.empty()) WriteDebugLog({policy_.ReplyCaption, reply});
         return {.Text = std::move(reply)};
     } catch (const std::exception& e) {
         if (!policy_.ErrorCaption.empty()) WriteDebugLog(policy_.ErrorCaption + e.what());

@@ -96,7 +96,7 @@ private:
     std::unique_ptr<http::Client> kept_;  // while keeping_
 };
 
-// The body with the value of its password field replaced by six asterisks.
-std::string MaskPassword(const std::string& body);
+// The body decoded for its log line, the value of its password field shown as six asterisks.
+std::string DecodedMasked(const std::string& body);
 
 }  // namespace core

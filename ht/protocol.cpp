@@ -84,20 +84,33 @@ bool HoldsRefusingFlag(const std::string& business) {
 }  // namespace
 
 std::string BuildSignedRequest(const std::string& partnerId, const std::string& partnerKey,
-                               const std::string& bizData, const std::string& serviceType,
+                               std::string bizData, const std::string& serviceType,
                                const std::string& msgType, const std::string& msgId,
                                const std::string& serviceVersion, const std::string& notifyUrl) {
-    const std::string document = text::ReplaceAll(bizData, "\r\n", "");
+    const std::string document = text::ReplaceAll(std::move(bizData), "\r\n", "");
     // The service recomputes the sign from the raw values, so nothing in the sign text is encoded.
     const std::string signText = "partnerId=" + partnerId + "&bizData=" + document +
                                  "&partnerKey=" + partnerKey + "&msgId=" + msgId + "&msgType=" + msgType +
                                  "&serviceType=" + serviceType + "&serviceVersion=" + serviceVersion +
                                  "&notifyUrl=" + notifyUrl;
     const std::string sign = text::LowerCase(core::Md5Hex(signText));
-    return "bizData=" + core::UrlEncode(document) + "&msgType=" + core::UrlEncode(msgType) +
-           "&serviceType=" + core::UrlEncode(serviceType) + "&msgId=" + core::UrlEncode(msgId) +
-           "&notifyUrl=" + core::UrlEncode(notifyUrl) + "&serviceVersion=" + core::UrlEncode(serviceVersion) +
-           "&partnerId=" + core::UrlEncode(partnerId) + "&sign=" + core::UrlEncode(sign);
+    // Room for the encoded document (at most three bytes a byte) and the short fields behind it: the body is
+    // written once, in place. Only the pages written are touched.
+    std::string body = "bizData=";
+    body.reserve(3 * document.size() + 512);
+    const auto field = [&body](const char* name, const std::string& value) {
+        body += name;
+        core::AppendUrlEncoded(body, value);
+    };
+    core::AppendUrlEncoded(body, document);
+    field("&msgType=", msgType);
+    field("&serviceType=", serviceType);
+    field("&msgId=", msgId);
+    field("&notifyUrl=", notifyUrl);
+    field("&serviceVersion=", serviceVersion);
+    field("&partnerId=", partnerId);
+    field("&sign=", sign);
+    return body;
 }
 
 bool CheckReply(const core::TPosted& reply, const TRequestKind& kind, bool debug, std::string* business) {

@@ -43,7 +43,7 @@ inline constexpr TRequestKind UploadGoods{"SyncProductInfo", "sync",
 // the request document as UTF-8; its CR LF pairs are dropped before it is signed and sent. Raises (from
 // UrlEncode) when an encoded value would be too long to send.
 std::string BuildSignedRequest(const std::string& partnerId, const std::string& partnerKey,
-                               const std::string& bizData, const std::string& serviceType,
+                               std::string bizData, const std::string& serviceType,
                                const std::string& msgType, const std::string& msgId,
                                const std::string& serviceVersion, const std::string& notifyUrl);
 

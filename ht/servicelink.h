@@ -32,7 +32,7 @@ public:
     // reply (CheckReply, which logs it while debug is set); true when the service accepted it, business then
     // holding the reply's bizData when given. Only the reply check is guarded: errors of the body (an
     // overlong document) reach the caller.
-    bool Send(const TRequestKind& kind, const std::string& document, const std::string& msgId, bool debug,
+    bool Send(const TRequestKind& kind, std::string document, const std::string& msgId, bool debug,
               std::string* business = nullptr);
 
 private:

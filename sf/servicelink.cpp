@@ -30,7 +30,8 @@ core::TPosted TServiceLink::Post(const TRequestKind& kind, const std::string& ut
     body += kind.MessageId;
     body += "&stdno=";
     body += kind.StdNo;
-    body += "&xml=" + core::UrlEncode(utf8Document);
+    body += "&xml=";
+    core::AppendUrlEncoded(body, utf8Document);
     return api_.Post(settings_.WMSSFURL, body);
 }
 

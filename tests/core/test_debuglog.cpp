@@ -12,9 +12,11 @@ namespace {
 TEST_F(CoreFixture, DebugLogAppendsTimedLinesToTheDaysFile) {
     core::WriteDebugLog("第一行");
     core::WriteDebugLog("second");
+    core::WriteDebugLog({"in ", "", "parts"});
     std::string log = Log();
     EXPECT_TRUE(std::regex_match(log, std::regex("\\d\\d:\\d\\d:\\d\\d:\\d{3}:\xB5\xDA\xD2\xBB\xD0\xD0\r\n"
-                                                 "\\d\\d:\\d\\d:\\d\\d:\\d{3}:second\r\n")))
+                                                 "\\d\\d:\\d\\d:\\d\\d:\\d{3}:second\r\n"
+                                                 "\\d\\d:\\d\\d:\\d\\d:\\d{3}:in parts\r\n")))
         << log;
 }
 
