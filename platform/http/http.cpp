@@ -125,6 +125,9 @@ Client::Client(Options options) : options_(std::move(options)), curl_(nullptr) {
     EnsureGlobal();
     curl_ = curl_easy_init();
     if (!curl_) throw HttpError(curl_easy_strerror(CURLE_FAILED_INIT));
+    // The cookie engine, on for the handle's life: libcurl adds every file named to a list it reads again
+    // at every transfer, so naming it at every post of a kept client would cost the square of the posts.
+    curl_easy_setopt(curl_, CURLOPT_COOKIEFILE, "");
 }
 
 Client::~Client() { curl_easy_cleanup(curl_); }
@@ -170,7 +173,6 @@ std::string Client::Post(const std::string& url, const std::string& body) {
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     // Cookies live in this handle, for this post only.
-    curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
     // A post that changes something must never go twice, so it never rides a connection it did not open.
     curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, options_.keepConnection ? 0L : 1L);
