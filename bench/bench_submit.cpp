@@ -6,12 +6,15 @@
 //   their encoder takes: an encoded document of at most 99,999 characters), as the total over the lines and
 //   as the marginal cost of a line;
 // - QueryTradeStatus of a batch of 10,000 orders, every order shipped, beside its floor, on a memory file
-//   system and on disk with the stand-in's journal and synchronous writes; for HT and EMS (no posts) beside
-//   as many single-row commits.
+//   system and on disk with the stand-in's journal and synchronous writes; for SF and TTX against a service
+//   that keeps its connections and one that closes each, for HT and EMS (no posts) beside as many
+//   single-row commits.
 // One line per figure, so a script can read them:
 //   SF  300 lines  ratio 1.14 against the floor
 //   EMS  10,000 lines  4.2 us per line  marginal 3.9 us per line
 //   HT  QueryTradeStatus  10,000 orders  memory (wal journal)  plug-in 0.31 s  floor 0.28 s  ratio 1.11
+//   SF  QueryTradeStatus  10,000 orders  memory (wal journal)  service keeps connections  connections 1 / 1
+//       plug-in 1.90 s  floor 1.70 s  ratio 1.12 (on one line)
 // The submits' client database is a file with synchronous writes off (support::PluginHost).
 
 #include <QApplication>
@@ -22,6 +25,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/floors.h"
@@ -465,14 +469,24 @@ struct TStorage {
 };
 const TStorage kStorages[] = {{"memory", "/dev/shm"}, {"disk", "/var/tmp"}};
 
-// The 10,000-order QueryTradeStatus of the plug-in beside its floor, on each storage, against the fake
-// service as it comes.
+// How the service treats a connection after its answer; a batch that posts runs against both.
+struct TServiceKind {
+    const char* name;
+    bool closes;
+};
+const TServiceKind kKeeps{"keeps connections", false}, kCloses{"closes connections", true};
+
+// The 10,000-order QueryTradeStatus of the plug-in beside its floor, on each storage; a batch that posts
+// against a service that keeps its connections and one that closes each after its answer, with the
+// connections each side opened.
 void Batches(const TProvider& provider) {
     std::string ids;
     for (int i = 1; i <= kQueryOrders; ++i) ids += (i > 1 ? "," : "") + N(i);
     const char* const tmpdir = std::getenv("TMPDIR");
     const bool hadTmpdir = tmpdir != nullptr;
     const std::string given = hadTmpdir ? tmpdir : "";
+    std::vector<TServiceKind> kinds = {kKeeps};
+    if (provider.posts) kinds.push_back(kCloses);
     for (const TStorage& storage : kStorages) {
         setenv("TMPDIR", storage.folder, 1);
         fake::HttpService service;
@@ -483,9 +497,11 @@ void Batches(const TProvider& provider) {
         provider.shipped(h, service, kQueryOrders);
         h.Init();
         const floors::TFloor floor{h.Db(), service.Url(), h.Dir() + "/WMSLog/Floor/"};
-        // Runs one side and checks that every order was written back.
+        // Runs one side and checks that every order was written back; says how long it took and how many
+        // connections it opened.
         const auto run = [&](const char* who, const std::function<void()>& batch) {
             h.Exec("update G_Trade_TradeList set PostID = null");
+            const int connections = service.Connections();
             const double s = Seconds(batch);
             service.ClearRequests();
             const int written =
@@ -493,24 +509,34 @@ void Batches(const TProvider& provider) {
             if (written != kQueryOrders)
                 throw std::runtime_error(std::string(provider.name) + ": " + who + " wrote " + N(written) +
                                          " of " + N(kQueryOrders) + " orders");
-            return s;
+            return std::make_pair(s, service.Connections() - connections);
         };
-        const double plugin = run("the plug-in's QueryTradeStatus", [&] { h->QueryTradeStatus(ids); });
-        const double floorTime = run("the floor's batch", [&] { provider.batchFloor(floor, ids); });
-        std::printf(
-            "%s  QueryTradeStatus  %s orders  %s (%s journal)  plug-in %.3f s  floor %.3f s  ratio %.2f\n",
-            provider.name, Grouped(kQueryOrders).c_str(), storage.name,
-            h.Scalar("PRAGMA journal_mode").c_str(), plugin, floorTime, plugin / floorTime);
-        if (!provider.posts) {
-            // What the write-backs cost at least: as many single-row commits, in the same journal mode.
-            const double commits = Seconds([&] {
-                for (int i = 1; i <= kQueryOrders; ++i)
-                    h.Exec("update G_Trade_TradeList set PostID = 'X" + N(i) + "' where TradeID = " + N(i));
-            });
-            std::printf("%s  %s single-row commits  %s  %.3f s  batch / commits %.2f\n", provider.name,
-                        Grouped(kQueryOrders).c_str(), storage.name, commits, plugin / commits);
+        for (const TServiceKind& kind : kinds) {
+            service.CloseAfterEachAnswer(kind.closes);
+            const auto [plugin, pluginConnections] =
+                run("the plug-in's QueryTradeStatus", [&] { h->QueryTradeStatus(ids); });
+            const auto [floorTime, floorConnections] =
+                run("the floor's batch", [&] { provider.batchFloor(floor, ids); });
+            std::printf("%s  QueryTradeStatus  %s orders  %s (%s journal)", provider.name,
+                        Grouped(kQueryOrders).c_str(), storage.name, h.Scalar("PRAGMA journal_mode").c_str());
+            if (provider.posts)
+                std::printf("  service %s  connections %s / %s", kind.name,
+                            Grouped(pluginConnections).c_str(), Grouped(floorConnections).c_str());
+            std::printf("  plug-in %.3f s  floor %.3f s  ratio %.2f\n", plugin, floorTime,
+                        plugin / floorTime);
+            std::fflush(stdout);
+            if (!provider.posts) {
+                // What the write-backs cost at least: as many single-row commits, in the same journal mode.
+                const double commits = Seconds([&] {
+                    for (int i = 1; i <= kQueryOrders; ++i)
+                        h.Exec("update G_Trade_TradeList set PostID = 'X" + N(i) +
+                               "' where TradeID = " + N(i));
+                });
+                std::printf("%s  %s single-row commits  %s  %.3f s  batch / commits %.2f\n", provider.name,
+                            Grouped(kQueryOrders).c_str(), storage.name, commits, plugin / commits);
+            }
+            std::fflush(stdout);
         }
-        std::fflush(stdout);
     }
     if (hadTmpdir)
         setenv("TMPDIR", given.c_str(), 1);

@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -80,27 +81,34 @@ public:
     ~TIconv() { iconv_close(cd_); }
     TIconv(const TIconv&) = delete;
     TIconv& operator=(const TIconv&) = delete;
+    // The result grows in place, written once: a buffer sized for the worst case and filled with zeros first
+    // would cost page faults for bytes never used.
     std::string operator()(const std::string& in) const {
         if (IsAscii(in)) return in;
-        std::string out(in.size() * 2 + 4, '\0');
+        std::string out;
+        out.reserve(in.size() + in.size() / 2);
         const auto ascii = [&in](size_t i) { return static_cast<unsigned char>(in[i]) < 0x80; };
-        char* dst = out.data();
         for (size_t pos = 0; pos < in.size();) {
             const size_t start = pos;
             while (pos < in.size() && ascii(pos)) ++pos;
-            std::memcpy(dst, in.data() + start, pos - start);
-            dst += pos - start;
+            out.append(in, start, pos - start);
             const size_t wide = pos;
             // A run of characters outside ASCII; a code-page character may end in an ASCII byte.
             while (pos < in.size() && !ascii(pos)) pos += fromUtf8_ ? 1 : CharLength(in, pos);
             if (pos == wide) continue;
             char* src = const_cast<char*>(in.data() + wide);
-            size_t srcLeft = pos - wide, dstLeft = out.data() + out.size() - dst;
+            size_t srcLeft = pos - wide;
             iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1))
-                throw std::runtime_error("a text the floor cannot convert");
+            while (srcLeft > 0) {
+                char buffer[4096];
+                char* dst = buffer;
+                size_t dstLeft = sizeof buffer;
+                const size_t rc = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+                out.append(buffer, dst - buffer);
+                if (rc == static_cast<size_t>(-1) && errno != E2BIG)
+                    throw std::runtime_error("a text the floor cannot convert");
+            }
         }
-        out.resize(dst - out.data());
         return out;
     }
 
@@ -346,7 +354,9 @@ const char kLowerHex[] = "0123456789abcdef";
 
 // EMS's form encoding: only the blank is "+".
 std::string FormEncode(const std::string& text) {
-    std::string out(text.size() * 3, '\0');
+    size_t length = 0;
+    for (unsigned char c : text) length += IsLetterOrDigit(c) || c == ' ' ? 1 : 3;
+    std::string out(length, '\0');
     char* o = out.data();
     for (unsigned char c : text) {
         if (IsLetterOrDigit(c)) {
@@ -359,7 +369,6 @@ std::string FormEncode(const std::string& text) {
             *o++ = kHex[c & 0x0F];
         }
     }
-    out.resize(o - out.data());
     return out;
 }
 
