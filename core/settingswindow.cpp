@@ -367,17 +367,18 @@ void TSettingsGroup::AddNote(const std::string& text, bool red) {
 }
 
 void LoadCfgEdits(const std::vector<TCfgEdit>& settings) {
-    for (const auto& [key, edit, secret, required] : settings) {
+    for (const TCfgEdit& setting : settings) {
         bool found = false;
         {
-            TQuery query("select CfgValue from G_Cfg_Sys where CfgKey=" + QuotedStr(key));
+            TQuery query("select CfgValue from G_Cfg_Sys where CfgKey=" + QuotedStr(setting.key));
             TDataSet& ds = query.DataSet();
             if (!ds.IsEmpty()) {
                 found = true;
-                forms::SetEditText(edit, FieldText(ds, "CfgValue"));
+                forms::SetEditText(setting.edit, FieldText(ds, "CfgValue"));
             }
         }
-        if (!found) ExecSql("insert into G_Cfg_Sys(CfgValue,CfgKey) values (''," + QuotedStr(key) + ")");
+        if (!found)
+            ExecSql("insert into G_Cfg_Sys(CfgValue,CfgKey) values (''," + QuotedStr(setting.key) + ")");
     }
 }
 

@@ -23,7 +23,7 @@ std::string StatusText(const std::string& status) {
 using Column = core::TColumn<TGoodsRecord>;
 constexpr core::TColumnType kNumber = core::TColumnType::Number, kWhole = core::TColumnType::Whole;
 
-// The columns of G_Wms_SF_Bas_SKU in the order of the insert; Status is the upload's.
+// The columns of G_Wms_SF_Bas_SKU the record holds, in the order of the insert; Status is SetSkuStatus's.
 constexpr Column kGoodsColumns[] = {
     {"SKU", &TGoodsRecord::SKU},
     {"CustomerID", &TGoodsRecord::CustomerID},
