@@ -1,21 +1,22 @@
 // Times each real plug-in against a service that answers at once, without checking anything:
 // - SubmitTrade of a 300-line order beside its floor on the plain libraries (bench/floors.h), in interleaved
-// rounds, as the
-//   ratio of the medians;
+//   rounds, as the ratio of the medians;
 // - the cost per line of SubmitTrade at 1, 100, 1,000 and 10,000 lines (SF and HT up to the largest order
 //   their encoder takes: an encoded document of at most 99,999 characters), as the total over the lines and
 //   as the marginal cost of a line;
-// - QueryTradeStatus of a batch of 10,000 orders, every order shipped, beside its floor, on a memory file
-//   system and on disk with the stand-in's journal and synchronous writes; for SF and TTX against a service
-//   that keeps its connections and one that closes each, for HT and EMS (no posts) beside as many
-//   single-row commits.
+// - QueryTradeStatus of a batch of 10,000 orders, every order shipped, beside its floor, each twice, on a
+//   memory file system and on disk with the stand-in's journal and synchronous writes; for SF and TTX
+//   against a service that keeps its connections and one that closes each, for HT and EMS (no posts) beside
+//   as many single-row commits.
 // One line per figure, so a script can read them:
 //   SF  300 lines  ratio 1.14 against the floor
 //   EMS  10,000 lines  4.2 us per line  marginal 3.9 us per line
 //   HT  QueryTradeStatus  10,000 orders  memory (wal journal)  plug-in 0.31 s  floor 0.28 s  ratio 1.11
 //   SF  QueryTradeStatus  10,000 orders  memory (wal journal)  service keeps connections  connections 1 / 1
 //       plug-in 1.90 s  floor 1.70 s  ratio 1.12 (on one line)
-// The submits' client database is a file with synchronous writes off (support::PluginHost).
+// The submits' client database is a file with synchronous writes off (support::PluginHost). Wall time
+// includes the allocator handing memory back to the system and taking it again; the README's Benchmark
+// section gives the setting that keeps the heap, for the work alone.
 
 #include <QApplication>
 #include <algorithm>
@@ -495,6 +496,8 @@ void Batches(const TProvider& provider) {
         provider.settings(h, service.Url());
         SeedSubmittedOrders(h, kQueryOrders);
         provider.shipped(h, service, kQueryOrders);
+        // The seed's pages into the database file, so that the first side timed does not pay for them.
+        h.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
         h.Init();
         const floors::TFloor floor{h.Db(), service.Url(), h.Dir() + "/WMSLog/Floor/"};
         // Runs one side and checks that every order was written back; says how long it took and how many
@@ -511,12 +514,28 @@ void Batches(const TProvider& provider) {
                                          " of " + N(kQueryOrders) + " orders");
             return std::make_pair(s, service.Connections() - connections);
         };
+        // What the write-backs cost at least: as many single-row commits, in the same journal mode.
+        const auto commits = [&] {
+            return Seconds([&] {
+                for (int i = 1; i <= kQueryOrders; ++i)
+                    h.Exec("update G_Trade_TradeList set PostID = 'X" + N(i) + "' where TradeID = " + N(i));
+            });
+        };
         for (const TServiceKind& kind : kinds) {
             service.CloseAfterEachAnswer(kind.closes);
-            const auto [plugin, pluginConnections] =
-                run("the plug-in's QueryTradeStatus", [&] { h->QueryTradeStatus(ids); });
-            const auto [floorTime, floorConnections] =
-                run("the floor's batch", [&] { provider.batchFloor(floor, ids); });
+            // Each side twice, in the order plug-in, floor, (commits, commits,) floor, plug-in: a disk that
+            // other work keeps busy for a while weighs on every side alike. The figures are the means.
+            const auto pluginBatch = [&] {
+                return run("the plug-in's QueryTradeStatus", [&] { h->QueryTradeStatus(ids); });
+            };
+            const auto floorBatch = [&] {
+                return run("the floor's batch", [&] { provider.batchFloor(floor, ids); });
+            };
+            const auto [plugin1, pluginConnections] = pluginBatch();
+            const auto [floor1, floorConnections] = floorBatch();
+            const double commitTime = provider.posts ? 0 : (commits() + commits()) / 2;
+            const double floorTime = (floor1 + floorBatch().first) / 2;
+            const double plugin = (plugin1 + pluginBatch().first) / 2;
             std::printf("%s  QueryTradeStatus  %s orders  %s (%s journal)", provider.name,
                         Grouped(kQueryOrders).c_str(), storage.name, h.Scalar("PRAGMA journal_mode").c_str());
             if (provider.posts)
@@ -524,17 +543,9 @@ void Batches(const TProvider& provider) {
                             Grouped(pluginConnections).c_str(), Grouped(floorConnections).c_str());
             std::printf("  plug-in %.3f s  floor %.3f s  ratio %.2f\n", plugin, floorTime,
                         plugin / floorTime);
-            std::fflush(stdout);
-            if (!provider.posts) {
-                // What the write-backs cost at least: as many single-row commits, in the same journal mode.
-                const double commits = Seconds([&] {
-                    for (int i = 1; i <= kQueryOrders; ++i)
-                        h.Exec("update G_Trade_TradeList set PostID = 'X" + N(i) +
-                               "' where TradeID = " + N(i));
-                });
+            if (!provider.posts)
                 std::printf("%s  %s single-row commits  %s  %.3f s  batch / commits %.2f\n", provider.name,
-                            Grouped(kQueryOrders).c_str(), storage.name, commits, plugin / commits);
-            }
+                            Grouped(kQueryOrders).c_str(), storage.name, commitTime, plugin / commitTime);
             std::fflush(stdout);
         }
     }

@@ -543,6 +543,8 @@ void AppendUrlEncoded(std::string& out, const std::string& text, std::size_t enc
 void AppendLimited(std::string& out, const std::string& text) {
     const std::size_t length = UrlEncodedLength(text);
     if (length > kEncodeLimit) throw std::length_error("encoded text over the limit");
+    // Room for the short fields that may follow as well: the body grows once, to the size it needs.
+    out.reserve(out.size() + length + 256);
     AppendUrlEncoded(out, text, length);
 }
 
@@ -631,7 +633,6 @@ bool SubmitSf(const TFloor& floor, const TSfAccount& account, int tradeId) {
     const std::string document = DocumentText(doc);
     const std::string userName = ToUtf8(account.userName);
     std::string body = "mothed=putSOData&username=";
-    body.reserve(256 + 3 * document.size());
     body += UrlEncode(userName) + "&password=" + UrlEncode(account.password) +
             "&warehouseid=" + UrlEncode(account.warehouseId) +
             "&customerid=" + UrlEncode(account.customerId) + "&messageid=106&stdno=SO&xml=";
@@ -742,7 +743,6 @@ bool SubmitHt(const TFloor& floor, const THtAccount& account, int tradeId) {
         "partnerId=" + account.partnerId + "&bizData=" + bizData + "&partnerKey=" + account.partnerKey +
         "&msgId=" + msgId + "&msgType=asyn&serviceType=SyncSalesOrderInfo&serviceVersion=1.0&notifyUrl=");
     std::string body = "bizData=";
-    body.reserve(256 + 3 * bizData.size());
     AppendLimited(body, bizData);
     body += "&msgType=asyn&serviceType=SyncSalesOrderInfo&msgId=" + UrlEncode(msgId) +
             "&notifyUrl=&serviceVersion=1%2E0&partnerId=" + UrlEncode(account.partnerId) + "&sign=" + sign;
