@@ -61,17 +61,11 @@ std::string UrlEncode(const std::string& text, const TUrlEncoding& encoding) {
     return out;
 }
 
-size_t UrlEncodedLength(const std::string& text, TBlanks blanks) {
-    const char* plain = (blanks == TBlanks::Whitespace ? kWhitespaceCodes : kSpaceOnlyCodes).Plain;
-    size_t length = 0;
-    for (unsigned char c : text) length += plain[c] ? 1 : 3;
-    return length;
-}
-
 void AppendUrlEncoded(std::string& out, const std::string& text, const TUrlEncoding& encoding) {
     const char* plain = (encoding.Blanks == TBlanks::Whitespace ? kWhitespaceCodes : kSpaceOnlyCodes).Plain;
     // The length first, so a large body is written once into a buffer of its size.
-    const size_t length = UrlEncodedLength(text, encoding.Blanks);
+    size_t length = 0;
+    for (unsigned char c : text) length += plain[c] ? 1 : 3;
     if (length > encoding.MaxEncoded)
         throw std::length_error("UrlEncode: 编码后的文本超过 " + std::to_string(encoding.MaxEncoded) +
                                 " 个字符");

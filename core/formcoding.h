@@ -28,8 +28,6 @@ std::string UrlEncode(const std::string& text, const TUrlEncoding& encoding = {}
 // The same appended to out, which grows once: a body is written in place behind its field name. The limit
 // holds for the encoded text alone; out is unchanged when it raises.
 void AppendUrlEncoded(std::string& out, const std::string& text, const TUrlEncoding& encoding = {});
-// The length of the encoded text, without writing it: room for a body can be made before it is written.
-size_t UrlEncodedLength(const std::string& text, TBlanks blanks = TBlanks::Whitespace);
 std::string UrlDecode(std::string_view text);
 // The same appended to out.
 void AppendUrlDecoded(std::string& out, std::string_view text);

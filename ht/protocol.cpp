@@ -1,7 +1,6 @@
 #include "ht/protocol.h"
 
 #include <exception>
-#include <string_view>
 
 #include "core/debuglog.h"
 #include "core/exchange.h"
@@ -95,13 +94,15 @@ std::string BuildSignedRequest(const std::string& partnerId, const std::string& 
                                  "&serviceType=" + serviceType + "&serviceVersion=" + serviceVersion +
                                  "&notifyUrl=" + notifyUrl;
     const std::string sign = text::LowerCase(core::Md5Hex(signText));
-    // The short fields behind the document first, so that the body is sized once and the document encoded
-    // into it in place.
-    std::string fields;
-    const auto field = [&fields](const char* name, const std::string& value) {
-        fields += name;
-        core::AppendUrlEncoded(fields, value);
+    // Room for the encoded document (at most three bytes a byte) and the short fields behind it: the body is
+    // written once, in place. Only the pages written are touched.
+    std::string body = "bizData=";
+    body.reserve(3 * document.size() + 512);
+    const auto field = [&body](const char* name, const std::string& value) {
+        body += name;
+        core::AppendUrlEncoded(body, value);
     };
+    core::AppendUrlEncoded(body, document);
     field("&msgType=", msgType);
     field("&serviceType=", serviceType);
     field("&msgId=", msgId);
@@ -109,12 +110,6 @@ std::string BuildSignedRequest(const std::string& partnerId, const std::string& 
     field("&serviceVersion=", serviceVersion);
     field("&partnerId=", partnerId);
     field("&sign=", sign);
-    const std::string_view name = "bizData=";
-    std::string body;
-    body.reserve(name.size() + core::UrlEncodedLength(document) + fields.size());
-    body = name;
-    core::AppendUrlEncoded(body, document);
-    body += fields;
     return body;
 }
 

@@ -79,9 +79,6 @@ TEST(UrlCoding, AppendedEncodingKeepsTheBodyBeforeIt) {
     EXPECT_EQ(body.substr(body.size() - 2), "a+");
     core::AppendUrlEncoded(body, "-", {.Blanks = core::TBlanks::SpaceOnly});
     EXPECT_EQ(body.substr(body.size() - 5), "a+%2D");
-    // The length it would take, beyond any limit.
-    EXPECT_EQ(core::UrlEncodedLength(std::string(100000, 'a') + " -\t"), 100005u);
-    EXPECT_EQ(core::UrlEncodedLength(" -\t", core::TBlanks::SpaceOnly), 7u);
 }
 
 // The sent log line's body: decoded, the first password field's value six asterisks, as if the masked body
