@@ -514,11 +514,14 @@ void Batches(const TProvider& provider) {
                                          " of " + N(kQueryOrders) + " orders");
             return std::make_pair(s, service.Connections() - connections);
         };
-        // What the write-backs cost at least: as many single-row commits, in the same journal mode.
+        // What the write-backs cost at least: the same rows written the same way, each its own commit in the
+        // same journal mode, from the same state (no waybill yet), without reading anything.
         const auto commits = [&] {
+            h.Exec("update G_Trade_TradeList set PostID = null");
             return Seconds([&] {
                 for (int i = 1; i <= kQueryOrders; ++i)
-                    h.Exec("update G_Trade_TradeList set PostID = 'X" + N(i) + "' where TradeID = " + N(i));
+                    h.Exec("update G_Trade_TradeList set LogisticID = 3, PostID = 'SF" + N(i) +
+                           "' where TradeID = " + N(i));
             });
         };
         for (const TServiceKind& kind : kinds) {
