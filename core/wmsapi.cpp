@@ -72,10 +72,11 @@ TPosted TWMSAPI::Send(const std::string& url, const std::string& body,
         return {.Text = std::move(reply)};
     } catch (const std::exception& e) {
         if (!policy_.ErrorCaption.empty()) WriteDebugLog(policy_.ErrorCaption + e.what());
-        std::string message = policy_.FailureText;
-        if (policy_.WithLibraryMessage) message += e.what();
+        // The library's message may hold the service's status line, as long as it cares to make it.
+        const std::string message =
+            Screenful(policy_.FailureText + (policy_.WithLibraryMessage ? e.what() : ""));
         if (policy_.ShowFailure) ShowPrompt(message);
-        return {.Failed = true, .Text = std::move(message)};
+        return {.Failed = true, .Text = message};
     }
 }
 

@@ -1,6 +1,6 @@
-// Replies that are no answer, through every plug-in: a status other than 2xx and a reply over the
-// transport's bound are failed exchanges whatever the body says (the provider's failure box, false, nothing
-// written).
+// Replies that are no answer, and service texts too long for a box, through every plug-in: a status other
+// than 2xx and a reply over the transport's bound are failed exchanges whatever the body says (the provider's
+// failure box, false, nothing written); a service's words reach a box cut to a screenful.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/prompt.h"
 #include "platform/http/http.h"
 #include "tests/ems/ems_fixture.h"
 #include "tests/ht/ht_fixture.h"
@@ -32,6 +33,12 @@ std::string Box(const std::string& text) { return "[提示] " + text; }
 std::string Wire(const std::string& head, const std::string& body = "") {
     return head + "Content-Type: text/xml;charset=UTF-8\r\nContent-Length: " + std::to_string(body.size()) +
            "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// The box of a message whose first `whole` bytes end on a character and whose rest is characters of `width`
+// bytes each: the characters that fit a screenful, then "...".
+std::string CutBox(const std::string& message, size_t whole, size_t width) {
+    return Box(message.substr(0, whole + (core::kScreenfulBytes - whole) / width * width) + "...");
 }
 
 // What submitting order 1 did.
@@ -202,6 +209,35 @@ TEST_F(NoAnswer, AReplyOverTheBoundIsAFailedExchangeReadNoFurther) {
         p.push(reply.Answer());
         ExpectFailed(p, Submit(p), "The reply is larger than 16777216 bytes");
         EXPECT_LT(reply.Served(), 2 * http::kMaxReplyBytes);
+    }
+}
+
+TEST_F(NoAnswer, AServicesWordsReachABoxCutToAScreenful) {
+    // Two-byte characters after the prefix, and after one byte more: one of the two cuts falls inside a
+    // character unless the cut keeps them whole.
+    std::string words;
+    for (int i = 0; i < 1500; ++i) words += "中";
+    for (const TProvider& p : providers_) {
+        SCOPED_TRACE(p.name);
+        for (const std::string& before : {std::string(), std::string("x")}) {
+            SCOPED_TRACE("after " + std::to_string(before.size()) + " more bytes");
+            p.push(fake::Answer(200, p.refusal(before + words)));
+            const TOutcome out = Submit(p);
+            EXPECT_FALSE(out.result);
+            const std::string message = p.refusalPrefix + before + words;
+            EXPECT_EQ(out.boxes, Texts{CutBox(message, p.refusalPrefix.size() + before.size(), 2)});
+            EXPECT_EQ(out.writes, Texts{});
+        }
+        {
+            SCOPED_TRACE("a status line of 3,000 bytes");
+            const std::string line = "HTTP/1.1 302 " + std::string(3000, 'x');
+            support::RawCapture service(support::RawCapture::Wire{Wire(line + "\r\n")});
+            const TOutcome out = Submit(p, service.Url());
+            EXPECT_FALSE(out.result);
+            EXPECT_EQ(out.boxes, Texts{p.withLibraryMessage ? CutBox(p.failureText + line, 0, 1)
+                                                             : Box(p.failureText)});
+            EXPECT_EQ(out.writes, Texts{});
+        }
     }
 }
 
