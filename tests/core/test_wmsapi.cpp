@@ -3,8 +3,31 @@
 #include <string>
 
 #include "core/prompt.h"
+#include "core/wmsapi.h"
 
 namespace {
+
+TEST(MaskUserPart, MasksWhateverStandsBeforeTheLastAtOfTheAuthority) {
+    struct Case {
+        std::string url, logged;
+    } cases[] = {
+        {"http://shop:secret@host/wms", "http://******@host/wms"},
+        {"https://shop@host:8443/wms?x=1", "https://******@host:8443/wms?x=1"},
+        {"http://shop:se@cret@host/wms", "http://******@host/wms"},
+        {"http://shop:secret@host", "http://******@host"},
+        {"shop:secret@host/wms", "******@host/wms"},
+        // An "@" after the authority is no user part's end.
+        {"http://host/wms?mail=a@b", "http://host/wms?mail=a@b"},
+        {"http://host/wms#a@b", "http://host/wms#a@b"},
+        {"host/x?u=http://a:b@c", "host/x?u=http://a:b@c"},
+        {"http://host/wms", "http://host/wms"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(core::MaskUserPart(c.url), c.logged);
+    }
+}
 
 TEST(Screenful, CutsALongerMessageBetweenCharacters) {
     const std::string fits(core::kScreenfulBytes, 'a');

@@ -1,9 +1,11 @@
 // Replies that are no answer, and service texts too long for a box, through every plug-in: a status other
 // than 2xx and a reply over the transport's bound are failed exchanges whatever the body says (the provider's
-// failure box, false, nothing written); a service's words reach a box cut to a screenful.
+// failure box, false, nothing written); a service's words reach a box cut to a screenful; and the user part
+// of the service address never reaches the log.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -237,6 +239,41 @@ TEST_F(NoAnswer, AServicesWordsReachABoxCutToAScreenful) {
             EXPECT_EQ(out.boxes, Texts{p.withLibraryMessage ? CutBox(p.failureText + line, 0, 1)
                                                              : Box(p.failureText)});
             EXPECT_EQ(out.writes, Texts{});
+        }
+    }
+}
+
+TEST_F(NoAnswer, TheUserPartOfTheServiceAddressNeverReachesTheLog) {
+    const std::string closed = "http://shop:s3cr3t@127.0.0.1:" + std::to_string(fake::ClosedPort()) + "/wms";
+    for (const TProvider& p : providers_) {
+        SCOPED_TRACE(p.name);
+        const std::string served = "http://shop:s3cr3t@" + p.url.substr(std::string("http://").size());
+        support::PluginHost h(p.plugin);
+        p.prepare(h, served);
+        h.WriteIni("[Default]\r\nIsDebug=1\r\n");
+        h.Init();
+        p.push(fake::Answer(200, p.acceptance));
+        EXPECT_TRUE(h->SubmitTrade(1));
+        // The address goes on the wire as it is: the user part becomes the request's credentials.
+        EXPECT_EQ(p.service->Requests().back().Header("Authorization"), "Basic c2hvcDpzM2NyM3Q=");
+        // And once more where nothing listens.
+        h.SetCfg(p.urlKey, closed);
+        h.Exec("update G_Trade_TradeList set bWmsPost=0");
+        h.Reload();
+        h.Init();
+        EXPECT_FALSE(h->SubmitTrade(1));
+
+        std::string log;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(h.Dir() + "/WMSLog"))
+            if (file.is_regular_file()) log += support::ReadFile(file.path().string());
+        EXPECT_FALSE(log.empty());
+        EXPECT_EQ(log.find("s3cr3t"), std::string::npos) << log;
+        EXPECT_EQ(log.find("shop:"), std::string::npos) << log;
+        if (p.logsAddress) {
+            EXPECT_NE(log.find("URL=http://******@" + p.url.substr(std::string("http://").size())),
+                      std::string::npos)
+                << log;
+            EXPECT_NE(log.find("URL=http://******@127.0.0.1:"), std::string::npos) << log;
         }
     }
 }
