@@ -35,7 +35,8 @@ void AddRefusal(pugi::xml_node parent, std::size_t way) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     forms::TRecordingApplication& app = fuzzing::FreshApplication();
     const std::string reply(reinterpret_cast<const char*>(data), size);
-    const bool accepted = ttx::TServiceLink::CheckReply(ttx::request::Trade, core::TPosted{.Text = reply}, false);
+    const bool accepted =
+        ttx::TServiceLink::CheckReply(ttx::request::Trade, core::TPosted{.Text = reply}, false);
     fuzzing::CheckBoxes(app, accepted);
 
     pugi::xml_document doc;
@@ -44,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (deepest.last_child().type() == pugi::node_element) deepest = deepest.last_child();
     AddRefusal(deepest, size);
     app.boxes.clear();
-    if (ttx::TServiceLink::CheckReply(ttx::request::Trade, core::TPosted{.Text = xml::WriteRaw(doc)}, false) ||
+    if (ttx::TServiceLink::CheckReply(ttx::request::Trade, core::TPosted{.Text = xml::WriteRaw(doc)},
+                                      false) ||
         app.boxes.size() != 1)
         std::abort();
     return 0;

@@ -125,9 +125,9 @@ bool CheckReply(const core::TPosted& reply, const TRequestKind& kind, bool debug
         biz = AsDocument(biz);
         if (text::FindText(biz, "<flag>FAILURE</flag>") != std::string::npos || flags.Inside ||
             HoldsRefusingFlag(biz)) {
-            core::ShowPrompt(core::Screenful(
-                std::string(kind.FailureWord) + "失败, 错误码: " + TextBetween(biz, "<errorCode>", "</errorCode>") +
-                "错误信息: " + TextBetween(biz, "<errorDescription>", "</errorDescription>")));
+            core::ShowPrompt(core::Screenful(std::string(kind.FailureWord) + "失败, 错误码: " +
+                                             TextBetween(biz, "<errorCode>", "</errorCode>") + "错误信息: " +
+                                             TextBetween(biz, "<errorDescription>", "</errorDescription>")));
             return false;
         }
         if (business) *business = std::move(biz);

@@ -64,7 +64,7 @@ protected:
         std::function<void(fake::Answer)> push;
         std::string url;
         std::string acceptance;                                  // a reply accepting the submit (UTF-8)
-        std::function<std::string(const std::string&)> refusal;  // code "E1" and this description (a system text)
+        std::function<std::string(const std::string&)> refusal;  // code "E1", this description (system text)
         std::string refusalPrefix;                               // the refusal's box before the description
         std::string failureText;  // the box of a failed exchange, before the library's message if it follows
         bool withLibraryMessage;
@@ -79,8 +79,7 @@ protected:
                    replytest::SeedSfOrder(h);
                },
                &sf_.Http(), [this](fake::Answer a) { sf_.Push(std::move(a)); }, sf_.Url(),
-               fake::SfSuccess().body,
-               [](const std::string& d) { return fake::SfRefusal("E1", d).body; },
+               fake::SfSuccess().body, [](const std::string& d) { return fake::SfRefusal("E1", d).body; },
                "销售订单申请失败, 错误码: E1 错误描述: ", "获取接口发生异常: ", true, true},
               {"HT", "WmsLinkHT", "WMSHTURL",
                [](support::PluginHost& h, const std::string& url) {
@@ -89,9 +88,7 @@ protected:
                },
                &ht_.Http(), [this](fake::Answer a) { ht_.Push(std::move(a)); }, ht_.Url(),
                fake::HtReply(fake::HtAnswer::Success),
-               [](const std::string& d) {
-                   return fake::HtReply(fake::HtAnswer::BizFailureRaw, "E1", d);
-               },
+               [](const std::string& d) { return fake::HtReply(fake::HtAnswer::BizFailureRaw, "E1", d); },
                "销售订单申请失败, 错误码: E1错误信息: ", "获取接口发生异常！", false, false},
               {"EMS", "WmsLinkEMS", "WMSEMSURL",
                [](support::PluginHost& h, const std::string& url) {
@@ -100,17 +97,15 @@ protected:
                },
                &ems_.Http(), [this](fake::Answer a) { ems_.Push(std::move(a)); }, ems_.Url(),
                fake::EmsReply(fake::EmsAnswer::Success),
-               [](const std::string& d) {
-                   return fake::EmsReply(fake::EmsAnswer::Failure, "E1", d);
-               },
+               [](const std::string& d) { return fake::EmsReply(fake::EmsAnswer::Failure, "E1", d); },
                "订单申请失败, 错误码: E1错误信息: ", "获取接口发生异常！", false, false},
               {"TTX", "WmsLinkTTX", "TTXWMSURL",
                [](support::PluginHost& h, const std::string& url) {
                    replytest::SetTtxSettings(h, url);
                    ttxtest::Seed(h);
                },
-               &ttx_.Http(), [this](fake::Answer a) { ttx_.Push(std::move(a)); }, ttx_.Url(), fake::TtxSuccess(),
-               [](const std::string& d) { return fake::TtxRefusal("E1", d); },
+               &ttx_.Http(), [this](fake::Answer a) { ttx_.Push(std::move(a)); }, ttx_.Url(),
+               fake::TtxSuccess(), [](const std::string& d) { return fake::TtxRefusal("E1", d); },
                "订单同步接口失败, 错误码: E1, 错误信息: ", "接口发生异常：", true, true},
           } {}
 
@@ -153,8 +148,8 @@ TEST_F(NoAnswer, ARedirectIsAFailedExchangeWhateverItsBodySays) {
         int status;
         const char* line;
     } redirects[] = {
-        {301, "HTTP/1.1 301 Moved Permanently"}, {302, "HTTP/1.1 302 Found"},
-        {303, "HTTP/1.1 303 See Other"},         {307, "HTTP/1.1 307 Temporary Redirect"},
+        {301, "HTTP/1.1 301 Moved Permanently"},  {302, "HTTP/1.1 302 Found"},
+        {303, "HTTP/1.1 303 See Other"},          {307, "HTTP/1.1 307 Temporary Redirect"},
         {308, "HTTP/1.1 308 Permanent Redirect"},
     };
     for (const TProvider& p : providers_) {
@@ -183,8 +178,8 @@ TEST_F(NoAnswer, Every2xxStatusIsAnAnswer) {
         }
         {
             SCOPED_TRACE("100 Continue, then 200");
-            support::RawCapture service(
-                support::RawCapture::Wire{"HTTP/1.1 100 Continue\r\n\r\n" + Wire("HTTP/1.1 200 OK\r\n", p.acceptance)});
+            support::RawCapture service(support::RawCapture::Wire{"HTTP/1.1 100 Continue\r\n\r\n" +
+                                                                  Wire("HTTP/1.1 200 OK\r\n", p.acceptance)});
             const TOutcome out = Submit(p, service.Url());
             EXPECT_TRUE(out.result);
             EXPECT_EQ(out.boxes, Texts{});
@@ -236,8 +231,8 @@ TEST_F(NoAnswer, AServicesWordsReachABoxCutToAScreenful) {
             support::RawCapture service(support::RawCapture::Wire{Wire(line + "\r\n")});
             const TOutcome out = Submit(p, service.Url());
             EXPECT_FALSE(out.result);
-            EXPECT_EQ(out.boxes, Texts{p.withLibraryMessage ? CutBox(p.failureText + line, 0, 1)
-                                                             : Box(p.failureText)});
+            EXPECT_EQ(out.boxes,
+                      Texts{p.withLibraryMessage ? CutBox(p.failureText + line, 0, 1) : Box(p.failureText)});
             EXPECT_EQ(out.writes, Texts{});
         }
     }

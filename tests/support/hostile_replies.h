@@ -53,7 +53,13 @@ public:
     fake::Answer Answer() const {
         fake::Answer answer;
         answer.pieces = [head = head_, tail = tail_, served = served_](std::size_t i) {
-            std::string piece = i == 0 ? head : i <= kPieces ? std::string(kPiece, ' ') : i == kPieces + 1 ? tail : "";
+            std::string piece;
+            if (i == 0)
+                piece = head;
+            else if (i <= kPieces)
+                piece.assign(kPiece, ' ');
+            else if (i == kPieces + 1)
+                piece = tail;
             *served += piece.size();
             return piece;
         };
