@@ -4,11 +4,16 @@ namespace ht {
 
 TSettings TSettings::Read() { return core::ReadSettings(kSettingKeys); }
 
-bool TServiceLink::Send(const TRequestKind& kind, const std::string& document, const std::string& msgId,
-                        bool debug, std::string* business) {
-    const std::string body = BuildSignedRequest(settings_.WMSHTPartnerId, settings_.WMSHTPartnerKey, document,
-                                                kind.ServiceType, kind.MsgType, msgId, "1.0", "");
-    return CheckReply(api_.Post(settings_.WMSHTURL, body), kind, debug, business);
+core::TPosted TServiceLink::Post(const TRequestKind& kind, const TDocument& document) {
+    const std::string body =
+        BuildSignedRequest(settings_.WMSHTPartnerId, settings_.WMSHTPartnerKey, document.Xml,
+                           kind.ServiceType, kind.MsgType, document.MsgId, "1.0", "");
+    return api_.Post(settings_.WMSHTURL, body);
+}
+
+bool TServiceLink::Send(const TRequestKind& kind, const TDocument& document, bool debug,
+                        const TTakeBusiness& take) {
+    return CheckReply(Post(kind, document), kind, debug, take);
 }
 
 }  // namespace ht

@@ -76,7 +76,7 @@ public:
                         const std::string& barCode);
     std::string BuildInventoryQueryXml(const std::string& skuCode);
     // The stock query of one goods; true when the service answered it, business then holding the answer.
-    bool SendInventoryQuery(const std::string& skuCode, std::string& business);
+    bool SendInventoryQuery(const std::string& skuCode, const TTakeBusiness& take);
 
     bool bLoadingGoods = false;
     std::string sGoodsColumns = "skuCode,name,englishName,barCode";

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/text.h"
 #include "tests/ht/ht_settings_fixture.h"
 #include "tests/support/hostile_replies.h"
 #include "tests/support/test_document.h"
@@ -507,6 +508,33 @@ TEST_F(HtStock, TheStockOfTheSelectedGoodsIsListed) {
     Query();
     EXPECT_TRUE(dialogs.empty());
     EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(HtStock, TheAnswerIsListedInEachWayTheServiceWritesIt) {
+    Select("lvGoods", 0);
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const std::string business = text::ToUtf8(
+        "<GetProductInventoryResponse><flag>SUCCESS</flag><products><product><skuCode>龙井-特级</skuCode>"
+        "<normalQuantity>12</normalQuantity><defectiveQuantity>1</defectiveQuantity></product></products>"
+        "</GetProductInventoryResponse>");
+    const struct {
+        const char* way;
+        std::string reply;
+    } cases[] = {
+        {"percent-encoded", fake::HtInventoryReply({{"龙井-特级", "12", "1"}})},
+        {"plain",
+         declaration + "<response><flag>SUCCESS</flag><bizData>" + business + "</bizData></response>"},
+        {"as CDATA text", declaration + "<response><flag>SUCCESS</flag><bizData><![CDATA[" + business +
+                              "]]></bizData></response>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        service.PushBody(c.reply);
+        Query();
+        EXPECT_TRUE(Boxes().empty());
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0].rows, (support::Rows{{"龙井-特级", "12", "1"}}));
+    }
 }
 
 TEST_F(HtStock, TheQueryAndTheUploadSendWithTheSettingsInitReadNotWithTheEdits) {
