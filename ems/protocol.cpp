@@ -62,15 +62,11 @@ std::string ContentText(const std::string& document) {
     return text::ReplaceAll(text::ReplaceAll(document, "\r\n", ""), kDeclaration, "");
 }
 
-std::string BuildEmsRequest(const std::string& appkey, const std::string& document,
-                            const std::string& service, const std::string& keyValue) {
-    const std::string content = ContentText(document);
-    // The sign is over the content as a system text; the body carries its UTF-8 as the document holds it.
-    const std::string sign = EncodeBase64(text::LowerCase(core::Md5Hex(text::FromUtf8(content) + keyValue)));
-    const std::string time = text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now());
-    return "appkey=" + appkey + "&notify_time=" + time + "&service=" + service + "&sign=" + sign +
-           "&content=" + core::UrlEncode(content, kContentEncoding);
+std::string ContentSign(const std::string& content, const std::string& keyValue) {
+    return EncodeBase64(text::LowerCase(core::Md5Hex(text::FromUtf8(content) + keyValue)));
 }
+
+std::string EncodedContent(const std::string& content) { return core::UrlEncode(content, kContentEncoding); }
 
 const core::TReplyWords& ReplyWords() {
     static const core::TReplyWords words{.FlagTag = "success",

@@ -46,9 +46,11 @@ std::string EncodeBase64(const std::string& text);
 // The content of a request: the document (UTF-8) without its CR LF pairs and its declaration.
 std::string ContentText(const std::string& document);
 
-// The form body of one request.
-std::string BuildEmsRequest(const std::string& appkey, const std::string& document,
-                            const std::string& service, const std::string& keyValue);
+// The sign of a request's content: Base64 of the lower-case MD5 hex digits of the content, as a system text,
+// followed by the key value.
+std::string ContentSign(const std::string& content, const std::string& keyValue);
+// The content as the form body carries it: only a blank is "+", and any length goes.
+std::string EncodedContent(const std::string& content);
 
 // The words of the service's replies: "<success>T</success>" accepts; a refusal's code and reason are read
 // from the start of the reply where their open tag is missing.

@@ -2,6 +2,7 @@
 
 #include "core/exchange.h"
 #include "core/query.h"
+#include "platform/text/text.h"
 
 namespace ems {
 
@@ -9,10 +10,17 @@ TSettings TSettings::Read() { return core::ReadSettings(kSettingKeys); }
 
 TServiceLink::TServiceLink() : api_(PostPolicy()) {}
 
+core::TPosted TServiceLink::Post(const TRequestKind& kind, const std::string& document) {
+    const std::string content = ContentText(document);
+    const std::string time = text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now());
+    return api_.Post(settings_.WMSEMSURL, "appkey=" + settings_.WMSEMSAppKey + "&notify_time=" + time +
+                                              "&service=" + kind.Service +
+                                              "&sign=" + ContentSign(content, settings_.WMSEMSkeyValue) +
+                                              "&content=" + EncodedContent(content));
+}
+
 bool TServiceLink::Send(const TRequestKind& kind, const std::string& document, bool debug) {
-    const std::string body =
-        BuildEmsRequest(settings_.WMSEMSAppKey, document, kind.Service, settings_.WMSEMSkeyValue);
-    return core::Exchange(debug, api_.Post(settings_.WMSEMSURL, body), ReplyWords(), Check(kind));
+    return core::Exchange(debug, Post(kind, document), ReplyWords(), Check(kind));
 }
 
 }  // namespace ems

@@ -42,6 +42,10 @@ public:
     bool Send(const TRequestKind& kind, const std::string& document, bool debug);
 
 private:
+    // The form body of appkey, time, the kind's service, sign and content, posted to the address. The sign is
+    // over the content as a system text; the body carries its UTF-8 as the document holds it.
+    core::TPosted Post(const TRequestKind& kind, const std::string& document);
+
     core::TWMSAPI api_;
     TSettings settings_;
 };
