@@ -1,6 +1,6 @@
 #pragma once
 // The TTX service's protocol: documents posted percent-encoded and named by message headers, header-only
-// queries, the words of each kind of document request, and what a reply says.
+// queries, the words of each kind of request and query, and what a reply says.
 
 #include <optional>
 #include <string>
@@ -20,23 +20,6 @@ inline constexpr const char* kMessageFrom = "ZMBN";
 // the plug-in object takes it while the library loads.
 const core::TPostPolicy& PostPolicy();
 
-// The shared transport with the TTX service's words: the message headers of a document request and the
-// parameter headers of a query.
-class TWMSAPI final : public core::TWMSAPI {
-public:
-    TWMSAPI() : core::TWMSAPI(PostPolicy()) {}
-
-    // Posts the document (UTF-8), percent-encoded, as the whole form body.
-    core::TPosted Post(const std::string& url, const std::string& messageFrom, const std::string& subject,
-                       const std::string& xml);
-    // Asks with headers only; the body is empty. Nothing when the query is refused before it is sent (a
-    // header value holding a control character, named in its box): that ends the operation, where a failed
-    // exchange is a query without an answer.
-    std::optional<core::TPosted> PostQuery(const std::string& url, const std::string& messageFrom,
-                                           const std::string& subject, const std::string& customerId,
-                                           const std::string& wareHouse, const std::string& id);
-};
-
 // The words of one kind of document request.
 struct TRequestKind {
     const char* Subject;        // "ReceiptRequest"
@@ -54,6 +37,21 @@ extern const TRequestKind StockOut;
 extern const TRequestKind StockOutCancel;
 // The goods upload dialog's ItemRequest.
 extern const TRequestKind Item;
+}  // namespace request
+
+// The words of one kind of query: its subject, the element of its answer and the debug log caption of the
+// reply.
+struct TQueryKind {
+    const char* Subject;      // "GetReceipts"
+    const char* Answer;       // "RECEIPT": a reply holds the answer when its text holds "<RECEIPT>"
+    const char* ResponseLog;  // the debug log caption of the reply
+};
+
+namespace request {
+extern const TQueryKind Receipts;
+// The shipment of an order and that of a stock-out bill: one subject, logged apart.
+extern const TQueryKind OrderShipments;
+extern const TQueryKind BillShipments;
 }  // namespace request
 
 // True when the reply refuses: any of its Success elements, at any depth, holds "false" (blanks, letter case
