@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     forms::TRecordingApplication& app = fuzzing::FreshApplication();
     const std::string reply(reinterpret_cast<const char*>(data), size);
     const bool accepted = core::Exchange(impl, core::TPosted{.Text = reply}, sf::ReplyWords(),
-                                         sf::Accepting("返回信息:", "订单提交失败, 错误码: "));
+                                         sf::Check(sf::request::SubmitTrade));
     fuzzing::CheckBoxes(app, accepted);
     return 0;
 }

@@ -165,8 +165,7 @@ void TForm_CreateGuest::btnSubmitClick() {
 }
 
 TUploadReply TForm_CreateGuest::SendCust() {
-    return Link->Upload(request::UploadSupplier, BuildCustXml(), IsDebug,
-                        Accepting("上传供应商资料响应xml:", "上传供应商资料失败, 错误码: "));
+    return Link->Upload(request::UploadSupplier, BuildCustXml(), IsDebug);
 }
 
 void TForm_CreateGuest::btnCloseClick() { SetModalResult(forms::mrCancel); }
