@@ -3,9 +3,7 @@
 #include <vector>
 
 #include "core/bills.h"
-#include "core/formcoding.h"
 #include "core/query.h"
-#include "core/signing.h"
 #include "platform/text/text.h"
 
 namespace ems {
@@ -13,9 +11,6 @@ namespace {
 
 constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-// The content's form coding: only a blank is "+" (a tab or line break is "%XX"), and any length goes.
-constexpr core::TUrlEncoding kContentEncoding{.MaxEncoded = core::kNoLimit,
-                                              .Blanks = core::TBlanks::SpaceOnly};
 
 }  // namespace
 
@@ -61,12 +56,6 @@ std::string EncodeBase64(const std::string& text) {
 std::string ContentText(const std::string& document) {
     return text::ReplaceAll(text::ReplaceAll(document, "\r\n", ""), kDeclaration, "");
 }
-
-std::string ContentSign(const std::string& content, const std::string& keyValue) {
-    return EncodeBase64(text::LowerCase(core::Md5Hex(text::FromUtf8(content) + keyValue)));
-}
-
-std::string EncodedContent(const std::string& content) { return core::UrlEncode(content, kContentEncoding); }
 
 const core::TReplyWords& ReplyWords() {
     static const core::TReplyWords words{.FlagTag = "success",

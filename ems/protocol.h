@@ -46,12 +46,6 @@ std::string EncodeBase64(const std::string& text);
 // The content of a request: the document (UTF-8) without its CR LF pairs and its declaration.
 std::string ContentText(const std::string& document);
 
-// The sign of a request's content: Base64 of the lower-case MD5 hex digits of the content, as a system text,
-// followed by the key value.
-std::string ContentSign(const std::string& content, const std::string& keyValue);
-// The content as the form body carries it: only a blank is "+", and any length goes.
-std::string EncodedContent(const std::string& content);
-
 // The words of the service's replies: "<success>T</success>" accepts; a refusal's code and reason are read
 // from the start of the reply where their open tag is missing.
 const core::TReplyWords& ReplyWords();

@@ -50,17 +50,22 @@ bool TServiceLink::CheckReply(const TRequestKind& kind, const core::TPosted& pos
     return false;
 }
 
-TAnswer TServiceLink::Query(const TQueryKind& kind, const std::string& wareHouse, const std::string& id,
-                            bool debug, const std::function<void(const core::TReply&)>& take) {
+std::optional<core::TPosted> TServiceLink::PostQuery(const TQueryKind& kind, const std::string& wareHouse,
+                                                     const std::string& id) {
     const std::string messageFrom = kMessageFrom, subject = kind.Subject, owner = settings_.sOwnerCode;
     // The service reads the time range as given even when empty, so both headers always go.
-    const std::optional<core::TPosted> posted = api_.Post({
+    return api_.Post({
         .Url = settings_.sServiceUrl,
         .Headers = {"Message-From:" + messageFrom, "Subject:" + subject, "CustomerID:" + owner,
                     "WareHouse:" + wareHouse, "ID:" + id, "BeginTime:", "EndTime:"},
         .Described = " MessageFrom=" + messageFrom + " Subject=" + subject + " CompanyID=" + owner +
                      " WareHouseID=" + wareHouse + " ID=" + id,
     });
+}
+
+TAnswer TServiceLink::Query(const TQueryKind& kind, const std::string& wareHouse, const std::string& id,
+                            bool debug, const std::function<void(const core::TReply&)>& take) {
+    const std::optional<core::TPosted> posted = PostQuery(kind, wareHouse, id);
     if (!posted) return TAnswer::Refused;
     if (NoReply(*posted)) return TAnswer::Unread;
     TAnswer answer = TAnswer::Unread;

@@ -3,6 +3,7 @@
 // query is composed, posted and checked here.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -63,6 +64,10 @@ public:
 private:
     // Posts the document, percent-encoded, as the whole form body under the message headers.
     core::TPosted Post(const TRequestKind& kind, const std::string& document);
+    // Asks with headers only; the body is empty. Nothing when the query is refused before it is sent (a
+    // header value holding a control character, named in its box).
+    std::optional<core::TPosted> PostQuery(const TQueryKind& kind, const std::string& wareHouse,
+                                           const std::string& id);
 
     core::TWMSAPI api_{PostPolicy()};
     TSettings settings_;
