@@ -106,21 +106,22 @@ void MarkPosted(const TBillTable& table, std::int32_t id, int flag) {
             table.IdColumn + "=" + text::IntToStr(id));
 }
 
-std::vector<std::string> MissingGoods(TDataSet& lines, const char* codeField, const char* numberField) {
-    std::vector<std::string> missing;
+bool RefuseMissingGoods(TDataSet& lines, const TGoodsCodeColumn& column, const std::string& caption,
+                        const std::string& advice) {
+    bool missing = false;
+    std::vector<std::string> names;
     for (lines.First(); !lines.Eof(); lines.Next()) {
-        if (!FieldText(lines, codeField).empty()) continue;
-        std::string goods = numberField ? FieldText(lines, numberField) : std::string();
-        if (goods.empty()) goods = FieldText(lines, "GoodsID");
-        missing.push_back(std::move(goods));
+        if (!FieldText(lines, column.Code).empty()) continue;
+        missing = true;
+        std::string name = column.Number ? FieldText(lines, column.Number) : std::string();
+        if (name.empty()) name = FieldText(lines, "GoodsID");
+        if (!name.empty() || column.ListUnnamed) names.push_back(std::move(name));
     }
-    return missing;
-}
-
-std::string JoinIds(const std::vector<std::string>& ids) {
-    std::string joined;
-    for (size_t i = 0; i < ids.size(); ++i) joined += (i ? "," : "") + ids[i];
-    return joined;
+    if (!missing) return false;
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i) list += (i ? "," : "") + names[i];
+    ShowPrompt(caption + list + "\r\n" + advice);
+    return true;
 }
 
 bool RunHostCommand(const std::string& name, const std::string& id, TSessionText session) {

@@ -128,14 +128,20 @@ private:
 // Writes the bill's bWmsPost flag; database errors reach the caller.
 void MarkPosted(const TBillTable& table, std::int32_t id, int flag);
 
-// One entry for each line whose provider goods code (codeField) is empty, walked from the first row to the
-// last: its numberField where one is named and set, else its GoodsID (either may be empty); none when every
-// line has its code.
-std::vector<std::string> MissingGoods(TDataSet& lines, const char* codeField,
-                                      const char* numberField = nullptr);
+// Where a provider's goods code stands among a bill's lines: its column, and what names a line whose code is
+// empty: its Number column where one is named and set, else its GoodsID. A line without goods has neither;
+// ListUnnamed puts it in the list as an empty entry.
+struct TGoodsCodeColumn {
+    const char* Code;
+    const char* Number = nullptr;
+    bool ListUnnamed = false;
+};
 
-// The items joined with ",".
-std::string JoinIds(const std::vector<std::string>& ids);
+// True, after telling the user caption + the names of the lines without goods code (first row to last,
+// joined with ",") + "\r\n" + advice, when any line has none. A line with nothing to name it by refuses the
+// bill all the same.
+bool RefuseMissingGoods(TDataSet& lines, const TGoodsCodeColumn& column, const std::string& caption,
+                        const std::string& advice);
 
 // Has the client run its host command for the bill (core::CallHostCommand): true when it answers "1"; any
 // other reply is the client's refusal and is shown to the user.

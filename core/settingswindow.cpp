@@ -367,22 +367,23 @@ void TSettingsGroup::AddNote(const std::string& text, bool red) {
 }
 
 void LoadCfgEdits(const std::vector<TCfgEdit>& settings) {
-    for (const auto& [key, edit] : settings) {
+    for (const TCfgEdit& setting : settings) {
         bool found = false;
         {
-            TQuery query("select CfgValue from G_Cfg_Sys where CfgKey=" + QuotedStr(key));
+            TQuery query("select CfgValue from G_Cfg_Sys where CfgKey=" + QuotedStr(setting.key));
             TDataSet& ds = query.DataSet();
             if (!ds.IsEmpty()) {
                 found = true;
-                forms::SetEditText(edit, FieldText(ds, "CfgValue"));
+                forms::SetEditText(setting.edit, FieldText(ds, "CfgValue"));
             }
         }
-        if (!found) ExecSql("insert into G_Cfg_Sys(CfgValue,CfgKey) values (''," + QuotedStr(key) + ")");
+        if (!found)
+            ExecSql("insert into G_Cfg_Sys(CfgValue,CfgKey) values (''," + QuotedStr(setting.key) + ")");
     }
 }
 
-bool CheckRequired(const std::vector<TRequiredEdit>& settings) {
-    for (const auto& [edit, message] : settings) {
+bool CheckRequired(const std::vector<TRequiredEdit>& edits) {
+    for (const auto& [edit, message] : edits) {
         if (!forms::TrimmedText(edit).empty()) continue;
         ShowPrompt(message);
         forms::FocusIfCan(edit);
@@ -391,14 +392,24 @@ bool CheckRequired(const std::vector<TRequiredEdit>& settings) {
     return true;
 }
 
-void UpdateCfg(const char* key, const std::string& value) {
-    ExecSql("update G_Cfg_Sys set CfgValue = " + QuotedStr(value) + " where CfgKey=" + QuotedStr(key));
+bool CheckRequiredSettings(const std::vector<TCfgEdit>& settings) {
+    std::vector<TRequiredEdit> required;
+    for (const TCfgEdit& setting : settings)
+        if (setting.required) required.push_back({setting.edit, setting.required});
+    return CheckRequired(required);
 }
 
-void UpdateCfgParameter(const char* key, const std::string& value) {
-    TStatement("update G_Cfg_Sys set CfgValue=:CfgValue where CfgKey=" + QuotedStr(key))
-        .String("CfgValue", value)
-        .Exec();
+void SaveCfgEdits(const std::vector<TCfgEdit>& settings) {
+    for (const TCfgEdit& setting : settings) {
+        const std::string value = forms::TrimmedText(setting.edit);
+        if (setting.secret)
+            TStatement("update G_Cfg_Sys set CfgValue=:CfgValue where CfgKey=" + QuotedStr(setting.key))
+                .String("CfgValue", value)
+                .Exec();
+        else
+            ExecSql("update G_Cfg_Sys set CfgValue = " + QuotedStr(value) +
+                    " where CfgKey=" + QuotedStr(setting.key));
+    }
 }
 
 bool RunSave(const std::function<void()>& writes) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/hostlink.h"
+#include "core/settingkeys.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/listview.h"
@@ -42,17 +43,29 @@ struct TMappingWords {
     std::string dllName;
 };
 
-// A setting of the base page: its G_Cfg_Sys key and the edit that shows it.
+// A setting of the base page: its G_Cfg_Sys key, the edit that shows it, whether it is a secret (saved as a
+// statement parameter), and the message that says it must not be empty (none: it may be).
 struct TCfgEdit {
     const char* key;
     QLineEdit* edit;
+    bool secret = false;
+    const char* required = nullptr;
 };
 
-// A setting that must not be empty, and the message that says so.
+// An edit that must not be empty, and the message that says so.
 struct TRequiredEdit {
     QLineEdit* edit;
     const char* message;
 };
+
+// The edit of a setting of the plug-in's key table (TSettingKey), which names its key and whether it is a
+// secret.
+template <class TSettings, std::size_t N>
+TCfgEdit SettingEdit(const TSettingKey<TSettings> (&keys)[N], std::string TSettings::*member, QLineEdit* edit,
+                     const char* required) {
+    const TSettingKey<TSettings>& key = KeyOf(keys, member);
+    return {.key = key.Key, .edit = edit, .secret = key.Secret, .required = required};
+}
 
 // A page of a top panel of buttons and a list filling the rest.
 struct TListPage {
@@ -214,11 +227,12 @@ std::vector<forms::TListItem> ListItems(TDataSet& ds, const char* caption,
 void LoadCfgEdits(const std::vector<TCfgEdit>& settings);
 // The first edit whose trimmed text is empty: its message in a "提示" box, the focus on it, false. True when
 // none is empty.
-bool CheckRequired(const std::vector<TRequiredEdit>& settings);
-// Sets a G_Cfg_Sys value, written into the statement as a quoted literal.
-void UpdateCfg(const char* key, const std::string& value);
-// Sets a G_Cfg_Sys value passed as the statement parameter CfgValue: for secrets.
-void UpdateCfgParameter(const char* key, const std::string& value);
+bool CheckRequired(const std::vector<TRequiredEdit>& edits);
+// CheckRequired over the settings that must not be empty, in their order.
+bool CheckRequiredSettings(const std::vector<TCfgEdit>& settings);
+// Each edit's trimmed text into its key, in order: written into the statement as a quoted literal, a
+// secret's passed as the statement parameter CfgValue. Database errors reach the caller.
+void SaveCfgEdits(const std::vector<TCfgEdit>& settings);
 // Runs a save's writes; when one fails the error is shown in a "提示" box, the later writes are not run and
 // the result is false.
 bool RunSave(const std::function<void()>& writes);

@@ -5,12 +5,7 @@
 
 namespace ems {
 
-TSettings TSettings::Read() {
-    return {.WMSEMSURL = core::GetCfgValue("WMSEMSURL"),
-            .WMSEMSAppKey = core::GetCfgValue("WMSEMSAppKey"),
-            .WMSEMSkeyValue = core::GetCfgValue("WMSEMSkeyValue"),
-            .WMSEMSOwnerCode = core::GetCfgValue("WMSEMSOwnerCode")};
-}
+TSettings TSettings::Read() { return core::ReadSettings(kSettingKeys); }
 
 TServiceLink::TServiceLink() : api_(PostPolicy()) {}
 

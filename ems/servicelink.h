@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/settingkeys.h"
 #include "core/wmsapi.h"
 #include "ems/protocol.h"
 
@@ -17,8 +18,15 @@ struct TSettings {
     std::string WMSEMSkeyValue;  // signs every request; never sent, never logged
     std::string WMSEMSOwnerCode;
 
-    // The four settings, read in this order.
+    // The four settings, read in the key table's order.
     static TSettings Read();
+};
+
+inline constexpr core::TSettingKey<TSettings> kSettingKeys[] = {
+    {"WMSEMSURL", &TSettings::WMSEMSURL},
+    {"WMSEMSAppKey", &TSettings::WMSEMSAppKey},
+    {"WMSEMSkeyValue", &TSettings::WMSEMSkeyValue, true},
+    {"WMSEMSOwnerCode", &TSettings::WMSEMSOwnerCode},
 };
 
 class TServiceLink {

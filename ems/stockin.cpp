@@ -12,36 +12,36 @@
 namespace ems {
 namespace {
 
-// What a stock-in bill's kind decides: the order type looked up, the name sent, and where the bill row's
-// sender columns come from.
+// What a stock-in bill's cause decides: the order type looked up, the name sent, whether the bill names a
+// carrier, and where the bill row's sender columns come from.
 struct TStockInKind {
     core::TBillCause::TKind Cause;  // Other for every other kind
-    const char* Kind;               // the kind text handed to the document builder
     const char* OrderTypeName;
     const char* SentName;
+    bool NeedsCarrier;
     const char* Columns;  // sale_order_id, sender_code, sender_name, sender_contact, sender_phone
     const char* Joins;
     const char* RcvDate;
 };
 
 constexpr TStockInKind kStockInKinds[] = {
-    {core::TBillCause::PurchaseReceipt, "1", "采购入库", "采购入库",
+    {core::TBillCause::PurchaseReceipt, "采购入库", "采购入库", true,
      "'' as sale_order_id, a.ProviderID as sender_code, d.ProviderName as sender_name, "
      "d.LinkMan as sender_contact, d.Tel as sender_phone",
      "left outer join G_Cfg_ProviderList d on a.ProviderID = d.ProviderID "
      "left outer join G_Purchase_Order e on a.OperationID = e.OrderID ",
      "e.RcvDate"},
-    {core::TBillCause::ReturnReceipt, "2", "退货入库", "退货入库",
+    {core::TBillCause::ReturnReceipt, "退货入库", "退货入库", true,
      "d.TradeNo as sale_order_id, c.CustomerID as sender_code, c.TradeNick as sender_name, "
      "c.SndTo as sender_contact, c.tel as sender_phone",
      "left outer join G_SellBack_List c on a.OperationID = c.TradeID "
      "left outer join G_Trade_TradeList d on c.TradeID2 = d.TradeID ",
      "''"},
-    {core::TBillCause::TransferReceipt, "3", "其它入库", "调拨入库",
+    {core::TBillCause::TransferReceipt, "其它入库", "调拨入库", false,
      "'' as sale_order_id, c.WareHouseOut as sender_code, '' as sender_name, '' as sender_contact, "
      "'' as sender_phone",
      "left outer join G_Stock_StockDB c on a.OperationID = c.BillID ", "''"},
-    {core::TBillCause::Other, "4", "其它入库", "其它入库",
+    {core::TBillCause::Other, "其它入库", "其它入库", false,
      "'' as sale_order_id, '' as sender_code, '' as sender_name, '' as sender_contact, '' as sender_phone",
      "", "''"},
 };
@@ -49,12 +49,6 @@ constexpr TStockInKind kStockInKinds[] = {
 const TStockInKind& StockInKind(const core::TBillCause& cause) {
     for (const TStockInKind& kind : kStockInKinds)
         if (cause == kind.Cause) return kind;
-    return kStockInKinds[3];
-}
-
-const TStockInKind& StockInKindOfText(const std::string& kindText) {
-    for (const TStockInKind& kind : kStockInKinds)
-        if (kindText == kind.Kind) return kind;
     return kStockInKinds[3];
 }
 
@@ -93,20 +87,20 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
     if (core::RefuseIfMissing(header, "入库单")) return false;
     if (core::RefuseIfPosted(header, "入库单号: ", "BillID")) return false;
 
-    const TStockInKind& kind = StockInKind(core::StockInCause(header));
+    const core::TBillCause cause = core::StockInCause(header);
+    const TStockInKind& kind = StockInKind(cause);
     core::TQuery billQuery(BillRowSql(kind, id));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
     if (RefuseUnmappedWarehouse(bill, core::FieldText(header, "WareHouseID"))) return false;
-    const bool needsCarrier = kind.Kind == std::string("1") || kind.Kind == std::string("2");
-    if (needsCarrier && RefuseUnmappedCarrier(bill, core::FieldText(bill, "LogisticName"))) return false;
+    if (kind.NeedsCarrier && RefuseUnmappedCarrier(bill, core::FieldText(bill, "LogisticName"))) return false;
 
     core::TQuery linesQuery(
         "select a.GoodsID, a.GoodsCount, a.Price, a.Unit, b.sku_code, b.Goodsname, b.barcode "
         "from G_Stock_StockINDetail a left outer join V_WMS_EMSGoodsBarCode b "
         "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.BillID=" +
         id);
-    const bool sent = PostStockIn(bill, linesQuery.DataSet(), kind.Kind);
+    const bool sent = PostStockIn(bill, linesQuery.DataSet(), cause);
     if (sent) core::MarkPosted(core::kStockIns, stockInId, core::kPosted);
     return sent;
 }
@@ -126,17 +120,17 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
     return PostStockInCancel(bill);
 }
 
-bool TWMSImpl::PostStockIn(TDataSet& bill, TDataSet& lines, const std::string& kind) {
-    return Link.Send(request::StockIn, BuildStockInXml(bill, lines, kind), IsDebug);
+bool TWMSImpl::PostStockIn(TDataSet& bill, TDataSet& lines, const core::TBillCause& cause) {
+    return Link.Send(request::StockIn, BuildStockInXml(bill, lines, cause), IsDebug);
 }
 
 bool TWMSImpl::PostStockInCancel(TDataSet& bill) {
     return Link.Send(request::StockInCancel, BuildStockInCancelXml(bill), IsDebug);
 }
 
-std::string TWMSImpl::BuildStockInXml(TDataSet& bill, TDataSet& lines, const std::string& kindText) {
+std::string TWMSImpl::BuildStockInXml(TDataSet& bill, TDataSet& lines, const core::TBillCause& cause) {
     auto field = [&bill](const char* name) { return core::FieldText(bill, name); };
-    const TStockInKind& kind = StockInKindOfText(kindText);
+    const TStockInKind& kind = StockInKind(cause);
     xml::Document doc("RequestASN");
     xml::Element root = doc.Root();
     root.AddChild("warehouse_code", field("WMSWarehouseCode"));

@@ -11,15 +11,6 @@
 #include "platform/xml/xml.h"
 
 namespace ems {
-namespace {
-
-// "1" for a purchase return, "2" for every other kind that is sent.
-std::string StockOutKind(const core::TBillCause& cause) {
-    return cause == core::TBillCause::PurchaseReturn ? "1" : "2";
-}
-
-}  // namespace
-
 bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     EnsureDebugFlag();
     const std::string id = text::IntToStr(stockOutId);
@@ -47,7 +38,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
         core::FieldText(bill, "StockOutID"));
     const core::TBillCause cause = core::StockOutCause(bill);
     if (cause == core::TBillCause::SalesStockOut) return false;
-    const bool sent = PostStockOut(bill, linesQuery.DataSet(), StockOutKind(cause));
+    const bool sent = PostStockOut(bill, linesQuery.DataSet(), cause);
     if (sent) core::MarkPosted(core::kStockOuts, stockOutId, core::kPosted);
     return sent;
 }
@@ -67,17 +58,17 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
     return PostStockOutCancel(bill);
 }
 
-bool TWMSImpl::PostStockOut(TDataSet& bill, TDataSet& lines, const std::string& kind) {
-    return Link.Send(request::StockOut, BuildStockOutXml(bill, lines, kind), IsDebug);
+bool TWMSImpl::PostStockOut(TDataSet& bill, TDataSet& lines, const core::TBillCause& cause) {
+    return Link.Send(request::StockOut, BuildStockOutXml(bill, lines, cause), IsDebug);
 }
 
 bool TWMSImpl::PostStockOutCancel(TDataSet& bill) {
     return Link.Send(request::StockOutCancel, BuildStockOutCancelXml(bill), IsDebug);
 }
 
-std::string TWMSImpl::BuildStockOutXml(TDataSet& bill, TDataSet& lines, const std::string& kind) {
+std::string TWMSImpl::BuildStockOutXml(TDataSet& bill, TDataSet& lines, const core::TBillCause& cause) {
     auto field = [&bill](const char* name) { return core::FieldText(bill, name); };
-    const char* typeName = kind == "1" ? "退供应商出库" : "其它出库";
+    const char* typeName = cause == core::TBillCause::PurchaseReturn ? "退供应商出库" : "其它出库";
     xml::Document doc("RequestOrder");
     xml::Element root = doc.Root();
     root.AddChild("warehouse_code", field("WMSWarehouseCode"));

@@ -43,18 +43,18 @@ public:
 private:
     // Each builds the bill's document and hands it to the link; errors while the document is built reach
     // the operation.
-    bool PostStockIn(TDataSet& bill, TDataSet& lines, const std::string& kind);
+    bool PostStockIn(TDataSet& bill, TDataSet& lines, const core::TBillCause& cause);
     bool PostStockInCancel(TDataSet& bill);
     bool PostTrade(TDataSet& order, TDataSet& lines);
     bool PostTradeCancel(TDataSet& order);
-    bool PostStockOut(TDataSet& bill, TDataSet& lines, const std::string& kind);
+    bool PostStockOut(TDataSet& bill, TDataSet& lines, const core::TBillCause& cause);
     bool PostStockOutCancel(TDataSet& bill);
 
-    std::string BuildStockInXml(TDataSet& bill, TDataSet& lines, const std::string& kind);
+    std::string BuildStockInXml(TDataSet& bill, TDataSet& lines, const core::TBillCause& cause);
     std::string BuildStockInCancelXml(TDataSet& bill);
     std::string BuildTradeXml(TDataSet& order, TDataSet& lines);
     std::string BuildTradeCancelXml(TDataSet& order);
-    std::string BuildStockOutXml(TDataSet& bill, TDataSet& lines, const std::string& kind);
+    std::string BuildStockOutXml(TDataSet& bill, TDataSet& lines, const core::TBillCause& cause);
     std::string BuildStockOutCancelXml(TDataSet& bill);
 
     // The cancel document every kind of bill shares; the bill's number goes in the element `idElement`.

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "core/hostlink.h"
+#include "ems/servicelink.h"
 
 namespace ems {
 namespace {
@@ -63,24 +64,23 @@ void TfrmWMSEMSInfo::LoadSettings() {
     ShowDebugFlag();
     LoadCarrierList();
     LoadWarehouseList();
-    core::LoadCfgEdits({{"WMSEMSURL", edtURL},
-                        {"WMSEMSkeyValue", edtKeyValue},
-                        {"WMSEMSAppKey", edtAppKey},
-                        {"WMSEMSOwnerCode", edtOwnerCode}});
+    core::LoadCfgEdits(SettingEdits());
+}
+
+std::vector<core::TCfgEdit> TfrmWMSEMSInfo::SettingEdits() const {
+    const auto& keys = kSettingKeys;
+    // The key value signs every request: a secret, it never becomes part of a statement's text.
+    return {core::SettingEdit(keys, &TSettings::WMSEMSURL, edtURL, "请输入WMS平台地址!"),
+            core::SettingEdit(keys, &TSettings::WMSEMSkeyValue, edtKeyValue, "请输入EMS加密键值!"),
+            core::SettingEdit(keys, &TSettings::WMSEMSAppKey, edtAppKey, "请输入EMS仓库唯一标识!"),
+            core::SettingEdit(keys, &TSettings::WMSEMSOwnerCode, edtOwnerCode, "请输入EMS货主编码!")};
 }
 
 void TfrmWMSEMSInfo::btnSaveClick() {
-    if (!core::CheckRequired({{edtURL, "请输入WMS平台地址!"},
-                              {edtKeyValue, "请输入EMS加密键值!"},
-                              {edtAppKey, "请输入EMS仓库唯一标识!"},
-                              {edtOwnerCode, "请输入EMS货主编码!"}}))
-        return;
+    const std::vector<core::TCfgEdit> settings = SettingEdits();
+    if (!core::CheckRequiredSettings(settings)) return;
     core::RunSave([&] {
-        core::UpdateCfg("WMSEMSURL", forms::TrimmedText(edtURL));
-        // The key value signs every request: it never becomes part of a statement's text.
-        core::UpdateCfgParameter("WMSEMSkeyValue", forms::TrimmedText(edtKeyValue));
-        core::UpdateCfg("WMSEMSAppKey", forms::TrimmedText(edtAppKey));
-        core::UpdateCfg("WMSEMSOwnerCode", forms::TrimmedText(edtOwnerCode));
+        core::SaveCfgEdits(settings);
         SaveDebugFlag();
     });
 }

@@ -42,6 +42,8 @@ public:
     QPushButton* btnLogisExport = nullptr;
 
 private:
+    // The base page's settings in the page's order.
+    std::vector<core::TCfgEdit> SettingEdits() const;
     void BuildBasePage();
 };
 

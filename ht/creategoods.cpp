@@ -145,6 +145,30 @@ bool TForm_CreateGoods::ValidateGoods() {
     return true;
 }
 
+TGoodsRecord TForm_CreateGoods::GoodsRecord() const {
+    auto t = [](const QLineEdit* edit) { return forms::TrimmedText(edit); };
+    return {.customerCode = Link->Settings().WMSHTCUSTOMERID,
+            .skuCode = IsModify ? t(edtskuCode) : t(edtBarcode),
+            .name = t(edtGoodsname),
+            .englishName = t(edtenglishName),
+            .category = t(edtFreightClass),
+            .barCode = t(edtBarcode),
+            .serialNo = t(edtserialNo),
+            .Property = t(edtProperty),
+            .volume = t(edtvolume),
+            .length = t(edtSKULENGTH),
+            .width = t(edtSKUWIDTH),
+            .height = t(edtSKUHIGH),
+            .weight = t(edtweight),
+            .unit = t(edtUnit),
+            .packageSpec = t(edtpackageSpec),
+            .unitPrice = t(edtPRICE),
+            .lotCode = t(edtlotCode),
+            .packCode = t(edtpackCode),
+            .GoodsID = text::Trim(GoodsID),
+            .SpecID = text::Trim(SpecID)};
+}
+
 std::string TForm_CreateGoods::BuildProductInfoXml() {
     xml::Document doc("SyncProductInfo");
     xml::Element root = doc.Root();

@@ -11,6 +11,12 @@
 
 namespace ht {
 
+// One record of G_Wms_HT_GoodsInfo, a member for each column, as the goods dialog closed with it.
+struct TGoodsRecord {
+    std::string customerCode, skuCode, name, englishName, category, barCode, serialNo, Property, volume,
+        length, width, height, weight, unit, packageSpec, unitPrice, lotCode, packCode, GoodsID, SpecID;
+};
+
 class TForm_CreateGoods final : public core::TGoodsDialog {
     Q_OBJECT
 public:
@@ -18,6 +24,10 @@ public:
 
     void FormShow();
     void btnSubmitClick();
+    // The record the edits hold (trimmed texts), under the link's customer code. A new record's skuCode is
+    // the barcode: the service knows the goods by it, and so do the bills that name them; a changed record
+    // keeps the code it is stored under (the barcode, for every record the goods page wrote).
+    TGoodsRecord GoodsRecord() const;
     std::string BuildProductInfoXml();
     // True when the service took the goods record.
     bool SendProductInfo();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/bills.h"
+#include "core/columns.h"
 #include "core/debuglog.h"
 #include "core/goodsdialog.h"
 #include "core/hostcommand.h"
@@ -212,45 +213,43 @@ void TfrmWMSHTInfo::EditGoods(const std::string& skuCode, bool modify) {
     dialog.Link = Link;
     dialog.IsDebug = bIsDebug;
     if (dialog.ShowModal() != forms::mrOk) return;
-    const TGoodsValues values = TGoodsValues::Of(dialog, Link->Settings().WMSHTCUSTOMERID);
-    dialog.IsModify ? UpdateGoodsInfo(values) : InsertGoodsInfo(values);
-}
-
-TGoodsValues TGoodsValues::Of(const TForm_CreateGoods& d, const std::string& customerCode) {
-    auto t = [](const QLineEdit* edit) { return forms::TrimmedText(edit); };
-    // A changed record keeps the code it is stored under (the barcode, for every record this page wrote).
-    const std::string skuCode = d.IsModify ? t(d.edtskuCode) : t(d.edtBarcode);
-    return {customerCode,         skuCode,           t(d.edtGoodsname),     t(d.edtenglishName),
-            t(d.edtFreightClass), t(d.edtBarcode),   t(d.edtserialNo),      t(d.edtProperty),
-            t(d.edtvolume),       t(d.edtSKULENGTH), t(d.edtSKUWIDTH),      t(d.edtSKUHIGH),
-            t(d.edtweight),       t(d.edtUnit),      t(d.edtpackageSpec),   t(d.edtPRICE),
-            t(d.edtlotCode),      t(d.edtpackCode),  text::Trim(d.GoodsID), text::Trim(d.SpecID)};
+    const TGoodsRecord record = dialog.GoodsRecord();
+    dialog.IsModify ? UpdateGoodsInfo(record) : InsertGoodsInfo(record);
 }
 
 namespace {
 
-// Runs a goods statement with its twenty parameters. The sizes, the weight and the price go into numeric
-// columns, so an empty one is stored as NULL.
-void ExecGoods(const std::string& sql, const TGoodsValues& v) {
-    core::TStatement statement(sql);
-    const std::pair<const char*, const std::string*> texts[] = {
-        {"customerCode", &v.customerCode}, {"skuCode", &v.skuCode},   {"name", &v.name},
-        {"englishName", &v.englishName},   {"category", &v.category}, {"barCode", &v.barCode},
-        {"serialNo", &v.serialNo},         {"Property", &v.Property}, {"unit", &v.unit},
-        {"packageSpec", &v.packageSpec},   {"lotCode", &v.lotCode},   {"packCode", &v.packCode},
-    };
-    for (const auto& [name, value] : texts) statement.String(name, *value);
-    const std::pair<const char*, const std::string*> numbers[] = {
-        {"volume", &v.volume}, {"length", &v.length}, {"width", &v.width},
-        {"height", &v.height}, {"weight", &v.weight}, {"unitPrice", &v.unitPrice},
-    };
-    for (const auto& [name, value] : numbers) statement.Currency(name, *value);
-    statement.Integer("GoodsID", v.GoodsID).Integer("SpecID", v.SpecID).Exec();
-}
+using Column = core::TColumn<TGoodsRecord>;
+constexpr core::TColumnType kNumber = core::TColumnType::Number, kWhole = core::TColumnType::Whole;
+
+// The columns of G_Wms_HT_GoodsInfo; both goods statements name all twenty. The sizes, the weight and the
+// price are numbers, so an empty one is stored as NULL.
+constexpr Column kGoodsColumns[] = {
+    {"customerCode", &TGoodsRecord::customerCode},
+    {"skuCode", &TGoodsRecord::skuCode},
+    {"name", &TGoodsRecord::name},
+    {"englishName", &TGoodsRecord::englishName},
+    {"category", &TGoodsRecord::category},
+    {"barCode", &TGoodsRecord::barCode},
+    {"serialNo", &TGoodsRecord::serialNo},
+    {"Property", &TGoodsRecord::Property},
+    {"volume", &TGoodsRecord::volume, kNumber},
+    {"length", &TGoodsRecord::length, kNumber},
+    {"width", &TGoodsRecord::width, kNumber},
+    {"height", &TGoodsRecord::height, kNumber},
+    {"weight", &TGoodsRecord::weight, kNumber},
+    {"unit", &TGoodsRecord::unit},
+    {"packageSpec", &TGoodsRecord::packageSpec},
+    {"unitPrice", &TGoodsRecord::unitPrice, kNumber},
+    {"lotCode", &TGoodsRecord::lotCode},
+    {"packCode", &TGoodsRecord::packCode},
+    {"GoodsID", &TGoodsRecord::GoodsID, kWhole},
+    {"SpecID", &TGoodsRecord::SpecID, kWhole},
+};
 
 }  // namespace
 
-void TfrmWMSHTInfo::InsertGoodsInfo(const TGoodsValues& values) {
+void TfrmWMSHTInfo::InsertGoodsInfo(const TGoodsRecord& record) {
     const std::string sql =
         "Insert into G_Wms_HT_GoodsInfo (customerCode, skuCode, name, englishName, category, barCode, "
         "serialNo,Property, volume, length, width, height, weight, unit, packageSpec, unitPrice,lotCode, "
@@ -258,11 +257,11 @@ void TfrmWMSHTInfo::InsertGoodsInfo(const TGoodsValues& values) {
         ":barCode, "
         ":serialNo,:Property, :volume, :length, :width, :height, :weight, :unit, :packageSpec, "
         ":unitPrice,:lotCode, :packCode, :GoodsID, :SpecID)";
-    ExecGoods(sql, values);
-    AddGoodsRow(values.skuCode, values.name, values.englishName, values.barCode);
+    core::ExecRecord(sql, kGoodsColumns, record);
+    AddGoodsRow(record.skuCode, record.name, record.englishName, record.barCode);
 }
 
-void TfrmWMSHTInfo::UpdateGoodsInfo(const TGoodsValues& values) {
+void TfrmWMSHTInfo::UpdateGoodsInfo(const TGoodsRecord& record) {
     const std::string sql =
         "Update G_Wms_HT_GoodsInfo Set name=:name, englishName=:englishName, category=:category, "
         "barCode=:barCode, serialNo=:serialNo, Property=:Property,volume=:volume, length=:length, "
@@ -270,8 +269,8 @@ void TfrmWMSHTInfo::UpdateGoodsInfo(const TGoodsValues& values) {
         "packageSpec=:packageSpec,unitPrice=:unitPrice, "
         "lotCode=:lotCode, packCode=:packCode, GoodsID=:GoodsID, SpecID=:SpecID where "
         "customerCode=:customerCode and skuCode=:skuCode";
-    ExecGoods(sql, values);
-    UpdateGoodsRow(values.skuCode, values.name, values.englishName, values.barCode);
+    core::ExecRecord(sql, kGoodsColumns, record);
+    UpdateGoodsRow(record.skuCode, record.name, record.englishName, record.barCode);
 }
 
 void TfrmWMSHTInfo::AddGoodsRow(const std::string& skuCode, const std::string& name,

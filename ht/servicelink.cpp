@@ -1,17 +1,8 @@
 #include "ht/servicelink.h"
 
-#include "core/query.h"
-
 namespace ht {
 
-TSettings TSettings::Read() {
-    // A braced list is read in its order.
-    return {.WMSHTURL = core::GetCfgValue("WMSHTURL"),
-            .WMSHTPartnerId = core::GetCfgValue("WMSHTPartnerId"),
-            .WMSHTPartnerKey = core::GetCfgValue("WMSHTPartnerKey"),
-            .WMSHTWAREHOUSEID = core::GetCfgValue("WMSHTWAREHOUSEID"),
-            .WMSHTCUSTOMERID = core::GetCfgValue("WMSHTCUSTOMERID")};
-}
+TSettings TSettings::Read() { return core::ReadSettings(kSettingKeys); }
 
 bool TServiceLink::Send(const TRequestKind& kind, const std::string& document, const std::string& msgId,
                         bool debug, std::string* business) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/settingkeys.h"
 #include "core/wmsapi.h"
 #include "ht/protocol.h"
 
@@ -17,8 +18,16 @@ struct TSettings {
     std::string WMSHTWAREHOUSEID;
     std::string WMSHTCUSTOMERID;
 
-    // The five settings from the client's configuration, in this order.
+    // The five settings from the client's configuration, in the key table's order.
     static TSettings Read();
+};
+
+inline constexpr core::TSettingKey<TSettings> kSettingKeys[] = {
+    {"WMSHTURL", &TSettings::WMSHTURL},
+    {"WMSHTPartnerId", &TSettings::WMSHTPartnerId},
+    {"WMSHTPartnerKey", &TSettings::WMSHTPartnerKey, true},
+    {"WMSHTWAREHOUSEID", &TSettings::WMSHTWAREHOUSEID},
+    {"WMSHTCUSTOMERID", &TSettings::WMSHTCUSTOMERID},
 };
 
 // Owns the transport and the settings; the operations, the settings window and the goods dialog send

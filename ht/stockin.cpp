@@ -12,17 +12,10 @@
 namespace ht {
 namespace {
 
-// The bill type of a stock-in kind: "1" purchase, "2" sales return, "4" transfer, "3" anything else.
-std::string StockInType(const core::TBillCause& cause) {
-    if (cause == core::TBillCause::PurchaseReceipt) return "1";
-    if (cause == core::TBillCause::ReturnReceipt) return "2";
-    if (cause == core::TBillCause::TransferReceipt) return "4";
-    return "3";
-}
-
-const char* AsnOrderType(const std::string& type) {
-    if (type == "1") return core::kPurchaseReceipt;
-    if (type == "4") return core::kTransferReceipt;
+// The extOrderType of an arrival notice; a sales return goes as a return notice instead.
+const char* AsnOrderType(const core::TBillCause& cause) {
+    if (cause == core::TBillCause::PurchaseReceipt) return core::kPurchaseReceipt;
+    if (cause == core::TBillCause::TransferReceipt) return core::kTransferReceipt;
     return "其它入库";
 }
 
@@ -84,19 +77,19 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
     TDataSet& lines = lineQuery.DataSet();
     if (RefuseMissingGoods(lines)) return false;
 
-    const bool accepted = SendStockIn(header, lines, StockInType(core::StockInCause(header)));
+    const bool accepted = SendStockIn(header, lines, core::StockInCause(header));
     if (accepted) core::MarkPosted(core::kStockIns, stockInId, core::kPosted);
     return accepted;
 }
 
-bool TWMSImpl::SendStockIn(TDataSet& header, TDataSet& lines, const std::string& type) {
-    const bool isReturn = type == "2";
+bool TWMSImpl::SendStockIn(TDataSet& header, TDataSet& lines, const core::TBillCause& cause) {
+    const bool isReturn = cause == core::TBillCause::ReturnReceipt;
     return Link.Send(isReturn ? request::SubmitReturn : request::SubmitStockIn,
-                     isReturn ? BuildRmaXml(header, lines) : BuildAsnXml(header, lines, type),
+                     isReturn ? BuildRmaXml(header, lines) : BuildAsnXml(header, lines, cause),
                      core::FieldText(header, "StockINID"), IsDebug);
 }
 
-std::string TWMSImpl::BuildAsnXml(TDataSet& header, TDataSet& lines, const std::string& type) {
+std::string TWMSImpl::BuildAsnXml(TDataSet& header, TDataSet& lines, const core::TBillCause& cause) {
     xml::Document doc("SyncAsnInfo");
     xml::Element root = doc.Root();
     root.AddChild("customerCode", Link.Settings().WMSHTCUSTOMERID);
@@ -104,7 +97,7 @@ std::string TWMSImpl::BuildAsnXml(TDataSet& header, TDataSet& lines, const std::
     root.AddChild("asnCode", core::FieldText(header, "BillID"));
     root.AddChild("actionType", "ADD");
     root.AddChild("extTradeId", core::FieldText(header, "StockINID"));
-    root.AddChild("extOrderType", AsnOrderType(type));
+    root.AddChild("extOrderType", AsnOrderType(cause));
     root.AddChild("earliestArrivalTime", DocumentTime(core::FieldText(header, "RcvDate")));
     xml::AddIfAny(root, "note", text::Trim(core::FieldText(header, "Remark")));
 
@@ -156,11 +149,11 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
     const core::TBillCause cause = core::StockInCause(bill);
     if (cause.IsReversal()) return false;
     // Nothing is written back: a cancelled bill keeps bWmsPost, so it is not submitted again.
-    return SendStockInCancel(bill, StockInType(cause));
+    return SendStockInCancel(bill, cause);
 }
 
-bool TWMSImpl::SendStockInCancel(TDataSet& bill, const std::string& type) {
-    const bool isReturn = type == "2";
+bool TWMSImpl::SendStockInCancel(TDataSet& bill, const core::TBillCause& cause) {
+    const bool isReturn = cause == core::TBillCause::ReturnReceipt;
     const std::string billId = core::FieldText(bill, "BillID");
     const std::string document =
         isReturn ? BuildCancelXml("SyncRmaInfo", "rmaCode", billId, "销售退货单取消请求xml: ")

@@ -56,14 +56,10 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.TradeID=" +
         id);
     TDataSet& lines = goods.DataSet();
-    std::vector<std::string> missing = core::MissingGoods(lines, "skuCode");
-    if (!missing.empty()) {
-        // A line without goods has no code either: it is refused, though it has no id to name.
-        std::erase(missing, std::string());
-        core::ShowPrompt("Zembrin以下商品: " + core::JoinIds(missing) + "\r\n" +
-                         "未设置对应的WMS商品资料,请在“设置-仓储设置-百世汇通仓储设置-商品列表中设置上传。“");
+    if (core::RefuseMissingGoods(
+            lines, kGoodsCode, "Zembrin以下商品: ",
+            "未设置对应的WMS商品资料,请在“设置-仓储设置-百世汇通仓储设置-商品列表中设置上传。“"))
         return false;
-    }
 
     const bool sent = SendTrade(row, lines);
     if (sent) core::MarkPosted(core::kTrades, tradeId, core::kPosted);

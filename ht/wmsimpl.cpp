@@ -54,14 +54,9 @@ std::string Amount(const TDataSet& ds, const char* name) {
 }
 
 bool RefuseMissingGoods(TDataSet& lines) {
-    std::vector<std::string> missing = core::MissingGoods(lines, "skuCode");
-    if (missing.empty()) return false;
-    // A line without goods (GoodsID NULL) has no code either: it refuses the bill though it adds no id.
-    std::erase(missing, std::string());
-    core::ShowPrompt(
-        "Zembrin以下商品编码: " + core::JoinIds(missing) + "\r\n" +
+    return core::RefuseMissingGoods(
+        lines, kGoodsCode, "Zembrin以下商品编码: ",
         "未设置对应的百世汇通WMS商品资料,请在“设置-仓储接口设置-百世汇通仓储设置-商品列表中设置上传。“");
-    return true;
 }
 
 std::vector<core::TLine> PushedLines(const char* table, const std::string& where) {

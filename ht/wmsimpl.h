@@ -48,10 +48,11 @@ private:
     // for no lines.
     static void AddItems(xml::Element root, TDataSet& lines, bool withPrice);
 
-    bool SendStockIn(TDataSet& header, TDataSet& lines, const std::string& type);
-    std::string BuildAsnXml(TDataSet& header, TDataSet& lines, const std::string& type);
+    // A sales return goes as a return notice, every other kind as an arrival notice.
+    bool SendStockIn(TDataSet& header, TDataSet& lines, const core::TBillCause& cause);
+    std::string BuildAsnXml(TDataSet& header, TDataSet& lines, const core::TBillCause& cause);
     std::string BuildRmaXml(TDataSet& header, TDataSet& lines);
-    bool SendStockInCancel(TDataSet& bill, const std::string& type);
+    bool SendStockInCancel(TDataSet& bill, const core::TBillCause& cause);
     bool IsStockInReceived(TDataSet& bill, const core::TBillCause& cause);
 
     bool SendStockOut(TDataSet& header, TDataSet& lines);
@@ -73,8 +74,11 @@ std::string DocumentTime(const std::string& value);
 // A column as an amount with two decimals, "0.00" for NULL.
 std::string Amount(const TDataSet& ds, const char* name);
 
-// Shows the refusal of a bill with goods that were never uploaded to HT (lines without skuCode, named by
-// their GoodsID in line order); true when it refused.
+// The HT goods code of a bill's lines; a line without it is named by its GoodsID.
+inline constexpr core::TGoodsCodeColumn kGoodsCode{.Code = "skuCode"};
+
+// Shows the refusal of a stock bill with goods that were never uploaded to HT (core::RefuseMissingGoods);
+// true when it refused.
 bool RefuseMissingGoods(TDataSet& lines);
 
 // The product lines the service pushed into table for one bill (the where condition on its alias a), each

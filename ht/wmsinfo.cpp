@@ -89,11 +89,7 @@ void TfrmWMSHTInfo::LoadSettings() {
     ShowDebugFlag();
     cbbWareHouseDropDown();
     LoadCarrierList();
-    core::LoadCfgEdits({{"WMSHTURL", edtURL},
-                        {"WMSHTPartnerId", edtUserName},
-                        {"WMSHTPartnerKey", edtPassword},
-                        {"WMSHTWAREHOUSEID", edtWarehouseID},
-                        {"WMSHTCUSTOMERID", edtCustomerid}});
+    core::LoadCfgEdits(SettingEdits());
     core::TQuery query("select * from G_Cfg_DodUve where DllName='WmsLinkHT.dll'");
     const TDataSet& ds = query.DataSet();
     if (ds.IsEmpty()) return;
@@ -102,6 +98,15 @@ void TfrmWMSHTInfo::LoadSettings() {
     std::int32_t id = 0;
     if (!stored.empty())
         cbbWareHouse->setCurrentIndex(StoredWarehouse(stored, id) ? FindWarehouseIndex(id) : -1);
+}
+
+std::vector<core::TCfgEdit> TfrmWMSHTInfo::SettingEdits() const {
+    const auto& keys = kSettingKeys;
+    return {core::SettingEdit(keys, &TSettings::WMSHTURL, edtURL, "请输入百世平台URL地址!"),
+            core::SettingEdit(keys, &TSettings::WMSHTPartnerId, edtUserName, "请输入合作伙伴ID!"),
+            core::SettingEdit(keys, &TSettings::WMSHTPartnerKey, edtPassword, "请输入合作伙伴验证码!"),
+            core::SettingEdit(keys, &TSettings::WMSHTWAREHOUSEID, edtWarehouseID, "请输入仓库代码!"),
+            core::SettingEdit(keys, &TSettings::WMSHTCUSTOMERID, edtCustomerid, "请输入客户代码!")};
 }
 
 void TfrmWMSHTInfo::cbbWareHouseDropDown() {
@@ -122,12 +127,8 @@ int TfrmWMSHTInfo::FindWarehouseIndex(std::int32_t warehouseId) const {
 }
 
 void TfrmWMSHTInfo::btnSaveClick() {
-    if (!core::CheckRequired({{edtURL, "请输入百世平台URL地址!"},
-                              {edtUserName, "请输入合作伙伴ID!"},
-                              {edtPassword, "请输入合作伙伴验证码!"},
-                              {edtWarehouseID, "请输入仓库代码!"},
-                              {edtCustomerid, "请输入客户代码!"}}))
-        return;
+    const std::vector<core::TCfgEdit> settings = SettingEdits();
+    if (!core::CheckRequiredSettings(settings)) return;
     const bool enabled = chkEnable->isChecked();
     if (enabled && text::Trim(forms::FromQString(cbbWareHouse->currentText())).empty()) {
         core::ShowPrompt("请选择仓库!");
@@ -146,11 +147,7 @@ void TfrmWMSHTInfo::btnSaveClick() {
         }
     }
     core::RunSave([&] {
-        core::UpdateCfg("WMSHTURL", forms::TrimmedText(edtURL));
-        core::UpdateCfg("WMSHTPartnerId", forms::TrimmedText(edtUserName));
-        core::UpdateCfgParameter("WMSHTPartnerKey", forms::TrimmedText(edtPassword));
-        core::UpdateCfg("WMSHTWAREHOUSEID", forms::TrimmedText(edtWarehouseID));
-        core::UpdateCfg("WMSHTCUSTOMERID", forms::TrimmedText(edtCustomerid));
+        core::SaveCfgEdits(settings);
         if (warehouseId != 0)
             core::ExecSql("update G_Cfg_DodUve set WarehouseList ='" + text::IntToStr(warehouseId) +
                           "', bEnable=1 where DLLName='WmsLinkHT.dll'");

@@ -22,6 +22,7 @@
 namespace ht {
 
 class TForm_CreateGoods;
+struct TGoodsRecord;
 
 // A drop-down list with the drop-down event: it fires before the list opens.
 class TDropDownList : public QComboBox {
@@ -31,15 +32,6 @@ public:
 
 protected:
     void showPopup() override;
-};
-
-// The values of one goods record as the goods dialog closed with them (trimmed edit texts).
-struct TGoodsValues {
-    std::string customerCode, skuCode, name, englishName, category, barCode, serialNo, Property, volume,
-        length, width, height, weight, unit, packageSpec, unitPrice, lotCode, packCode, GoodsID, SpecID;
-
-    // skuCode is the barcode: the service knows the goods by it, and so do the bills that name them.
-    static TGoodsValues Of(const TForm_CreateGoods& dialog, const std::string& customerCode);
 };
 
 class TfrmWMSHTInfo : public core::TSettingsWindow {
@@ -76,8 +68,8 @@ public:
     void SpeedButton22Click();
     void RefreshGoodsList();
     void LoadGoodsPage();
-    void InsertGoodsInfo(const TGoodsValues& values);
-    void UpdateGoodsInfo(const TGoodsValues& values);
+    void InsertGoodsInfo(const TGoodsRecord& record);
+    void UpdateGoodsInfo(const TGoodsRecord& record);
     void AddGoodsRow(const std::string& skuCode, const std::string& name, const std::string& englishName,
                      const std::string& barCode);
     void UpdateGoodsRow(const std::string& skuCode, const std::string& name, const std::string& englishName,
@@ -129,6 +121,8 @@ public:
     QAction* mGetStock = nullptr;
 
 private:
+    // The base page's settings in the page's order.
+    std::vector<core::TCfgEdit> SettingEdits() const;
     void BuildBasePage();
     void BuildGoodsPage();
     // "Fun(GetPageData,...)" for the page, with the current columns and filter.

@@ -192,6 +192,36 @@ bool TForm_CreateGoods::ValidateGoods() {
     return true;
 }
 
+TGoodsRecord TForm_CreateGoods::GoodsRecord() const {
+    auto t = [](const QLineEdit* edit) { return forms::TrimmedText(edit); };
+    return {.SKU = t(edtSkuid),
+            .CustomerID = t(edtCustomerID),
+            .Descr_C = t(edtDescr_C),
+            .Descr_E = t(edtDescr_E),
+            .GrossWeight = t(edtGROSSWEIGHT),
+            .NetWeight = t(edtNETWEIGHT),
+            .Tare = "0",
+            .Cube = t(edtCUBE),
+            .price = t(edtPRICE),
+            .SKULength = t(edtSKULENGTH),
+            .SKUWidth = t(edtSKUWIDTH),
+            .SKUHigh = t(edtSKUHIGH),
+            .Alternate_SKU1 = t(edtBarcode),
+            .Alternate_SKU2 = t(edtALTERNATE_SKU2),
+            .SKU_Group1 = t(edtSKU_GROUP1),
+            .SKU_Group2 = t(edtSKU_GROUP2),
+            .SKU_Group3 = t(edtSKU_GROUP3),
+            .SKU_Group4 = t(edtSKU_GROUP4),
+            .NOTES = "",
+            .FreightClass = t(edtFreightClass),
+            .ShelfLife = t(edtShelfLife),
+            .ACTIVE_FLAG = "Y",
+            .GoodsID = GoodsID,
+            .SpecID = SpecID,
+            .bGift = t(edtbGift) == "是" ? "1" : "0",
+            .Alternate_SKU4 = t(edtALTERNATE_SKU4)};
+}
+
 std::string TForm_CreateGoods::BuildSkuXml() {
     TRequestDocument doc("putSKUData", "wmsSkuHeaders");
     auto add = [&](const char* name, QLineEdit* edit) { doc.AddIfSet(name, forms::TrimmedText(edit)); };

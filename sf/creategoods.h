@@ -13,6 +13,13 @@ namespace sf {
 class TServiceLink;
 enum class TUploadReply;
 
+// One record of G_Wms_SF_Bas_SKU, a member for each column, as the goods dialog closed with it.
+struct TGoodsRecord {
+    std::string SKU, CustomerID, Descr_C, Descr_E, GrossWeight, NetWeight, Tare, Cube, price, SKULength,
+        SKUWidth, SKUHigh, Alternate_SKU1, Alternate_SKU2, SKU_Group1, SKU_Group2, SKU_Group3, SKU_Group4,
+        NOTES, FreightClass, ShelfLife, ACTIVE_FLAG, GoodsID, SpecID, bGift, Alternate_SKU4;
+};
+
 class TForm_CreateGoods final : public core::TGoodsDialog {
     Q_OBJECT
 public:
@@ -23,6 +30,9 @@ public:
     void btnSaveClick();
 
     bool ValidateGoods();
+    // The record as the edits hold it (trimmed texts); the dialog shows no tare and no notes ("0" and empty),
+    // and the record is active.
+    TGoodsRecord GoodsRecord() const;
     std::string BuildSkuXml();
     // Uploads the goods (putSKUData) and reads the reply.
     TUploadReply SendSku();

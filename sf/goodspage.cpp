@@ -2,6 +2,7 @@
 // status.
 
 #include "core/bills.h"
+#include "core/columns.h"
 #include "core/hostlink.h"
 #include "core/prompt.h"
 #include "core/query.h"
@@ -11,35 +12,6 @@
 
 namespace sf {
 
-TSkuRecord TSkuRecord::Of(const TForm_CreateGoods& d) {
-    auto t = [](const QLineEdit* edit) { return forms::TrimmedText(edit); };
-    return {t(d.edtSkuid),
-            t(d.edtCustomerID),
-            t(d.edtDescr_C),
-            t(d.edtDescr_E),
-            t(d.edtGROSSWEIGHT),
-            t(d.edtNETWEIGHT),
-            "0",
-            t(d.edtCUBE),
-            t(d.edtPRICE),
-            t(d.edtSKULENGTH),
-            t(d.edtSKUWIDTH),
-            t(d.edtSKUHIGH),
-            t(d.edtBarcode),
-            t(d.edtALTERNATE_SKU2),
-            t(d.edtSKU_GROUP1),
-            t(d.edtSKU_GROUP2),
-            t(d.edtSKU_GROUP3),
-            t(d.edtSKU_GROUP4),
-            "",
-            t(d.edtFreightClass),
-            t(d.edtShelfLife),
-            d.GoodsID,
-            d.SpecID,
-            t(d.edtbGift),
-            t(d.edtALTERNATE_SKU4)};
-}
-
 namespace {
 
 std::string StatusText(const std::string& status) {
@@ -48,52 +20,44 @@ std::string StatusText(const std::string& status) {
     return "";
 }
 
-// The parameters of the goods statements that the statement holds, typed as the columns; an empty number
-// binds as NULL.
-void BindSku(core::TStatement& statement, const TSkuRecord& r) {
-    auto text = [&](const char* name, const std::string& value) {
-        if (statement.Has(name)) statement.String(name, value);
-    };
-    auto money = [&](const char* name, const std::string& value) {
-        if (statement.Has(name)) statement.Currency(name, value);
-    };
-    auto whole = [&](const char* name, const std::string& value) {
-        if (statement.Has(name)) statement.Integer(name, value);
-    };
-    text("SKU", r.SKU);
-    text("CustomerID", r.CustomerID);
-    text("Descr_C", r.Descr_C);
-    text("Descr_E", r.Descr_E);
-    money("GrossWeight", r.GrossWeight);
-    money("NetWeight", r.NetWeight);
-    money("Tare", r.Tare);
-    money("Cube", r.Cube);
-    money("price", r.price);
-    money("SKULength", r.SKULength);
-    money("SKUWidth", r.SKUWidth);
-    money("SKUHigh", r.SKUHigh);
-    text("Alternate_SKU1", r.Alternate_SKU1);
-    text("Alternate_SKU2", r.Alternate_SKU2);
-    text("Alternate_SKU4", r.Alternate_SKU4);
-    text("SKU_Group1", r.SKU_Group1);
-    text("SKU_Group2", r.SKU_Group2);
-    text("SKU_Group3", r.SKU_Group3);
-    text("SKU_Group4", r.SKU_Group4);
-    text("NOTES", r.NOTES);
-    text("FreightClass", r.FreightClass);
-    whole("ShelfLife", r.ShelfLife);
-    text("ACTIVE_FLAG", "Y");
-    whole("GoodsID", r.GoodsID);
-    whole("SpecID", r.SpecID);
-    whole("bGift", r.Gift == "是" ? "1" : "0");
-}
+using Column = core::TColumn<TGoodsRecord>;
+constexpr core::TColumnType kNumber = core::TColumnType::Number, kWhole = core::TColumnType::Whole;
 
-// Runs a goods statement; a refusal is shown and gives false.
-bool ExecSku(const std::string& sql, const TSkuRecord& record) {
+// The columns of G_Wms_SF_Bas_SKU the record holds, in the order of the insert; Status is SetSkuStatus's.
+constexpr Column kGoodsColumns[] = {
+    {"SKU", &TGoodsRecord::SKU},
+    {"CustomerID", &TGoodsRecord::CustomerID},
+    {"Descr_C", &TGoodsRecord::Descr_C},
+    {"Descr_E", &TGoodsRecord::Descr_E},
+    {"GrossWeight", &TGoodsRecord::GrossWeight, kNumber},
+    {"NetWeight", &TGoodsRecord::NetWeight, kNumber},
+    {"Tare", &TGoodsRecord::Tare, kNumber},
+    {"Cube", &TGoodsRecord::Cube, kNumber},
+    {"price", &TGoodsRecord::price, kNumber},
+    {"SKULength", &TGoodsRecord::SKULength, kNumber},
+    {"SKUWidth", &TGoodsRecord::SKUWidth, kNumber},
+    {"SKUHigh", &TGoodsRecord::SKUHigh, kNumber},
+    {"Alternate_SKU1", &TGoodsRecord::Alternate_SKU1},
+    {"Alternate_SKU2", &TGoodsRecord::Alternate_SKU2},
+    {"SKU_Group1", &TGoodsRecord::SKU_Group1},
+    {"SKU_Group2", &TGoodsRecord::SKU_Group2},
+    {"SKU_Group3", &TGoodsRecord::SKU_Group3},
+    {"SKU_Group4", &TGoodsRecord::SKU_Group4},
+    {"NOTES", &TGoodsRecord::NOTES},
+    {"FreightClass", &TGoodsRecord::FreightClass},
+    {"ShelfLife", &TGoodsRecord::ShelfLife, kWhole},
+    {"ACTIVE_FLAG", &TGoodsRecord::ACTIVE_FLAG},
+    {"GoodsID", &TGoodsRecord::GoodsID, kWhole},
+    {"SpecID", &TGoodsRecord::SpecID, kWhole},
+    {"bGift", &TGoodsRecord::bGift, kWhole},
+    {"Alternate_SKU4", &TGoodsRecord::Alternate_SKU4},
+};
+
+// Runs a goods statement with the record's values of the columns it names; a refusal is shown and gives
+// false.
+bool ExecSku(const std::string& sql, const TGoodsRecord& record) {
     try {
-        core::TStatement statement(sql);
-        BindSku(statement, record);
-        statement.Exec();
+        core::ExecRecord(sql, kGoodsColumns, record);
         return true;
     } catch (const std::exception& error) {
         core::ShowPrompt(std::string("保存失败：") + error.what());
@@ -172,27 +136,18 @@ void TfrmWMSSFInfo::EditGoods(const std::string& sku) {
     dialog.IsModify = !sku.empty();
     dialog.IsDebug = bIsDebug;
     if (dialog.ShowModal() != forms::mrOk) return;
-    const TSkuRecord record = TSkuRecord::Of(dialog);
+    const TGoodsRecord record = dialog.GoodsRecord();
     if (!(dialog.IsModify ? UpdateSku(record) : InsertSku(record))) return;
     SetSkuStatus(forms::TrimmedText(dialog.edtSkuid), dialog.SyncResult);
 }
 
-bool TfrmWMSSFInfo::InsertSku(const TSkuRecord& r) {
-    if (!ExecSku(
-            "insert into G_Wms_SF_Bas_SKU(SKU, CustomerID, Descr_C, Descr_E, GrossWeight, NetWeight, Tare, "
-            "Cube, price, SKULength, SKUWidth, SKUHigh, Alternate_SKU1, Alternate_SKU2, SKU_Group1, "
-            "SKU_Group2, SKU_Group3, SKU_Group4, NOTES, FreightClass, ShelfLife, ACTIVE_FLAG, GoodsID, "
-            "SpecID, bGift, Alternate_SKU4) values(:SKU, :CustomerID, :Descr_C, :Descr_E, :GrossWeight, "
-            ":NetWeight, :Tare, :Cube, :price, :SKULength, :SKUWidth, :SKUHigh, :Alternate_SKU1, "
-            ":Alternate_SKU2, :SKU_Group1, :SKU_Group2, :SKU_Group3, :SKU_Group4, :NOTES, :FreightClass, "
-            ":ShelfLife, :ACTIVE_FLAG, :GoodsID, :SpecID, :bGift, :Alternate_SKU4)",
-            r))
-        return false;
+bool TfrmWMSSFInfo::InsertSku(const TGoodsRecord& r) {
+    if (!ExecSku(core::InsertSql("G_Wms_SF_Bas_SKU", kGoodsColumns), r)) return false;
     AddSkuRow(r.SKU, r.Descr_C, r.Descr_E, r.Alternate_SKU1, r.Alternate_SKU4);
     return true;
 }
 
-bool TfrmWMSSFInfo::UpdateSku(const TSkuRecord& r) {
+bool TfrmWMSSFInfo::UpdateSku(const TGoodsRecord& r) {
     if (!ExecSku(
             "update G_Wms_SF_Bas_SKU set CustomerID=:CustomerID, Descr_C=:Descr_C, Descr_E=:Descr_E, "
             "GrossWeight=:GrossWeight, NetWeight=:NetWeight, Tare=:Tare, Cube=:Cube, price=:price, "

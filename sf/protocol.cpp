@@ -45,49 +45,51 @@ core::TCheck Quiet(const std::string& replyCaption) {
 
 namespace request {
 
-TRequestKind SubmitStockIn(const std::string& type) {
-    if (type == "1") return {"putASNData", "104", "ASN"};
-    if (type == "2") return {"putASNData", "106RE", "ASN"};
-    return {"putASNData", "104QT", "ASN"};
+namespace {
+
+using TCause = core::TBillCause;
+
+// The message id of a stock-in request: a purchase receipt's, a sales return's, or that of any other kind.
+const char* StockInMessage(const TCause& cause, const char* purchase, const char* salesReturn,
+                           const char* other) {
+    if (cause == TCause::PurchaseReceipt) return purchase;
+    if (cause == TCause::ReturnReceipt) return salesReturn;
+    return other;
 }
 
-TRequestKind CancelStockIn(const std::string& type) {
-    if (type == "1") return {"processCancel", "104C", "CANCEL"};
-    if (type == "2") return {"processCancel", "106REC", "CANCEL"};
-    return {"processCancel", "105QTC", "CANCEL"};
+}  // namespace
+
+TRequestKind SubmitStockIn(const TCause& cause) {
+    return {"putASNData", StockInMessage(cause, "104", "106RE", "104QT"), "ASN"};
 }
 
-TRequestKind QueryStockIn(const std::string& type) {
-    if (type == "1") return {"queryStatus", "104Q", "QUERY"};
-    if (type == "2") return {"queryStatus", "106REQ", "QUERY"};
-    return {"queryStatus", "105QTQ", "QUERY"};
+TRequestKind CancelStockIn(const TCause& cause) {
+    return {"processCancel", StockInMessage(cause, "104C", "106REC", "105QTC"), "CANCEL"};
 }
 
-TRequestKind SubmitStockOut(const std::string& type) {
-    return {"putSOData", type == "1" ? "104RE" : "106QT", "SO"};
+TRequestKind QueryStockIn(const TCause& cause) {
+    return {"queryStatus", StockInMessage(cause, "104Q", "106REQ", "105QTQ"), "QUERY"};
 }
 
-TRequestKind QueryStockOut(const std::string& type) {
-    if (type == "1") return {"queryStatus", "104REQ", "QUERY"};
-    if (type == "3") return {"queryStatus", "106Q", "QUERY"};
+TRequestKind SubmitStockOut(const TCause& cause) {
+    return {"putSOData", cause == TCause::PurchaseReturn ? "104RE" : "106QT", "SO"};
+}
+
+TRequestKind QueryStockOut(const TCause& cause) {
+    if (cause == TCause::PurchaseReturn) return {"queryStatus", "104REQ", "QUERY"};
+    if (cause == TCause::SalesStockOut) return {"queryStatus", "106Q", "QUERY"};
     return {"queryStatus", "107QTQ", "QUERY"};
 }
 
-TRequestKind CheckStockOut(const std::string& type) {
-    return {"queryStatus", type == "1" ? "104REQ" : "107QTQ", "QUERY"};
+TRequestKind CheckStockOut(const TCause& cause) {
+    return {"queryStatus", cause == TCause::PurchaseReturn ? "104REQ" : "107QTQ", "QUERY"};
 }
 
-TRequestKind CancelStockOut(const std::string& type) {
-    return {"processCancel", type == "1" ? "104REC" : "107QTC", "CANCEL"};
+TRequestKind CancelStockOut(const TCause& cause) {
+    return {"processCancel", cause == TCause::PurchaseReturn ? "104REC" : "107QTC", "CANCEL"};
 }
 
 }  // namespace request
-
-std::string StockInType(const core::TBillCause& cause) {
-    if (cause == core::TBillCause::PurchaseReceipt) return "1";
-    if (cause == core::TBillCause::ReturnReceipt) return "2";
-    return "3";
-}
 
 TRequestDocument::TRequestDocument(const char* root, const char* header)
     : doc_(root), header_(doc_.Root().AddChild("data").AddChild(header)) {}

@@ -43,18 +43,17 @@ inline constexpr TRequestKind TrackTrade{"queryStatus", "106QSTATUS", "QUERY"};
 inline constexpr TRequestKind UploadGoods{"putSKUData", "102", "SKU"};
 inline constexpr TRequestKind UploadSupplier{"putCustData", "1011", "Customer"};
 
-// Stock bills: the message id follows the bill type ("1", "2", "3" for stock-in bills; see each function).
-TRequestKind SubmitStockIn(const std::string& type);   // 104 / 106RE / 104QT
-TRequestKind CancelStockIn(const std::string& type);   // 104C / 106REC / 105QTC
-TRequestKind QueryStockIn(const std::string& type);    // 104Q / 106REQ / 105QTQ
-TRequestKind SubmitStockOut(const std::string& type);  // "1" 104RE, any other 106QT
-TRequestKind QueryStockOut(const std::string& type);   // "1" 104REQ, "3" 106Q, any other 107QTQ
-TRequestKind CheckStockOut(const std::string& type);   // "1" 104REQ, any other 107QTQ
-TRequestKind CancelStockOut(const std::string& type);  // "1" 104REC, any other 107QTC
+// Stock bills: the message id follows the bill's cause.
+// Purchase receipt, sales return, any other stock-in bill:
+TRequestKind SubmitStockIn(const core::TBillCause& cause);  // 104 / 106RE / 104QT
+TRequestKind CancelStockIn(const core::TBillCause& cause);  // 104C / 106REC / 105QTC
+TRequestKind QueryStockIn(const core::TBillCause& cause);   // 104Q / 106REQ / 105QTQ
+// Purchase return, (sales stock-out,) any other stock-out bill:
+TRequestKind SubmitStockOut(const core::TBillCause& cause);  // 104RE / 106QT
+TRequestKind QueryStockOut(const core::TBillCause& cause);   // 104REQ / 106Q / 107QTQ
+TRequestKind CheckStockOut(const core::TBillCause& cause);   // 104REQ / 107QTQ
+TRequestKind CancelStockOut(const core::TBillCause& cause);  // 104REC / 107QTC
 }  // namespace request
-
-// The stock-in bill type of a bill's cause: "1" purchase receipt, "2" sales return, "3" any other.
-std::string StockInType(const core::TBillCause& cause);
 
 // A request document: root, "data", and the header element that holds the fields and the lines.
 class TRequestDocument {

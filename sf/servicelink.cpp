@@ -8,14 +8,7 @@
 
 namespace sf {
 
-TSettings TSettings::Read() {
-    return {.WMSSFURL = core::GetCfgValue("WMSSFURL"),
-            .WMSSFUSERNAME = core::GetCfgValue("WMSSFUSERNAME"),
-            .WMSSFPASSWORD = core::GetCfgValue("WMSSFPASSWORD"),
-            .WMSSFWAREHOUSEID = core::GetCfgValue("WMSSFWAREHOUSEID"),
-            .WMSSFCUSTOMERID = core::GetCfgValue("WMSSFCUSTOMERID"),
-            .WMSSFCUSTID = core::GetCfgValue("WMSSFCUSTID")};
-}
+TSettings TSettings::Read() { return core::ReadSettings(kSettingKeys); }
 
 TServiceLink::TServiceLink() : api_(PostPolicy()) {}
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/exchange.h"
+#include "core/settingkeys.h"
 #include "core/wmsapi.h"
 #include "sf/protocol.h"
 
@@ -21,9 +22,23 @@ struct TSettings {
     std::string WMSSFCUSTOMERID;
     std::string WMSSFCUSTID;  // the cargo owner the documents name
 
-    // The six settings from the client's settings table; a missing key reads as empty.
+    // The six settings from the client's settings table, in the key table's order; a missing key reads as
+    // empty.
     static TSettings Read();
 };
+
+inline constexpr core::TSettingKey<TSettings> kSettingKeys[] = {
+    {"WMSSFURL", &TSettings::WMSSFURL},
+    {"WMSSFUSERNAME", &TSettings::WMSSFUSERNAME},
+    {"WMSSFPASSWORD", &TSettings::WMSSFPASSWORD, true},
+    {"WMSSFWAREHOUSEID", &TSettings::WMSSFWAREHOUSEID},
+    {"WMSSFCUSTOMERID", &TSettings::WMSSFCUSTOMERID},
+    {"WMSSFCUSTID", &TSettings::WMSSFCUSTID},
+};
+
+// The consignee telephone of stock-outs that carry none of their own: read when a stock-out is sent, so Read
+// leaves it out.
+inline constexpr const char* kDefaultTelKey = "WMSSFDEFAULTTEL";
 
 // The reply of an upload dialog: unreadable or a failed exchange (shown) leaves the dialog open; otherwise
 // the service took it, or refused it (shown: the check's failure text + code + " 错误描述: " + description).

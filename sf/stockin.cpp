@@ -9,9 +9,9 @@
 namespace sf {
 namespace {
 
-const char* AsnType(const std::string& type) {
-    if (type == "1") return "CM";
-    if (type == "2") return "RT";
+const char* AsnType(const core::TBillCause& cause) {
+    if (cause == core::TBillCause::PurchaseReceipt) return "CM";
+    if (cause == core::TBillCause::ReturnReceipt) return "RT";
     return "QT";
 }
 
@@ -25,9 +25,9 @@ std::string ExpectedArrival(const TDataSet& bill) {
 
 }  // namespace
 
-std::string TWMSImpl::BuildAsnXml(const TDataSet& bill, TDataSet& lines, const std::string& type) {
+std::string TWMSImpl::BuildAsnXml(const TDataSet& bill, TDataSet& lines, const core::TBillCause& cause) {
     TRequestDocument doc("putASNData", "wmsASNHeaders");
-    doc.Add("ASNTYPE", AsnType(type));
+    doc.Add("ASNTYPE", AsnType(cause));
     // The owner of the last line: the lines were checked to have one owner.
     doc.AddIfSet("CUSTOMERID", core::FieldText(lines, "CustomerID"));
     doc.Add("WAREHOUSEID", core::FieldText(bill, "WareHouseID"));
@@ -79,8 +79,8 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
                         "\r\n存在不同货主ID的商品, 同一个单据只能审请同个货主ID的商品。"))
         return false;
 
-    const std::string type = StockInType(core::StockInCause(bill));
-    return SendAndMark(request::SubmitStockIn(type), BuildAsnXml(bill, lines, type),
+    const core::TBillCause cause = core::StockInCause(bill);
+    return SendAndMark(request::SubmitStockIn(cause), BuildAsnXml(bill, lines, cause),
                        Accepting("入库单申请响应xml:", "入库单申请失败, 错误码: "), core::kStockIns,
                        stockInId);
 }
@@ -99,8 +99,8 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
     if (bill.IsEmpty()) return false;
     if (core::RefuseCancelIfDone(bill, core::kReceivedRefusal)) return false;
     // Nothing is written back: the bill keeps its flag whatever the service answers.
-    return Link.Send(request::CancelStockIn(StockInType(core::StockInCause(bill))), BuildAsnCancelXml(bill),
-                     IsDebug, Accepting("入库单取消响应xml: ", "入库单取消失败, 错误码: "));
+    return Link.Send(request::CancelStockIn(core::StockInCause(bill)), BuildAsnCancelXml(bill), IsDebug,
+                     Accepting("入库单取消响应xml: ", "入库单取消失败, 错误码: "));
 }
 
 }  // namespace sf

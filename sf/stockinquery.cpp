@@ -36,8 +36,8 @@ void TWMSImpl::ReadStockInResult(const pugi::xml_document& reply) {
                 "RECEIVEDQTY_EACH", &Line::RECEIVEDQTY_EACH, StockInDetails});
 }
 
-bool TWMSImpl::SendStockInQuery(const TDataSet& bill, const std::string& type) {
-    return Link.Send(request::QueryStockIn(type), BuildStockInQueryXml(bill), IsDebug,
+bool TWMSImpl::SendStockInQuery(const TDataSet& bill, const core::TBillCause& cause) {
+    return Link.Send(request::QueryStockIn(cause), BuildStockInQueryXml(bill), IsDebug,
                      Accepting("入库单查询响应xml: ", "入库单查询失败, 错误码: "),
                      [this](const core::TReply& reply) {
                          ClearStockInDetails();
@@ -45,10 +45,10 @@ bool TWMSImpl::SendStockInQuery(const TDataSet& bill, const std::string& type) {
                      });
 }
 
-bool TWMSImpl::IsStockInReceived(const TDataSet& bill, const std::string& type) {
+bool TWMSImpl::IsStockInReceived(const TDataSet& bill, const core::TBillCause& cause) {
     // A refusal is no answer to the audit: the caller says the bill is not received.
     bool received = false;
-    return Link.Send(request::QueryStockIn(type), BuildStockInQueryXml(bill), IsDebug,
+    return Link.Send(request::QueryStockIn(cause), BuildStockInQueryXml(bill), IsDebug,
                      Quiet("入库单状态查询响应xml: "),
                      [&received](const core::TReply& reply) {
                          received = reply.Contains("<STATUS>10</STATUS>");
@@ -68,7 +68,7 @@ void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty() || !WarehouseMapped(bill)) return;
     const core::TBillCause cause = core::StockInCause(bill);
-    if (!SendStockInQuery(bill, StockInType(cause))) return;
+    if (!SendStockInQuery(bill, cause)) return;
 
     const core::TResultLayout& layout = StockInLayout();
     core::ShowStockInDetail(layout,
@@ -86,7 +86,7 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
     // A stock count is the client's own business: the warehouse is not asked.
     if (cause == core::TBillCause::StockCount) return true;
     if (!WarehouseMapped(bill)) return false;
-    if (!IsStockInReceived(bill, StockInType(cause))) {
+    if (!IsStockInReceived(bill, cause)) {
         core::ShowPrompt("顺丰WMS系统中入库单还未收货");
         return false;
     }

@@ -9,23 +9,17 @@
 namespace sf {
 namespace {
 
-// The consignee telephone of stock-outs that carry none of their own; a missing or blank setting gives
-// the built-in number.
-constexpr const char* kDefaultTelKey = "WMSSFDEFAULTTEL";
+// The consignee telephone of stock-outs that carry none of their own where the setting is missing or blank.
 constexpr const char* kDefaultTel = "13800000000";
-
-// "1" for a purchase return (the goods go back to the supplier), "2" for every other bill that is sent.
-std::string StockOutType(const core::TBillCause& cause) {
-    return cause == core::TBillCause::PurchaseReturn ? "1" : "2";
-}
 
 std::string DefaultConsigneeTel() {
     std::string tel = core::GetCfgValue(kDefaultTelKey);
     return text::Trim(tel).empty() ? kDefaultTel : tel;
 }
 
-void AddConsignee(TRequestDocument& doc, const TDataSet& bill, const std::string& type) {
-    if (type == "1") {
+// A purchase return's goods go back to its supplier.
+void AddConsignee(TRequestDocument& doc, const TDataSet& bill, const core::TBillCause& cause) {
+    if (cause == core::TBillCause::PurchaseReturn) {
         if (bill.FieldByName("CustomerID").AsInteger() != 0)
             doc.Add("CONSIGNEEID", core::FieldText(bill, "CustomerID"));
         doc.AddIfSet("CONSIGNEENAME", core::FieldText(bill, "Descr_C"));
@@ -38,7 +32,7 @@ void AddConsignee(TRequestDocument& doc, const TDataSet& bill, const std::string
     doc.Add("CONSIGNEEID", "无");
     doc.Add("CONSIGNEENAME", "无");
     doc.Add("c_Address1", "无");
-    if (core::StockOutCause(bill) == core::TBillCause::TransferStockOut) {
+    if (cause == core::TBillCause::TransferStockOut) {
         // A transfer names its telephone in the remark of its transfer bill.
         const std::string remarkSql = "select OutRemark as value from G_Stock_StockDB where BillID=" +
                                       core::QuotedStr(core::FieldText(bill, "OperationID"));
@@ -55,17 +49,17 @@ void AddConsignee(TRequestDocument& doc, const TDataSet& bill, const std::string
 
 }  // namespace
 
-std::string TWMSImpl::BuildStockOutXml(const TDataSet& bill, TDataSet& lines, const std::string& type) {
+std::string TWMSImpl::BuildStockOutXml(const TDataSet& bill, TDataSet& lines, const core::TBillCause& cause) {
     TRequestDocument doc("putSOData", "wmsSOHeaders");
     // The owner of the last line: the lines were checked to have one owner.
     doc.AddIfSet("CUSTOMERID", core::FieldText(lines, "CustomerID"));
-    doc.Add("ORDERTYPE", type == "1" ? "TR" : "OT");
+    doc.Add("ORDERTYPE", cause == core::TBillCause::PurchaseReturn ? "TR" : "OT");
     doc.Add("ORDERTIME", core::FieldText(bill, "sDate"));
     doc.Add("SOREFERENCE1", core::FieldText(bill, "BillID"));
     doc.Add("SOREFERENCE2", core::FieldText(bill, "StockOutID"));
     doc.AddIfSet("NOTES", core::FieldText(bill, "Remark"));
     doc.Add("WAREHOUSEID", core::FieldText(bill, "WareHouseID"));
-    AddConsignee(doc, bill, type);
+    AddConsignee(doc, bill, cause);
     doc.AddIfSet("c_CITY", core::FieldText(bill, "City"));
     doc.AddIfSet("c_Contact", core::FieldText(bill, "Contact1"));
     doc.AddIfSet("c_PROVINCE", core::FieldText(bill, "Province"));
@@ -124,8 +118,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     // Sales stock-outs reach the warehouse as sales orders.
     const core::TBillCause cause = core::StockOutCause(bill);
     if (cause == core::TBillCause::SalesStockOut) return false;
-    const std::string type = StockOutType(cause);
-    return SendAndMark(request::SubmitStockOut(type), BuildStockOutXml(bill, lines, type),
+    return SendAndMark(request::SubmitStockOut(cause), BuildStockOutXml(bill, lines, cause),
                        Accepting("出库单申请响应xml: ", "出库单申请失败, 错误码: "), core::kStockOuts,
                        stockOutId);
 }
@@ -138,7 +131,7 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
     if (bill.IsEmpty()) return false;
     const core::TBillCause cause = core::StockOutCause(bill);
     if (cause == core::TBillCause::SalesStockOut) return true;
-    return Link.Send(request::CancelStockOut(StockOutType(cause)), BuildStockOutCancelXml(bill), IsDebug,
+    return Link.Send(request::CancelStockOut(cause), BuildStockOutCancelXml(bill), IsDebug,
                      Accepting("出库单取消响应xml: ", "出库单取消失败, 错误码: "));
 }
 

@@ -31,10 +31,11 @@ void TWMSImpl::ReadStockOutResult(const pugi::xml_document& reply) {
                 "QTYSHIPPED_EACH", &Line::QTYSHIPPED_EACH, StockOutDetails});
 }
 
-// Type "3", a sales stock-out, is asked for by its sales order.
-bool TWMSImpl::SendStockOutQuery(const TDataSet& bill, const std::string& type) {
-    std::string document = type == "3" ? BuildTradeQueryXml(bill) : BuildStockOutQueryXml(bill);
-    return Link.Send(request::QueryStockOut(type), document, IsDebug,
+// A sales stock-out is asked for by its sales order.
+bool TWMSImpl::SendStockOutQuery(const TDataSet& bill, const core::TBillCause& cause) {
+    std::string document =
+        cause == core::TBillCause::SalesStockOut ? BuildTradeQueryXml(bill) : BuildStockOutQueryXml(bill);
+    return Link.Send(request::QueryStockOut(cause), document, IsDebug,
                      Accepting("出库单查询响应xml: ", "出库单查询失败, 错误码: "),
                      [this](const core::TReply& reply) {
                          ClearStockOutDetails();
@@ -42,11 +43,11 @@ bool TWMSImpl::SendStockOutQuery(const TDataSet& bill, const std::string& type) 
                      });
 }
 
-bool TWMSImpl::IsStockOutDelivered(const TDataSet& bill, const std::string& type) {
+bool TWMSImpl::IsStockOutDelivered(const TDataSet& bill, const core::TBillCause& cause) {
     // A refusal is no answer to the audit: the caller says the bill is not shipped.
     bool shipped = false;
     return Link.Send(
-               request::CheckStockOut(type), BuildStockOutQueryXml(bill), IsDebug,
+               request::CheckStockOut(cause), BuildStockOutQueryXml(bill), IsDebug,
                Quiet("出库单状态查询响应xml: "),
                [&shipped](const core::TReply& reply) { shipped = reply.Contains("<STATUS>10</STATUS>"); }) &&
            shipped;
@@ -68,10 +69,7 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty() || !WarehouseMapped(bill)) return;
     const core::TBillCause cause = core::StockOutCause(bill);
-    const char* type = cause == core::TBillCause::PurchaseReturn  ? "1"
-                       : cause == core::TBillCause::SalesStockOut ? "3"
-                                                                  : "2";
-    if (!SendStockOutQuery(bill, type)) return;
+    if (!SendStockOutQuery(bill, cause)) return;
 
     const core::TResultLayout& layout = StockOutLayout();
     core::ShowStockOutDetail(layout,
@@ -91,7 +89,7 @@ bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
     const core::TBillCause cause = core::StockOutCause(bill);
     // A sales stock-out ships as its sales order: the bill itself is not asked about.
     if (cause == core::TBillCause::SalesStockOut) return true;
-    if (!IsStockOutDelivered(bill, cause == core::TBillCause::PurchaseReturn ? "1" : "2")) {
+    if (!IsStockOutDelivered(bill, cause)) {
         core::ShowPrompt("顺丰WMS系统中出库单还未出库");
         return false;
     }

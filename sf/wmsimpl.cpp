@@ -46,12 +46,10 @@ std::string TWMSImpl::BuildOrderNoXml(const char* root, const std::string& order
 }
 
 bool RefuseLines(TDataSet& lines, const std::string& goodsCaption, const std::string& ownersText) {
-    const std::vector<std::string> missingGoods = core::MissingGoods(lines, "SKU");
-    if (!missingGoods.empty()) {
-        core::ShowPrompt(goodsCaption + core::JoinIds(missingGoods) + "\r\n" +
-                         "未设置对应的顺丰WMS商品资料,请在“设置-仓储接口-商品列表中设置上传。“");
+    // A line without goods stands in the list as an empty entry.
+    if (core::RefuseMissingGoods(lines, {.Code = "SKU", .ListUnnamed = true}, goodsCaption,
+                                 "未设置对应的顺丰WMS商品资料,请在“设置-仓储接口-商品列表中设置上传。“"))
         return true;
-    }
     std::vector<std::string> owners;
     for (lines.First(); !lines.Eof(); lines.Next()) {
         std::string owner = core::FieldText(lines, "CustomerID");

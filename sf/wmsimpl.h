@@ -68,10 +68,10 @@ private:
     std::string BuildTradeXml(const TDataSet& order, TDataSet& lines);
     std::string BuildTradeCancelXml(const TDataSet& order);
     // stockin.cpp
-    std::string BuildAsnXml(const TDataSet& bill, TDataSet& lines, const std::string& type);
+    std::string BuildAsnXml(const TDataSet& bill, TDataSet& lines, const core::TBillCause& cause);
     std::string BuildAsnCancelXml(const TDataSet& bill);
     // stockout.cpp
-    std::string BuildStockOutXml(const TDataSet& bill, TDataSet& lines, const std::string& type);
+    std::string BuildStockOutXml(const TDataSet& bill, TDataSet& lines, const core::TBillCause& cause);
     std::string BuildStockOutCancelXml(TDataSet& bill);
     // tradequery.cpp
     // The status query document of a sales order, from a row with the fields TradeNo and WMSWarehouseCode;
@@ -84,13 +84,13 @@ private:
     // stockinquery.cpp
     std::string BuildStockInQueryXml(const TDataSet& bill);
     void ReadStockInResult(const pugi::xml_document& reply);
-    bool SendStockInQuery(const TDataSet& bill, const std::string& type);
-    bool IsStockInReceived(const TDataSet& bill, const std::string& type);
+    bool SendStockInQuery(const TDataSet& bill, const core::TBillCause& cause);
+    bool IsStockInReceived(const TDataSet& bill, const core::TBillCause& cause);
     // stockoutquery.cpp
     std::string BuildStockOutQueryXml(const TDataSet& bill);
     void ReadStockOutResult(const pugi::xml_document& reply);
-    bool SendStockOutQuery(const TDataSet& bill, const std::string& type);
-    bool IsStockOutDelivered(const TDataSet& bill, const std::string& type);
+    bool SendStockOutQuery(const TDataSet& bill, const core::TBillCause& cause);
+    bool IsStockOutDelivered(const TDataSet& bill, const core::TBillCause& cause);
 };
 
 // The refusals a submit runs on its lines (fields GoodsID, SKU, CustomerID), walked from the first row to the

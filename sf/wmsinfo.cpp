@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "core/prompt.h"
+#include "sf/servicelink.h"
 
 namespace sf {
 namespace {
@@ -14,9 +15,6 @@ const core::TMappingWords kWords{
     .warehouseNote = "注:WMS仓库代码请联系顺丰负责人提供分配",
     .dllName = "WmsLinkSF.dll",
 };
-
-// The consignee telephone of stock-outs without their own; empty keeps the built-in one.
-constexpr const char* kDefaultTelKey = "WMSSFDEFAULTTEL";
 
 bool IsMobileNumber(const std::string& tel) {
     if (tel.size() != 11) return false;
@@ -79,13 +77,19 @@ void TfrmWMSSFInfo::LoadSettings() {
     ShowDebugFlag();
     LoadCarrierList();
     LoadWarehouseList();
-    core::LoadCfgEdits({{"WMSSFURL", edtURL},
-                        {"WMSSFUSERNAME", edtUserName},
-                        {"WMSSFPASSWORD", edtPassword},
-                        {"WMSSFWAREHOUSEID", edtWarehouseID},
-                        {"WMSSFCUSTID", edtCustID},
-                        {"WMSSFCUSTOMERID", edtCustomerid},
-                        {kDefaultTelKey, edtDefaultTel}});
+    core::LoadCfgEdits(SettingEdits());
+}
+
+std::vector<core::TCfgEdit> TfrmWMSSFInfo::SettingEdits() const {
+    const auto& keys = kSettingKeys;
+    return {core::SettingEdit(keys, &TSettings::WMSSFURL, edtURL, "请输入平台地址!"),
+            core::SettingEdit(keys, &TSettings::WMSSFUSERNAME, edtUserName, "请输入用户名!"),
+            core::SettingEdit(keys, &TSettings::WMSSFPASSWORD, edtPassword, "请输入密码!"),
+            core::SettingEdit(keys, &TSettings::WMSSFWAREHOUSEID, edtWarehouseID, "请输入仓库ID!"),
+            core::SettingEdit(keys, &TSettings::WMSSFCUSTID, edtCustID, "请输入货主ID!"),
+            core::SettingEdit(keys, &TSettings::WMSSFCUSTOMERID, edtCustomerid, "请输入客户ID!"),
+            // Empty keeps the built-in number.
+            {.key = kDefaultTelKey, .edit = edtDefaultTel}};
 }
 
 void TfrmWMSSFInfo::pgcMainChange() {
@@ -98,13 +102,8 @@ void TfrmWMSSFInfo::pgcMainChange() {
 void TfrmWMSSFInfo::TabSheet1Show() { LoadCarrierList(); }
 
 void TfrmWMSSFInfo::btnSaveClick() {
-    if (!core::CheckRequired({{edtURL, "请输入平台地址!"},
-                              {edtUserName, "请输入用户名!"},
-                              {edtPassword, "请输入密码!"},
-                              {edtWarehouseID, "请输入仓库ID!"},
-                              {edtCustID, "请输入货主ID!"},
-                              {edtCustomerid, "请输入客户ID!"}}))
-        return;
+    const std::vector<core::TCfgEdit> settings = SettingEdits();
+    if (!core::CheckRequiredSettings(settings)) return;
     const std::string tel = forms::TrimmedText(edtDefaultTel);
     if (!tel.empty() && !IsMobileNumber(tel)) {
         core::ShowPrompt("默认收件电话须为11位手机号码!");
@@ -112,13 +111,7 @@ void TfrmWMSSFInfo::btnSaveClick() {
         return;
     }
     core::RunSave([&] {
-        core::UpdateCfg("WMSSFURL", forms::TrimmedText(edtURL));
-        core::UpdateCfg("WMSSFUSERNAME", forms::TrimmedText(edtUserName));
-        core::UpdateCfgParameter("WMSSFPASSWORD", forms::TrimmedText(edtPassword));
-        core::UpdateCfg("WMSSFWAREHOUSEID", forms::TrimmedText(edtWarehouseID));
-        core::UpdateCfg("WMSSFCUSTID", forms::TrimmedText(edtCustID));
-        core::UpdateCfg("WMSSFCUSTOMERID", forms::TrimmedText(edtCustomerid));
-        core::UpdateCfg(kDefaultTelKey, tel);
+        core::SaveCfgEdits(settings);
         SaveDebugFlag();
     });
 }

@@ -14,17 +14,8 @@
 
 namespace sf {
 
-class TForm_CreateGoods;
 class TServiceLink;
-
-// The values of one goods record as the goods dialog closed with them (trimmed edit texts).
-struct TSkuRecord {
-    std::string SKU, CustomerID, Descr_C, Descr_E, GrossWeight, NetWeight, Tare, Cube, price, SKULength,
-        SKUWidth, SKUHigh, Alternate_SKU1, Alternate_SKU2, SKU_Group1, SKU_Group2, SKU_Group3, SKU_Group4,
-        NOTES, FreightClass, ShelfLife, GoodsID, SpecID, Gift, Alternate_SKU4;
-
-    static TSkuRecord Of(const TForm_CreateGoods& dialog);
-};
+struct TGoodsRecord;
 
 class TfrmWMSSFInfo : public core::TSettingsWindow {
     Q_OBJECT
@@ -48,9 +39,9 @@ public:
     void btnModGoodsClick();
     void lvGoodsDblClick();
     // Stores a new record and appends its row; a record the database refuses is shown and adds no row.
-    bool InsertSku(const TSkuRecord& record);
+    bool InsertSku(const TGoodsRecord& record);
     // Rewrites the record of record.SKU and the selected row; the gift flag and ACTIVE_FLAG stay.
-    bool UpdateSku(const TSkuRecord& record);
+    bool UpdateSku(const TGoodsRecord& record);
     // Stores the upload status and shows its text in the row of that goods code.
     void SetSkuStatus(const std::string& sku, std::int32_t result);
 
@@ -93,6 +84,8 @@ public:
     forms::TListView* lvProvider = nullptr;
 
 private:
+    // The base page's settings in the page's order.
+    std::vector<core::TCfgEdit> SettingEdits() const;
     void BuildBasePage();
     void BuildGoodsPage();
     void BuildSupplierPage();

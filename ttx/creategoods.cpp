@@ -181,6 +181,28 @@ bool TForm_CreateGoods::ValidateGoods() {
     return true;
 }
 
+TGoodsRecord TForm_CreateGoods::GoodsRecord() const {
+    auto t = [](const QLineEdit* edit) { return forms::TrimmedText(edit); };
+    return {.CompanyID = t(edtCompanyID),
+            .WareHouseID = ComboText(cbbWareHouseID),
+            .ItemCode = t(edtItemCode),
+            .Brand = t(edtBrand),
+            .ItemName = t(edtItemName),
+            .BarCode = t(edtBarcode),
+            .GoodSpec = t(edtGoodSpec),
+            .Color = t(edtColor),
+            .Length = t(edtSKULENGTH),
+            .Width = t(edtSKUWIDTH),
+            .Height = t(edtSKUHIGH),
+            .Weight = t(edtweight),
+            .Unit = t(edtUnit),
+            .Sprice = t(edtSprice),
+            .ControlId = ComboText(cbbControlId) == "是" ? "Y" : "N",
+            .GoodsID = sGoodsID,
+            .SpecID = sSpecID,
+            .bFit = "0"};
+}
+
 std::string TForm_CreateGoods::BuildItemXml() {
     xml::Document doc("ItemRequest");
     xml::Element root = doc.Root();

@@ -11,6 +11,12 @@
 
 namespace ttx {
 
+// One record of G_Wms_TTX_GoodsInfo, a member for each column, as the goods dialog closed with it.
+struct TGoodsRecord {
+    std::string CompanyID, WareHouseID, ItemCode, Brand, ItemName, BarCode, GoodSpec, Color, Length, Width,
+        Height, Weight, Unit, Sprice, ControlId, GoodsID, SpecID, bFit;
+};
+
 class TForm_CreateGoods final : public core::TGoodsDialog {
     Q_OBJECT
 public:
@@ -19,6 +25,9 @@ public:
     void FormShow();
     void LoadWmsWarehouseCodes();
     void btnSubmitClick();
+    // The record the edits and boxes hold (trimmed texts): ControlId "Y" for batch control, else "N"; bFit
+    // "0".
+    TGoodsRecord GoodsRecord() const;
     std::string BuildItemXml();
     // Uploads the goods (ItemRequest); true when the service took them.
     bool PostItemXml();

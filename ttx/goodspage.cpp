@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/bills.h"
+#include "core/columns.h"
 #include "core/hostlink.h"
 #include "core/prompt.h"
 #include "core/query.h"
@@ -71,74 +72,52 @@ void TfrmWMSTTXInfo::EditGoods(bool modify) {
         dialog.sWareHouseID = row.SubItems.at(0);
     }
     if (dialog.ShowModal() != forms::mrOk) return;
-    auto t = [](const QLineEdit* edit) { return forms::TrimmedText(edit); };
-    const TGoodsValues values = {
-        t(dialog.edtCompanyID),
-        text::Trim(forms::FromQString(dialog.cbbWareHouseID->currentText())),
-        t(dialog.edtItemCode),
-        t(dialog.edtBrand),
-        t(dialog.edtItemName),
-        t(dialog.edtBarcode),
-        t(dialog.edtGoodSpec),
-        t(dialog.edtColor),
-        t(dialog.edtSKULENGTH),
-        t(dialog.edtSKUWIDTH),
-        t(dialog.edtSKUHIGH),
-        t(dialog.edtweight),
-        t(dialog.edtUnit),
-        t(dialog.edtSprice),
-        text::Trim(forms::FromQString(dialog.cbbControlId->currentText())) == "是" ? "Y" : "N",
-        dialog.sGoodsID,
-        dialog.sSpecID,
-        "0"};
-    modify ? UpdateGoodsInfo(values) : InsertGoodsInfo(values);
+    const TGoodsRecord record = dialog.GoodsRecord();
+    modify ? UpdateGoodsInfo(record) : InsertGoodsInfo(record);
 }
 
 namespace {
 
-const char* const kGoodsColumns[] = {
-    "CompanyID", "WareHouseID", "ItemCode", "Brand", "ItemName", "BarCode",   "GoodSpec", "Color",  "Length",
-    "Width",     "Height",      "Weight",   "Unit",  "Sprice",   "ControlId", "GoodsID",  "SpecID", "bFit"};
+using Column = core::TColumn<TGoodsRecord>;
+constexpr core::TColumnType kNumber = core::TColumnType::Number, kWhole = core::TColumnType::Whole;
 
-// Runs the goods statement with the values its text holds; the sizes and the price are numbers, and an empty
-// number is stored as NULL.
-void ExecGoods(const std::string& sql, const std::vector<std::string>& values) {
-    core::TStatement statement(sql);
-    for (size_t i = 0; i < values.size(); ++i) {
-        const std::string name = kGoodsColumns[i];
-        if (!statement.Has(name)) continue;
-        if (i >= 8 && i <= 11)
-            statement.Currency(name, values[i]);
-        else if (name == "Sprice")
-            statement.Currency(name, values[i]);
-        else if (i >= 15)
-            statement.Integer(name, values[i]);
-        else
-            statement.String(name, values[i]);
-    }
-    statement.Exec();
-}
+// The columns of G_Wms_TTX_GoodsInfo in the order of the insert. The sizes and the price are numbers, so an
+// empty one is stored as NULL.
+constexpr Column kGoodsColumns[] = {
+    {"CompanyID", &TGoodsRecord::CompanyID},
+    {"WareHouseID", &TGoodsRecord::WareHouseID},
+    {"ItemCode", &TGoodsRecord::ItemCode},
+    {"Brand", &TGoodsRecord::Brand},
+    {"ItemName", &TGoodsRecord::ItemName},
+    {"BarCode", &TGoodsRecord::BarCode},
+    {"GoodSpec", &TGoodsRecord::GoodSpec},
+    {"Color", &TGoodsRecord::Color},
+    {"Length", &TGoodsRecord::Length, kNumber},
+    {"Width", &TGoodsRecord::Width, kNumber},
+    {"Height", &TGoodsRecord::Height, kNumber},
+    {"Weight", &TGoodsRecord::Weight, kNumber},
+    {"Unit", &TGoodsRecord::Unit},
+    {"Sprice", &TGoodsRecord::Sprice, kNumber},
+    {"ControlId", &TGoodsRecord::ControlId},
+    {"GoodsID", &TGoodsRecord::GoodsID, kWhole},
+    {"SpecID", &TGoodsRecord::SpecID, kWhole},
+    {"bFit", &TGoodsRecord::bFit, kWhole},
+};
 
 }  // namespace
 
-void TfrmWMSTTXInfo::InsertGoodsInfo(const TGoodsValues& v) {
-    std::string columns, names;
-    for (const char* column : kGoodsColumns) {
-        columns += std::string(columns.empty() ? "" : ", ") + column;
-        names += std::string(names.empty() ? ":" : ", :") + column;
-    }
-    const std::string sql = "insert into G_Wms_TTX_GoodsInfo(" + columns + ") values(" + names + ")";
-    ExecGoods(sql, v);
-    AddSkuRow(v[0], v[1], v[2], v[4], v[5]);
+void TfrmWMSTTXInfo::InsertGoodsInfo(const TGoodsRecord& record) {
+    core::ExecRecord(core::InsertSql("G_Wms_TTX_GoodsInfo", kGoodsColumns), kGoodsColumns, record);
+    AddSkuRow(record.CompanyID, record.WareHouseID, record.ItemCode, record.ItemName, record.BarCode);
 }
 
-void TfrmWMSTTXInfo::UpdateGoodsInfo(const TGoodsValues& v) {
+void TfrmWMSTTXInfo::UpdateGoodsInfo(const TGoodsRecord& record) {
     const std::string sql =
         "Update G_Wms_TTX_GoodsInfo Set Brand=:Brand, ItemName=:ItemName, GoodSpec=:GoodSpec,Color=:Color, "
         "Length=:Length, Width=:Width, Height=:Height,Weight=:Weight, Unit=:Unit, Sprice=:Sprice, "
         "ControlId=:ControlId where CompanyID=:CompanyID and WareHouseID=:WareHouseID and BarCode=:BarCode";
-    ExecGoods(sql, v);
-    UpdateSkuRow(v[0], v[1], v[2], v[4], v[5]);
+    core::ExecRecord(sql, kGoodsColumns, record);
+    UpdateSkuRow(record.CompanyID, record.WareHouseID, record.ItemCode, record.ItemName, record.BarCode);
 }
 
 void TfrmWMSTTXInfo::btnDelClick() {

@@ -9,14 +9,6 @@
 #include "platform/text/text.h"
 
 namespace ttx {
-namespace {
-
-std::string GoodsMessage(const std::string& goodsList) {
-    return "Zembrin以下商品编码: " + goodsList + "\r\n" +
-           "未设置对应的WMS商品资料,请在“设置-仓储接口设置-商品列表中设置上传。“";
-}
-
-}  // namespace
 
 namespace request {
 const TRequestKind StockIn = {"ReceiptRequest",
@@ -124,14 +116,22 @@ bool RefuseUnmappedCarrier(const TDataSet& row) {
                                       "未匹配对应的WMS承运商,请在“设置-仓储接口设置-承运商列表中匹配设置。“");
 }
 
+std::string GoodsLinesSql(const TLineTable& lines, const std::string& owner, const std::string& wareHouse,
+                          const std::string& billId) {
+    return std::string("select b.ItemCode, b.ItemName, a.GoodsID, ") + lines.CountAndPrice +
+           ", c.GoodsNo from " + lines.Table +
+           " a left outer join (select * from G_Wms_TTX_GoodsInfo where CompanyID=" + core::QuotedStr(owner) +
+           " and WareHouseID=" + core::QuotedStr(wareHouse) +
+           ") b on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID "
+           "left outer join V_WMS_EMS_TTX_GoodsBarCode c on a.GoodsID = c.GoodsID and a.SpecID = c.SpecID "
+           "where a." +
+           lines.BillColumn + "=" + billId;
+}
+
 bool RefuseMissingGoods(TDataSet& lines) {
-    std::vector<std::string> missing = core::MissingGoods(lines, "ItemCode", "GoodsNo");
-    if (missing.empty()) return false;
-    // A line of goods the client no longer holds has nothing to list; it would go out without an Item all
-    // the same.
-    std::erase(missing, std::string());
-    core::ShowPrompt(GoodsMessage(core::JoinIds(missing)));
-    return true;
+    // A line of goods the client no longer holds would go out without an Item all the same.
+    return core::RefuseMissingGoods(lines, {.Code = "ItemCode", .Number = "GoodsNo"}, "Zembrin以下商品编码: ",
+                                    "未设置对应的WMS商品资料,请在“设置-仓储接口设置-商品列表中设置上传。“");
 }
 
 void AddDocumentHead(xml::Element root, const std::string& company, const std::string& wareHouse,

@@ -81,6 +81,23 @@ bool RefuseUnmappedWarehouse(const TDataSet& row);
 // (WMSlogisticsProviderCode).
 bool RefuseUnmappedCarrier(const TDataSet& row);
 
+// Where the lines of a kind of bill are kept: the table, its count and price columns as GoodsCount and
+// Price, and the column that names the bill.
+struct TLineTable {
+    const char* Table;
+    const char* CountAndPrice;
+    const char* BillColumn;
+};
+inline constexpr TLineTable kStockInLines{"G_Stock_StockINDetail", "a.GoodsCount, a.Price", "BillID"};
+inline constexpr TLineTable kStockOutLines{"G_Stock_StockOutDetail", "a.GoodsCount, a.Price", "BillID"};
+inline constexpr TLineTable kTradeLines{"G_Trade_GoodsList",
+                                        "a.SellCount as GoodsCount, a.SellPrice as Price", "TradeID"};
+
+// The statement of a bill's lines: ItemCode and ItemName of the goods record the owner has at the warehouse
+// (empty for goods never uploaded there), GoodsID, GoodsCount, Price, and the client's GoodsNo.
+std::string GoodsLinesSql(const TLineTable& lines, const std::string& owner, const std::string& wareHouse,
+                          const std::string& billId);
+
 // True, after listing them by their GoodsNo (GoodsID where the client has no goods number), when a line has
 // no TTX goods code. Walks the lines from the first.
 bool RefuseMissingGoods(TDataSet& lines);

@@ -8,12 +8,7 @@
 
 namespace ttx {
 
-TSettings TSettings::Read() {
-    TSettings settings;
-    settings.sServiceUrl = core::GetCfgValue("TTXWMSURL");
-    settings.sOwnerCode = core::GetCfgValue("TTXWMSOwnerCode");
-    return settings;
-}
+TSettings TSettings::Read() { return core::ReadSettings(kSettingKeys); }
 
 bool TServiceLink::Send(const TRequestKind& kind, const std::string& document, bool debug) {
     const core::TPosted posted = api_.Post(settings_.sServiceUrl, kMessageFrom, kind.Subject, document);

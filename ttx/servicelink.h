@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/exchange.h"
+#include "core/settingkeys.h"
 #include "ttx/protocol.h"
 
 namespace ttx {
@@ -16,9 +17,14 @@ struct TSettings {
     std::string sServiceUrl;
     std::string sOwnerCode;  // Company of every document, CustomerID of every query
 
-    // TTXWMSURL, then TTXWMSOwnerCode. Neither is checked: an empty address or owner code shows when a
-    // request fails.
+    // In the key table's order. Neither is checked: an empty address or owner code shows when a request
+    // fails.
     static TSettings Read();
+};
+
+inline constexpr core::TSettingKey<TSettings> kSettingKeys[] = {
+    {"TTXWMSURL", &TSettings::sServiceUrl},
+    {"TTXWMSOwnerCode", &TSettings::sOwnerCode},
 };
 
 class TServiceLink {

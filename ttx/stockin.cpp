@@ -11,18 +11,11 @@
 namespace ttx {
 namespace {
 
-// The receipt kind code of a bill's theCause; reversals are "4" like every other kind.
-std::string ReceiptKind(const core::TBillCause& cause) {
-    if (cause == core::TBillCause::PurchaseReceipt) return "1";
-    if (cause == core::TBillCause::ReturnReceipt) return "2";
-    if (cause == core::TBillCause::TransferReceipt) return "3";
-    return "4";
-}
-
-std::string ReceiptType(const std::string& kind) {
-    if (kind == "1") return core::kPurchaseReceipt;
-    if (kind == "2") return core::kReturnReceipt;
-    if (kind == "3") return core::kTransferReceipt;
+// The ReceiptType of a bill's cause; reversals are "其它入库" like every other kind.
+const char* ReceiptType(const core::TBillCause& cause) {
+    if (cause == core::TBillCause::PurchaseReceipt) return core::kPurchaseReceipt;
+    if (cause == core::TBillCause::ReturnReceipt) return core::kReturnReceipt;
+    if (cause == core::TBillCause::TransferReceipt) return core::kTransferReceipt;
     return "其它入库";
 }
 
@@ -43,7 +36,6 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         return true;
     }
     if (core::RefuseIfPosted(bill.DataSet(), "入库单号: ", "BillID")) return false;
-    const std::string kind = ReceiptKind(cause);
 
     // Only a purchase receipt's OperationID names a purchase order; for other kinds it names another record.
     core::TQuery header(
@@ -59,17 +51,10 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         return false;
     }
 
-    core::TQuery goods(
-        "select b.ItemCode, b.ItemName, a.GoodsID, a.GoodsCount, a.Price, c.GoodsNo "
-        "from G_Stock_StockINDetail a left outer join (select * from G_Wms_TTX_GoodsInfo where CompanyID=" +
-        core::QuotedStr(Link.Settings().sOwnerCode) + " and WareHouseID=" + core::QuotedStr(wareHouse) +
-        ") b on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID "
-        "left outer join V_WMS_EMS_TTX_GoodsBarCode c on a.GoodsID = c.GoodsID and a.SpecID = c.SpecID "
-        "where a.BillID=" +
-        id);
+    core::TQuery goods(GoodsLinesSql(kStockInLines, Link.Settings().sOwnerCode, wareHouse, id));
     if (RefuseMissingGoods(goods.DataSet())) return false;
 
-    const bool sent = SendStockIn(header.DataSet(), goods.DataSet(), kind);
+    const bool sent = SendStockIn(header.DataSet(), goods.DataSet(), cause);
     if (sent) core::MarkPosted(core::kStockIns, stockInId, core::kPosted);
     return sent;
 }
@@ -92,15 +77,15 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
     return SendStockInCancel(row);
 }
 
-bool TWMSImpl::SendStockIn(TDataSet& header, TDataSet& lines, const std::string& kind) {
-    return Link.Send(request::StockIn, BuildReceiptXml(header, lines, kind), IsDebug);
+bool TWMSImpl::SendStockIn(TDataSet& header, TDataSet& lines, const core::TBillCause& cause) {
+    return Link.Send(request::StockIn, BuildReceiptXml(header, lines, cause), IsDebug);
 }
 
 bool TWMSImpl::SendStockInCancel(TDataSet& bill) {
     return Link.Send(request::StockInCancel, BuildReceiptCancelXml(bill), IsDebug);
 }
 
-std::string TWMSImpl::BuildReceiptXml(TDataSet& header, TDataSet& lines, const std::string& kind) {
+std::string TWMSImpl::BuildReceiptXml(TDataSet& header, TDataSet& lines, const core::TBillCause& cause) {
     xml::Document doc("ReceiptRequest");
     xml::Element root = doc.Root();
     AddDocumentHead(root, Link.Settings().sOwnerCode, core::FieldText(header, "WMSWarehouseCode"),
@@ -109,7 +94,7 @@ std::string TWMSImpl::BuildReceiptXml(TDataSet& header, TDataSet& lines, const s
                         core::FieldText(header, "StockINID"),
                     "InStockTotalQty", "InStockTotalLines");
     root.AddChild("ReceiptId", core::FieldText(header, "BillID"));
-    root.AddChild("ReceiptType", ReceiptType(kind));
+    root.AddChild("ReceiptType", ReceiptType(cause));
     // A purchase order without a receive date holds a 1900 date.
     const std::string rcvDate = core::FieldText(header, "RcvDate");
     if (!rcvDate.empty() && rcvDate.find("1900") == std::string::npos)

@@ -14,9 +14,9 @@ namespace {
 // TTX writes this one with a narrow comma.
 constexpr core::TCancelRefusal kCancelRefusal{"单号: ", "在WMS系统中已出库,不能取消"};
 
-std::string ShipmentType(const std::string& kind) {
-    if (kind == "1") return core::kPurchaseReturn;
-    if (kind == "2") return core::kTransferStockOut;
+const char* ShipmentType(const core::TBillCause& cause) {
+    if (cause == core::TBillCause::PurchaseReturn) return core::kPurchaseReturn;
+    if (cause == core::TBillCause::TransferStockOut) return core::kTransferStockOut;
     return "其它出库";
 }
 
@@ -42,19 +42,9 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     if (core::RefuseIfPosted(bill, "出库单号: ", "BillID")) return false;
     if (RefuseUnmappedWarehouse(bill)) return false;
     const std::string wareHouse = core::FieldText(bill, "WMSWarehouseCode");
-    core::TQuery goods(
-        "select b.ItemCode, b.ItemName, a.GoodsID, a.GoodsCount, a.Price, c.GoodsNo "
-        "from G_Stock_StockOutDetail a left outer join (select * from G_Wms_TTX_GoodsInfo where CompanyID=" +
-        core::QuotedStr(Link.Settings().sOwnerCode) + " and WareHouseID=" + core::QuotedStr(wareHouse) +
-        ") b on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID "
-        "left outer join V_WMS_EMS_TTX_GoodsBarCode c on a.GoodsID = c.GoodsID and a.SpecID = c.SpecID "
-        "where a.BillID=" +
-        id);
+    core::TQuery goods(GoodsLinesSql(kStockOutLines, Link.Settings().sOwnerCode, wareHouse, id));
     if (RefuseMissingGoods(goods.DataSet())) return false;
-    const std::string kind = cause == core::TBillCause::PurchaseReturn     ? "1"
-                             : cause == core::TBillCause::TransferStockOut ? "2"
-                                                                           : "3";
-    const bool sent = SendStockOut(bill, goods.DataSet(), kind);
+    const bool sent = SendStockOut(bill, goods.DataSet(), cause);
     if (sent) core::MarkPosted(core::kStockOuts, stockOutId, core::kPosted);
     return sent;
 }
@@ -74,15 +64,15 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
     return SendStockOutCancel(bill);
 }
 
-bool TWMSImpl::SendStockOut(TDataSet& bill, TDataSet& lines, const std::string& kind) {
-    return Link.Send(request::StockOut, BuildStockOutXml(bill, lines, kind), IsDebug);
+bool TWMSImpl::SendStockOut(TDataSet& bill, TDataSet& lines, const core::TBillCause& cause) {
+    return Link.Send(request::StockOut, BuildStockOutXml(bill, lines, cause), IsDebug);
 }
 
 bool TWMSImpl::SendStockOutCancel(TDataSet& bill) {
     return Link.Send(request::StockOutCancel, BuildStockOutCancelXml(bill), IsDebug);
 }
 
-std::string TWMSImpl::BuildStockOutXml(TDataSet& bill, TDataSet& lines, const std::string& kind) {
+std::string TWMSImpl::BuildStockOutXml(TDataSet& bill, TDataSet& lines, const core::TBillCause& cause) {
     xml::Document doc("ShipmentRequest");
     xml::Element root = doc.Root();
     AddDocumentHead(
@@ -93,7 +83,7 @@ std::string TWMSImpl::BuildStockOutXml(TDataSet& bill, TDataSet& lines, const st
         "TotalQty", "TotalLines");
     root.AddChild("ShipmentId", core::FieldText(bill, "BillID"));
     root.AddChild("TorderCode", "");
-    root.AddChild("ShipmentType", ShipmentType(kind));
+    root.AddChild("ShipmentType", ShipmentType(cause));
     xml::AddIfAny(root, "Carrier", core::FieldText(bill, "WMSlogisticsProviderCode"));
     AddRecipient(root, core::FieldText(bill, "ProviderName"), bill);
     AddItems(root, lines);

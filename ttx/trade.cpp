@@ -27,15 +27,7 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
     if (RefuseUnmappedCarrier(row) || RefuseUnmappedWarehouse(row)) return false;
     const std::string wareHouse = core::FieldText(row, "WMSWarehouseCode");
 
-    core::TQuery goods(
-        "select b.ItemCode, b.ItemName, a.GoodsID, a.SellCount as GoodsCount, c.GoodsNo, a.SellPrice as "
-        "Price "
-        "from G_Trade_GoodsList a left outer join (select * from G_Wms_TTX_GoodsInfo where CompanyID=" +
-        core::QuotedStr(Link.Settings().sOwnerCode) + " and WareHouseID=" + core::QuotedStr(wareHouse) +
-        ") b on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID "
-        "left outer join V_WMS_EMS_TTX_GoodsBarCode c on a.GoodsID = c.GoodsID and a.SpecID = c.SpecID "
-        "where a.TradeID=" +
-        id);
+    core::TQuery goods(GoodsLinesSql(kTradeLines, Link.Settings().sOwnerCode, wareHouse, id));
     TDataSet& lines = goods.DataSet();
     if (lines.RecordCount() <= 0) return false;
     if (RefuseMissingGoods(lines)) return false;

@@ -84,18 +84,18 @@ private:
     // The stock-out dialog of the shipment just read, or its not-found form for the row's number.
     void ShowShipment(const std::string& caption, bool found, TDataSet& row, const std::string& number);
 
-    bool SendStockIn(TDataSet& header, TDataSet& lines, const std::string& kind);
+    bool SendStockIn(TDataSet& header, TDataSet& lines, const core::TBillCause& cause);
     bool SendStockInCancel(TDataSet& bill);
     bool SendTrade(TDataSet& order, TDataSet& lines);
     bool SendTradeCancel(TDataSet& order);
-    bool SendStockOut(TDataSet& bill, TDataSet& lines, const std::string& kind);
+    bool SendStockOut(TDataSet& bill, TDataSet& lines, const core::TBillCause& cause);
     bool SendStockOutCancel(TDataSet& bill);
 
-    std::string BuildReceiptXml(TDataSet& header, TDataSet& lines, const std::string& kind);
+    std::string BuildReceiptXml(TDataSet& header, TDataSet& lines, const core::TBillCause& cause);
     std::string BuildReceiptCancelXml(TDataSet& bill);
     std::string BuildTradeXml(TDataSet& order, TDataSet& lines);
     std::string BuildTradeCancelXml(TDataSet& order);
-    std::string BuildStockOutXml(TDataSet& bill, TDataSet& lines, const std::string& kind);
+    std::string BuildStockOutXml(TDataSet& bill, TDataSet& lines, const core::TBillCause& cause);
     std::string BuildStockOutCancelXml(TDataSet& bill);
 
     // Company, WareHouse and the bill's or order's number: every cancel document.

@@ -57,7 +57,12 @@ void TfrmWMSTTXInfo::LoadSettings() {
     ShowDebugFlag();
     LoadCarrierList();
     LoadWarehouseList();
-    core::LoadCfgEdits({{"TTXWMSURL", edtURL}, {"TTXWMSOwnerCode", edtOwnerCode}});
+    core::LoadCfgEdits(SettingEdits());
+}
+
+std::vector<core::TCfgEdit> TfrmWMSTTXInfo::SettingEdits() const {
+    return {core::SettingEdit(kSettingKeys, &TSettings::sServiceUrl, edtURL, "请输入WMS平台地址!"),
+            core::SettingEdit(kSettingKeys, &TSettings::sOwnerCode, edtOwnerCode, "请输入货主编码!")};
 }
 
 void TfrmWMSTTXInfo::pgcMainChange() {
@@ -65,10 +70,10 @@ void TfrmWMSTTXInfo::pgcMainChange() {
 }
 
 void TfrmWMSTTXInfo::btnSaveClick() {
-    if (!core::CheckRequired({{edtURL, "请输入WMS平台地址!"}, {edtOwnerCode, "请输入货主编码!"}})) return;
+    const std::vector<core::TCfgEdit> settings = SettingEdits();
+    if (!core::CheckRequiredSettings(settings)) return;
     core::RunSave([&] {
-        core::UpdateCfg("TTXWMSURL", forms::TrimmedText(edtURL));
-        core::UpdateCfg("TTXWMSOwnerCode", forms::TrimmedText(edtOwnerCode));
+        core::SaveCfgEdits(settings);
         SaveDebugFlag();
     });
 }

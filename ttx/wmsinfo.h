@@ -14,6 +14,8 @@
 
 namespace ttx {
 
+struct TGoodsRecord;
+
 class TfrmWMSTTXInfo : public core::TSettingsWindow {
     Q_OBJECT
 public:
@@ -34,12 +36,8 @@ public:
     void lvGoodsDblClick();
     void btnDelClick();
 
-    // The eighteen goods values in the column order CompanyID, WareHouseID, ItemCode, Brand, ItemName,
-    // BarCode, GoodSpec, Color, Length, Width, Height, Weight, Unit, Sprice, ControlId, GoodsID, SpecID,
-    // bFit.
-    using TGoodsValues = std::vector<std::string>;
-    void InsertGoodsInfo(const TGoodsValues& values);
-    void UpdateGoodsInfo(const TGoodsValues& values);
+    void InsertGoodsInfo(const TGoodsRecord& record);
+    void UpdateGoodsInfo(const TGoodsRecord& record);
 
     // The plug-in object's link, with the settings Init read; the goods dialog sends with these, not with the
     // edits. The window never frees it.
@@ -59,6 +57,8 @@ public:
     QPushButton* btnLogisExport = nullptr;
 
 private:
+    // The base page's settings in the page's order.
+    std::vector<core::TCfgEdit> SettingEdits() const;
     void BuildBasePage();
     void BuildGoodsPage();
     // Opens the goods dialog for a new record (empty barcode) or the selected one; stores it after an

@@ -1,10 +1,11 @@
-// The client's bill causes as the providers branch on them.
+// The client's bill causes as the providers branch on them, and the refusal of lines without goods code.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/bills.h"
+#include "tests/core/core_fixture.h"
 
 namespace {
 
@@ -44,6 +45,44 @@ TEST(BillCause, EachTableKnowsItsOwnCausesAndReversals) {
         EXPECT_EQ(in.IsReversal(), c.stockIn == K::Reversal) << c.text;
         EXPECT_EQ(out.IsReversal(), c.stockOut == K::Reversal) << c.text;
     }
+}
+
+using MissingGoods = CoreFixture;
+
+TEST_F(MissingGoods, NamesEachLineWithoutCodeByItsNumberOrGoodsId) {
+    using data::TValue;
+    // Code, the client's goods number, GoodsID; a line without goods has none of them.
+    TDataSet lines({"Code", "No", "GoodsID"}, {{TValue::Text("C1"), TValue::Text("N1"), TValue::Int(1)},
+                                               {TValue::Null(), TValue::Text("N2"), TValue::Int(2)},
+                                               {TValue::Text(""), TValue::Null(), TValue::Int(3)},
+                                               {TValue::Null(), TValue::Null(), TValue::Null()},
+                                               {TValue::Null(), TValue::Text("N5"), TValue::Int(5)}});
+    const struct {
+        core::TGoodsCodeColumn column;
+        const char* box;
+    } cases[] = {
+        {{.Code = "Code", .Number = "No"}, "缺: N2,3,N5\r\n请上传"},
+        {{.Code = "Code"}, "缺: 2,3,5\r\n请上传"},
+        {{.Code = "Code", .ListUnnamed = true}, "缺: 2,3,,5\r\n请上传"},
+    };
+    for (const auto& c : cases) {
+        app.boxes.clear();
+        EXPECT_TRUE(core::RefuseMissingGoods(lines, c.column, "缺: ", "请上传")) << c.box;
+        ASSERT_EQ(app.boxes.size(), 1u);
+        EXPECT_EQ(app.boxes[0].text, c.box);
+    }
+
+    TDataSet coded({"Code", "GoodsID"}, {{TValue::Text("C1"), TValue::Null()}});
+    app.boxes.clear();
+    EXPECT_FALSE(core::RefuseMissingGoods(coded, {.Code = "Code"}, "缺: ", "请上传"));
+    EXPECT_TRUE(app.boxes.empty());
+
+    // A line with nothing to name it by refuses the bill, though the list is empty.
+    TDataSet unnamed({"Code", "GoodsID"}, {{TValue::Null(), TValue::Null()}});
+    app.boxes.clear();
+    EXPECT_TRUE(core::RefuseMissingGoods(unnamed, {.Code = "Code"}, "缺: ", "请上传"));
+    ASSERT_EQ(app.boxes.size(), 1u);
+    EXPECT_EQ(app.boxes[0].text, "缺: \r\n请上传");
 }
 
 }  // namespace
