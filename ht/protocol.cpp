@@ -113,8 +113,8 @@ bool CheckReply(const core::TPosted& reply, const TRequestKind& kind, bool debug
         read.Document.traverse(flags);
         const std::string flag = TextBetween(work, "<flag>", "</flag>");
         if (text::FindText(flag, "FAILURE") != std::string::npos || flags.Outside) {
-            core::ShowPrompt(std::string(kind.FailureWord) +
-                             "失败, 错误信息: " + TextBetween(work, "<errorCode>", "</errorCode>"));
+            core::ShowPrompt(core::Screenful(std::string(kind.FailureWord) + "失败, 错误信息: " +
+                                             TextBetween(work, "<errorCode>", "</errorCode>")));
             return false;
         }
         // Percent-encoded bizData comes out of the decoding above as UTF-8; bizData sent as plain XML was
@@ -125,9 +125,9 @@ bool CheckReply(const core::TPosted& reply, const TRequestKind& kind, bool debug
         biz = AsDocument(biz);
         if (text::FindText(biz, "<flag>FAILURE</flag>") != std::string::npos || flags.Inside ||
             HoldsRefusingFlag(biz)) {
-            core::ShowPrompt(std::string(kind.FailureWord) +
-                             "失败, 错误码: " + TextBetween(biz, "<errorCode>", "</errorCode>") +
-                             "错误信息: " + TextBetween(biz, "<errorDescription>", "</errorDescription>"));
+            core::ShowPrompt(core::Screenful(std::string(kind.FailureWord) + "失败, 错误码: " +
+                                             TextBetween(biz, "<errorCode>", "</errorCode>") + "错误信息: " +
+                                             TextBetween(biz, "<errorDescription>", "</errorDescription>")));
             return false;
         }
         if (business) *business = std::move(biz);

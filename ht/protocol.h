@@ -48,11 +48,11 @@ std::string BuildSignedRequest(const std::string& partnerId, const std::string& 
                                const std::string& serviceVersion, const std::string& notifyUrl);
 
 // True when the service accepted the request. Shows a failed exchange's message, the outer refusal (with
-// its errorCode) or the refusal inside bizData (with its errorCode and errorDescription), each with false; a
-// reply that cannot be read gives false without a message. Any flag element whose text contains FAILURE, in
-// any letter case, refuses: outside bizData as the outer refusal, inside it (also in a business document
-// sent as a text) as the business refusal. On acceptance business, when given, receives the reply's bizData
-// as a system text.
+// its errorCode) or the refusal inside bizData (with its errorCode and errorDescription), each with false,
+// a refusal cut to a screenful (core::Screenful); a reply that cannot be read gives false without a
+// message. Any flag element whose text contains FAILURE, in any letter case, refuses: outside bizData as the
+// outer refusal, inside it (also in a business document sent as a text) as the business refusal. On
+// acceptance business, when given, receives the reply's bizData as a system text.
 bool CheckReply(const core::TPosted& reply, const TRequestKind& kind, bool debug,
                 std::string* business = nullptr);
 

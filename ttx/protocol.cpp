@@ -100,8 +100,8 @@ bool HoldsAnswer(const core::TReply& reply, const char* element) {
 }
 
 std::string RefusalMessage(const TRequestKind& kind, const std::string& replyText) {
-    return kind.FailurePrefix + ElementText(replyText, "Code") + kind.Separator +
-           ElementText(replyText, "Description");
+    return core::Screenful(kind.FailurePrefix + ElementText(replyText, "Code") + kind.Separator +
+                           ElementText(replyText, "Description"));
 }
 
 bool RefuseUnmappedWarehouse(const TDataSet& row) {

@@ -68,7 +68,7 @@ bool HoldsAnswer(const core::TReply& reply, const char* element);
 // The text between the first open tag and the first close tag after it; "" when either is missing.
 std::string ElementText(const std::string& replyText, const std::string& name);
 
-// The refusal message of a request of the kind.
+// The refusal message of a request of the kind, cut to a screenful (core::Screenful).
 std::string RefusalMessage(const TRequestKind& kind, const std::string& replyText);
 
 // The text of the element's first child of that name, as a system text; "" when there is none.

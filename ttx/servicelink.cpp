@@ -11,7 +11,10 @@ namespace ttx {
 TSettings TSettings::Read() { return core::ReadSettings(kSettingKeys); }
 
 bool TServiceLink::Send(const TRequestKind& kind, const std::string& document, bool debug) {
-    const core::TPosted posted = api_.Post(settings_.sServiceUrl, kMessageFrom, kind.Subject, document);
+    return CheckReply(kind, api_.Post(settings_.sServiceUrl, kMessageFrom, kind.Subject, document), debug);
+}
+
+bool TServiceLink::CheckReply(const TRequestKind& kind, const core::TPosted& posted, bool debug) {
     if (NoReply(posted)) return false;
     try {
         core::TReply reply;

@@ -41,6 +41,8 @@ public:
     // after the kind's refusal message for a refusal; otherwise true. While debug is on, the reply text is
     // logged after the kind's caption.
     bool Send(const TRequestKind& kind, const std::string& document, bool debug);
+    // Send's check of what the post brought.
+    static bool CheckReply(const TRequestKind& kind, const core::TPosted& posted, bool debug);
 
     // Asks under the subject ("GetReceipts") for the owner's warehouse and id, with headers only. Nothing
     // when the query is refused before it is sent, which ends the operation; a failed exchange has been

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/ht/ht_settings_fixture.h"
+#include "tests/support/hostile_replies.h"
 #include "tests/support/test_document.h"
 
 namespace {
@@ -414,6 +415,16 @@ TEST_F(HtGoods, ARefusedOrFailedUploadKeepsTheDialogOpenAndStoresNothing) {
                   forms::mrNone);
         EXPECT_EQ(Boxes(), std::vector<std::string>{httest::Box(c.box)});
     }
+    // A redirect is no answer, whatever its body says.
+    h.App().boxes.clear();
+    service.Push(support::Redirect(fake::HtReply(fake::HtAnswer::Success)));
+    EXPECT_EQ(GoodsDialog("btnAddGoods",
+                          [](forms::TForm& d) {
+                              Scan(d, "690173");
+                              Press(d, "btnSubmit");
+                          }),
+              forms::mrNone);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{httest::Box("获取接口发生异常！")});
     EXPECT_EQ(h.Count("select * from G_Wms_HT_GoodsInfo"), 0);
     EXPECT_TRUE(Captions().empty());
 }
@@ -564,6 +575,12 @@ TEST_F(HtStock, RefusalsAndTransportFailuresAreShownAndNoListOpens) {
     service.Push(fake::HtAnswer::NotXml);
     Query();
     EXPECT_TRUE(Boxes().empty()) << "an unreadable answer ends the query silently";
+    // A redirect is no answer, whatever its body says.
+    service.Push(support::Redirect(
+        fake::HtInventoryReply({{.skuCode = "690173", .normalQuantity = "5", .defectiveQuantity = "0"}})));
+    Query();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{httest::Box("获取接口发生异常！")});
+    EXPECT_TRUE(dialogs.empty());
 
     window.reset();
     h.SetCfg("WMSHTURL", "http://127.0.0.1:" + std::to_string(fake::ClosedPort()) + "/ht/api");
