@@ -25,8 +25,8 @@ TForm_CreateGuest::TForm_CreateGuest(QWidget* owner) : forms::TForm(owner) {
 
     auto* page = new QVBoxLayout(this);
     // The sizes are those of the supplier table's columns.
-    auto edit = [this](QWidget* parent, QGridLayout* grid, int row, int column, const char* name,
-                       const char* label, int maxLength) {
+    auto edit = [](QWidget* parent, QGridLayout* grid, int row, int column, const char* name,
+                   const char* label, int maxLength) {
         auto* e = new QLineEdit(parent);
         e->setObjectName(name);
         e->setMaxLength(maxLength);

@@ -28,13 +28,13 @@ struct Request {
 };
 
 struct Answer {
-    Answer(int status = 200, std::string body = "", std::string contentType = "text/xml;charset=UTF-8",
-           int delayMs = 0, Fields headers = {})
-        : status(status),
-          body(std::move(body)),
-          contentType(std::move(contentType)),
-          delayMs(delayMs),
-          headers(std::move(headers)) {}
+    Answer(int statusCode = 200, std::string text = "", std::string type = "text/xml;charset=UTF-8",
+           int waitMs = 0, Fields extraHeaders = {})
+        : status(statusCode),
+          body(std::move(text)),
+          contentType(std::move(type)),
+          delayMs(waitMs),
+          headers(std::move(extraHeaders)) {}
 
     int status;
     std::string body;
