@@ -94,7 +94,8 @@ std::string BuildSignedRequest(const std::string& partnerId, const std::string& 
 }
 
 bool CheckReply(const core::TPosted& reply, const TRequestKind& kind, bool debug, const TTakeBusiness& take) {
-    // A business text that is a document (a business document sent as a text is no element of the reply).
+    // The business answer loaded once, for the flags that refuse in it (a business document sent as a text is
+    // no element of the reply) and for take.
     pugi::xml_document business;
     bool loaded = false;
     try {
