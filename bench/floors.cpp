@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -263,13 +264,16 @@ std::string DocumentText(const pugi::xml_document& doc) {
     return std::move(writer.out);
 }
 
+// A reply is bounded as the plug-ins bound it: past 16 MB the transfer ends.
 size_t OnBody(char* data, size_t size, size_t count, void* reply) {
-    static_cast<std::string*>(reply)->append(data, size * count);
+    auto* body = static_cast<std::string*>(reply);
+    if (size * count > (std::size_t{16} << 20) - body->size()) return 0;
+    body->append(data, size * count);
     return size * count;
 }
 
 // One post on libcurl, on a connection of its own unless a kept handle is given. Throws on any failure and
-// on a status of 400 or more.
+// on a status other than 2xx.
 struct TPostHeaders {
     const char* accept = "Accept: text/html, */*";
     const char* contentType = "Content-Type: application/x-www-form-urlencoded";
@@ -322,7 +326,7 @@ std::string Post(CURL* kept, const std::string& url, const std::string& body, co
     curl_slist_free_all(list);
     if (!kept) curl_easy_cleanup(curl);
     if (rc != CURLE_OK) throw std::runtime_error(curl_easy_strerror(rc));
-    if (status >= 400) throw std::runtime_error("HTTP " + std::to_string(status));
+    if (status < 200 || status > 299) throw std::runtime_error("HTTP " + std::to_string(status));
     return reply;
 }
 

@@ -52,7 +52,8 @@ std::string RefusalText(const std::string& text, const TReplyWords& words, const
     auto element = [&](const std::string& tag) {
         return TextBetween(text, "<" + tag + ">", "</" + tag + ">", words.MissingOpen);
     };
-    return check.FailureText + element(words.CodeTag) + check.Separator + element(words.DescriptionTag);
+    return Screenful(check.FailureText + element(words.CodeTag) + check.Separator +
+                     element(words.DescriptionTag));
 }
 
 bool IsAccepted(const TReply& reply, const TReplyWords& words, TCheck::TRule rule) {

@@ -72,7 +72,7 @@ struct TCheck {
 // recursion.
 bool IsAccepted(const TReply& reply, const TReplyWords& words, TCheck::TRule rule);
 
-// The refusal message of a reply text.
+// The refusal message of a reply text, cut to a screenful (Screenful).
 std::string RefusalText(const std::string& text, const TReplyWords& words, const TCheck& check);
 
 // The exchange after the post: a failed exchange logged and shown, otherwise the reply read (an unreadable

@@ -1,5 +1,7 @@
 #include "core/wmsapi.h"
 
+#include <algorithm>
+
 #include "core/debuglog.h"
 #include "core/formcoding.h"
 #include "core/prompt.h"
@@ -41,6 +43,17 @@ std::string DecodedMasked(const std::string& body) {
     return out;
 }
 
+std::string MaskUserPart(const std::string& url) {
+    // The authority runs from after "scheme://" (or the start, where no scheme comes first) to the path,
+    // query or fragment; its user part ends at its last "@", whichever one the library reads as the end.
+    size_t start = url.find("://");
+    start = start == std::string::npos || url.find_first_of("/?#") < start ? 0 : start + 3;
+    const size_t end = std::min(url.find_first_of("/?#", start), url.size());
+    const size_t at = url.rfind('@', end == 0 ? 0 : end - 1);
+    if (at == std::string::npos || at < start || at >= end) return url;
+    return url.substr(0, start) + "******" + url.substr(at);
+}
+
 TPosted TWMSAPI::Post(const std::string& url, const std::string& body) {
     // Decoding a large body costs: only for a line that is written.
     const std::string described =
@@ -61,7 +74,7 @@ std::optional<TPosted> TWMSAPI::Post(const TPost& post) {
 
 TPosted TWMSAPI::Send(const std::string& url, const std::string& body,
                       const std::vector<std::string>& headers, const std::string& described) {
-    if (!policy_.SentCaption.empty()) WriteDebugLog({policy_.SentCaption, url, described});
+    if (!policy_.SentCaption.empty()) WriteDebugLog({policy_.SentCaption, MaskUserPart(url), described});
     try {
         http::Options options;
         if (!policy_.Accept.empty()) options.accept = policy_.Accept;
@@ -82,10 +95,11 @@ TPosted TWMSAPI::Send(const std::string& url, const std::string& body,
         return {.Text = std::move(reply)};
     } catch (const std::exception& e) {
         if (!policy_.ErrorCaption.empty()) WriteDebugLog(policy_.ErrorCaption + e.what());
-        std::string message = policy_.FailureText;
-        if (policy_.WithLibraryMessage) message += e.what();
+        // The library's message may hold the service's status line, as long as it cares to make it.
+        const std::string message =
+            Screenful(policy_.FailureText + (policy_.WithLibraryMessage ? e.what() : ""));
         if (policy_.ShowFailure) ShowPrompt(message);
-        return {.Failed = true, .Text = std::move(message)};
+        return {.Failed = true, .Text = message};
     }
 }
 

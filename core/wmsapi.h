@@ -20,7 +20,7 @@ inline constexpr const char* kFailureMarker = "<QXError>";
 struct TPostPolicy {
     long TimeoutMs = 0;  // connect and read time-out of one post
     // Debug-log lines written for every post, whatever the debug switch says; no line for an empty caption.
-    std::string SentCaption{};   // followed by the address and the post's description (TPost::Described)
+    std::string SentCaption{};   // followed by the address (its user part masked) and TPost::Described
     std::string ReplyCaption{};  // followed by the reply as received
     std::string ErrorCaption{};  // followed by the library's message of a failed exchange
     // The message of a failed exchange; the library's message follows it when WithLibraryMessage is set.
@@ -98,5 +98,7 @@ private:
 
 // The body decoded for its log line, the value of its password field shown as six asterisks.
 std::string DecodedMasked(const std::string& body);
+// The address with its user part ("shop:secret" of "http://shop:secret@host/wms") replaced by six asterisks.
+std::string MaskUserPart(const std::string& url);
 
 }  // namespace core

@@ -3,9 +3,7 @@
 #include <vector>
 
 #include "core/bills.h"
-#include "core/formcoding.h"
 #include "core/query.h"
-#include "core/signing.h"
 #include "platform/text/text.h"
 
 namespace ems {
@@ -13,9 +11,6 @@ namespace {
 
 constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-// The content's form coding: only a blank is "+" (a tab or line break is "%XX"), and any length goes.
-constexpr core::TUrlEncoding kContentEncoding{.MaxEncoded = core::kNoLimit,
-                                              .Blanks = core::TBlanks::SpaceOnly};
 
 }  // namespace
 
@@ -60,16 +55,6 @@ std::string EncodeBase64(const std::string& text) {
 
 std::string ContentText(const std::string& document) {
     return text::ReplaceAll(text::ReplaceAll(document, "\r\n", ""), kDeclaration, "");
-}
-
-std::string BuildEmsRequest(const std::string& appkey, const std::string& document,
-                            const std::string& service, const std::string& keyValue) {
-    const std::string content = ContentText(document);
-    // The sign is over the content as a system text; the body carries its UTF-8 as the document holds it.
-    const std::string sign = EncodeBase64(text::LowerCase(core::Md5Hex(text::FromUtf8(content) + keyValue)));
-    const std::string time = text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now());
-    return "appkey=" + appkey + "&notify_time=" + time + "&service=" + service + "&sign=" + sign +
-           "&content=" + core::UrlEncode(content, kContentEncoding);
 }
 
 const core::TReplyWords& ReplyWords() {

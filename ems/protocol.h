@@ -46,10 +46,6 @@ std::string EncodeBase64(const std::string& text);
 // The content of a request: the document (UTF-8) without its CR LF pairs and its declaration.
 std::string ContentText(const std::string& document);
 
-// The form body of one request.
-std::string BuildEmsRequest(const std::string& appkey, const std::string& document,
-                            const std::string& service, const std::string& keyValue);
-
 // The words of the service's replies: "<success>T</success>" accepts; a refusal's code and reason are read
 // from the start of the reply where their open tag is missing.
 const core::TReplyWords& ReplyWords();

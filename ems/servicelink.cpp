@@ -1,7 +1,10 @@
 #include "ems/servicelink.h"
 
 #include "core/exchange.h"
+#include "core/formcoding.h"
 #include "core/query.h"
+#include "core/signing.h"
+#include "platform/text/text.h"
 
 namespace ems {
 
@@ -9,10 +12,21 @@ TSettings TSettings::Read() { return core::ReadSettings(kSettingKeys); }
 
 TServiceLink::TServiceLink() : api_(PostPolicy()) {}
 
+std::string TServiceLink::BuildEmsRequest(const TRequestKind& kind, const std::string& document) const {
+    // Only a blank is "+" in the content (a tab or line break is "%XX"), and any length goes.
+    constexpr core::TUrlEncoding kContentEncoding{.MaxEncoded = core::kNoLimit,
+                                                  .Blanks = core::TBlanks::SpaceOnly};
+    const std::string content = ContentText(document);
+    const std::string sign =
+        EncodeBase64(text::LowerCase(core::Md5Hex(text::FromUtf8(content) + settings_.WMSEMSkeyValue)));
+    const std::string time = text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now());
+    return "appkey=" + settings_.WMSEMSAppKey + "&notify_time=" + time + "&service=" + kind.Service +
+           "&sign=" + sign + "&content=" + core::UrlEncode(content, kContentEncoding);
+}
+
 bool TServiceLink::Send(const TRequestKind& kind, const std::string& document, bool debug) {
-    const std::string body =
-        BuildEmsRequest(settings_.WMSEMSAppKey, document, kind.Service, settings_.WMSEMSkeyValue);
-    return core::Exchange(debug, api_.Post(settings_.WMSEMSURL, body), ReplyWords(), Check(kind));
+    const core::TPosted posted = api_.Post(settings_.WMSEMSURL, BuildEmsRequest(kind, document));
+    return core::Exchange(debug, posted, ReplyWords(), Check(kind));
 }
 
 }  // namespace ems

@@ -42,6 +42,10 @@ public:
     bool Send(const TRequestKind& kind, const std::string& document, bool debug);
 
 private:
+    // The form body of one request: appkey, time, the kind's service, sign and content. The sign is over the
+    // content as a system text; the body carries its UTF-8 as the document holds it.
+    std::string BuildEmsRequest(const TRequestKind& kind, const std::string& document) const;
+
     core::TWMSAPI api_;
     TSettings settings_;
 };

@@ -1,6 +1,6 @@
-// The EMS reply check of the notices: for any reply at most one box, none when it accepts; and a refusal that
-// loads stays one when the words of acceptance are put into it as a comment, a processing instruction or
-// CDATA, none of which is the service's answer.
+// The EMS reply check of the notices: for any reply at most one box, none when it accepts, none longer than a
+// screenful; and a refusal that loads stays one when the words of acceptance are put into it as a comment, a
+// processing instruction or CDATA, none of which is the service's answer.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,11 +8,9 @@
 #include <string>
 
 #include "core/exchange.h"
-#include "core/wmsapi.h"
 #include "ems/protocol.h"
 #include "ems/wmsimpl.h"
-#include "platform/forms/forms.h"
-#include "platform/text/text.h"
+#include "fuzz/reply_boxes.h"
 #include "platform/xml/xml.h"
 
 namespace {
@@ -39,23 +37,20 @@ void AddHiddenAcceptance(pugi::xml_node root, std::size_t way) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static forms::TRecordingApplication app("/nonexistent/Zembrin");
     static ems::TWMSImpl impl;
-    forms::SetApplication(&app);
-    app.boxes.clear();
+    forms::TRecordingApplication& app = fuzzing::FreshApplication();
     const std::string reply(reinterpret_cast<const char*>(data), size);
     const core::TCheck check = ems::Check(ems::request::Trade);
-    const bool accepted = core::Exchange(impl, reply, ems::ReplyWords(), check);
-    if (app.boxes.size() > (accepted ? 0u : 1u)) std::abort();
-    // A reply holding the failure marker is a failed exchange whatever its words, and writing it again may
-    // escape the marker (in an attribute of its declaration, say).
-    if (accepted || text::FindText(reply, core::kFailureMarker) != std::string::npos) return 0;
+    const bool accepted = core::Exchange(impl, core::TPosted{.Text = reply}, ems::ReplyWords(), check);
+    fuzzing::CheckBoxes(app, accepted);
+    if (accepted) return 0;
 
     pugi::xml_document doc;
     if (!xml::LoadReply(reply, doc)) return 0;
     AddHiddenAcceptance(doc.document_element(), size);
     app.boxes.clear();
-    if (core::Exchange(impl, xml::WriteRaw(doc), ems::ReplyWords(), check) || app.boxes.size() > 1)
+    if (core::Exchange(impl, core::TPosted{.Text = xml::WriteRaw(doc)}, ems::ReplyWords(), check) ||
+        app.boxes.size() > 1)
         std::abort();
     return 0;
 }

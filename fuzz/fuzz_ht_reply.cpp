@@ -1,19 +1,16 @@
-// The HT reply check: for any reply at most one box, and none when it accepts.
+// The HT reply check: for any reply at most one box, none when it accepts, and no box longer than a
+// screenful.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "fuzz/reply_boxes.h"
 #include "ht/protocol.h"
-#include "platform/forms/forms.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static forms::TRecordingApplication app("/nonexistent/Zembrin");
-    forms::SetApplication(&app);
-    app.boxes.clear();
+    forms::TRecordingApplication& app = fuzzing::FreshApplication();
     const std::string reply(reinterpret_cast<const char*>(data), size);
-    const bool accepted = ht::CheckReply(reply, ht::request::SubmitTrade, false);
-    if (app.boxes.size() > (accepted ? 0u : 1u)) std::abort();
+    fuzzing::CheckBoxes(app, ht::CheckReply(core::TPosted{.Text = reply}, ht::request::SubmitTrade, false));
     return 0;
 }

@@ -1,15 +1,15 @@
 // The TTX reply check of the senders and the goods upload: for any reply at most one box, none when it
-// accepts; and a reply that loads is refused, with one box, once a Success holding false is put into it,
-// behind any Success it has and at the deepest place of its last branch.
+// accepts, none longer than a screenful; and a reply that loads is refused, with one box, once a Success
+// holding false is put into it, behind any Success it has and at the deepest place of its last branch.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "platform/forms/forms.h"
+#include "fuzz/reply_boxes.h"
 #include "platform/xml/xml.h"
-#include "ttx/protocol.h"
+#include "ttx/servicelink.h"
 
 namespace {
 
@@ -33,12 +33,11 @@ void AddRefusal(pugi::xml_node parent, std::size_t way) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static forms::TRecordingApplication app("/nonexistent/Zembrin");
-    forms::SetApplication(&app);
-    app.boxes.clear();
+    forms::TRecordingApplication& app = fuzzing::FreshApplication();
     const std::string reply(reinterpret_cast<const char*>(data), size);
-    const bool accepted = ttx::CheckReply(ttx::kTradeSender, reply, false);
-    if (app.boxes.size() > (accepted ? 0u : 1u)) std::abort();
+    const bool accepted =
+        ttx::TServiceLink::CheckReply(ttx::request::Trade, core::TPosted{.Text = reply}, false);
+    fuzzing::CheckBoxes(app, accepted);
 
     pugi::xml_document doc;
     if (!xml::LoadReply(reply, doc)) return 0;
@@ -46,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (deepest.last_child().type() == pugi::node_element) deepest = deepest.last_child();
     AddRefusal(deepest, size);
     app.boxes.clear();
-    if (ttx::CheckReply(ttx::kTradeSender, xml::WriteRaw(doc), false) || app.boxes.size() != 1) std::abort();
+    if (ttx::TServiceLink::CheckReply(ttx::request::Trade, core::TPosted{.Text = xml::WriteRaw(doc)},
+                                      false) ||
+        app.boxes.size() != 1)
+        std::abort();
     return 0;
 }

@@ -20,7 +20,7 @@ using data::TValue;
 
 class Statement {
 public:
-    Statement(sqlite3* db, const char*& tail) : db_(db) {
+    Statement(sqlite3* db, const char*& tail) {
         if (sqlite3_prepare_v2(db, tail, -1, &stmt_, &tail) != SQLITE_OK) Fail(db);
     }
     ~Statement() { sqlite3_finalize(stmt_); }
@@ -29,7 +29,6 @@ public:
     sqlite3_stmt* get() const { return stmt_; }
 
 private:
-    sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
 };
 

@@ -194,7 +194,7 @@ std::string TForm_CreateGoods::BuildProductInfoXml() {
 }
 
 bool TForm_CreateGoods::SendProductInfo() {
-    return Link->Send(request::UploadGoods, BuildProductInfoXml(), EditSku, IsDebug);
+    return Link->Send(request::UploadGoods, {BuildProductInfoXml(), EditSku}, IsDebug);
 }
 
 void TForm_CreateGoods::btnSubmitClick() {

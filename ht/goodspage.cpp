@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <pugixml.hpp>
 #include <utility>
+#include <vector>
 
 #include "core/bills.h"
 #include "core/columns.h"
@@ -358,8 +359,8 @@ std::string TfrmWMSHTInfo::BuildInventoryQueryXml(const std::string& skuCode) {
     return core::LoggedDocument(doc, bIsDebug, "商品库存查询接口请求xml:");
 }
 
-bool TfrmWMSHTInfo::SendInventoryQuery(const std::string& skuCode, std::string& business) {
-    return Link->Send(request::QueryInventory, BuildInventoryQueryXml(skuCode), skuCode, bIsDebug, &business);
+bool TfrmWMSHTInfo::SendInventoryQuery(const std::string& skuCode, const TTakeBusiness& take) {
+    return Link->Send(request::QueryInventory, {BuildInventoryQueryXml(skuCode), skuCode}, bIsDebug, take);
 }
 
 void TfrmWMSHTInfo::mGetStockClick() {
@@ -368,22 +369,31 @@ void TfrmWMSHTInfo::mGetStockClick() {
         forms::Application()->ShowMessage("请选择一条记录!");
         return;
     }
-    std::string business;
-    if (!SendInventoryQuery(lvGoods->Item(row).Caption, business)) return;
+    struct TStock {
+        std::string SkuCode, Normal, Defective;
+    };
+    std::vector<TStock> stocks;
+    bool taken = false;
     // An answer that cannot be read shows nothing, as a reply that cannot be read does.
-    pugi::xml_document doc;
-    if (!xml::LoadReply(text::ToUtf8(business), doc)) return;
+    if (!SendInventoryQuery(lvGoods->Item(row).Caption,
+                            [&](const pugi::xml_document& business) {
+                                taken = true;
+                                for (pugi::xml_node products : business.document_element().children()) {
+                                    if (!xml::NodeNameIs(products, "products")) continue;
+                                    for (pugi::xml_node product : products.children()) {
+                                        if (!xml::NodeNameIs(product, "product")) continue;
+                                        stocks.push_back({xml::AnsiText(product.child("skuCode")),
+                                                          xml::AnsiText(product.child("normalQuantity")),
+                                                          xml::AnsiText(product.child("defectiveQuantity"))});
+                                    }
+                                }
+                            }) ||
+        !taken)
+        return;
     TForm_GetProductInventory dialog;
     dialog.ListView1->Clear();
-    for (pugi::xml_node products : doc.document_element().children()) {
-        if (!xml::NodeNameIs(products, "products")) continue;
-        for (pugi::xml_node product : products.children()) {
-            if (!xml::NodeNameIs(product, "product")) continue;
-            dialog.ListView1->AddItem(xml::AnsiText(product.child("skuCode")),
-                                      {xml::AnsiText(product.child("normalQuantity")),
-                                       xml::AnsiText(product.child("defectiveQuantity"))});
-        }
-    }
+    for (const TStock& stock : stocks)
+        dialog.ListView1->AddItem(stock.SkuCode, {stock.Normal, stock.Defective});
     dialog.ShowModal();
 }
 

@@ -74,13 +74,6 @@ private:
     int bizDepth_ = -1;  // the depth of the bizData element the walk is in; -1 outside every one
 };
 
-// True when a business text that is a document holds a flag that refuses anywhere in it (a business
-// document sent as a text is no element of the reply).
-bool HoldsRefusingFlag(const std::string& business) {
-    pugi::xml_document doc;
-    return xml::LoadReply(text::ToUtf8(business), doc) && doc.find_node(IsRefusingFlag);
-}
-
 }  // namespace
 
 std::string BuildSignedRequest(const std::string& partnerId, const std::string& partnerKey,
@@ -113,7 +106,11 @@ std::string BuildSignedRequest(const std::string& partnerId, const std::string& 
     return body;
 }
 
-bool CheckReply(const core::TPosted& reply, const TRequestKind& kind, bool debug, std::string* business) {
+bool CheckReply(const core::TPosted& reply, const TRequestKind& kind, bool debug, const TTakeBusiness& take) {
+    // The business answer loaded once, for the flags that refuse in it (a business document sent as a text is
+    // no element of the reply) and for take.
+    pugi::xml_document business;
+    bool loaded = false;
     try {
         if (core::ShowTransportFailure(reply, debug, kind.LogCaption)) return false;
         core::TReply read;
@@ -126,8 +123,8 @@ bool CheckReply(const core::TPosted& reply, const TRequestKind& kind, bool debug
         read.Document.traverse(flags);
         const std::string flag = TextBetween(work, "<flag>", "</flag>");
         if (text::FindText(flag, "FAILURE") != std::string::npos || flags.Outside) {
-            core::ShowPrompt(std::string(kind.FailureWord) +
-                             "失败, 错误信息: " + TextBetween(work, "<errorCode>", "</errorCode>"));
+            core::ShowPrompt(core::Screenful(std::string(kind.FailureWord) + "失败, 错误信息: " +
+                                             TextBetween(work, "<errorCode>", "</errorCode>")));
             return false;
         }
         // Percent-encoded bizData comes out of the decoding above as UTF-8; bizData sent as plain XML was
@@ -136,18 +133,19 @@ bool CheckReply(const core::TPosted& reply, const TRequestKind& kind, bool debug
         std::string biz = TextBetween(work, "<bizData>", "</bizData>");
         if (text::IsValidUtf8(biz)) biz = text::FromUtf8(biz);
         biz = AsDocument(biz);
-        if (text::FindText(biz, "<flag>FAILURE</flag>") != std::string::npos || flags.Inside ||
-            HoldsRefusingFlag(biz)) {
-            core::ShowPrompt(std::string(kind.FailureWord) +
-                             "失败, 错误码: " + TextBetween(biz, "<errorCode>", "</errorCode>") +
-                             "错误信息: " + TextBetween(biz, "<errorDescription>", "</errorDescription>"));
+        const bool refused = text::FindText(biz, "<flag>FAILURE</flag>") != std::string::npos || flags.Inside;
+        loaded = !refused && xml::LoadReply(text::ToUtf8(biz), business);
+        if (refused || (loaded && business.find_node(IsRefusingFlag))) {
+            core::ShowPrompt(core::Screenful(std::string(kind.FailureWord) + "失败, 错误码: " +
+                                             TextBetween(biz, "<errorCode>", "</errorCode>") + "错误信息: " +
+                                             TextBetween(biz, "<errorDescription>", "</errorDescription>")));
             return false;
         }
-        if (business) *business = std::move(biz);
-        return true;
     } catch (const std::exception&) {
         return false;
     }
+    if (take && loaded) take(business);
+    return true;
 }
 
 }  // namespace ht

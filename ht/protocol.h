@@ -2,6 +2,8 @@
 // How the HT plug-in talks to the HT warehouse service: the post policy, the kinds of request, the signed
 // form body and the reply check.
 
+#include <functional>
+#include <pugixml.hpp>
 #include <string>
 
 #include "core/wmsapi.h"
@@ -38,6 +40,15 @@ inline constexpr TRequestKind UploadGoods{"SyncProductInfo", "sync",
                                           "商品信息同步接口响应xml:", "商品信息同步接口"};
 }  // namespace request
 
+// A request document (UTF-8) and the message id it is sent under.
+struct TDocument {
+    std::string Xml;
+    std::string MsgId;
+};
+
+// What reads the business answer of an accepted reply: the reply's bizData, loaded as a document.
+using TTakeBusiness = std::function<void(const pugi::xml_document& business)>;
+
 // The form body of a partner-signed request: the business document, the routing fields, the partner id and
 // the lower-case MD5 sign over them and the partner key. The key signs only; it never travels. bizData is
 // the request document as UTF-8; its CR LF pairs are dropped before it is signed and sent. Raises (from
@@ -48,12 +59,13 @@ std::string BuildSignedRequest(const std::string& partnerId, const std::string& 
                                const std::string& serviceVersion, const std::string& notifyUrl);
 
 // True when the service accepted the request. Shows a failed exchange's message, the outer refusal (with
-// its errorCode) or the refusal inside bizData (with its errorCode and errorDescription), each with false; a
-// reply that cannot be read gives false without a message. Any flag element whose text contains FAILURE, in
-// any letter case, refuses: outside bizData as the outer refusal, inside it (also in a business document
-// sent as a text) as the business refusal. On acceptance business, when given, receives the reply's bizData
-// as a system text.
+// its errorCode) or the refusal inside bizData (with its errorCode and errorDescription), each with false,
+// a refusal cut to a screenful (core::Screenful); a reply that cannot be read gives false without a
+// message. Any flag element whose text contains FAILURE, in any letter case, refuses: outside bizData as the
+// outer refusal, inside it (also in a business document sent as a text) as the business refusal. On
+// acceptance take, when given, reads the reply's bizData, loaded once for the check and the taking; a
+// bizData that does not load as a document is accepted and not taken. Errors inside take reach the caller.
 bool CheckReply(const core::TPosted& reply, const TRequestKind& kind, bool debug,
-                std::string* business = nullptr);
+                const TTakeBusiness& take = nullptr);
 
 }  // namespace ht

@@ -4,12 +4,15 @@ namespace ht {
 
 TSettings TSettings::Read() { return core::ReadSettings(kSettingKeys); }
 
-bool TServiceLink::Send(const TRequestKind& kind, std::string document, const std::string& msgId, bool debug,
-                        std::string* business) {
+core::TPosted TServiceLink::Post(const TRequestKind& kind, TDocument document) {
     const std::string body =
-        BuildSignedRequest(settings_.WMSHTPartnerId, settings_.WMSHTPartnerKey, std::move(document),
-                           kind.ServiceType, kind.MsgType, msgId, "1.0", "");
-    return CheckReply(api_.Post(settings_.WMSHTURL, body), kind, debug, business);
+        BuildSignedRequest(settings_.WMSHTPartnerId, settings_.WMSHTPartnerKey, std::move(document.Xml),
+                           kind.ServiceType, kind.MsgType, document.MsgId, "1.0", "");
+    return api_.Post(settings_.WMSHTURL, body);
+}
+
+bool TServiceLink::Send(const TRequestKind& kind, TDocument document, bool debug, const TTakeBusiness& take) {
+    return CheckReply(Post(kind, std::move(document)), kind, debug, take);
 }
 
 }  // namespace ht

@@ -37,14 +37,17 @@ public:
     const TSettings& Settings() const { return settings_; }
     void SetSettings(TSettings settings) { settings_ = std::move(settings); }
 
-    // Signs the document (UTF-8) as a request of the kind with the message id, posts it and checks the
-    // reply (CheckReply, which logs it while debug is set); true when the service accepted it, business then
-    // holding the reply's bizData when given. Only the reply check is guarded: errors of the body (an
-    // overlong document) reach the caller.
-    bool Send(const TRequestKind& kind, std::string document, const std::string& msgId, bool debug,
-              std::string* business = nullptr);
+    // Posts the document as a request of the kind and checks the reply (CheckReply, which logs it while debug
+    // is set); true when the service accepted it, take then reading the reply's business answer when given.
+    // Only the reply check is guarded: errors of the body (an overlong document) and of take reach the
+    // caller. The document moves into the body.
+    bool Send(const TRequestKind& kind, TDocument document, bool debug, const TTakeBusiness& take = nullptr);
 
 private:
+    // The partner-signed form body (BuildSignedRequest) of the document under the kind's routing fields,
+    // posted to the address. Raises when an encoded value is too long.
+    core::TPosted Post(const TRequestKind& kind, TDocument document);
+
     core::TWMSAPI api_{PostPolicy()};
     TSettings settings_;
 };

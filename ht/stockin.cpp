@@ -85,8 +85,9 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
 bool TWMSImpl::SendStockIn(TDataSet& header, TDataSet& lines, const core::TBillCause& cause) {
     const bool isReturn = cause == core::TBillCause::ReturnReceipt;
     return Link.Send(isReturn ? request::SubmitReturn : request::SubmitStockIn,
-                     isReturn ? BuildRmaXml(header, lines) : BuildAsnXml(header, lines, cause),
-                     core::FieldText(header, "StockINID"), IsDebug);
+                     {isReturn ? BuildRmaXml(header, lines) : BuildAsnXml(header, lines, cause),
+                      core::FieldText(header, "StockINID")},
+                     IsDebug);
 }
 
 std::string TWMSImpl::BuildAsnXml(TDataSet& header, TDataSet& lines, const core::TBillCause& cause) {
@@ -158,8 +159,8 @@ bool TWMSImpl::SendStockInCancel(TDataSet& bill, const core::TBillCause& cause) 
     const std::string document =
         isReturn ? BuildCancelXml("SyncRmaInfo", "rmaCode", billId, "销售退货单取消请求xml: ")
                  : BuildCancelXml("SyncAsnInfo", "asnCode", billId, "入库单取消请求xml: ");
-    return Link.Send(isReturn ? request::CancelReturn : request::CancelStockIn, document,
-                     core::FieldText(bill, "StockINID"), IsDebug);
+    return Link.Send(isReturn ? request::CancelReturn : request::CancelStockIn,
+                     {document, core::FieldText(bill, "StockINID")}, IsDebug);
 }
 
 }  // namespace ht

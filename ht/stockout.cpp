@@ -47,8 +47,8 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
 }
 
 bool TWMSImpl::SendStockOut(TDataSet& header, TDataSet& lines) {
-    return Link.Send(request::SubmitStockOut, BuildStockOutXml(header, lines),
-                     core::FieldText(header, "StockOutID"), IsDebug);
+    return Link.Send(request::SubmitStockOut,
+                     {BuildStockOutXml(header, lines), core::FieldText(header, "StockOutID")}, IsDebug);
 }
 
 std::string TWMSImpl::BuildStockOutXml(TDataSet& header, TDataSet& lines) {
@@ -98,9 +98,10 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
 
 bool TWMSImpl::SendStockOutCancel(TDataSet& bill) {
     return Link.Send(request::CancelStockOut,
-                     BuildCancelXml("SyncSalesOrderInfo", "orderCode", core::FieldText(bill, "BillID"),
-                                    "出库单取消请求xml: "),
-                     core::FieldText(bill, "StockOutID"), IsDebug);
+                     {BuildCancelXml("SyncSalesOrderInfo", "orderCode", core::FieldText(bill, "BillID"),
+                                     "出库单取消请求xml: "),
+                      core::FieldText(bill, "StockOutID")},
+                     IsDebug);
 }
 
 }  // namespace ht

@@ -78,12 +78,12 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
 }
 
 bool TWMSImpl::SendTrade(TDataSet& order, TDataSet& lines) {
-    return Link.Send(request::SubmitTrade, BuildTradeXml(order, lines), core::FieldText(order, "tradeid"),
+    return Link.Send(request::SubmitTrade, {BuildTradeXml(order, lines), core::FieldText(order, "tradeid")},
                      IsDebug);
 }
 
 bool TWMSImpl::SendTradeCancel(TDataSet& order) {
-    return Link.Send(request::CancelTrade, BuildTradeCancelXml(order), core::FieldText(order, "TradeID"),
+    return Link.Send(request::CancelTrade, {BuildTradeCancelXml(order), core::FieldText(order, "TradeID")},
                      IsDebug);
 }
 

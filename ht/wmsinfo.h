@@ -75,8 +75,8 @@ public:
     void UpdateGoodsRow(const std::string& skuCode, const std::string& name, const std::string& englishName,
                         const std::string& barCode);
     std::string BuildInventoryQueryXml(const std::string& skuCode);
-    // The stock query of one goods; true when the service answered it, business then holding the answer.
-    bool SendInventoryQuery(const std::string& skuCode, std::string& business);
+    // The stock query of one goods; true when the service answered it, take then reading the answer.
+    bool SendInventoryQuery(const std::string& skuCode, const TTakeBusiness& take);
 
     bool bLoadingGoods = false;
     std::string sGoodsColumns = "skuCode,name,englishName,barCode";

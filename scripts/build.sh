@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the project needs and builds it into build/.
+# WMS_WERROR=ON makes a warning in the project's own code fail the build, as CI builds it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWMS_WERROR="${WMS_WERROR:-OFF}" >/dev/null
 cmake --build build -j"$(nproc)"

@@ -1,30 +1,21 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, ASan, UBSan) into build-fuzz/ and runs each for a bounded time.
 #   ./scripts/fuzz.sh [SECONDS] [TARGET...]
-# SECONDS per target, a minute by default; every target when none is named. The seed corpus in fuzz/corpus/
-# is only read: what a run learns goes to build-fuzz/corpus/, a finding to build-fuzz/findings/.
-# Exits 0 when no target found anything.
+# SECONDS per target, a minute by default; every target in fuzz/ when none is named. The seed corpus in
+# fuzz/corpus/ is only read: what a run learns goes to build-fuzz/corpus/, a finding to build-fuzz/findings/.
+# Exits 0 when no target found anything. (The normal build runs each target once over its seeds in the suite.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_reply_loader fuzz_url_coding fuzz_sf_reply fuzz_ht_reply fuzz_ems_reply fuzz_ttx_reply)
-
-./scripts/install-deps.sh
-# clang and libFuzzer's runtime, beside the packages of the normal build.
-missing=()
-for p in clang libclang-rt-dev; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get update -qq
-    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#targets[@]} -eq 0 ]; then
+    for source in fuzz/fuzz_*.cpp; do targets+=("$(basename "$source" .cpp)"); done
 fi
+
+# clang and libFuzzer's runtime, beside the packages of the normal build.
+./scripts/install-deps.sh --fuzz
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DWMS_BUILD_FUZZ=ON -DWMS_BUILD_TESTS=OFF -DWMS_BUILD_BENCH=OFF >/dev/null

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs. Safe to run again: packages already present are skipped.
+#   ./scripts/install-deps.sh            what the build, the tests and scripts/format.sh need
+#   ./scripts/install-deps.sh --fuzz     and clang with libFuzzer's runtime, for scripts/fuzz.sh
 set -euo pipefail
 
 packages=(
@@ -10,7 +12,17 @@ packages=(
   libjpeg62-turbo-dev fonts-wqy-microhei sqlite3
   # The real-window test: an X server of its own, a key sent to the window, a dump of the screen.
   xvfb xdotool x11-apps
+  # scripts/format.sh: the formatting the sources are kept in.
+  clang-format
 )
+case "${1:-}" in
+  "") ;;
+  --fuzz) packages+=(clang libclang-rt-dev) ;;
+  *)
+    echo "usage: $0 [--fuzz]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -250,8 +250,7 @@ std::string TForm_CreateGoods::BuildSkuXml() {
 }
 
 TUploadReply TForm_CreateGoods::SendSku() {
-    return Link->Upload(request::UploadGoods, BuildSkuXml(), IsDebug,
-                        Accepting("上传商品信息响应xml:", "上传商品资料失败, 错误码: "));
+    return Link->Upload(request::UploadGoods, BuildSkuXml(), IsDebug);
 }
 
 void TForm_CreateGoods::btnSubmitClick() {

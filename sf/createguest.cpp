@@ -25,8 +25,8 @@ TForm_CreateGuest::TForm_CreateGuest(QWidget* owner) : forms::TForm(owner) {
 
     auto* page = new QVBoxLayout(this);
     // The sizes are those of the supplier table's columns.
-    auto edit = [this](QWidget* parent, QGridLayout* grid, int row, int column, const char* name,
-                       const char* label, int maxLength) {
+    auto edit = [](QWidget* parent, QGridLayout* grid, int row, int column, const char* name,
+                   const char* label, int maxLength) {
         auto* e = new QLineEdit(parent);
         e->setObjectName(name);
         e->setMaxLength(maxLength);
@@ -165,8 +165,7 @@ void TForm_CreateGuest::btnSubmitClick() {
 }
 
 TUploadReply TForm_CreateGuest::SendCust() {
-    return Link->Upload(request::UploadSupplier, BuildCustXml(), IsDebug,
-                        Accepting("上传供应商资料响应xml:", "上传供应商资料失败, 错误码: "));
+    return Link->Upload(request::UploadSupplier, BuildCustXml(), IsDebug);
 }
 
 void TForm_CreateGuest::btnCloseClick() { SetModalResult(forms::mrCancel); }

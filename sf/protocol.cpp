@@ -29,18 +29,12 @@ const core::TReplyWords& ReplyWords() {
     return words;
 }
 
-core::TCheck Accepting(const std::string& replyCaption, const std::string& failureText) {
-    return {.ReplyCaption = replyCaption, .FailureText = failureText, .Separator = " 错误描述: "};
-}
-
-core::TCheck Unrefused(const std::string& replyCaption, const std::string& failureText) {
-    core::TCheck check = Accepting(replyCaption, failureText);
-    check.Rule = core::TCheck::TRule::UnlessRefused;
-    return check;
-}
-
-core::TCheck Quiet(const std::string& replyCaption) {
-    return {.ReplyCaption = replyCaption, .ShowRefusal = false};
+core::TCheck Check(const TRequestKind& kind) {
+    return {.ReplyCaption = kind.Reply.ReplyCaption,
+            .FailureText = kind.Reply.FailureText,
+            .Separator = " 错误描述: ",
+            .Rule = kind.Reply.Rule,
+            .ShowRefusal = kind.Reply.ShowRefusal};
 }
 
 namespace request {
@@ -60,33 +54,46 @@ const char* StockInMessage(const TCause& cause, const char* purchase, const char
 }  // namespace
 
 TRequestKind SubmitStockIn(const TCause& cause) {
-    return {"putASNData", StockInMessage(cause, "104", "106RE", "104QT"), "ASN"};
+    return {"putASNData", StockInMessage(cause, "104", "106RE", "104QT"), "ASN",
+            Accepting("入库单申请响应xml:", "入库单申请失败, 错误码: ")};
 }
 
 TRequestKind CancelStockIn(const TCause& cause) {
-    return {"processCancel", StockInMessage(cause, "104C", "106REC", "105QTC"), "CANCEL"};
+    return {"processCancel", StockInMessage(cause, "104C", "106REC", "105QTC"), "CANCEL",
+            Accepting("入库单取消响应xml: ", "入库单取消失败, 错误码: ")};
 }
 
 TRequestKind QueryStockIn(const TCause& cause) {
-    return {"queryStatus", StockInMessage(cause, "104Q", "106REQ", "105QTQ"), "QUERY"};
+    return {"queryStatus", StockInMessage(cause, "104Q", "106REQ", "105QTQ"), "QUERY",
+            Accepting("入库单查询响应xml: ", "入库单查询失败, 错误码: ")};
+}
+
+TRequestKind CheckStockIn(const TCause& cause) {
+    TRequestKind kind = QueryStockIn(cause);
+    kind.Reply = Quiet("入库单状态查询响应xml: ");
+    return kind;
 }
 
 TRequestKind SubmitStockOut(const TCause& cause) {
-    return {"putSOData", cause == TCause::PurchaseReturn ? "104RE" : "106QT", "SO"};
+    return {"putSOData", cause == TCause::PurchaseReturn ? "104RE" : "106QT", "SO",
+            Accepting("出库单申请响应xml: ", "出库单申请失败, 错误码: ")};
 }
 
 TRequestKind QueryStockOut(const TCause& cause) {
-    if (cause == TCause::PurchaseReturn) return {"queryStatus", "104REQ", "QUERY"};
-    if (cause == TCause::SalesStockOut) return {"queryStatus", "106Q", "QUERY"};
-    return {"queryStatus", "107QTQ", "QUERY"};
+    const char* message = "107QTQ";
+    if (cause == TCause::PurchaseReturn) message = "104REQ";
+    if (cause == TCause::SalesStockOut) message = "106Q";
+    return {"queryStatus", message, "QUERY", Accepting("出库单查询响应xml: ", "出库单查询失败, 错误码: ")};
 }
 
 TRequestKind CheckStockOut(const TCause& cause) {
-    return {"queryStatus", cause == TCause::PurchaseReturn ? "104REQ" : "107QTQ", "QUERY"};
+    return {"queryStatus", cause == TCause::PurchaseReturn ? "104REQ" : "107QTQ", "QUERY",
+            Quiet("出库单状态查询响应xml: ")};
 }
 
 TRequestKind CancelStockOut(const TCause& cause) {
-    return {"processCancel", cause == TCause::PurchaseReturn ? "104REC" : "107QTC", "CANCEL"};
+    return {"processCancel", cause == TCause::PurchaseReturn ? "104REC" : "107QTC", "CANCEL",
+            Accepting("出库单取消响应xml: ", "出库单取消失败, 错误码: ")};
 }
 
 }  // namespace request

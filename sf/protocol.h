@@ -19,39 +19,66 @@ const core::TPostPolicy& PostPolicy();
 // "<returnFlag>1</returnFlag>" accepts, "<returnFlag>0</returnFlag>" refuses, with returnCode and returnDesc.
 const core::TReplyWords& ReplyWords();
 
+// How one kind of request judges its reply; Check makes the exchange's core::TCheck of it.
+struct TReplyCheck {
+    const char* ReplyCaption;  // the debug log line of the reply: caption + reply text
+    const char* FailureText;   // a refusal shows this + code + " 错误描述: " + description
+    core::TCheck::TRule Rule;
+    bool ShowRefusal;
+};
+
 // The check of a submit, cancel or query: only the accepted flag accepts, and only when no returnFlag says
-// anything else; a refusal shows failureText + code + " 错误描述: " + description.
-core::TCheck Accepting(const std::string& replyCaption, const std::string& failureText);
+// anything else; a refusal is shown.
+constexpr TReplyCheck Accepting(const char* replyCaption, const char* failureText) {
+    return {replyCaption, failureText, core::TCheck::TRule::WhenAccepted, true};
+}
 // The check of the status and track queries: any reply that loads is a success unless it holds the refused
 // flag (in any returnFlag, however written), with or without a flag.
-core::TCheck Unrefused(const std::string& replyCaption, const std::string& failureText);
+constexpr TReplyCheck Unrefused(const char* replyCaption, const char* failureText) {
+    return {replyCaption, failureText, core::TCheck::TRule::UnlessRefused, true};
+}
 // The check of an audit: only the accepted flag accepts; a refusal is told to nobody.
-core::TCheck Quiet(const std::string& replyCaption);
+constexpr TReplyCheck Quiet(const char* replyCaption) {
+    return {replyCaption, "", core::TCheck::TRule::WhenAccepted, false};
+}
 
-// The method ("mothed"), message id and message kind ("stdno") of one kind of request.
+// The method ("mothed"), message id and message kind ("stdno") of one kind of request, and the check of its
+// reply.
 struct TRequestKind {
     const char* Method;
     const char* MessageId;
     const char* StdNo;
+    TReplyCheck Reply;
 };
 
+// The exchange's check of a kind's reply.
+core::TCheck Check(const TRequestKind& kind);
+
 namespace request {
-inline constexpr TRequestKind SubmitTrade{"putSOData", "106", "SO"};
-inline constexpr TRequestKind CancelTrade{"processCancel", "106C", "CANCEL"};
-inline constexpr TRequestKind QueryTrade{"queryStatus", "106Q", "QUERY"};  // QueryTradeStatus, DeliverTrade
-inline constexpr TRequestKind TrackTrade{"queryStatus", "106QSTATUS", "QUERY"};
-inline constexpr TRequestKind UploadGoods{"putSKUData", "102", "SKU"};
-inline constexpr TRequestKind UploadSupplier{"putCustData", "1011", "Customer"};
+inline constexpr TRequestKind SubmitTrade{"putSOData", "106", "SO",
+                                          Accepting("订单申请响应xml: ", "销售订单申请失败, 错误码: ")};
+inline constexpr TRequestKind CancelTrade{"processCancel", "106C", "CANCEL",
+                                          Accepting("订单取消响应xml: ", "销售单取消失败, 错误码: ")};
+// QueryTradeStatus, DeliverTrade
+inline constexpr TRequestKind QueryTrade{"queryStatus", "106Q", "QUERY",
+                                         Unrefused("订单状态查询响应xml: ", "销售单查询失败, 错误码: ")};
+inline constexpr TRequestKind TrackTrade{"queryStatus", "106QSTATUS", "QUERY",
+                                         Unrefused("订单状态跟踪响应xml: ", "订单状态跟踪失败, 错误码: ")};
+inline constexpr TRequestKind UploadGoods{"putSKUData", "102", "SKU",
+                                          Accepting("上传商品信息响应xml:", "上传商品资料失败, 错误码: ")};
+inline constexpr TRequestKind UploadSupplier{
+    "putCustData", "1011", "Customer", Accepting("上传供应商资料响应xml:", "上传供应商资料失败, 错误码: ")};
 
 // Stock bills: the message id follows the bill's cause.
 // Purchase receipt, sales return, any other stock-in bill:
 TRequestKind SubmitStockIn(const core::TBillCause& cause);  // 104 / 106RE / 104QT
 TRequestKind CancelStockIn(const core::TBillCause& cause);  // 104C / 106REC / 105QTC
 TRequestKind QueryStockIn(const core::TBillCause& cause);   // 104Q / 106REQ / 105QTQ
+TRequestKind CheckStockIn(const core::TBillCause& cause);   // the audit's: QueryStockIn's, quiet
 // Purchase return, (sales stock-out,) any other stock-out bill:
 TRequestKind SubmitStockOut(const core::TBillCause& cause);  // 104RE / 106QT
 TRequestKind QueryStockOut(const core::TBillCause& cause);   // 104REQ / 106Q / 107QTQ
-TRequestKind CheckStockOut(const core::TBillCause& cause);   // 104REQ / 107QTQ
+TRequestKind CheckStockOut(const core::TBillCause& cause);   // 104REQ / 107QTQ, quiet
 TRequestKind CancelStockOut(const core::TBillCause& cause);  // 104REC / 107QTC
 }  // namespace request
 

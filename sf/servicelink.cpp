@@ -29,14 +29,14 @@ core::TPosted TServiceLink::Post(const TRequestKind& kind, const std::string& ut
 }
 
 bool TServiceLink::Send(const TRequestKind& kind, const std::string& utf8Document, bool debug,
-                        const core::TCheck& check, const std::function<void(const core::TReply&)>& take) {
+                        const std::function<void(const core::TReply&)>& take) {
     const core::TPosted posted = Post(kind, utf8Document);
-    return core::Exchange(debug, posted, ReplyWords(), check, take);
+    return core::Exchange(debug, posted, ReplyWords(), Check(kind), take);
 }
 
-TUploadReply TServiceLink::Upload(const TRequestKind& kind, const std::string& utf8Document, bool debug,
-                                  const core::TCheck& check) {
+TUploadReply TServiceLink::Upload(const TRequestKind& kind, const std::string& utf8Document, bool debug) {
     const core::TPosted posted = Post(kind, utf8Document);
+    const core::TCheck check = Check(kind);
     try {
         if (core::ShowTransportFailure(posted, debug, check.ReplyCaption)) return TUploadReply::Unread;
         core::TReply reply;

@@ -57,16 +57,15 @@ public:
     // asks.
     core::TWMSAPI::TKeptConnection KeepConnection() { return core::TWMSAPI::TKeptConnection(api_); }
 
-    // Posts the document as a request of that kind and runs the exchange with the SF reply words, the reply
-    // logged while debug is set; take reads an accepted reply. Errors while composing the body reach the
-    // caller.
+    // Posts the document as a request of that kind and runs the exchange with the SF reply words and the
+    // kind's check, the reply logged while debug is set; take reads an accepted reply. Errors while
+    // composing the body reach the caller.
     bool Send(const TRequestKind& kind, const std::string& utf8Document, bool debug,
-              const core::TCheck& check, const std::function<void(const core::TReply&)>& take = nullptr);
-    // Posts an upload dialog's document and reads the reply, logged after the check's reply caption while
-    // debug is set, judged by the check's rule; a refusal is shown. Errors while composing the body reach
+              const std::function<void(const core::TReply&)>& take = nullptr);
+    // Posts an upload dialog's document and reads the reply, logged after the kind's reply caption while
+    // debug is set, judged by its check's rule; a refusal is shown. Errors while composing the body reach
     // the caller.
-    TUploadReply Upload(const TRequestKind& kind, const std::string& utf8Document, bool debug,
-                        const core::TCheck& check);
+    TUploadReply Upload(const TRequestKind& kind, const std::string& utf8Document, bool debug);
 
 private:
     // "mothed=...&username=...&password=...&warehouseid=...&customerid=...&messageid=...&stdno=...&xml=...",

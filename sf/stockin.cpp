@@ -80,8 +80,7 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         return false;
 
     const core::TBillCause cause = core::StockInCause(bill);
-    return SendAndMark(request::SubmitStockIn(cause), BuildAsnXml(bill, lines, cause),
-                       Accepting("入库单申请响应xml:", "入库单申请失败, 错误码: "), core::kStockIns,
+    return SendAndMark(request::SubmitStockIn(cause), BuildAsnXml(bill, lines, cause), core::kStockIns,
                        stockInId);
 }
 
@@ -99,8 +98,7 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
     if (bill.IsEmpty()) return false;
     if (core::RefuseCancelIfDone(bill, core::kReceivedRefusal)) return false;
     // Nothing is written back: the bill keeps its flag whatever the service answers.
-    return Link.Send(request::CancelStockIn(core::StockInCause(bill)), BuildAsnCancelXml(bill), IsDebug,
-                     Accepting("入库单取消响应xml: ", "入库单取消失败, 错误码: "));
+    return Link.Send(request::CancelStockIn(core::StockInCause(bill)), BuildAsnCancelXml(bill), IsDebug);
 }
 
 }  // namespace sf

@@ -38,7 +38,6 @@ void TWMSImpl::ReadStockInResult(const pugi::xml_document& reply) {
 
 bool TWMSImpl::SendStockInQuery(const TDataSet& bill, const core::TBillCause& cause) {
     return Link.Send(request::QueryStockIn(cause), BuildStockInQueryXml(bill), IsDebug,
-                     Accepting("入库单查询响应xml: ", "入库单查询失败, 错误码: "),
                      [this](const core::TReply& reply) {
                          ClearStockInDetails();
                          ReadStockInResult(reply.Document);
@@ -48,8 +47,7 @@ bool TWMSImpl::SendStockInQuery(const TDataSet& bill, const core::TBillCause& ca
 bool TWMSImpl::IsStockInReceived(const TDataSet& bill, const core::TBillCause& cause) {
     // A refusal is no answer to the audit: the caller says the bill is not received.
     bool received = false;
-    return Link.Send(request::QueryStockIn(cause), BuildStockInQueryXml(bill), IsDebug,
-                     Quiet("入库单状态查询响应xml: "),
+    return Link.Send(request::CheckStockIn(cause), BuildStockInQueryXml(bill), IsDebug,
                      [&received](const core::TReply& reply) {
                          received = reply.Contains("<STATUS>10</STATUS>");
                      }) &&

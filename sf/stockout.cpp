@@ -118,8 +118,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     // Sales stock-outs reach the warehouse as sales orders.
     const core::TBillCause cause = core::StockOutCause(bill);
     if (cause == core::TBillCause::SalesStockOut) return false;
-    return SendAndMark(request::SubmitStockOut(cause), BuildStockOutXml(bill, lines, cause),
-                       Accepting("出库单申请响应xml: ", "出库单申请失败, 错误码: "), core::kStockOuts,
+    return SendAndMark(request::SubmitStockOut(cause), BuildStockOutXml(bill, lines, cause), core::kStockOuts,
                        stockOutId);
 }
 
@@ -131,8 +130,7 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
     if (bill.IsEmpty()) return false;
     const core::TBillCause cause = core::StockOutCause(bill);
     if (cause == core::TBillCause::SalesStockOut) return true;
-    return Link.Send(request::CancelStockOut(cause), BuildStockOutCancelXml(bill), IsDebug,
-                     Accepting("出库单取消响应xml: ", "出库单取消失败, 错误码: "));
+    return Link.Send(request::CancelStockOut(cause), BuildStockOutCancelXml(bill), IsDebug);
 }
 
 }  // namespace sf

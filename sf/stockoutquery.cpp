@@ -35,12 +35,10 @@ void TWMSImpl::ReadStockOutResult(const pugi::xml_document& reply) {
 bool TWMSImpl::SendStockOutQuery(const TDataSet& bill, const core::TBillCause& cause) {
     std::string document =
         cause == core::TBillCause::SalesStockOut ? BuildTradeQueryXml(bill) : BuildStockOutQueryXml(bill);
-    return Link.Send(request::QueryStockOut(cause), document, IsDebug,
-                     Accepting("出库单查询响应xml: ", "出库单查询失败, 错误码: "),
-                     [this](const core::TReply& reply) {
-                         ClearStockOutDetails();
-                         ReadStockOutResult(reply.Document);
-                     });
+    return Link.Send(request::QueryStockOut(cause), document, IsDebug, [this](const core::TReply& reply) {
+        ClearStockOutDetails();
+        ReadStockOutResult(reply.Document);
+    });
 }
 
 bool TWMSImpl::IsStockOutDelivered(const TDataSet& bill, const core::TBillCause& cause) {
@@ -48,7 +46,6 @@ bool TWMSImpl::IsStockOutDelivered(const TDataSet& bill, const core::TBillCause&
     bool shipped = false;
     return Link.Send(
                request::CheckStockOut(cause), BuildStockOutQueryXml(bill), IsDebug,
-               Quiet("出库单状态查询响应xml: "),
                [&shipped](const core::TReply& reply) { shipped = reply.Contains("<STATUS>10</STATUS>"); }) &&
            shipped;
 }

@@ -88,8 +88,7 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
                         "\r\n存在不同货主ID的商品, 同一个单据只能申请同个货主ID的商品。"))
         return false;
 
-    return SendAndMark(request::SubmitTrade, BuildTradeXml(order, lines),
-                       Accepting("订单申请响应xml: ", "销售订单申请失败, 错误码: "), core::kTrades, tradeId);
+    return SendAndMark(request::SubmitTrade, BuildTradeXml(order, lines), core::kTrades, tradeId);
 }
 
 std::string TWMSImpl::BuildTradeCancelXml(const TDataSet& order) {
@@ -104,8 +103,7 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
     TDataSet& order = orderQuery.DataSet();
     if (order.IsEmpty()) return false;
     // The flag is not tested: the cancel goes out whatever the client believes the service holds.
-    const bool accepted = Link.Send(request::CancelTrade, BuildTradeCancelXml(order), IsDebug,
-                                    Accepting("订单取消响应xml: ", "销售单取消失败, 错误码: "));
+    const bool accepted = Link.Send(request::CancelTrade, BuildTradeCancelXml(order), IsDebug);
     if (accepted) {
         core::MarkPosted(core::kTrades, tradeId, core::kCancelled);
         core::ShowPrompt("销售单" + core::FieldText(order, "TradeNo") + "取消成功");

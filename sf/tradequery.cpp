@@ -51,7 +51,6 @@ void WriteShipment(const TOrderState& state, core::TCarrierCodes& carriers) {
 void TWMSImpl::SendTradeStatusQuery(const TDataSet& order, core::TCarrierCodes& carriers) {
     // An unreadable reply or a failed carrier look-up ends this order's step; the batch goes on.
     Link.Send(request::QueryTrade, BuildTradeQueryXml(order), IsDebug,
-              Unrefused("订单状态查询响应xml: ", "销售单查询失败, 错误码: "),
               [&carriers](const core::TReply& reply) {
                   for (pugi::xml_node info : OrderNosChildren(reply.Document)) {
                       if (!NodeNameIs(info, "orderinfo")) continue;
@@ -68,7 +67,6 @@ void TWMSImpl::SendTradeStatusQuery(const TDataSet& order, core::TCarrierCodes& 
 bool TWMSImpl::IsTradeShipped(const TDataSet& order) {
     bool shipped = false;
     return Link.Send(request::QueryTrade, BuildTradeQueryXml(order), IsDebug,
-                     Unrefused("订单状态查询响应xml: ", "销售单查询失败, 错误码: "),
                      [&shipped](const core::TReply& reply) {
                          for (pugi::xml_node info : OrderNosChildren(reply.Document)) {
                              std::string status;
@@ -90,7 +88,6 @@ std::string TWMSImpl::BuildTradeTrackXml(const TDataSet& order) {
 bool TWMSImpl::SendTradeTrack(const TDataSet& order) {
     // Once accepted, what was read is shown.
     return Link.Send(request::TrackTrade, BuildTradeTrackXml(order), IsDebug,
-                     Unrefused("订单状态跟踪响应xml: ", "订单状态跟踪失败, 错误码: "),
                      [this](const core::TReply& reply) {
                          ClearWaybillSteps();
                          for (pugi::xml_node node : OrderNosChildren(reply.Document)) {

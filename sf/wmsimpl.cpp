@@ -20,8 +20,8 @@ forms::TForm* TWMSImpl::ShowSettings() {
 }
 
 bool TWMSImpl::SendAndMark(const TRequestKind& kind, const std::string& utf8Document,
-                           const core::TCheck& check, const core::TBillTable& table, std::int32_t id) {
-    const bool accepted = Link.Send(kind, utf8Document, IsDebug, check);
+                           const core::TBillTable& table, std::int32_t id) {
+    const bool accepted = Link.Send(kind, utf8Document, IsDebug);
     if (accepted) core::MarkPosted(table, id, core::kPosted);
     return accepted;
 }

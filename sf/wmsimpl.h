@@ -52,8 +52,8 @@ private:
     TServiceLink Link;
 
     // Sends a submit and, once the service accepted it, marks the bill posted.
-    bool SendAndMark(const TRequestKind& kind, const std::string& utf8Document, const core::TCheck& check,
-                     const core::TBillTable& table, std::int32_t id);
+    bool SendAndMark(const TRequestKind& kind, const std::string& utf8Document, const core::TBillTable& table,
+                     std::int32_t id);
 
     // False, after telling the user, when the stock bill's warehouse (fields WareHouseID, WMSWarehouseCode)
     // has no SF warehouse code.

@@ -26,6 +26,10 @@ const TRequestKind StockOutCancel = {
 
 const TRequestKind Item = {"ItemRequest",
                            "商品信息同步接口响应xml:", "商品信息同步接口失败, 错误码: ", "错误信息: "};
+
+const TQueryKind Receipts = {"GetReceipts", "RECEIPT", "入库单查询接口响应xml:"};
+const TQueryKind OrderShipments = {"GetShipments", "SHIPMENT", "订单查询接口响应xml:"};
+const TQueryKind BillShipments = {"GetShipments", "SHIPMENT", "出库单查询接口响应xml:"};
 }  // namespace request
 
 const core::TPostPolicy& PostPolicy() {
@@ -41,33 +45,6 @@ const core::TPostPolicy& PostPolicy() {
         .ContentType = "application/x-www-form-urlencoded;charset=utf-8",
     };
     return policy;
-}
-
-core::TPosted TWMSAPI::Post(const std::string& url, const std::string& messageFrom,
-                            const std::string& subject, const std::string& xml) {
-    const std::optional<core::TPosted> reply = core::TWMSAPI::Post({
-        .Url = url,
-        // Documents with many lines grow large: no limit.
-        .Body = core::UrlEncode(xml, {.MaxEncoded = core::kNoLimit}),
-        .Headers = {"Message-From:" + messageFrom, "Subject:" + subject},
-        .Described = " MessageFrom=" + messageFrom + " Subject=" + subject + " xml=" + xml,
-    });
-    // Both headers are the sender's own words. Were one refused, its box has told the user, as a failed
-    // exchange's does.
-    return reply.value_or(core::TPosted{.Failed = true});
-}
-
-std::optional<core::TPosted> TWMSAPI::PostQuery(const std::string& url, const std::string& messageFrom,
-                                                const std::string& subject, const std::string& customerId,
-                                                const std::string& wareHouse, const std::string& id) {
-    // The service reads the time range as given even when empty, so both headers always go.
-    return core::TWMSAPI::Post({
-        .Url = url,
-        .Headers = {"Message-From:" + messageFrom, "Subject:" + subject, "CustomerID:" + customerId,
-                    "WareHouse:" + wareHouse, "ID:" + id, "BeginTime:", "EndTime:"},
-        .Described = " MessageFrom=" + messageFrom + " Subject=" + subject + " CompanyID=" + customerId +
-                     " WareHouseID=" + wareHouse + " ID=" + id,
-    });
 }
 
 std::string ChildText(const pugi::xml_node& node, const char* name) {
@@ -100,8 +77,8 @@ bool HoldsAnswer(const core::TReply& reply, const char* element) {
 }
 
 std::string RefusalMessage(const TRequestKind& kind, const std::string& replyText) {
-    return kind.FailurePrefix + ElementText(replyText, "Code") + kind.Separator +
-           ElementText(replyText, "Description");
+    return core::Screenful(kind.FailurePrefix + ElementText(replyText, "Code") + kind.Separator +
+                           ElementText(replyText, "Description"));
 }
 
 bool RefuseUnmappedWarehouse(const TDataSet& row) {

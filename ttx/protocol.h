@@ -1,6 +1,6 @@
 #pragma once
 // The TTX service's protocol: documents posted percent-encoded and named by message headers, header-only
-// queries, the words of each kind of document request, and what a reply says.
+// queries, the words of each kind of request and query, and what a reply says.
 
 #include <optional>
 #include <string>
@@ -19,23 +19,6 @@ inline constexpr const char* kMessageFrom = "ZMBN";
 // How the TTX transport posts: it logs every exchange and shows its own failure. A function, not a global:
 // the plug-in object takes it while the library loads.
 const core::TPostPolicy& PostPolicy();
-
-// The shared transport with the TTX service's words: the message headers of a document request and the
-// parameter headers of a query.
-class TWMSAPI final : public core::TWMSAPI {
-public:
-    TWMSAPI() : core::TWMSAPI(PostPolicy()) {}
-
-    // Posts the document (UTF-8), percent-encoded, as the whole form body.
-    core::TPosted Post(const std::string& url, const std::string& messageFrom, const std::string& subject,
-                       const std::string& xml);
-    // Asks with headers only; the body is empty. Nothing when the query is refused before it is sent (a
-    // header value holding a control character, named in its box): that ends the operation, where a failed
-    // exchange is a query without an answer.
-    std::optional<core::TPosted> PostQuery(const std::string& url, const std::string& messageFrom,
-                                           const std::string& subject, const std::string& customerId,
-                                           const std::string& wareHouse, const std::string& id);
-};
 
 // The words of one kind of document request.
 struct TRequestKind {
@@ -56,6 +39,21 @@ extern const TRequestKind StockOutCancel;
 extern const TRequestKind Item;
 }  // namespace request
 
+// The words of one kind of query: its subject, the element of its answer and the debug log caption of the
+// reply.
+struct TQueryKind {
+    const char* Subject;      // "GetReceipts"
+    const char* Answer;       // "RECEIPT": a reply holds the answer when its text holds "<RECEIPT>"
+    const char* ResponseLog;  // the debug log caption of the reply
+};
+
+namespace request {
+extern const TQueryKind Receipts;
+// The shipment of an order and that of a stock-out bill: one subject, logged apart.
+extern const TQueryKind OrderShipments;
+extern const TQueryKind BillShipments;
+}  // namespace request
+
 // True when the reply refuses: any of its Success elements, at any depth, holds "false" (blanks, letter case
 // and attributes aside, CDATA read as text), or its text holds "<Success>false</Success>". The tree is walked
 // without recursion: a reply may be nested as deep as it likes.
@@ -68,7 +66,7 @@ bool HoldsAnswer(const core::TReply& reply, const char* element);
 // The text between the first open tag and the first close tag after it; "" when either is missing.
 std::string ElementText(const std::string& replyText, const std::string& name);
 
-// The refusal message of a request of the kind.
+// The refusal message of a request of the kind, cut to a screenful (core::Screenful).
 std::string RefusalMessage(const TRequestKind& kind, const std::string& replyText);
 
 // The text of the element's first child of that name, as a system text; "" when there is none.

@@ -1,21 +1,46 @@
 #include "ttx/servicelink.h"
 
 #include <exception>
+#include <optional>
 
 #include "core/debuglog.h"
+#include "core/formcoding.h"
 #include "core/prompt.h"
 #include "core/query.h"
 
 namespace ttx {
+namespace {
+
+// True when the post brought no reply to read: a failed exchange (shown by the transport) or an empty reply.
+bool NoReply(const core::TPosted& posted) { return posted.Failed || posted.Text.empty(); }
+
+}  // namespace
 
 TSettings TSettings::Read() { return core::ReadSettings(kSettingKeys); }
 
+core::TPosted TServiceLink::Post(const TRequestKind& kind, const std::string& document) {
+    const std::string messageFrom = kMessageFrom, subject = kind.Subject;
+    const std::optional<core::TPosted> reply = api_.Post({
+        .Url = settings_.sServiceUrl,
+        // Documents with many lines grow large: no limit.
+        .Body = core::UrlEncode(document, {.MaxEncoded = core::kNoLimit}),
+        .Headers = {"Message-From:" + messageFrom, "Subject:" + subject},
+        .Described = " MessageFrom=" + messageFrom + " Subject=" + subject + " xml=" + document,
+    });
+    // Both headers are the sender's own words. Were one refused, its box has told the user, as a failed
+    // exchange's does.
+    return reply.value_or(core::TPosted{.Failed = true});
+}
+
 bool TServiceLink::Send(const TRequestKind& kind, const std::string& document, bool debug) {
-    const core::TPosted posted = api_.Post(settings_.sServiceUrl, kMessageFrom, kind.Subject, document);
+    return CheckReply(kind, Post(kind, document), debug);
+}
+
+bool TServiceLink::CheckReply(const TRequestKind& kind, const core::TPosted& posted, bool debug) {
     if (NoReply(posted)) return false;
     try {
         core::TReply reply;
-        Read(posted, reply);
+        core::ReadReplyOrThrow(posted.Text, reply);
         if (debug) core::WriteDebugLog(kind.ResponseLog + reply.Text);
         if (!IsRefusal(reply)) return true;
         core::ShowPrompt(RefusalMessage(kind, reply.Text));
@@ -25,13 +50,36 @@ bool TServiceLink::Send(const TRequestKind& kind, const std::string& document, b
     return false;
 }
 
-std::optional<core::TPosted> TServiceLink::Query(const char* subject, const std::string& wareHouse,
-                                                 const std::string& id) {
-    return api_.PostQuery(settings_.sServiceUrl, kMessageFrom, subject, settings_.sOwnerCode, wareHouse, id);
+std::optional<core::TPosted> TServiceLink::PostQuery(const TQueryKind& kind, const std::string& wareHouse,
+                                                     const std::string& id) {
+    const std::string messageFrom = kMessageFrom, subject = kind.Subject, owner = settings_.sOwnerCode;
+    // The service reads the time range as given even when empty, so both headers always go.
+    return api_.Post({
+        .Url = settings_.sServiceUrl,
+        .Headers = {"Message-From:" + messageFrom, "Subject:" + subject, "CustomerID:" + owner,
+                    "WareHouse:" + wareHouse, "ID:" + id, "BeginTime:", "EndTime:"},
+        .Described = " MessageFrom=" + messageFrom + " Subject=" + subject + " CompanyID=" + owner +
+                     " WareHouseID=" + wareHouse + " ID=" + id,
+    });
 }
 
-void TServiceLink::Read(const core::TPosted& posted, core::TReply& reply) {
-    core::ReadReplyOrThrow(posted.Text, reply);
+TAnswer TServiceLink::Query(const TQueryKind& kind, const std::string& wareHouse, const std::string& id,
+                            bool debug, const std::function<void(const core::TReply&)>& take) {
+    const std::optional<core::TPosted> posted = PostQuery(kind, wareHouse, id);
+    if (!posted) return TAnswer::Refused;
+    if (NoReply(*posted)) return TAnswer::Unread;
+    TAnswer answer = TAnswer::Unread;
+    try {
+        core::TReply reply;
+        core::ReadReplyOrThrow(posted->Text, reply);
+        if (debug) core::WriteDebugLog(kind.ResponseLog + reply.Text);
+        if (!HoldsAnswer(reply, kind.Answer)) return TAnswer::Missing;
+        answer = TAnswer::Found;
+        take(reply);
+    } catch (const std::exception& e) {
+        core::ShowPrompt(std::string("异常：") + e.what());
+    }
+    return answer;
 }
 
 }  // namespace ttx

@@ -2,6 +2,7 @@
 // The plug-in's one way to the TTX service: its settings and its transport. Every document request and every
 // query is composed, posted and checked here.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,6 +28,15 @@ inline constexpr core::TSettingKey<TSettings> kSettingKeys[] = {
     {"TTXWMSOwnerCode", &TSettings::sOwnerCode},
 };
 
+// What a query came back with.
+enum class TAnswer {
+    Found,    // the reply holds the answer, which take has read
+    Missing,  // the reply was read and holds none: not there yet, or a refusal
+    Unread,   // no reply to read: a failed exchange or an empty reply (both shown by the transport), or a
+              // reply that does not load (shown as "异常：" + why)
+    Refused,  // never asked: a header value the query cannot send, named in its box; the operation ends
+};
+
 class TServiceLink {
 public:
     const TSettings& Settings() const { return settings_; }
@@ -41,21 +51,25 @@ public:
     // after the kind's refusal message for a refusal; otherwise true. While debug is on, the reply text is
     // logged after the kind's caption.
     bool Send(const TRequestKind& kind, const std::string& document, bool debug);
+    // Send's check of what the post brought.
+    static bool CheckReply(const TRequestKind& kind, const core::TPosted& posted, bool debug);
 
-    // Asks under the subject ("GetReceipts") for the owner's warehouse and id, with headers only. Nothing
-    // when the query is refused before it is sent, which ends the operation; a failed exchange has been
-    // shown by the transport.
-    std::optional<core::TPosted> Query(const char* subject, const std::string& wareHouse,
-                                       const std::string& id);
-
-    // True when the post brought no reply to read: a failed exchange (shown by the transport) or an empty
-    // reply.
-    static bool NoReply(const core::TPosted& posted) { return posted.Failed || posted.Text.empty(); }
-    // Reads a service's reply; raises for one that does not load.
-    static void Read(const core::TPosted& posted, core::TReply& reply);
+    // Asks under the kind's subject for the owner's warehouse and id, with headers only, and checks the
+    // reply: once it holds the kind's answer (and is no refusal), take reads it. While debug is on, a reply
+    // that loads is logged after the kind's caption. An error inside take is shown as "异常：" + why and ends
+    // the taking; the answer stays found.
+    TAnswer Query(const TQueryKind& kind, const std::string& wareHouse, const std::string& id, bool debug,
+                  const std::function<void(const core::TReply&)>& take);
 
 private:
-    TWMSAPI api_;
+    // Posts the document, percent-encoded, as the whole form body under the message headers.
+    core::TPosted Post(const TRequestKind& kind, const std::string& document);
+    // Asks with headers only; the body is empty. Nothing when the query is refused before it is sent (a
+    // header value holding a control character, named in its box).
+    std::optional<core::TPosted> PostQuery(const TQueryKind& kind, const std::string& wareHouse,
+                                           const std::string& id);
+
+    core::TWMSAPI api_{PostPolicy()};
     TSettings settings_;
 };
 

@@ -2,7 +2,6 @@
 // receipt check of the client's audit.
 
 #include <exception>
-#include <optional>
 #include <string>
 
 #include "core/bills.h"
@@ -26,42 +25,33 @@ std::string BillSql(const char* columns, std::int32_t stockInId) {
 }  // namespace
 
 TAnswer TWMSImpl::QueryReceipts(TDataSet& bill) {
-    const std::optional<core::TPosted> posted =
-        Link.Query("GetReceipts", core::FieldText(bill, "WMSWarehouseCode"), core::FieldText(bill, "BillID"));
-    if (!posted) return TAnswer::Refused;
-    if (TServiceLink::NoReply(*posted)) return TAnswer::Missing;
-    TAnswer answer = TAnswer::Missing;
-    try {
-        core::TReply reply;
-        Link.Read(*posted, reply);
-        DebugLog("入库单查询接口响应xml:", reply.Text);
-        if (!HoldsAnswer(reply, "RECEIPT")) return TAnswer::Missing;
-        answer = TAnswer::Found;
-        // Nothing of an earlier bill's receipt may be shown or stored with this one.
-        sReceiptCompany.clear(), sReceiptWareHouse.clear(), sReceiptId.clear(), sReceiptType.clear(),
-            sReceiptDate.clear();
-        ClearStockInDetails();
-        for (pugi::xml_node receipt : reply.Document.document_element().children()) {
-            if (!xml::NodeNameIs(receipt, "RECEIPT")) continue;
-            for (pugi::xml_node field : receipt.children()) {
-                if (xml::NodeNameIs(field, "Company")) sReceiptCompany = xml::AnsiText(field);
-                if (xml::NodeNameIs(field, "WareHouse")) sReceiptWareHouse = xml::AnsiText(field);
-                if (xml::NodeNameIs(field, "ReceiptId")) sReceiptId = xml::AnsiText(field);
-                if (xml::NodeNameIs(field, "ReceiptType")) sReceiptType = xml::AnsiText(field);
-                if (xml::NodeNameIs(field, "ReceiptDate")) sReceiptDate = xml::AnsiText(field);
-                if (!xml::NodeNameIs(field, "Items")) continue;
-                for (pugi::xml_node item : field.children()) {
-                    if (!xml::NodeNameIs(item, "Item")) continue;
-                    lstStockInDetails.push_back({ChildText(item, "Item"), ChildText(item, "ItemName"),
-                                                 ChildText(item, "ItemCount"),
-                                                 ChildText(item, "ItemStatus")});
-                }
-            }
-        }
-    } catch (const std::exception& e) {
-        core::ShowPrompt(std::string("异常：") + e.what());
-    }
-    return answer;
+    const TAnswer answer =
+        Link.Query(request::Receipts, core::FieldText(bill, "WMSWarehouseCode"),
+                   core::FieldText(bill, "BillID"), IsDebug, [this](const core::TReply& reply) {
+                       // Nothing of an earlier bill's receipt may be shown or stored with this one.
+                       sReceiptCompany.clear(), sReceiptWareHouse.clear(), sReceiptId.clear(),
+                           sReceiptType.clear(), sReceiptDate.clear();
+                       ClearStockInDetails();
+                       for (pugi::xml_node receipt : reply.Document.document_element().children()) {
+                           if (!xml::NodeNameIs(receipt, "RECEIPT")) continue;
+                           for (pugi::xml_node field : receipt.children()) {
+                               if (xml::NodeNameIs(field, "Company")) sReceiptCompany = xml::AnsiText(field);
+                               if (xml::NodeNameIs(field, "WareHouse"))
+                                   sReceiptWareHouse = xml::AnsiText(field);
+                               if (xml::NodeNameIs(field, "ReceiptId")) sReceiptId = xml::AnsiText(field);
+                               if (xml::NodeNameIs(field, "ReceiptType")) sReceiptType = xml::AnsiText(field);
+                               if (xml::NodeNameIs(field, "ReceiptDate")) sReceiptDate = xml::AnsiText(field);
+                               if (!xml::NodeNameIs(field, "Items")) continue;
+                               for (pugi::xml_node item : field.children()) {
+                                   if (!xml::NodeNameIs(item, "Item")) continue;
+                                   lstStockInDetails.push_back(
+                                       {ChildText(item, "Item"), ChildText(item, "ItemName"),
+                                        ChildText(item, "ItemCount"), ChildText(item, "ItemStatus")});
+                               }
+                           }
+                       }
+                   });
+    return answer == TAnswer::Unread ? TAnswer::Missing : answer;
 }
 
 void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {

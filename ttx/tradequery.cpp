@@ -2,7 +2,6 @@
 // carrier and waybill written back for a batch of orders, the delivery check and the shipment dialog.
 
 #include <exception>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -33,46 +32,35 @@ std::string RequiredText(const pugi::xml_node& item, const char* name) {
 
 TAnswer TWMSImpl::QueryShipments(TDataSet& row, const std::string& idSource) {
     const bool byOrder = idSource == "1";
-    const std::optional<core::TPosted> posted =
-        Link.Query("GetShipments", core::FieldText(row, "WMSWarehouseCode"),
-                   core::FieldText(row, byOrder ? "TradeNo" : "BillID"));
-    if (!posted) return TAnswer::Refused;
-    if (TServiceLink::NoReply(*posted)) return TAnswer::Missing;
-    TAnswer answer = TAnswer::Missing;
-    try {
-        core::TReply reply;
-        Link.Read(*posted, reply);
-        DebugLog(byOrder ? "订单查询接口响应xml:" : "出库单查询接口响应xml:", reply.Text);
-        if (!HoldsAnswer(reply, "SHIPMENT")) return TAnswer::Missing;
-        answer = TAnswer::Found;
-        // Nothing of an earlier order's shipment may be shown or stored with this one.
-        sShipmentCompany.clear(), sShipmentWareHouse.clear(), sShipmentId.clear(), sShipmentCarrier.clear(),
-            sTrackingNumber.clear(), sShipmentDate.clear();
-        ClearStockOutDetails();
-        for (pugi::xml_node shipment : reply.Document.document_element().children()) {
-            if (!xml::NodeNameIs(shipment, "SHIPMENT")) continue;
-            for (pugi::xml_node field : shipment.children()) {
-                if (xml::NodeNameIs(field, "Company")) sShipmentCompany = xml::AnsiText(field);
-                if (xml::NodeNameIs(field, "WareHouse")) sShipmentWareHouse = xml::AnsiText(field);
-                if (xml::NodeNameIs(field, "ShipmentId")) sShipmentId = xml::AnsiText(field);
-                if (xml::NodeNameIs(field, "Carrier")) sShipmentCarrier = xml::AnsiText(field);
-                if (xml::NodeNameIs(field, "TrackingNumber")) sTrackingNumber = xml::AnsiText(field);
-                if (xml::NodeNameIs(field, "ShipmentDate")) sShipmentDate = xml::AnsiText(field);
+    const TAnswer answer = Link.Query(
+        byOrder ? request::OrderShipments : request::BillShipments, core::FieldText(row, "WMSWarehouseCode"),
+        core::FieldText(row, byOrder ? "TradeNo" : "BillID"), IsDebug, [this](const core::TReply& reply) {
+            // Nothing of an earlier order's shipment may be shown or stored with this one.
+            sShipmentCompany.clear(), sShipmentWareHouse.clear(), sShipmentId.clear(),
+                sShipmentCarrier.clear(), sTrackingNumber.clear(), sShipmentDate.clear();
+            ClearStockOutDetails();
+            for (pugi::xml_node shipment : reply.Document.document_element().children()) {
+                if (!xml::NodeNameIs(shipment, "SHIPMENT")) continue;
+                for (pugi::xml_node field : shipment.children()) {
+                    if (xml::NodeNameIs(field, "Company")) sShipmentCompany = xml::AnsiText(field);
+                    if (xml::NodeNameIs(field, "WareHouse")) sShipmentWareHouse = xml::AnsiText(field);
+                    if (xml::NodeNameIs(field, "ShipmentId")) sShipmentId = xml::AnsiText(field);
+                    if (xml::NodeNameIs(field, "Carrier")) sShipmentCarrier = xml::AnsiText(field);
+                    if (xml::NodeNameIs(field, "TrackingNumber")) sTrackingNumber = xml::AnsiText(field);
+                    if (xml::NodeNameIs(field, "ShipmentDate")) sShipmentDate = xml::AnsiText(field);
+                }
+                for (pugi::xml_node item : shipment.child("Items").children()) {
+                    if (!xml::NodeNameIs(item, "Item")) continue;
+                    TStockOutDetails line;
+                    line.Item = RequiredText(item, "Item");
+                    line.ItemName = RequiredText(item, "ItemName");
+                    line.ItemCount = RequiredText(item, "ItemCount");
+                    line.ItemStatus = ChildText(item, "ItemStatus");
+                    lstStockOutDetails.push_back(std::move(line));
+                }
             }
-            for (pugi::xml_node item : shipment.child("Items").children()) {
-                if (!xml::NodeNameIs(item, "Item")) continue;
-                TStockOutDetails line;
-                line.Item = RequiredText(item, "Item");
-                line.ItemName = RequiredText(item, "ItemName");
-                line.ItemCount = RequiredText(item, "ItemCount");
-                line.ItemStatus = ChildText(item, "ItemStatus");
-                lstStockOutDetails.push_back(std::move(line));
-            }
-        }
-    } catch (const std::exception& e) {
-        core::ShowPrompt(std::string("异常：") + e.what());
-    }
-    return answer;
+        });
+    return answer == TAnswer::Unread ? TAnswer::Missing : answer;
 }
 
 void TWMSImpl::QueryTradeStatus(std::string tradeIds) {
@@ -90,41 +78,33 @@ void TWMSImpl::QueryTradeStatus(std::string tradeIds) {
 
 bool TWMSImpl::ApplyTradeDelivery(TDataSet& order, core::TCarrierCodes& carriers) {
     const std::string tradeNo = core::FieldText(order, "TradeNo");
-    const std::optional<core::TPosted> posted =
-        Link.Query("GetShipments", core::FieldText(order, "WMSWarehouseCode"), tradeNo);
-    if (!posted) return false;
-    if (TServiceLink::NoReply(*posted)) return true;
-    try {
-        core::TReply reply;
-        Link.Read(*posted, reply);
-        DebugLog("出库单查询接口响应xml:", reply.Text);
-        if (!HoldsAnswer(reply, "SHIPMENT")) {
-            core::ShowPrompt("订单号[" + tradeNo + "]在WMS系统中还未发货,不能更新订单运单号");
-            return true;
-        }
-        for (pugi::xml_node shipment : reply.Document.document_element().children()) {
-            if (!xml::NodeNameIs(shipment, "SHIPMENT")) continue;
-            std::string shipmentId = "0", carrier = "0", trackingNumber;
-            for (pugi::xml_node field : shipment.children()) {
-                if (xml::NodeNameIs(field, "ShipmentId")) shipmentId = xml::AnsiText(field);
-                if (xml::NodeNameIs(field, "Carrier")) carrier = xml::AnsiText(field);
-                if (xml::NodeNameIs(field, "TrackingNumber")) trackingNumber = xml::AnsiText(field);
+    // Asked by the order number, logged as a stock-out bill's shipment.
+    const TAnswer answer = Link.Query(
+        request::BillShipments, core::FieldText(order, "WMSWarehouseCode"), tradeNo, IsDebug,
+        [&](const core::TReply& reply) {
+            for (pugi::xml_node shipment : reply.Document.document_element().children()) {
+                if (!xml::NodeNameIs(shipment, "SHIPMENT")) continue;
+                std::string shipmentId = "0", carrier = "0", trackingNumber;
+                for (pugi::xml_node field : shipment.children()) {
+                    if (xml::NodeNameIs(field, "ShipmentId")) shipmentId = xml::AnsiText(field);
+                    if (xml::NodeNameIs(field, "Carrier")) carrier = xml::AnsiText(field);
+                    if (xml::NodeNameIs(field, "TrackingNumber")) trackingNumber = xml::AnsiText(field);
+                }
+                // Only the order asked for is written, and only with a waybill to write.
+                if (shipmentId == "0" || shipmentId != tradeNo || carrier == "0" || trackingNumber.empty())
+                    continue;
+                const std::string& logisticId = carriers.Of(carrier);  // LookupLogisticID, once per code
+                // A carrier code without a mapping keeps the order's carrier.
+                const std::string carrierSet =
+                    logisticId.empty() ? std::string() : "LogisticID = " + core::QuotedStr(logisticId) + ", ";
+                core::ExecSql("Update G_Trade_TradeList set " + carrierSet +
+                              "PostID= " + core::QuotedStr(trackingNumber) +
+                              " where TradeID=" + core::FieldText(order, "TradeID"));
             }
-            // Only the order asked for is written, and only with a waybill to write.
-            if (shipmentId == "0" || shipmentId != tradeNo || carrier == "0" || trackingNumber.empty())
-                continue;
-            const std::string& logisticId = carriers.Of(carrier);  // LookupLogisticID, once per code
-            // A carrier code without a mapping keeps the order's carrier.
-            const std::string carrierSet =
-                logisticId.empty() ? std::string() : "LogisticID = " + core::QuotedStr(logisticId) + ", ";
-            core::ExecSql("Update G_Trade_TradeList set " + carrierSet +
-                          "PostID= " + core::QuotedStr(trackingNumber) +
-                          " where TradeID=" + core::FieldText(order, "TradeID"));
-        }
-    } catch (const std::exception& e) {
-        core::ShowPrompt(std::string("异常：") + e.what());
-    }
-    return true;
+        });
+    if (answer == TAnswer::Missing)
+        core::ShowPrompt("订单号[" + tradeNo + "]在WMS系统中还未发货,不能更新订单运单号");
+    return answer != TAnswer::Refused;
 }
 
 bool TWMSImpl::DeliverTrade(std::int32_t tradeId) {

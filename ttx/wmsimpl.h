@@ -23,13 +23,6 @@ struct TStockInDetails {
 };
 using TStockOutDetails = TStockInDetails;
 
-// What a receipt or shipment query came back with.
-enum class TAnswer {
-    Found,    // read into the receipt or shipment fields and lines
-    Missing,  // none: not there yet, a refusal, a reply that cannot be read or a failed exchange
-    Refused,  // never asked: a header value the query cannot send, named in its box; the operation ends
-};
-
 class TWMSImpl final : public core::TPluginObject {
 public:
     void Init(TApplication* application, HostDatabase* database, std::int32_t reserved, HostSession* session,
@@ -63,7 +56,8 @@ public:
     std::vector<TStockOutDetails> lstStockOutDetails;
 
 private:
-    // The receipt of the bill (BillID, WMSWarehouseCode) into the receipt fields and lines.
+    // The receipt of the bill (BillID, WMSWarehouseCode) into the receipt fields and lines: Found, Refused,
+    // or Missing (also for a reply not read).
     TAnswer QueryReceipts(TDataSet& bill);
     // The receipt QueryReceipts read and one of its lines into the confirmation tables. Database errors reach
     // the caller.
@@ -71,7 +65,7 @@ private:
     void InsertStockInConfirmDetail(const TStockInDetails& line);
 
     // The shipment of the order (idSource "1": TradeNo) or stock-out bill (BillID) at WMSWarehouseCode into
-    // the shipment fields and lines.
+    // the shipment fields and lines: Found, Refused, or Missing (also for a reply not read).
     TAnswer QueryShipments(TDataSet& row, const std::string& idSource);
     // Writes carrier and waybill of the shipped order of the row (TradeID, TradeNo, WMSWarehouseCode); false
     // when its query is refused.

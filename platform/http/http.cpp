@@ -62,14 +62,24 @@ struct Exchange {
     long idleLimitMs = 0;
     bool connected = false;
     bool timedOut = false;
+    bool tooLarge = false;  // the body grew past kMaxReplyBytes
     curl_off_t down = 0, up = 0;
     std::chrono::steady_clock::time_point lastActivity;
 };
 
 // The callbacks' data is cleared after each exchange; whatever libcurl still reports then goes nowhere.
+// A body that would grow past the bound ends the transfer: libcurl takes a short count for an error and
+// closes the connection.
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    if (user) static_cast<Exchange*>(user)->body.append(data, size * count);
-    return size * count;
+    const size_t n = size * count;
+    auto* exchange = static_cast<Exchange*>(user);
+    if (!exchange) return n;
+    if (n > kMaxReplyBytes - exchange->body.size()) {
+        exchange->tooLarge = true;
+        return 0;
+    }
+    exchange->body.append(data, n);
+    return n;
 }
 
 // The status line of the last response (after any interim one) is the error text of an HTTP error status.
@@ -200,11 +210,15 @@ std::string Client::Post(const std::string& url, const std::string& body) {
     if (exchange.timedOut)
         throw HttpError("Operation timed out after " + std::to_string(options_.readTimeoutMs) +
                         " milliseconds with no data transferred");
+    if (exchange.tooLarge)
+        throw HttpError("The reply is larger than " + std::to_string(kMaxReplyBytes) + " bytes");
     if (code != CURLE_OK) throw HttpError(error[0] ? error : curl_easy_strerror(code));
 
+    // Only the service's answer has a 2xx status: a redirect's or an error page's body is none, whatever
+    // it holds.
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 400)
+    if (status < 200 || status > 299)
         throw HttpError(exchange.statusLine.empty() ? "HTTP " + std::to_string(status) : exchange.statusLine);
     return std::move(exchange.body);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // One HTTP exchange on libcurl. No cookie carries over from one post to the next, and a post opens a
 // connection of its own and closes it after the answer unless the client is told to keep it. Only http and
-// https addresses are used.
+// https addresses are used, only a 2xx status is an answer, and a reply's size is bounded.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -10,6 +11,10 @@
 #include <vector>
 
 namespace http {
+
+// The most bytes a reply body may hold. Real replies stay within a few hundred kB; beyond this a service is
+// broken or hostile, and what it sends is not read on.
+inline constexpr std::size_t kMaxReplyBytes = 16 * 1024 * 1024;
 
 struct Options {
     long connectTimeoutMs = 60000;
@@ -31,8 +36,8 @@ struct Options {
 // line early, and what follows would go as a header line of its own.
 bool HoldsControlCharacter(std::string_view text);
 
-// The message is the library's error text, or the status line as received for an HTTP error status
-// ("HTTP/1.1 500 Internal Server Error").
+// The message is the library's error text, or the status line as received for a status that is no answer
+// ("HTTP/1.1 500 Internal Server Error", "HTTP/1.1 302 Found").
 class HttpError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -45,10 +50,11 @@ public:
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
-    // POSTs the body bytes exactly as given and returns the reply body as received. Redirects are not
-    // followed: a 3xx reply returns its own body. Throws HttpError on any failure, on a status >= 400, for an
-    // address of another scheme than http or https and for a header holding a control character (before
-    // anything is sent).
+    // POSTs the body bytes exactly as given and returns the reply body of a 2xx status as received (a 204's
+    // is empty; an interim 1xx before it is passed over). Throws HttpError on any failure: a final status
+    // other than 2xx (a redirect is not followed: it is no answer), a reply body over kMaxReplyBytes (read no
+    // further), an address of another scheme than http or https and a header holding a control character
+    // (both before anything is sent).
     std::string Post(const std::string& url, const std::string& body);
     // The further request headers of the next posts.
     void SetExtraHeaders(std::vector<std::string> lines) { options_.extraHeaders = std::move(lines); }

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/text.h"
 #include "tests/ht/ht_settings_fixture.h"
+#include "tests/support/hostile_replies.h"
 #include "tests/support/test_document.h"
 
 namespace {
@@ -414,6 +416,16 @@ TEST_F(HtGoods, ARefusedOrFailedUploadKeepsTheDialogOpenAndStoresNothing) {
                   forms::mrNone);
         EXPECT_EQ(Boxes(), std::vector<std::string>{httest::Box(c.box)});
     }
+    // A redirect is no answer, whatever its body says.
+    h.App().boxes.clear();
+    service.Push(support::Redirect(fake::HtReply(fake::HtAnswer::Success)));
+    EXPECT_EQ(GoodsDialog("btnAddGoods",
+                          [](forms::TForm& d) {
+                              Scan(d, "690173");
+                              Press(d, "btnSubmit");
+                          }),
+              forms::mrNone);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{httest::Box("获取接口发生异常！")});
     EXPECT_EQ(h.Count("select * from G_Wms_HT_GoodsInfo"), 0);
     EXPECT_TRUE(Captions().empty());
 }
@@ -498,6 +510,33 @@ TEST_F(HtStock, TheStockOfTheSelectedGoodsIsListed) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(HtStock, TheAnswerIsListedInEachWayTheServiceWritesIt) {
+    Select("lvGoods", 0);
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const std::string business = text::ToUtf8(
+        "<GetProductInventoryResponse><flag>SUCCESS</flag><products><product><skuCode>龙井-特级</skuCode>"
+        "<normalQuantity>12</normalQuantity><defectiveQuantity>1</defectiveQuantity></product></products>"
+        "</GetProductInventoryResponse>");
+    const struct {
+        const char* way;
+        std::string reply;
+    } cases[] = {
+        {"percent-encoded", fake::HtInventoryReply({{"龙井-特级", "12", "1"}})},
+        {"plain",
+         declaration + "<response><flag>SUCCESS</flag><bizData>" + business + "</bizData></response>"},
+        {"as CDATA text", declaration + "<response><flag>SUCCESS</flag><bizData><![CDATA[" + business +
+                              "]]></bizData></response>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        service.PushBody(c.reply);
+        Query();
+        EXPECT_TRUE(Boxes().empty());
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0].rows, (support::Rows{{"龙井-特级", "12", "1"}}));
+    }
+}
+
 TEST_F(HtStock, TheQueryAndTheUploadSendWithTheSettingsInitReadNotWithTheEdits) {
     // Changed settings, even saved ones, wait for the next Init.
     ChoosePage(0);
@@ -564,6 +603,12 @@ TEST_F(HtStock, RefusalsAndTransportFailuresAreShownAndNoListOpens) {
     service.Push(fake::HtAnswer::NotXml);
     Query();
     EXPECT_TRUE(Boxes().empty()) << "an unreadable answer ends the query silently";
+    // A redirect is no answer, whatever its body says.
+    service.Push(support::Redirect(
+        fake::HtInventoryReply({{.skuCode = "690173", .normalQuantity = "5", .defectiveQuantity = "0"}})));
+    Query();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{httest::Box("获取接口发生异常！")});
+    EXPECT_TRUE(dialogs.empty());
 
     window.reset();
     h.SetCfg("WMSHTURL", "http://127.0.0.1:" + std::to_string(fake::ClosedPort()) + "/ht/api");

@@ -42,7 +42,8 @@ TEST_P(WithoutQApplication, InitWithoutAnApplicationObjectRaisesAndBindsNothing)
               "WMS 接口插件无法显示窗口：客户端程序没有创建 QApplication 对象。");
 }
 
-INSTANTIATE_TEST_SUITE_P(Plugins, WithoutQApplication, ::testing::Values("WmsLinkSF", "WmsLinkHT", "WmsLinkTTX"));
+INSTANTIATE_TEST_SUITE_P(Plugins, WithoutQApplication,
+                         ::testing::Values("WmsLinkSF", "WmsLinkHT", "WmsLinkEMS", "WmsLinkTTX"));
 
 }  // namespace
 

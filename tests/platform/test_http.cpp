@@ -15,6 +15,8 @@
 
 #include "platform/http/http.h"
 #include "tests/support/fake_http.h"
+#include "tests/support/hostile_replies.h"
+#include "tests/support/raw_capture.h"
 #include "tests/support/transport_cases.h"
 
 namespace {
@@ -142,15 +144,55 @@ TEST(HttpPost, IgnoresProxiesFromTheEnvironment) {
     EXPECT_FALSE(requests[0].HasHeader("Proxy-Connection"));
 }
 
-TEST(HttpPost, DoesNotFollowARedirect) {
+TEST(HttpPost, ARedirectIsNeitherFollowedNorAnAnswer) {
     fake::HttpService service;
     service.Push({302, "moved", "text/html", 0, {{"Location", service.Url("/elsewhere")}}});
     service.SetDefault({200, "followed", "text/html"});
 
-    EXPECT_EQ(Post(service.Url("/first"), "a=1"), "moved");
+    EXPECT_EQ(PostError(service.Url("/first")), "HTTP/1.1 302 Found");
     std::vector<fake::Request> requests = service.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, "/first");
+}
+
+// Every 2xx status is an answer, a 204's empty; an interim 100 before the final status is passed over.
+TEST(HttpPost, Every2xxStatusIsAnAnswer) {
+    fake::HttpService service;
+    for (int status : {200, 201, 202}) {
+        SCOPED_TRACE(status);
+        service.Push({status, "<ok/>", "text/xml"});
+        EXPECT_EQ(Post(service.Url(), "a=1"), "<ok/>");
+    }
+    service.Push({204, "", ""});
+    EXPECT_EQ(Post(service.Url(), "a=1"), "");
+
+    const std::string body = "<ok/>";
+    const std::string final = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\n" + body;
+    support::RawCapture continued(support::RawCapture::Wire{"HTTP/1.1 100 Continue\r\n\r\n" + final});
+    EXPECT_EQ(Post(continued.Url(), "a=1"), body);
+    support::RawCapture interimOnly(
+        support::RawCapture::Wire{"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 302 Found\r\nContent-Length: 0\r\n"
+                                  "Connection: close\r\n\r\n"});
+    EXPECT_EQ(PostError(interimOnly.Url()), "HTTP/1.1 302 Found");
+}
+
+// Up to the bound a reply is read whole; a byte more and it is refused, whatever its status.
+TEST(HttpPost, AReplyIsReadUpToItsBoundAndNoFurther) {
+    fake::HttpService service;
+    service.Push({200, std::string(http::kMaxReplyBytes, 'a'), "text/plain"});
+    EXPECT_EQ(Post(service.Url(), "a=1").size(), http::kMaxReplyBytes);
+
+    const std::string refused = "The reply is larger than 16777216 bytes";
+    service.Push({200, std::string(http::kMaxReplyBytes + 1, 'a'), "text/plain"});
+    EXPECT_EQ(PostError(service.Url()), refused);
+    service.Push({500, std::string(http::kMaxReplyBytes + 1, 'a'), "text/plain"});
+    EXPECT_EQ(PostError(service.Url()), refused);
+
+    // Streamed without a length, it is not read on.
+    const support::Oversized streamed("<r>", "</r>");
+    service.Push(streamed.Answer());
+    EXPECT_EQ(PostError(service.Url()), refused);
+    EXPECT_LT(streamed.Served(), 2 * http::kMaxReplyBytes);
 }
 
 TEST(HttpPost, SpeaksOnlyHttp) {
@@ -290,6 +332,29 @@ TEST(HttpPost, OnlyAClientToldToKeepItsConnectionPostsAgainOnIt) {
         for (const char* body : {"a=1", "a=2", "a=3"}) EXPECT_EQ(client.Post(service.Url(), body), "");
         EXPECT_EQ(service.Connections(), keep ? 1 : 3);
     }
+}
+
+// A post that was no answer leaves a kept connection fit for the next post, or closed where it was cut off.
+TEST(HttpPost, AKeptConnectionServesTheNextPostAfterOneThatWasNoAnswer) {
+    fake::HttpService service;
+    http::Options options = Quick();
+    options.keepConnection = true;
+    http::Client client(options);
+    service.Push({302, "moved", "text/html", 0, {{"Location", service.Url("/elsewhere")}}});
+    EXPECT_THROW(client.Post(service.Url(), "a=1"), http::HttpError);
+    service.Push({200, "second", "text/plain"});
+    EXPECT_EQ(client.Post(service.Url(), "a=2"), "second");
+
+    const support::Oversized streamed("<r>", "</r>");
+    service.Push(streamed.Answer());
+    EXPECT_THROW(client.Post(service.Url(), "a=3"), http::HttpError);
+    service.Push({200, "fourth", "text/plain"});
+    EXPECT_EQ(client.Post(service.Url(), "a=4"), "fourth");
+
+    const std::vector<fake::Request> requests = service.Requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0].connection, requests[1].connection);
+    EXPECT_NE(requests[2].connection, requests[3].connection);
 }
 
 TEST(HttpPost, NoCookieCarriesOverToTheNextClient) {

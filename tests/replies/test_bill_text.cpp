@@ -28,17 +28,9 @@ TEST(BillText, AForbiddenCharacterRefusesTheOperationUnsentInEveryProvider) {
     fake::EmsService ems{emstest::kKeyValue};
     fake::TtxService ttx;
 
-    // An SF order of one line of uploaded goods, ready to submit.
     auto sfClient = [&](support::PluginHost& h) {
         replytest::SetSfSettings(h, sf.Url());
-        h.Exec(
-            "insert into G_Wms_SF_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values(4, 'SF');"
-            "insert into G_Trade_TradeList(TradeID, TradeNo, bWmsPost, LogisticID, WareHouseID, SndTo, "
-            "CustomerRemark) values(1, 'T1', 0, 4, 3, '张三', '尽快发货');"
-            "insert into G_Wms_SF_Bas_SKU(SKU, CustomerID, Descr_C, GoodsID, SpecID) "
-            "values('111', 'OWNER1', '茶杯', 11, 1);"
-            "insert into G_Trade_GoodsList(TradeID, RecNO, GoodsID, SpecID, SellCount, SellPrice) "
-            "values(1, 1, 11, 1, 2, 12.5)");
+        replytest::SeedSfOrder(h);
     };
     auto htClient = [&](support::PluginHost& h) {
         replytest::SetHtSettings(h, ht.Url());

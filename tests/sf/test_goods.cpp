@@ -170,6 +170,9 @@ TEST_F(SfGoods, RepliesDecideStatusAndWhetherTheDialogCloses) {
         {fake::HtmlPage(), forms::mrNone, nullptr, nullptr},
         // The transport's failure marker from the service is a reply that cannot be read, not a failure.
         {fake::Answer(200, support::kMarkerBeforeWords), forms::mrNone, nullptr, nullptr},
+        // A redirect is no answer, whatever its body says.
+        {support::Redirect(fake::SfSuccess().body), forms::mrNone, "获取接口发生异常: HTTP/1.1 302 Found",
+         nullptr},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.box ? c.box : c.answer.body);

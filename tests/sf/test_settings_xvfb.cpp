@@ -129,11 +129,11 @@ TEST_F(SfSettingsTest, TheRealWindowOnAnXServer) {
 
     const std::string x = "DISPLAY=" + display + " ";
     int status = 0;
-    std::string window = Shell(x + "timeout 20 xdotool search --sync --onlyvisible --name '^" +
-                                   text::ToUtf8("顺丰仓储接口配置") + "$'",
-                               status);
+    std::string windowId = Shell(x + "timeout 20 xdotool search --sync --onlyvisible --name '^" +
+                                     text::ToUtf8("顺丰仓储接口配置") + "$'",
+                                 status);
     ASSERT_EQ(status, 0) << "the settings window did not appear";
-    window = window.substr(0, window.find('\n'));
+    windowId = windowId.substr(0, windowId.find('\n'));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // painted
 
     const std::string dump = h.Dir() + "/screen.xwd";
@@ -150,7 +150,7 @@ TEST_F(SfSettingsTest, TheRealWindowOnAnXServer) {
     std::printf("screenshot: %s\n", path.toStdString().c_str());
 
     // Escape closes the window, as it closes any dialog; wmshost then ends as the client would.
-    Shell(x + "xdotool windowfocus --sync " + window + " key Escape", status);
+    Shell(x + "xdotool windowfocus --sync " + windowId + " key Escape", status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(wmshost.Wait(std::chrono::seconds(20)), 0);
 }

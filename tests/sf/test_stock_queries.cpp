@@ -254,8 +254,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SfStockQueries,
                                                     "采购退货查询",
                                                     "出库",
                                                     "实际发运数量"}),
-                         [](const ::testing::TestParamInfo<BillKind>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<BillKind>& kind) {
+                             return std::string(kind.param.name);
                          });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "sf_settings_fixture.h"
 #include "tests/support/fake_sf.h"
+#include "tests/support/hostile_replies.h"
 
 namespace sftest {
 namespace {
@@ -206,6 +207,13 @@ TEST_F(SfSupplier, RefusalsKeepTheDialogOpen) {
         EXPECT_EQ(h.BoxTexts(), Names{"[提示] 上传供应商资料失败, 错误码: E9 错误描述: 无效"});
         EXPECT_EQ(h.Count("select * from G_Wms_SF_Bas_Customer"), 0);
     }
+    // A redirect is no answer, whatever its body says.
+    h.App().boxes.clear();
+    sf.Push(support::Redirect(fake::SfSuccess().body));
+    Click("btnAddProvider");
+    EXPECT_EQ(uploadResult, forms::mrNone);
+    EXPECT_EQ(h.BoxTexts(), Names{"[提示] 获取接口发生异常: HTTP/1.1 302 Found"});
+    EXPECT_EQ(h.Count("select * from G_Wms_SF_Bas_Customer"), 0);
 }
 
 TEST_F(SfSupplier, SearchByIdOrName) {

@@ -24,6 +24,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -121,6 +122,9 @@ thread_local int tConnection = 0;
 class Engine final : public httplib::Server {
 public:
     using httplib::Server::process_request;
+    // httplib takes a server without a listening socket of its own for one that shuts down, and ends a
+    // streamed body after its first piece: the service's socket stands in while it serves.
+    void SetListening(int fd) { svr_sock_ = fd; }
 };
 
 std::string TrimBlanks(const std::string& s) {
@@ -311,7 +315,18 @@ void HttpService::Impl::Respond(const httplib::Request& in, httplib::Response& o
 
     out.status = answer.status;
     for (const auto& [name, value] : answer.headers) out.set_header(name, value);
-    if (answer.contentType.empty())
+    if (answer.pieces) {
+        auto next = std::make_shared<std::size_t>(0);
+        out.set_chunked_content_provider(
+            answer.contentType, [pieces = answer.pieces, next](std::size_t, httplib::DataSink& sink) {
+                const std::string piece = pieces((*next)++);
+                if (piece.empty()) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write(piece.data(), piece.size());
+            });
+    } else if (answer.contentType.empty())
         out.body = answer.body;
     else
         out.set_content(answer.body, answer.contentType);
@@ -345,6 +360,7 @@ HttpService::HttpService() : impl_(std::make_unique<Impl>()) {
         throw std::runtime_error("fake HTTP service: cannot listen on a loopback port");
     }
     impl->port = ntohs(addr.sin_port);
+    impl->engine.SetListening(impl->listenFd);
     // The socket already listens, so clients may connect before the thread runs.
     impl->acceptor = std::thread([impl] { impl->Accept(); });
 }
@@ -353,6 +369,7 @@ HttpService::~HttpService() {
     {
         std::lock_guard lock(impl_->mutex);
         impl_->stopping = true;
+        impl_->engine.SetListening(INVALID_SOCKET);
         // Wakes the acceptor and every connection waiting for bytes.
         shutdown(impl_->listenFd, SHUT_RDWR);
         for (int fd : impl_->openFds) shutdown(fd, SHUT_RDWR);

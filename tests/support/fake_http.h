@@ -2,6 +2,7 @@
 // A recording HTTP service on 127.0.0.1 for the tests: it keeps every request as received and answers from
 // a script. The fake provider services are built on it.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,19 +28,22 @@ struct Request {
 };
 
 struct Answer {
-    Answer(int status = 200, std::string body = "", std::string contentType = "text/xml;charset=UTF-8",
-           int delayMs = 0, Fields headers = {})
-        : status(status),
-          body(std::move(body)),
-          contentType(std::move(contentType)),
-          delayMs(delayMs),
-          headers(std::move(headers)) {}
+    Answer(int statusCode = 200, std::string text = "", std::string type = "text/xml;charset=UTF-8",
+           int waitMs = 0, Fields extraHeaders = {})
+        : status(statusCode),
+          body(std::move(text)),
+          contentType(std::move(type)),
+          delayMs(waitMs),
+          headers(std::move(extraHeaders)) {}
 
     int status;
     std::string body;
     std::string contentType;  // no Content-Type header when empty
     int delayMs;              // waited before the answer is written
     Fields headers;           // further reply headers (Set-Cookie, Location, ...)
+    // Set: the body is sent chunked as it is made, piece after piece (0, 1, ...) until a piece comes back
+    // empty or the client stops reading; body is not sent. For a reply no test would want to hold at once.
+    std::function<std::string(std::size_t)> pieces = nullptr;
 };
 
 class HttpService {

@@ -1,7 +1,14 @@
 #pragma once
 // Replies a hostile or broken service may send; every provider's reply table holds them.
 
+#include <atomic>
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <utility>
+
+#include "platform/http/http.h"
+#include "tests/support/fake_http.h"
 
 namespace support {
 
@@ -28,5 +35,41 @@ inline std::string Padded(const std::string& inner) {
 inline constexpr const char* kMarkerAlone = "<QXError>";
 inline constexpr const char* kMarkerBeforeWords =
     "<QXError>\xE6\x9C\x8D\xE5\x8A\xA1\xE7\xBB\xB4\xE6\x8A\xA4\xE4\xB8\xAD";
+
+// A redirect elsewhere on the service's host (302 Found unless told otherwise) whose body is a reply (UTF-8).
+inline fake::Answer Redirect(std::string body, int status = 302) {
+    return fake::Answer(status, std::move(body), "text/xml;charset=UTF-8", 0, {{"Location", "/elsewhere"}});
+}
+
+// A reply four times the transport's bound, streamed: head, blanks, tail, made as they are sent. The service
+// counts what it hands out, so a test sees that the client stopped reading at the bound.
+class Oversized {
+public:
+    static constexpr std::size_t kPiece = 1 << 20;
+    static constexpr std::size_t kPieces = 4 * http::kMaxReplyBytes / kPiece;
+
+    Oversized(std::string head, std::string tail) : head_(std::move(head)), tail_(std::move(tail)) {}
+
+    fake::Answer Answer() const {
+        fake::Answer answer;
+        answer.pieces = [head = head_, tail = tail_, served = served_](std::size_t i) {
+            std::string piece;
+            if (i == 0)
+                piece = head;
+            else if (i <= kPieces)
+                piece.assign(kPiece, ' ');
+            else if (i == kPieces + 1)
+                piece = tail;
+            *served += piece.size();
+            return piece;
+        };
+        return answer;
+    }
+    std::size_t Served() const { return *served_; }
+
+private:
+    std::string head_, tail_;
+    std::shared_ptr<std::atomic<std::size_t>> served_ = std::make_shared<std::atomic<std::size_t>>(0);
+};
 
 }  // namespace support

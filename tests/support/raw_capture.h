@@ -16,7 +16,15 @@ namespace support {
 // a fixed body: the headers exactly as the client wrote them, before any server library parses them.
 class RawCapture {
 public:
-    explicit RawCapture(std::string answer) : answer_(std::move(answer)) {
+    // The whole reply as it goes on the wire, status line and head included: what no server library sends.
+    struct Wire {
+        std::string bytes;
+    };
+
+    explicit RawCapture(std::string answer)
+        : RawCapture(Wire{"HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
+                          std::to_string(answer.size()) + "\r\nConnection: close\r\n\r\n" + answer}) {}
+    explicit RawCapture(Wire reply) : reply_(std::move(reply.bytes)) {
         fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -64,14 +72,11 @@ private:
                 need = end + 4 + (at < end ? std::stoul(raw_.substr(at + 16)) : 0);
             }
         }
-        const std::string reply =
-            "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(answer_.size()) +
-            "\r\nConnection: close\r\n\r\n" + answer_;
-        send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+        send(c, reply_.data(), reply_.size(), MSG_NOSIGNAL);
         close(c);
     }
 
-    std::string answer_;
+    std::string reply_;
     int fd_ = -1;
     int port_ = 0;
     std::thread thread_;

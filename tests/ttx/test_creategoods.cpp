@@ -17,6 +17,7 @@
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
 #include "tests/support/fake_ttx.h"
+#include "tests/support/hostile_replies.h"
 #include "tests/support/plugin_host.h"
 #include "tests/support/shown_dialog.h"
 #include "tests/support/test_document.h"
@@ -146,6 +147,18 @@ TEST_F(TtxGoods, ARefusalKeepsTheDialogOpenAndStoresNothing) {
                                         "ControlId"}));
     EXPECT_EQ(doc.Value("Items/Unit"), "EA");
     EXPECT_EQ(doc.Value("Items/ControlId"), "N");
+
+    // A redirect is no answer, whatever its body says.
+    h.App().boxes.clear();
+    service.Push(support::Redirect(fake::TtxSuccess()));
+    EXPECT_EQ(Dialog("btnAddGoods",
+                     [](forms::TForm& d) {
+                         Scan(d, "690112");
+                         Press(d, "btnSubmit");
+                     }),
+              forms::mrNone);
+    EXPECT_EQ(h.BoxTexts(), (std::vector<std::string>{"[提示] 接口发生异常：HTTP/1.1 302 Found"}));
+    EXPECT_EQ(h.Count("select * from G_Wms_TTX_GoodsInfo"), 0);
 }
 
 TEST_F(TtxGoods, AnUploadIsRefusedByAFalseSuccessAnywhereInTheReply) {

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/prompt.h"
+#include "core/wmsapi.h"
+
+namespace {
+
+TEST(MaskUserPart, MasksWhateverStandsBeforeTheLastAtOfTheAuthority) {
+    struct Case {
+        std::string url, logged;
+    } cases[] = {
+        {"http://shop:secret@host/wms", "http://******@host/wms"},
+        {"https://shop@host:8443/wms?x=1", "https://******@host:8443/wms?x=1"},
+        {"http://shop:se@cret@host/wms", "http://******@host/wms"},
+        {"http://shop:secret@host", "http://******@host"},
+        {"shop:secret@host/wms", "******@host/wms"},
+        // An "@" after the authority is no user part's end.
+        {"http://host/wms?mail=a@b", "http://host/wms?mail=a@b"},
+        {"http://host/wms#a@b", "http://host/wms#a@b"},
+        {"host/x?u=http://a:b@c", "host/x?u=http://a:b@c"},
+        {"http://host/wms", "http://host/wms"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(core::MaskUserPart(c.url), c.logged);
+    }
+}
+
+TEST(Screenful, CutsALongerMessageBetweenCharacters) {
+    const std::string fits(core::kScreenfulBytes, 'a');
+    EXPECT_EQ(core::Screenful(fits), fits);
+    EXPECT_EQ(core::Screenful(fits + "b"), fits + "...");
+    // A four-byte character (GB18030 for U+20000) across the bound stays whole, or goes whole.
+    const std::string wide = "\x95\x32\x82\x36";
+    const std::string before(core::kScreenfulBytes - 2, 'a');
+    EXPECT_EQ(core::Screenful(before + wide), before + "...");
+    EXPECT_EQ(core::Screenful(before.substr(2) + wide + "b"), before.substr(2) + wide + "...");
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+// Replies that are no answer, and service texts too long for a box, through every plug-in: a status other
+// than 2xx and a reply over the transport's bound are failed exchanges whatever the body says (the provider's
+// failure box, false, nothing written); a service's words reach a box cut to a screenful; and the user part
+// of the service address never reaches the log.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/prompt.h"
+#include "platform/http/http.h"
+#include "tests/ems/ems_fixture.h"
+#include "tests/ht/ht_fixture.h"
+#include "tests/replies/service_settings.h"
+#include "tests/sf/sf_fixture.h"
+#include "tests/support/fake_ems.h"
+#include "tests/support/fake_ht.h"
+#include "tests/support/fake_sf.h"
+#include "tests/support/fake_ttx.h"
+#include "tests/support/hostile_replies.h"
+#include "tests/support/raw_capture.h"
+#include "tests/support/transport_cases.h"
+#include "tests/ttx/ttx_fixture.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+std::string Box(const std::string& text) { return "[提示] " + text; }
+
+// A reply as it goes on the wire, for what the fake services' library cannot send.
+std::string Wire(const std::string& head, const std::string& body = "") {
+    return head + "Content-Type: text/xml;charset=UTF-8\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// The box of a message whose first `whole` bytes end on a character and whose rest is characters of `width`
+// bytes each: the characters that fit a screenful, then "...".
+std::string CutBox(const std::string& message, size_t whole, size_t width) {
+    return Box(message.substr(0, whole + (core::kScreenfulBytes - whole) / width * width) + "...");
+}
+
+// What submitting order 1 did.
+struct TOutcome {
+    bool result = false;
+    Texts boxes;
+    Texts writes;
+    std::string flag;
+    bool hostCommands = false;
+};
+
+// Each plug-in submitting order 1 to its fake service, or to another address.
+class NoAnswer : public ::testing::Test {
+protected:
+    struct TProvider {
+        const char* name;
+        const char* plugin;
+        const char* urlKey;
+        std::function<void(support::PluginHost&, const std::string& url)> prepare;  // settings and the order
+        fake::HttpService* service;
+        std::function<void(fake::Answer)> push;
+        std::string url;
+        std::string acceptance;                                  // a reply accepting the submit (UTF-8)
+        std::function<std::string(const std::string&)> refusal;  // code "E1", this description (system text)
+        std::string refusalPrefix;                               // the refusal's box before the description
+        std::string failureText;  // the box of a failed exchange, before the library's message if it follows
+        bool withLibraryMessage;
+        bool logsAddress;  // every post's log line names the address
+    };
+
+    NoAnswer()
+        : providers_{
+              {"SF", "WmsLinkSF", "WMSSFURL",
+               [](support::PluginHost& h, const std::string& url) {
+                   replytest::SetSfSettings(h, url);
+                   replytest::SeedSfOrder(h);
+               },
+               &sf_.Http(), [this](fake::Answer a) { sf_.Push(std::move(a)); }, sf_.Url(),
+               fake::SfSuccess().body, [](const std::string& d) { return fake::SfRefusal("E1", d).body; },
+               "销售订单申请失败, 错误码: E1 错误描述: ", "获取接口发生异常: ", true, true},
+              {"HT", "WmsLinkHT", "WMSHTURL",
+               [](support::PluginHost& h, const std::string& url) {
+                   replytest::SetHtSettings(h, url);
+                   httest::SeedOrder(h);
+               },
+               &ht_.Http(), [this](fake::Answer a) { ht_.Push(std::move(a)); }, ht_.Url(),
+               fake::HtReply(fake::HtAnswer::Success),
+               [](const std::string& d) { return fake::HtReply(fake::HtAnswer::BizFailureRaw, "E1", d); },
+               "销售订单申请失败, 错误码: E1错误信息: ", "获取接口发生异常！", false, false},
+              {"EMS", "WmsLinkEMS", "WMSEMSURL",
+               [](support::PluginHost& h, const std::string& url) {
+                   replytest::SetEmsSettings(h, url);
+                   emstest::SeedBills(h);
+               },
+               &ems_.Http(), [this](fake::Answer a) { ems_.Push(std::move(a)); }, ems_.Url(),
+               fake::EmsReply(fake::EmsAnswer::Success),
+               [](const std::string& d) { return fake::EmsReply(fake::EmsAnswer::Failure, "E1", d); },
+               "订单申请失败, 错误码: E1错误信息: ", "获取接口发生异常！", false, false},
+              {"TTX", "WmsLinkTTX", "TTXWMSURL",
+               [](support::PluginHost& h, const std::string& url) {
+                   replytest::SetTtxSettings(h, url);
+                   ttxtest::Seed(h);
+               },
+               &ttx_.Http(), [this](fake::Answer a) { ttx_.Push(std::move(a)); }, ttx_.Url(),
+               fake::TtxSuccess(), [](const std::string& d) { return fake::TtxRefusal("E1", d); },
+               "订单同步接口失败, 错误码: E1, 错误信息: ", "接口发生异常：", true, true},
+          } {}
+
+    // Submits order 1 through a fresh client of the provider whose service is at url.
+    static TOutcome Submit(const TProvider& p, const std::string& url, const std::string& ini = "") {
+        support::PluginHost h(p.plugin);
+        p.prepare(h, url);
+        if (!ini.empty()) h.WriteIni(ini);
+        h.Init();
+        const size_t before = h.Db().Statements().size();
+        TOutcome out;
+        out.result = h->SubmitTrade(1);
+        out.boxes = h.BoxTexts();
+        out.writes = support::WritesSince(h.Db(), before);
+        out.flag = h.Scalar("select bWmsPost from G_Trade_TradeList where TradeID=1");
+        out.hostCommands = !h.Db().HostCommands().Commands().empty();
+        EXPECT_EQ(h.Db().OpenHandles(), 0);
+        return out;
+    }
+    static TOutcome Submit(const TProvider& p) { return Submit(p, p.url); }
+
+    // A failed exchange: the provider's box (the library's message after its text where it shows it),
+    // false, nothing written.
+    static void ExpectFailed(const TProvider& p, const TOutcome& out, const std::string& message) {
+        EXPECT_FALSE(out.result);
+        EXPECT_EQ(out.boxes, Texts{Box(p.failureText + (p.withLibraryMessage ? message : ""))});
+        EXPECT_EQ(out.writes, Texts{});
+        EXPECT_FALSE(out.hostCommands);
+    }
+
+    fake::SfService sf_;
+    fake::HtService ht_{httest::kPartnerKey};
+    fake::EmsService ems_{emstest::kKeyValue};
+    fake::TtxService ttx_;
+    std::vector<TProvider> providers_;
+};
+
+TEST_F(NoAnswer, ARedirectIsAFailedExchangeWhateverItsBodySays) {
+    const struct {
+        int status;
+        const char* line;
+    } redirects[] = {
+        {301, "HTTP/1.1 301 Moved Permanently"},  {302, "HTTP/1.1 302 Found"},
+        {303, "HTTP/1.1 303 See Other"},          {307, "HTTP/1.1 307 Temporary Redirect"},
+        {308, "HTTP/1.1 308 Permanent Redirect"},
+    };
+    for (const TProvider& p : providers_) {
+        for (const auto& r : redirects) {
+            SCOPED_TRACE(std::string(p.name) + " " + r.line);
+            // Followed, the redirect would be accepted too: the fake accepts every request by default.
+            p.push(support::Redirect(p.acceptance, r.status));
+            const size_t sent = p.service->Requests().size();
+            ExpectFailed(p, Submit(p), r.line);
+            EXPECT_EQ(p.service->Requests().size(), sent + 1);
+        }
+    }
+}
+
+// Every 2xx status is an answer, an interim 100 before it included; a 204 is an empty reply.
+TEST_F(NoAnswer, Every2xxStatusIsAnAnswer) {
+    for (const TProvider& p : providers_) {
+        SCOPED_TRACE(p.name);
+        for (int status : {200, 201}) {
+            SCOPED_TRACE(status);
+            p.push(fake::Answer(status, p.acceptance));
+            const TOutcome out = Submit(p);
+            EXPECT_TRUE(out.result);
+            EXPECT_EQ(out.boxes, Texts{});
+            EXPECT_EQ(out.flag, "1");
+        }
+        {
+            SCOPED_TRACE("100 Continue, then 200");
+            support::RawCapture service(support::RawCapture::Wire{"HTTP/1.1 100 Continue\r\n\r\n" +
+                                                                  Wire("HTTP/1.1 200 OK\r\n", p.acceptance)});
+            const TOutcome out = Submit(p, service.Url());
+            EXPECT_TRUE(out.result);
+            EXPECT_EQ(out.boxes, Texts{});
+            EXPECT_EQ(out.flag, "1");
+        }
+        // Each provider reads an empty reply as it always has: no answer, and no box.
+        for (int status : {200, 204}) {
+            SCOPED_TRACE(std::to_string(status) + ", empty");
+            p.push(fake::Answer(status, ""));
+            const TOutcome out = Submit(p);
+            EXPECT_FALSE(out.result);
+            EXPECT_EQ(out.boxes, Texts{});
+            EXPECT_EQ(out.writes, Texts{});
+        }
+    }
+}
+
+TEST_F(NoAnswer, AReplyOverTheBoundIsAFailedExchangeReadNoFurther) {
+    for (const TProvider& p : providers_) {
+        SCOPED_TRACE(p.name);
+        // The acceptance with a sea of blanks before its root's end tag.
+        const size_t end = p.acceptance.rfind("</");
+        const support::Oversized reply(p.acceptance.substr(0, end), p.acceptance.substr(end));
+        p.push(reply.Answer());
+        ExpectFailed(p, Submit(p), "The reply is larger than 16777216 bytes");
+        EXPECT_LT(reply.Served(), 2 * http::kMaxReplyBytes);
+    }
+}
+
+TEST_F(NoAnswer, AServicesWordsReachABoxCutToAScreenful) {
+    // Two-byte characters after the prefix, and after one byte more: one of the two cuts falls inside a
+    // character unless the cut keeps them whole.
+    std::string words;
+    for (int i = 0; i < 1500; ++i) words += "中";
+    for (const TProvider& p : providers_) {
+        SCOPED_TRACE(p.name);
+        for (const std::string& before : {std::string(), std::string("x")}) {
+            SCOPED_TRACE("after " + std::to_string(before.size()) + " more bytes");
+            p.push(fake::Answer(200, p.refusal(before + words)));
+            const TOutcome out = Submit(p);
+            EXPECT_FALSE(out.result);
+            const std::string message = p.refusalPrefix + before + words;
+            EXPECT_EQ(out.boxes, Texts{CutBox(message, p.refusalPrefix.size() + before.size(), 2)});
+            EXPECT_EQ(out.writes, Texts{});
+        }
+        {
+            SCOPED_TRACE("a status line of 3,000 bytes");
+            const std::string line = "HTTP/1.1 302 " + std::string(3000, 'x');
+            support::RawCapture service(support::RawCapture::Wire{Wire(line + "\r\n")});
+            const TOutcome out = Submit(p, service.Url());
+            EXPECT_FALSE(out.result);
+            EXPECT_EQ(out.boxes,
+                      Texts{p.withLibraryMessage ? CutBox(p.failureText + line, 0, 1) : Box(p.failureText)});
+            EXPECT_EQ(out.writes, Texts{});
+        }
+    }
+}
+
+TEST_F(NoAnswer, TheUserPartOfTheServiceAddressNeverReachesTheLog) {
+    const std::string closed = "http://shop:s3cr3t@127.0.0.1:" + std::to_string(fake::ClosedPort()) + "/wms";
+    for (const TProvider& p : providers_) {
+        SCOPED_TRACE(p.name);
+        const std::string served = "http://shop:s3cr3t@" + p.url.substr(std::string("http://").size());
+        support::PluginHost h(p.plugin);
+        p.prepare(h, served);
+        h.WriteIni("[Default]\r\nIsDebug=1\r\n");
+        h.Init();
+        p.push(fake::Answer(200, p.acceptance));
+        EXPECT_TRUE(h->SubmitTrade(1));
+        // The address goes on the wire as it is: the user part becomes the request's credentials.
+        EXPECT_EQ(p.service->Requests().back().Header("Authorization"), "Basic c2hvcDpzM2NyM3Q=");
+        // And once more where nothing listens.
+        h.SetCfg(p.urlKey, closed);
+        h.Exec("update G_Trade_TradeList set bWmsPost=0");
+        h.Reload();
+        h.Init();
+        EXPECT_FALSE(h->SubmitTrade(1));
+
+        std::string log;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(h.Dir() + "/WMSLog"))
+            if (file.is_regular_file()) log += support::ReadFile(file.path().string());
+        EXPECT_FALSE(log.empty());
+        EXPECT_EQ(log.find("s3cr3t"), std::string::npos) << log;
+        EXPECT_EQ(log.find("shop:"), std::string::npos) << log;
+        if (p.logsAddress) {
+            EXPECT_NE(log.find("URL=http://******@" + p.url.substr(std::string("http://").size())),
+                      std::string::npos)
+                << log;
+            EXPECT_NE(log.find("URL=http://******@127.0.0.1:"), std::string::npos) << log;
+        }
+    }
+}
+
+}  // namespace
