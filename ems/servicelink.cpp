@@ -20,8 +20,10 @@ std::string TServiceLink::BuildEmsRequest(const TRequestKind& kind, const std::s
     const std::string sign =
         EncodeBase64(text::LowerCase(core::Md5Hex(text::FromUtf8(content) + settings_.WMSEMSkeyValue)));
     const std::string time = text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now());
-    return "appkey=" + settings_.WMSEMSAppKey + "&notify_time=" + time + "&service=" + kind.Service +
-           "&sign=" + sign + "&content=" + core::UrlEncode(content, kContentEncoding);
+    std::string body = "appkey=" + settings_.WMSEMSAppKey + "&notify_time=" + time +
+                       "&service=" + kind.Service + "&sign=" + sign + "&content=";
+    core::AppendUrlEncoded(body, content, kContentEncoding);
+    return body;
 }
 
 bool TServiceLink::Send(const TRequestKind& kind, const std::string& document, bool debug) {
