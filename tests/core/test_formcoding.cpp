@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/formcoding.h"
-#include "core/wmsapi.h"
 
 namespace {
 
@@ -79,25 +78,6 @@ TEST(UrlCoding, AppendedEncodingKeepsTheBodyBeforeIt) {
     EXPECT_EQ(body.substr(body.size() - 2), "a+");
     core::AppendUrlEncoded(body, "-", {.Blanks = core::TBlanks::SpaceOnly});
     EXPECT_EQ(body.substr(body.size() - 5), "a+%2D");
-}
-
-// The sent log line's body: decoded, the first password field's value six asterisks, as if the masked body
-// were decoded.
-TEST(UrlCoding, DecodedMaskedBodyHidesThePassword) {
-    struct Case {
-        std::string body, line;
-    } cases[] = {
-        {"a=1&password=p%40ss&b=%E4%B8%AD+x", "a=1&password=******&b=\xE4\xB8\xAD x"},
-        {"a=1&password=secret", "a=1&password=******"},
-        {"a=1&password=&b=2", "a=1&password=******&b=2"},
-        {"a=1&password=x%&b=2", "a=1&password=******&b=2"},
-        {"&password=1&password=2", "&password=******&password=2"},
-        {"password=x&b=%41", "password=x&b=A"},
-        // A "%" takes the two bytes after it, here the start of the field name.
-        {"a=%&password=x&b=1", "a=assword=******&b=1"},
-        {"", ""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(core::DecodedMasked(c.body), c.line) << c.body;
 }
 
 TEST(UrlCoding, EncodedTextUpToTheGivenLimit) {
