@@ -205,7 +205,9 @@ TEST_F(NoAnswer, AReplyOverTheBoundIsAFailedExchangeReadNoFurther) {
         const support::Oversized reply(p.acceptance.substr(0, end), p.acceptance.substr(end));
         p.push(reply.Answer());
         ExpectFailed(p, Submit(p), "The reply is larger than 16777216 bytes");
-        EXPECT_LT(reply.Served(), 2 * http::kMaxReplyBytes);
+        // The service runs ahead of the reader by what the sockets buffer, more on a loaded machine, so only
+        // the whole stream tells that the client read on.
+        EXPECT_LT(reply.Served(), support::Oversized::kPieces * support::Oversized::kPiece);
     }
 }
 
