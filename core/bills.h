@@ -113,8 +113,8 @@ bool RefuseCancelIfDone(const TDataSet& bill, const TCancelRefusal& words);
 std::string CarrierOfCode(const char* carrierTable, const std::string& carrierCode);
 
 // The carrier look-up of a batch of orders: each provider carrier code is looked up once (CarrierOfCode). A
-// look-up that raised is not kept, so the next order with that code asks again. Of is the SF and TTX
-// plug-ins' LookupLogisticID.
+// look-up that raised is not kept, so the next order with that code asks again. Of stands for a plug-in's
+// LookupLogisticID.
 class TCarrierCodes {
 public:
     explicit TCarrierCodes(const char* carrierTable) : table_(carrierTable) {}

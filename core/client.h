@@ -71,7 +71,7 @@ protected:
     ~HostSupport() = default;
 };
 
-// The client's service object (read by the EMS plug-in only).
+// The client's service object (read only by a plug-in that asks the client for its services).
 class WMS_EXPORT HostServices {
 public:
     // The support object of the client support library of that file name, or nullptr.

@@ -17,8 +17,8 @@ enum class TBlanks { Whitespace, SpaceOnly };
 inline constexpr size_t kNoLimit = static_cast<size_t>(-1);
 
 struct TUrlEncoding {
-    // The longest encoded text; a longer one raises std::length_error. 99,999 is the SF and HT bodies' fixed
-    // buffer.
+    // The longest encoded text; a longer one raises std::length_error. 99,999 is the fixed buffer of the
+    // bodies a provider caps.
     size_t MaxEncoded = 99999;
     TBlanks Blanks = TBlanks::Whitespace;
 };

@@ -33,7 +33,8 @@ void FreeHostLink();
 HostDatabase& Database();
 
 // Init's binding: the client's application object becomes the plug-in's, and the host link takes the
-// accessor, the reserved integer, the session and (EMS only; the others pass nullptr) the client's services.
+// accessor, the reserved integer, the session and (for a plug-in that reads them; the others pass nullptr)
+// the client's services.
 // Raises, binding nothing, when the client gives no application object.
 void BindClient(TApplication* application, HostDatabase* database, std::int32_t reserved,
                 HostSession* session, HostServices* services);

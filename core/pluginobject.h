@@ -34,7 +34,7 @@ protected:
     ~TPluginObject() = default;
 
 private:
-    bool debugFlagRead_ = false;  // the TTX object's bDebugLoaded
+    bool debugFlagRead_ = false;  // set once the switch has been read for this object
 };
 
 }  // namespace core

@@ -23,6 +23,7 @@ struct TStockInDetails {
 };
 using TStockOutDetails = TStockInDetails;
 
+// The object's bDebugLoaded is the base's once-read flag behind EnsureDebugFlag.
 class TWMSImpl final : public core::TPluginObject {
 public:
     void Init(TApplication* application, HostDatabase* database, std::int32_t reserved, HostSession* session,
