@@ -1110,20 +1110,27 @@ int QueryTradesHt(const TFloor& floor, const std::string& ids) {
 }
 
 int QueryTradesEms(const TFloor& floor, const std::string& ids) {
-    TRows orders(floor.db,
-                 "select a.TradeID, a.TradeNo from G_Trade_TradeList a where a.TradeID in (" + ids + ")");
+    // Each order's latest step in the one statement, as the plug-in reads it; the first row of an order
+    // counts.
+    TRows orders(
+        floor.db,
+        "select a.TradeID, b.status, b.LogisticProviderId, c.mailno from G_Trade_TradeList a "
+        "join G_Wms_EMS_OrderConfirm b on a.TradeNo = b.order_id and not exists (select 1 from "
+        "G_Wms_EMS_OrderConfirm n where n.order_id = b.order_id and n.operate_time > b.operate_time) "
+        "left outer join G_Wms_EMS_OrderConfirm_Package c on b.order_id = c.order_id "
+        "where a.TradeID in (" +
+            ids + ") order by a.TradeID, b.operate_time desc");
     TCarriers carriers(floor.db, "G_Wms_EMS_LogisticInfo");
     int written = 0;
+    std::string taken;
     for (orders->First(); !orders->Eof(); orders->Next()) {
-        TRows latest(
-            floor.db,
-            "select a.status, a.LogisticProviderId, b.mailno from G_Wms_EMS_OrderConfirm a "
-            "left outer join G_Wms_EMS_OrderConfirm_Package b on a.order_id = b.order_id where a.order_id=" +
-                Quoted(Field(*orders, "TradeNo")) + " order by a.operate_time desc limit 1");
-        if (latest->IsEmpty() || Field(*latest, "status") != "SHIP") continue;
-        const std::string& carrierId = carriers.Of(Field(*latest, "LogisticProviderId"));
-        floor.db.ExecSQL("Update G_Trade_TradeList set LogisticID = " + carrierId + ", PostID= " +
-                             Quoted(Field(*latest, "mailno")) + " where TradeID=" + Field(*orders, "TradeID"),
+        const std::string tradeId = Field(*orders, "TradeID");
+        if (tradeId == taken) continue;
+        taken = tradeId;
+        if (Field(*orders, "status") != "SHIP") continue;
+        const std::string& carrierId = carriers.Of(Field(*orders, "LogisticProviderId"));
+        floor.db.ExecSQL("Update G_Trade_TradeList set LogisticID = " + carrierId +
+                             ", PostID= " + Quoted(Field(*orders, "mailno")) + " where TradeID=" + tradeId,
                          nullptr, 0);
         ++written;
     }

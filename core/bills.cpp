@@ -146,9 +146,9 @@ bool IsIdList(const std::string& list) {
 }
 
 void ForEachListedBill(const std::string& selectWhere, const std::string& idColumn, const std::string& ids,
-                       const std::function<void(TDataSet&)>& step) {
+                       const std::function<void(TDataSet&)>& step, const std::string& tail) {
     if (!IsIdList(ids)) return;
-    TQuery query(selectWhere + idColumn + " in (" + ids + ")");
+    TQuery query(selectWhere + idColumn + " in (" + ids + ")" + tail);
     TDataSet& rows = query.DataSet();
     for (rows.First(); !rows.Eof(); rows.Next()) step(rows);
 }

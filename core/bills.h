@@ -151,9 +151,9 @@ bool RunHostCommand(const std::string& name, const std::string& id,
 // Decimal numbers separated by single commas, nothing else: a list that may go into a statement as it is.
 bool IsIdList(const std::string& list);
 
-// Runs step on each row of selectWhere + "<idColumn> in (<ids>)", first to last; an id list that is not one
-// runs nothing.
+// Runs step on each row of selectWhere + "<idColumn> in (<ids>)" + tail (an order by, say), first to last; an
+// id list that is not one runs nothing.
 void ForEachListedBill(const std::string& selectWhere, const std::string& idColumn, const std::string& ids,
-                       const std::function<void(TDataSet&)>& step);
+                       const std::function<void(TDataSet&)>& step, const std::string& tail = "");
 
 }  // namespace core

@@ -17,23 +17,33 @@ namespace ems {
 // The order state operations do not read the debug switch.
 
 void TWMSImpl::QueryTradeStatus(std::string tradeIds) {
-    // Only a list of decimal ids goes into the statement; any other list reads nothing.
+    // One statement for the batch: each listed order with its latest step (a step no other step of the order
+    // follows; a step without a time sorts last), with one of the step's parcels. Steps of the same time and
+    // further parcels come as further rows of the order, of which the first counts, as the single order's
+    // "order by operate_time desc limit 1" takes one of them. Only a list of decimal ids goes into the
+    // statement; any other list reads nothing.
     core::TCarrierCodes carriers("G_Wms_EMS_LogisticInfo");
-    core::ForEachListedBill("select a.TradeID, a.TradeNo from G_Trade_TradeList a Where ", "a.TradeID",
-                            tradeIds,
-                            [this, &carriers](TDataSet& order) { ApplyTradeDelivery(order, carriers); });
+    std::string takenTradeId;
+    core::ForEachListedBill(
+        "select a.TradeID, a.TradeNo, b.order_id, b.status, b.LogisticProviderId, c.mailno "
+        "from G_Trade_TradeList a "
+        "left outer join G_Wms_EMS_OrderConfirm b on a.TradeNo = b.order_id and not exists (select 1 from "
+        "G_Wms_EMS_OrderConfirm n where n.order_id = b.order_id and n.operate_time > b.operate_time) "
+        "left outer join G_Wms_EMS_OrderConfirm_Package c on b.order_id = c.order_id Where ",
+        "a.TradeID", tradeIds,
+        [this, &carriers, &takenTradeId](TDataSet& latest) {
+            const std::string tradeId = core::FieldText(latest, "TradeID");
+            if (tradeId == takenTradeId) return;
+            takenTradeId = tradeId;
+            ApplyTradeDelivery(latest, carriers);
+        },
+        " order by a.TradeID, b.operate_time desc");
 }
 
-void TWMSImpl::ApplyTradeDelivery(TDataSet& order, core::TCarrierCodes& carriers) {
-    const std::string tradeNo = core::FieldText(order, "TradeNo");
-    const std::string tradeId = core::FieldText(order, "TradeID");
-    core::TQuery latestQuery(
-        "select a.status, a.LogisticProviderId, b.mailno from G_Wms_EMS_OrderConfirm a "
-        "left outer join G_Wms_EMS_OrderConfirm_Package b on a.order_id = b.order_id where a.order_id=" +
-        core::QuotedStr(tradeNo) + " order by a.operate_time desc limit 1");
-    TDataSet& latest = latestQuery.DataSet();
-    if (latest.IsEmpty()) {
-        core::ShowPrompt("订单号: " + tradeNo + "暂无WMS订单状态回传记录,需要WMS系统推送数据");
+void TWMSImpl::ApplyTradeDelivery(TDataSet& latest, core::TCarrierCodes& carriers) {
+    if (latest.FieldByName("order_id").IsNull()) {
+        core::ShowPrompt("订单号: " + core::FieldText(latest, "TradeNo") +
+                         "暂无WMS订单状态回传记录,需要WMS系统推送数据");
         return;
     }
     if (core::FieldText(latest, "status") != "SHIP") return;
@@ -46,7 +56,8 @@ void TWMSImpl::ApplyTradeDelivery(TDataSet& order, core::TCarrierCodes& carriers
         if (!carrierId.empty()) sets = "LogisticID = " + carrierId;
         if (!waybill.empty())
             sets += (sets.empty() ? "" : ", ") + std::string("PostID= ") + core::QuotedStr(waybill);
-        core::ExecSql("Update G_Trade_TradeList set " + sets + " where TradeID=" + tradeId);
+        core::ExecSql("Update G_Trade_TradeList set " + sets +
+                      " where TradeID=" + core::FieldText(latest, "TradeID"));
     } catch (const std::exception&) {
         // One order that cannot be updated does not stop the others.
     }

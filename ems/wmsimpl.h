@@ -35,8 +35,9 @@ public:
 
     // True when the warehouse confirmed the stock-out bill and the client ran its host command for it.
     bool IsStockOutDelivered(TDataSet& bill);
-    // QueryTradeStatus's step for one order: the carrier and waybill of a shipped order into the client's.
-    void ApplyTradeDelivery(TDataSet& order, core::TCarrierCodes& carriers);
+    // QueryTradeStatus's step for one order, on the row of the order with its latest pushed step: the carrier
+    // and waybill of a shipped order into the client's.
+    void ApplyTradeDelivery(TDataSet& latest, core::TCarrierCodes& carriers);
 
     TServiceLink Link;
 

@@ -245,34 +245,40 @@ TEST_F(EmsStates, TradeStatusTakesTheLatestShippedStep) {
         "update G_Trade_TradeList set LogisticID=6, PostID='OLD';"
         "insert into G_Trade_TradeList(TradeID, TradeNo, LogisticID, PostID) values"
         " (2, 'T2''A', 6, 'OLD'), (3, 'T3', 6, 'OLD'), (4, 'T4', 6, 'OLD'), (5, 'T5', 6, 'OLD'), (6, 'T6', "
-        "6, 'OLD');"
+        "6, 'OLD'), (7, 'T7', 6, 'OLD');"
         "insert into G_Wms_EMS_OrderConfirm(order_id, status, operate_time, LogisticProviderId) values"
         " ('T1001', 'SHIP', '2026-12-15 09:00:00', 'SF'), ('T1001', 'PACKAGE', '2026-12-15 10:00:00', 'SF'),"
         " ('T2''A', 'SHIP', '2026-12-15 09:00:00', 'SF'),"
         " ('T3', 'SHIP', '2026-12-15 09:00:00', 'NOPE'),"
         " ('T4', 'SHIP', '2026-12-15 09:00:00', 'SF'),"
-        " ('T5', 'SHIP', '2026-12-15 09:00:00', 'NOPE');"
+        " ('T5', 'SHIP', '2026-12-15 09:00:00', 'NOPE'),"
+        " ('T7', 'PACKAGE', NULL, 'SF'), ('T7', 'SHIP', '2026-12-15 09:00:00', 'SF'),"
+        " ('T7', 'PACKAGE', '2026-12-15 08:00:00', 'SF');"
         "insert into G_Wms_EMS_OrderConfirm_Package(order_id, mailno) values"
-        " ('T1001', 'W1'), ('T2''A', 'W''2'), ('T3', 'W3'), ('T4', ''), ('T5', NULL)");
+        " ('T1001', 'W1'), ('T2''A', 'W''2'), ('T3', 'W3'), ('T4', ''), ('T5', NULL), ('T7', 'W7')");
     const size_t before = h.Db().Statements().size();
-    h->QueryTradeStatus("1,2,3,4,5,6,77");
-    // Each carrier code is looked up once in the batch: SF for orders 2 and 4, NOPE for 3 and 5.
-    EXPECT_EQ(std::count_if(h.Db().Statements().begin() + before, h.Db().Statements().end(),
-                            [](const std::string& sql) {
-                                return sql.find("G_Wms_EMS_LogisticInfo") != std::string::npos;
-                            }),
-              2);
+    h->QueryTradeStatus("1,2,3,4,5,6,7,77");
+    const auto sentNaming = [&](const char* table) {
+        return std::count_if(
+            h.Db().Statements().begin() + before, h.Db().Statements().end(),
+            [table](const std::string& sql) { return sql.find(table) != std::string::npos; });
+    };
+    // Each carrier code is looked up once in the batch: SF for orders 2, 4 and 7, NOPE for 3 and 5; the
+    // states of all orders are read in one statement.
+    EXPECT_EQ(sentNaming("G_Wms_EMS_LogisticInfo"), 2);
+    EXPECT_EQ(sentNaming("G_Wms_EMS_OrderConfirm"), 1);
     EXPECT_EQ(Shipment(1), "6/OLD") << "the latest step is PACKAGE";
     EXPECT_EQ(Shipment(2), "5/W'2") << "a waybill with a quote";
     EXPECT_EQ(Shipment(3), "6/W3") << "an unmapped carrier keeps the order's";
     EXPECT_EQ(Shipment(4), "5/OLD") << "an empty waybill keeps the stored one";
     EXPECT_EQ(Shipment(5), "6/OLD") << "neither: unchanged";
+    EXPECT_EQ(Shipment(7), "5/W7") << "a step without a time is not the latest";
     EXPECT_EQ(h.BoxTexts(),
               (std::vector<std::string>{"[提示] 订单号: T6暂无WMS订单状态回传记录,需要WMS系统推送数据"}));
 
     NextCase();
     for (const char* list : {"", "1,", "1;delete from G_Trade_TradeList", "1, 2"}) h->QueryTradeStatus(list);
-    EXPECT_EQ(h.Scalar("select count(*) from G_Trade_TradeList"), "6");
+    EXPECT_EQ(h.Scalar("select count(*) from G_Trade_TradeList"), "7");
     EXPECT_TRUE(h.App().boxes.empty());
 }
 
