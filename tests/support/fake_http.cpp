@@ -28,6 +28,8 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -84,7 +86,7 @@ public:
     socket_t socket() const override { return fd_; }
 
     // What httplib has read of the connection since NextRequest: the request as sent.
-    std::string Raw() const { return raw_.substr(0, handedOut_); }
+    std::string_view Raw() const { return std::string_view(raw_).substr(0, handedOut_); }
     // The next request starts here; what arrived beyond what httplib read is kept for it.
     void NextRequest() {
         raw_.erase(0, handedOut_);
@@ -134,14 +136,14 @@ std::string TrimBlanks(const std::string& s) {
 }
 
 // Request line and header lines of the raw request; returns the offset of the body.
-std::size_t ParseHead(const std::string& raw, Request& request) {
+std::size_t ParseHead(std::string_view raw, Request& request) {
     std::size_t headEnd = raw.find("\r\n\r\n");
     if (headEnd == std::string::npos) return raw.size();
     std::size_t pos = 0;
     bool first = true;
     while (pos < headEnd) {
         std::size_t eol = raw.find("\r\n", pos);
-        std::string line = raw.substr(pos, eol - pos);
+        const std::string line(raw.substr(pos, eol - pos));
         pos = eol + 2;
         if (first) {
             first = false;
@@ -269,14 +271,17 @@ void HttpService::Impl::Serve(int fd, int number) {
 
 void HttpService::Impl::Respond(const httplib::Request& in, httplib::Response& out,
                                 const httplib::ContentReader* reader) {
+    // The body as sent, transfer coding taken off: a chunked body as httplib joins it, any other as it came
+    // on the connection.
+    const bool chunked = text::SameText(in.get_header_value("Transfer-Encoding"), "chunked");
     std::string decoded;
     if (reader) {
         if (in.is_multipart_form_data())
             (*reader)([](const httplib::MultipartFormData&) { return true; },
                       [](const char*, size_t) { return true; });
         else
-            (*reader)([&decoded](const char* data, size_t n) {
-                decoded.append(data, n);
+            (*reader)([&decoded, chunked](const char* data, size_t n) {
+                if (chunked) decoded.append(data, n);
                 return true;
             });
     }
@@ -284,17 +289,17 @@ void HttpService::Impl::Respond(const httplib::Request& in, httplib::Response& o
     Request request;
     request.path = in.path;
     request.connection = tConnection;
-    const std::string raw = tStream->Raw();
-    std::size_t bodyStart = ParseHead(raw, request);
-    // The body as sent, transfer coding taken off.
-    bool chunked = text::SameText(in.get_header_value("Transfer-Encoding"), "chunked");
-    request.body = reader && chunked ? decoded : raw.substr(std::min(bodyStart, raw.size()));
+    const std::string_view raw = tStream->Raw();
+    const std::size_t bodyStart = ParseHead(raw, request);
+    if (reader && chunked)
+        request.body = std::move(decoded);
+    else
+        request.body = raw.substr(std::min(bodyStart, raw.size()));
 
     Answer answer;
     Handler scripted;
     {
         std::lock_guard lock(mutex);
-        requests.push_back(request);
         if (!queue.empty()) {
             answer = std::move(queue.front());
             queue.pop_front();
@@ -303,6 +308,8 @@ void HttpService::Impl::Respond(const httplib::Request& in, httplib::Response& o
         } else {
             answer = defaultAnswer;
         }
+        // Only a handler looks at the request after it is recorded.
+        requests.push_back(scripted ? request : std::move(request));
     }
     // Outside the lock: a handler may look at the requests.
     if (scripted) answer = scripted(request);
