@@ -14,7 +14,6 @@
 #include "platform/http/http.h"
 #include "tests/ems/ems_fixture.h"
 #include "tests/ht/ht_fixture.h"
-#include "tests/replies/service_settings.h"
 #include "tests/sf/sf_fixture.h"
 #include "tests/support/fake_ems.h"
 #include "tests/support/fake_ht.h"
@@ -75,15 +74,15 @@ protected:
         : providers_{
               {"SF", "WmsLinkSF", "WMSSFURL",
                [](support::PluginHost& h, const std::string& url) {
-                   replytest::SetSfSettings(h, url);
-                   replytest::SeedSfOrder(h);
+                   sftest::SetService(h, url);
+                   sftest::SeedOrder(h);
                },
                &sf_.Http(), [this](fake::Answer a) { sf_.Push(std::move(a)); }, sf_.Url(),
                fake::SfSuccess().body, [](const std::string& d) { return fake::SfRefusal("E1", d).body; },
                "销售订单申请失败, 错误码: E1 错误描述: ", "获取接口发生异常: ", true, true},
               {"HT", "WmsLinkHT", "WMSHTURL",
                [](support::PluginHost& h, const std::string& url) {
-                   replytest::SetHtSettings(h, url);
+                   httest::SetService(h, url);
                    httest::SeedOrder(h);
                },
                &ht_.Http(), [this](fake::Answer a) { ht_.Push(std::move(a)); }, ht_.Url(),
@@ -92,7 +91,7 @@ protected:
                "销售订单申请失败, 错误码: E1错误信息: ", "获取接口发生异常！", false, false},
               {"EMS", "WmsLinkEMS", "WMSEMSURL",
                [](support::PluginHost& h, const std::string& url) {
-                   replytest::SetEmsSettings(h, url);
+                   emstest::SetService(h, url);
                    emstest::SeedBills(h);
                },
                &ems_.Http(), [this](fake::Answer a) { ems_.Push(std::move(a)); }, ems_.Url(),
@@ -101,7 +100,7 @@ protected:
                "订单申请失败, 错误码: E1错误信息: ", "获取接口发生异常！", false, false},
               {"TTX", "WmsLinkTTX", "TTXWMSURL",
                [](support::PluginHost& h, const std::string& url) {
-                   replytest::SetTtxSettings(h, url);
+                   ttxtest::SetService(h, url);
                    ttxtest::Seed(h);
                },
                &ttx_.Http(), [this](fake::Answer a) { ttx_.Push(std::move(a)); }, ttx_.Url(),
