@@ -31,9 +31,8 @@ using Texts = std::vector<std::string>;
 std::string Box(const std::string& text) { return "[提示] " + text; }
 
 // A reply as it goes on the wire, for what the fake services' library cannot send.
-std::string Wire(const std::string& head, const std::string& body = "") {
-    return head + "Content-Type: text/xml;charset=UTF-8\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
+std::string Wire(const std::string& statusLine, const std::string& body = "") {
+    return support::RawCapture::Reply(statusLine, body, "text/xml;charset=UTF-8");
 }
 
 // The box of a message whose first `whole` bytes end on a character and whose rest is characters of `width`
@@ -178,7 +177,7 @@ TEST_F(NoAnswer, Every2xxStatusIsAnAnswer) {
         {
             SCOPED_TRACE("100 Continue, then 200");
             support::RawCapture service(support::RawCapture::Wire{"HTTP/1.1 100 Continue\r\n\r\n" +
-                                                                  Wire("HTTP/1.1 200 OK\r\n", p.acceptance)});
+                                                                  Wire("HTTP/1.1 200 OK", p.acceptance)});
             const TOutcome out = Submit(p, service.Url());
             EXPECT_TRUE(out.result);
             EXPECT_EQ(out.boxes, Texts{});
@@ -229,7 +228,7 @@ TEST_F(NoAnswer, AServicesWordsReachABoxCutToAScreenful) {
         {
             SCOPED_TRACE("a status line of 3,000 bytes");
             const std::string line = "HTTP/1.1 302 " + std::string(3000, 'x');
-            support::RawCapture service(support::RawCapture::Wire{Wire(line + "\r\n")});
+            support::RawCapture service(support::RawCapture::Wire{Wire(line)});
             const TOutcome out = Submit(p, service.Url());
             EXPECT_FALSE(out.result);
             EXPECT_EQ(out.boxes,
