@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/http/http.h"
+
 namespace floors {
 namespace {
 
@@ -264,10 +266,10 @@ std::string DocumentText(const pugi::xml_document& doc) {
     return std::move(writer.out);
 }
 
-// A reply is bounded as the plug-ins bound it: past 16 MB the transfer ends.
+// A reply is bounded as the plug-ins bound it: past the transport's bound the transfer ends.
 size_t OnBody(char* data, size_t size, size_t count, void* reply) {
     auto* body = static_cast<std::string*>(reply);
-    if (size * count > (std::size_t{16} << 20) - body->size()) return 0;
+    if (size * count > http::kMaxReplyBytes - body->size()) return 0;
     body->append(data, size * count);
     return size * count;
 }

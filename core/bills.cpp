@@ -42,6 +42,13 @@ TBillCause StockInCause(const TDataSet& bill) { return ReadCause(bill, kStockInC
 
 TBillCause StockOutCause(const TDataSet& bill) { return ReadCause(bill, kStockOutCauses); }
 
+const char* ReceiptWord(const TBillCause& cause) {
+    if (cause == TBillCause::PurchaseReceipt) return kPurchaseReceipt;
+    if (cause == TBillCause::ReturnReceipt) return kReturnReceipt;
+    if (cause == TBillCause::TransferReceipt) return kTransferReceipt;
+    return "其它入库";
+}
+
 TStatement& TStatement::String(const std::string& name, std::string value) {
     params_.ParamByName(name).SetString(std::move(value));
     return *this;

@@ -63,6 +63,10 @@ TBillCause StockInCause(const TDataSet& bill);
 // and "出库冲销"; any other text is Other.
 TBillCause StockOutCause(const TDataSet& bill);
 
+// A receipt's kind by the client's own word: the cause's text for a purchase, return or transfer receipt,
+// "其它入库" for every other cause (reversals and stock counts included).
+const char* ReceiptWord(const TBillCause& cause);
+
 // A statement with named parameters (":name" in its text), each bound as its column's type, run through the
 // client's accessor. Binding a name the text does not hold raises data::EDatabaseError.
 class TStatement {

@@ -16,7 +16,7 @@ namespace core {
 // here.
 void WriteDebugLog(const std::string& text);
 // The same for a line made of these parts in this order, written without joining them first: a line that
-// holds a whole request body is not copied to put its caption in front.
+// holds a whole request or reply is not copied to put its caption in front.
 void WriteDebugLog(std::initializer_list<std::string_view> parts);
 
 // While one lives (the outermost of nested ones), the log file stays open between lines: an operation's lines

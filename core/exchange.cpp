@@ -28,7 +28,7 @@ std::string ReplyText(const std::string& reply) {
 
 bool ShowTransportFailure(const TPosted& posted, bool debug, const std::string& replyCaption) {
     if (!posted.Failed) return false;
-    if (debug) WriteDebugLog(replyCaption + kFailureMarker + posted.Text);
+    if (debug) WriteDebugLog({replyCaption, kFailureMarker, posted.Text});
     ShowPrompt(posted.Text);
     return true;
 }
@@ -79,7 +79,7 @@ bool Exchange(bool debug, const TPosted& posted, const TReplyWords& words, const
         if (ShowTransportFailure(posted, debug, check.ReplyCaption)) return false;
         TReply reply;
         if (!ReadReply(posted.Text, reply)) return false;
-        if (debug) WriteDebugLog(check.ReplyCaption + reply.Text);
+        if (debug) WriteDebugLog({check.ReplyCaption, reply.Text});
         accepted = IsAccepted(reply, words, check.Rule);
         if (!accepted) {
             if (check.ShowRefusal) ShowPrompt(RefusalText(reply.Text, words, check));

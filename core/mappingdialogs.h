@@ -46,7 +46,7 @@ protected:
 class TForm_LogisticConfig final : public TCodeMappingForm {
     Q_OBJECT
 public:
-    // table: the carrier mapping table ("G_Wms_SF_LogisticInfo"); note: empty for none.
+    // table: the carrier mapping table ("G_Wms_XX_LogisticInfo"); note: empty for none.
     TForm_LogisticConfig(std::string table, const std::string& note, QWidget* owner = nullptr);
 
     void btnOkClick();
@@ -63,7 +63,7 @@ private:
 class TForm_WareHouseListConfig final : public TCodeMappingForm {
     Q_OBJECT
 public:
-    // table: the warehouse mapping table ("G_Wms_SF_WareHouseList"); note: empty for none.
+    // table: the warehouse mapping table ("G_Wms_XX_WareHouseList"); note: empty for none.
     TForm_WareHouseListConfig(std::string table, const std::string& note, QWidget* owner = nullptr);
 
     void btnOkClick();

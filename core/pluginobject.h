@@ -19,10 +19,6 @@ public:
         IsDebug = LoadDebugFlag();
     }
 
-    // Logs the caption and text only while the debug switch is on.
-    void DebugLog(const std::string& caption, const std::string& text) const {
-        if (IsDebug) WriteDebugLog(caption + text);
-    }
     // The request document's text, logged after the caption while the debug switch is on (LoggedDocument).
     std::string LoggedDocument(const xml::Document& doc, const std::string& caption) const {
         return core::LoggedDocument(doc, IsDebug, caption);

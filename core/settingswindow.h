@@ -32,9 +32,9 @@ inline constexpr const char* kWarehousePageNote = "注：列表中选择一条�
 
 // The words that tell one plug-in's mapping pages from another's.
 struct TMappingWords {
-    std::string carrierTable;    // "G_Wms_SF_LogisticInfo"
+    std::string carrierTable;    // "G_Wms_XX_LogisticInfo"
     std::string carrierNote;     // the carrier dialog's note; empty: none
-    std::string warehouseTable;  // "G_Wms_SF_WareHouseList"; empty: the plug-in maps no warehouses
+    std::string warehouseTable;  // "G_Wms_XX_WareHouseList"; empty: the plug-in maps no warehouses
     std::string warehouseNote;   // the warehouse dialog's note; empty: none
     // The red notes beside the buttons of the carrier and warehouse pages; empty: none.
     std::string carrierPageNote{};

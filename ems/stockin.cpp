@@ -12,12 +12,11 @@
 namespace ems {
 namespace {
 
-// What a stock-in bill's cause decides: the order type looked up, the name sent, whether the bill names a
-// carrier, and where the bill row's sender columns come from.
+// What a stock-in bill's cause decides besides the name sent (core::ReceiptWord): the order type looked up,
+// whether the bill names a carrier, and where the bill row's sender columns come from.
 struct TStockInKind {
     core::TBillCause::TKind Cause;  // Other for every other kind
     const char* OrderTypeName;
-    const char* SentName;
     bool NeedsCarrier;
     const char* Columns;  // sale_order_id, sender_code, sender_name, sender_contact, sender_phone
     const char* Joins;
@@ -25,23 +24,23 @@ struct TStockInKind {
 };
 
 constexpr TStockInKind kStockInKinds[] = {
-    {core::TBillCause::PurchaseReceipt, "采购入库", "采购入库", true,
+    {core::TBillCause::PurchaseReceipt, "采购入库", true,
      "'' as sale_order_id, a.ProviderID as sender_code, d.ProviderName as sender_name, "
      "d.LinkMan as sender_contact, d.Tel as sender_phone",
      "left outer join G_Cfg_ProviderList d on a.ProviderID = d.ProviderID "
      "left outer join G_Purchase_Order e on a.OperationID = e.OrderID ",
      "e.RcvDate"},
-    {core::TBillCause::ReturnReceipt, "退货入库", "退货入库", true,
+    {core::TBillCause::ReturnReceipt, "退货入库", true,
      "d.TradeNo as sale_order_id, c.CustomerID as sender_code, c.TradeNick as sender_name, "
      "c.SndTo as sender_contact, c.tel as sender_phone",
      "left outer join G_SellBack_List c on a.OperationID = c.TradeID "
      "left outer join G_Trade_TradeList d on c.TradeID2 = d.TradeID ",
      "''"},
-    {core::TBillCause::TransferReceipt, "其它入库", "调拨入库", false,
+    {core::TBillCause::TransferReceipt, "其它入库", false,
      "'' as sale_order_id, c.WareHouseOut as sender_code, '' as sender_name, '' as sender_contact, "
      "'' as sender_phone",
      "left outer join G_Stock_StockDB c on a.OperationID = c.BillID ", "''"},
-    {core::TBillCause::Other, "其它入库", "其它入库", false,
+    {core::TBillCause::Other, "其它入库", false,
      "'' as sale_order_id, '' as sender_code, '' as sender_name, '' as sender_contact, '' as sender_phone",
      "", "''"},
 };
@@ -137,7 +136,7 @@ std::string TWMSImpl::BuildStockInXml(TDataSet& bill, TDataSet& lines, const cor
     root.AddChild("owner_code", Link.Settings().WMSEMSOwnerCode);
     root.AddChild("asn_id", field("BillID"));
     root.AddChild("order_type_code", GetOrderTypeCode(kind.OrderTypeName, "1"));
-    root.AddChild("order_type_name", kind.SentName);
+    root.AddChild("order_type_name", core::ReceiptWord(cause));
     AddIfAny(root, bill,
              {{"sale_order_id", "sale_order_id"},
               {"sender_code", "sender_code"},

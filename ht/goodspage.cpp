@@ -223,8 +223,8 @@ namespace {
 using Column = core::TColumn<TGoodsRecord>;
 constexpr core::TColumnType kNumber = core::TColumnType::Number, kWhole = core::TColumnType::Whole;
 
-// The columns of G_Wms_HT_GoodsInfo; both goods statements name all twenty. The sizes, the weight and the
-// price are numbers, so an empty one is stored as NULL.
+// The columns of G_Wms_HT_GoodsInfo in the order of the insert; the update names them all too. The sizes,
+// the weight and the price are numbers, so an empty one is stored as NULL.
 constexpr Column kGoodsColumns[] = {
     {"customerCode", &TGoodsRecord::customerCode},
     {"skuCode", &TGoodsRecord::skuCode},
@@ -251,14 +251,7 @@ constexpr Column kGoodsColumns[] = {
 }  // namespace
 
 void TfrmWMSHTInfo::InsertGoodsInfo(const TGoodsRecord& record) {
-    const std::string sql =
-        "Insert into G_Wms_HT_GoodsInfo (customerCode, skuCode, name, englishName, category, barCode, "
-        "serialNo,Property, volume, length, width, height, weight, unit, packageSpec, unitPrice,lotCode, "
-        "packCode, GoodsID, SpecID) values (:customerCode, :skuCode, :name, :englishName, :category, "
-        ":barCode, "
-        ":serialNo,:Property, :volume, :length, :width, :height, :weight, :unit, :packageSpec, "
-        ":unitPrice,:lotCode, :packCode, :GoodsID, :SpecID)";
-    core::ExecRecord(sql, kGoodsColumns, record);
+    core::ExecRecord(core::InsertSql("G_Wms_HT_GoodsInfo", kGoodsColumns), kGoodsColumns, record);
     AddGoodsRow(record.skuCode, record.name, record.englishName, record.barCode);
 }
 

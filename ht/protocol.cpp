@@ -116,7 +116,7 @@ bool CheckReply(const core::TPosted& reply, const TRequestKind& kind, bool debug
         core::TReply read;
         if (!core::ReadReply(reply.Text, read)) return false;
         const std::string work = core::UrlDecode(read.Text);
-        if (debug) core::WriteDebugLog(kind.LogCaption + work);
+        if (debug) core::WriteDebugLog({kind.LogCaption, work});
 
         // Besides the text's first flag, every flag counts, wherever it stands and however it is written.
         TRefusingFlags flags;

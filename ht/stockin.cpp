@@ -12,13 +12,6 @@
 namespace ht {
 namespace {
 
-// The extOrderType of an arrival notice; a sales return goes as a return notice instead.
-const char* AsnOrderType(const core::TBillCause& cause) {
-    if (cause == core::TBillCause::PurchaseReceipt) return core::kPurchaseReceipt;
-    if (cause == core::TBillCause::TransferReceipt) return core::kTransferReceipt;
-    return "其它入库";
-}
-
 // The customer who sends a sales return back, from the return's row; all empty when there is none.
 struct TReturnSender {
     std::string TradeID2, SndTo, zip, Tel, Province, City, Town, Adr;
@@ -98,7 +91,8 @@ std::string TWMSImpl::BuildAsnXml(TDataSet& header, TDataSet& lines, const core:
     root.AddChild("asnCode", core::FieldText(header, "BillID"));
     root.AddChild("actionType", "ADD");
     root.AddChild("extTradeId", core::FieldText(header, "StockINID"));
-    root.AddChild("extOrderType", AsnOrderType(cause));
+    // A sales return never comes here: it goes as a return notice.
+    root.AddChild("extOrderType", core::ReceiptWord(cause));
     root.AddChild("earliestArrivalTime", DocumentTime(core::FieldText(header, "RcvDate")));
     xml::AddIfAny(root, "note", text::Trim(core::FieldText(header, "Remark")));
 

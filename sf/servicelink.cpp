@@ -41,7 +41,7 @@ TUploadReply TServiceLink::Upload(const TRequestKind& kind, const std::string& u
         if (core::ShowTransportFailure(posted, debug, check.ReplyCaption)) return TUploadReply::Unread;
         core::TReply reply;
         if (!core::ReadReply(posted.Text, reply)) return TUploadReply::Unread;
-        if (debug) core::WriteDebugLog(check.ReplyCaption + reply.Text);
+        if (debug) core::WriteDebugLog({check.ReplyCaption, reply.Text});
         if (core::IsAccepted(reply, ReplyWords(), check.Rule)) return TUploadReply::Accepted;
         core::ShowPrompt(core::RefusalText(reply.Text, ReplyWords(), check));
         return TUploadReply::Refused;

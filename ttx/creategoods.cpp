@@ -204,29 +204,25 @@ TGoodsRecord TForm_CreateGoods::GoodsRecord() const {
 }
 
 std::string TForm_CreateGoods::BuildItemXml() {
+    const TGoodsRecord record = GoodsRecord();
     xml::Document doc("ItemRequest");
     xml::Element root = doc.Root();
-    root.AddChild("Company", forms::TrimmedText(edtCompanyID));
-    root.AddChild("WareHouse", ComboText(cbbWareHouseID));
+    root.AddChild("Company", record.CompanyID);
+    root.AddChild("WareHouse", record.WareHouseID);
     xml::Element items = root.AddChild("Items");
-    auto add = [&](const char* name, QLineEdit* edit) {
-        const std::string value = forms::TrimmedText(edit);
-        if (!value.empty()) items.AddChild(name, value);
-    };
-    add("Item", edtItemCode);
-    add("Brand", edtBrand);
-    add("Name", edtItemName);
-    add("BarCode", edtBarcode);
-    add("GoodSpec", edtGoodSpec);
-    add("Color", edtColor);
-    add("Length", edtSKULENGTH);
-    add("Width", edtSKUWIDTH);
-    add("Height", edtSKUHIGH);
-    add("Weight", edtweight);
-    const std::string unit = forms::TrimmedText(edtUnit);
-    items.AddChild("Unit", unit.empty() ? std::string("EA") : unit);
-    add("Sprice", edtSprice);
-    items.AddChild("ControlId", ComboText(cbbControlId) == "是" ? "Y" : "N");
+    xml::AddIfAny(items, "Item", record.ItemCode);
+    xml::AddIfAny(items, "Brand", record.Brand);
+    xml::AddIfAny(items, "Name", record.ItemName);
+    xml::AddIfAny(items, "BarCode", record.BarCode);
+    xml::AddIfAny(items, "GoodSpec", record.GoodSpec);
+    xml::AddIfAny(items, "Color", record.Color);
+    xml::AddIfAny(items, "Length", record.Length);
+    xml::AddIfAny(items, "Width", record.Width);
+    xml::AddIfAny(items, "Height", record.Height);
+    xml::AddIfAny(items, "Weight", record.Weight);
+    items.AddChild("Unit", record.Unit.empty() ? std::string("EA") : record.Unit);
+    xml::AddIfAny(items, "Sprice", record.Sprice);
+    items.AddChild("ControlId", record.ControlId);
     return core::LoggedDocument(doc, bIsDebug, "商品信息同步接口请求xml:");
 }
 

@@ -28,6 +28,7 @@ public:
     // The record the edits and boxes hold (trimmed texts): ControlId "Y" for batch control, else "N"; bFit
     // "0".
     TGoodsRecord GoodsRecord() const;
+    // The ItemRequest of GoodsRecord(): an empty goods field is left out, an empty unit goes as "EA".
     std::string BuildItemXml();
     // Uploads the goods (ItemRequest); true when the service took them.
     bool PostItemXml();

@@ -41,7 +41,7 @@ bool TServiceLink::CheckReply(const TRequestKind& kind, const core::TPosted& pos
     try {
         core::TReply reply;
         core::ReadReplyOrThrow(posted.Text, reply);
-        if (debug) core::WriteDebugLog(kind.ResponseLog + reply.Text);
+        if (debug) core::WriteDebugLog({kind.ResponseLog, reply.Text});
         if (!IsRefusal(reply)) return true;
         core::ShowPrompt(RefusalMessage(kind, reply.Text));
     } catch (const std::exception& e) {
@@ -72,7 +72,7 @@ TAnswer TServiceLink::Query(const TQueryKind& kind, const std::string& wareHouse
     try {
         core::TReply reply;
         core::ReadReplyOrThrow(posted->Text, reply);
-        if (debug) core::WriteDebugLog(kind.ResponseLog + reply.Text);
+        if (debug) core::WriteDebugLog({kind.ResponseLog, reply.Text});
         if (!HoldsAnswer(reply, kind.Answer)) return TAnswer::Missing;
         answer = TAnswer::Found;
         take(reply);

@@ -9,17 +9,6 @@
 #include "ttx/wmsimpl.h"
 
 namespace ttx {
-namespace {
-
-// The ReceiptType of a bill's cause; reversals are "其它入库" like every other kind.
-const char* ReceiptType(const core::TBillCause& cause) {
-    if (cause == core::TBillCause::PurchaseReceipt) return core::kPurchaseReceipt;
-    if (cause == core::TBillCause::ReturnReceipt) return core::kReturnReceipt;
-    if (cause == core::TBillCause::TransferReceipt) return core::kTransferReceipt;
-    return "其它入库";
-}
-
-}  // namespace
 
 bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
     EnsureDebugFlag();
@@ -94,7 +83,7 @@ std::string TWMSImpl::BuildReceiptXml(TDataSet& header, TDataSet& lines, const c
                         core::FieldText(header, "StockINID"),
                     "InStockTotalQty", "InStockTotalLines");
     root.AddChild("ReceiptId", core::FieldText(header, "BillID"));
-    root.AddChild("ReceiptType", ReceiptType(cause));
+    root.AddChild("ReceiptType", core::ReceiptWord(cause));
     // A purchase order without a receive date holds a 1900 date.
     const std::string rcvDate = core::FieldText(header, "RcvDate");
     if (!rcvDate.empty() && rcvDate.find("1900") == std::string::npos)

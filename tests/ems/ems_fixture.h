@@ -90,13 +90,18 @@ inline void ReseedBills(support::PluginHost& h) {
     SeedBills(h);
 }
 
+// The four settings of the tests, the service at url.
+inline void SetService(support::PluginHost& h, const std::string& url) {
+    h.SetCfg("WMSEMSURL", url);
+    h.SetCfg("WMSEMSAppKey", "APP-01");
+    h.SetCfg("WMSEMSkeyValue", kKeyValue);
+    h.SetCfg("WMSEMSOwnerCode", "OWNER01");
+}
+
 class EmsClient : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.SetCfg("WMSEMSURL", service.Url());
-        h.SetCfg("WMSEMSAppKey", "APP-01");
-        h.SetCfg("WMSEMSkeyValue", kKeyValue);
-        h.SetCfg("WMSEMSOwnerCode", "OWNER01");
+        SetService(h, service.Url());
         SeedBills(h);
         h.Init();
     }

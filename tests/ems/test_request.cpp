@@ -152,6 +152,10 @@ TEST_F(EmsRequest, TheReplyDecidesAndTellsWhy) {
         // The transport's failure marker is the service's bytes like any other: it never words a box.
         {"the failure marker alone", support::kMarkerAlone, false, {}},
         {"the failure marker before the service's words", support::kMarkerBeforeWords, false, {}},
+        {"success before a NUL byte",
+         support::BeforeNul(fake::EmsReply(fake::EmsAnswer::Success)),
+         false,
+         {}},
         {"the failure marker beside the success word",
          "<response><success>T</success><QXError>busy</QXError></response>",
          true,

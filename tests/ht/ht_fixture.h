@@ -42,14 +42,19 @@ inline void SeedOrder(support::PluginHost& h) {
         " (1, 1, 11, 1, 2, 10.005), (1, 2, 12, 0, 1, 100);");
 }
 
+// The five settings of the tests, the service at url.
+inline void SetService(support::PluginHost& h, const std::string& url) {
+    h.SetCfg("WMSHTURL", url);
+    h.SetCfg("WMSHTPartnerId", "P-100");
+    h.SetCfg("WMSHTPartnerKey", kPartnerKey);
+    h.SetCfg("WMSHTWAREHOUSEID", "EC_XM_WH");
+    h.SetCfg("WMSHTCUSTOMERID", "85000310");
+}
+
 class HtClient : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.SetCfg("WMSHTURL", service.Url());
-        h.SetCfg("WMSHTPartnerId", "P-100");
-        h.SetCfg("WMSHTPartnerKey", kPartnerKey);
-        h.SetCfg("WMSHTWAREHOUSEID", "EC_XM_WH");
-        h.SetCfg("WMSHTCUSTOMERID", "85000310");
+        SetService(h, service.Url());
         SeedOrder(h);
         h.Init();
     }

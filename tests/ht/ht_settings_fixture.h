@@ -39,11 +39,7 @@ protected:
     HtSettingsTest() : SettingsWindowTest("WmsLinkHT") {}
 
     void SetUp() override {
-        h.SetCfg("WMSHTURL", service.Url());
-        h.SetCfg("WMSHTPartnerId", "P-100");
-        h.SetCfg("WMSHTPartnerKey", kPartnerKey);
-        h.SetCfg("WMSHTWAREHOUSEID", "EC_XM_WH");
-        h.SetCfg("WMSHTCUSTOMERID", "85000310");
+        SetService(h, service.Url());
         SeedGoodsView(h);
         SettingsWindowTest::SetUp();
     }

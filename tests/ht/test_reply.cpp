@@ -152,6 +152,7 @@ TEST_F(HtReply, TheReplyDecidesTheSubmit) {
         // The transport's failure marker is the service's bytes like any other: it never words a box.
         {"the failure marker alone", support::kMarkerAlone, false, {}},
         {"the failure marker before the service's words", support::kMarkerBeforeWords, false, {}},
+        {"success before a NUL byte", support::BeforeNul(fake::HtReply(HtAnswer::Success)), false, {}},
         {"the failure marker beside a success flag",
          "<response><flag>SUCCESS</flag><QXError>busy</QXError></response>",
          true,

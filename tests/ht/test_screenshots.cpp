@@ -25,11 +25,7 @@ TEST(HtScreenshots, SettingsWindowGoodsDialogAndStockList) {
     ASSERT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty());
     fake::HtService service(httest::kPartnerKey);
     support::PluginHost h("WmsLinkHT");
-    h.SetCfg("WMSHTURL", service.Url());
-    h.SetCfg("WMSHTPartnerId", "P-100");
-    h.SetCfg("WMSHTPartnerKey", httest::kPartnerKey);
-    h.SetCfg("WMSHTWAREHOUSEID", "EC_XM_WH");
-    h.SetCfg("WMSHTCUSTOMERID", "85000310");
+    httest::SetService(h, service.Url());
     httest::SeedGoodsView(h);
     h.Exec(
         "insert into G_Cfg_WareHouseList(WarehouseID, WarehouseName, bBlockUp, WarehouseType) values"

@@ -10,7 +10,6 @@
 
 #include "tests/ems/ems_fixture.h"
 #include "tests/ht/ht_fixture.h"
-#include "tests/replies/service_settings.h"
 #include "tests/sf/sf_fixture.h"
 #include "tests/support/transport_cases.h"
 #include "tests/ttx/ttx_fixture.h"
@@ -29,19 +28,19 @@ TEST(BillText, AForbiddenCharacterRefusesTheOperationUnsentInEveryProvider) {
     fake::TtxService ttx;
 
     auto sfClient = [&](support::PluginHost& h) {
-        replytest::SetSfSettings(h, sf.Url());
-        replytest::SeedSfOrder(h);
+        sftest::SetService(h, sf.Url());
+        sftest::SeedOrder(h);
     };
     auto htClient = [&](support::PluginHost& h) {
-        replytest::SetHtSettings(h, ht.Url());
+        httest::SetService(h, ht.Url());
         httest::SeedOrder(h);
     };
     auto emsClient = [&](support::PluginHost& h) {
-        replytest::SetEmsSettings(h, ems.Url());
+        emstest::SetService(h, ems.Url());
         emstest::SeedBills(h);
     };
     auto ttxClient = [&](support::PluginHost& h) {
-        replytest::SetTtxSettings(h, ttx.Url());
+        ttxtest::SetService(h, ttx.Url());
         ttxtest::Seed(h);
     };
     auto submit = [](IDodUvef& p) { return p.SubmitTrade(1); };
@@ -99,7 +98,7 @@ TEST(BillText, AForbiddenCharacterRefusesTheOperationUnsentInEveryProvider) {
 TEST(BillText, TabAndLineFeedAreSent) {
     fake::EmsService ems{emstest::kKeyValue};
     support::PluginHost h("WmsLinkEMS");
-    replytest::SetEmsSettings(h, ems.Url());
+    emstest::SetService(h, ems.Url());
     emstest::SeedBills(h);
     h.Exec("update G_Trade_TradeList set SndTo='李' || char(9) || '四' || char(10) || '五'");
     h.Init();

@@ -10,7 +10,6 @@
 
 #include "tests/ems/ems_fixture.h"
 #include "tests/ht/ht_fixture.h"
-#include "tests/replies/service_settings.h"
 #include "tests/sf/sf_fixture.h"
 #include "tests/support/hostile_replies.h"
 #include "tests/support/small_stack.h"
@@ -36,24 +35,24 @@ TEST(DeepReply, EveryOperationEndsAsWithAnUnreadableReplyAndWritesNothing) {
     fake::TtxService ttx;
 
     auto sfClient = [&](support::PluginHost& h) {
-        replytest::SetSfSettings(h, sf.Url());
+        sftest::SetService(h, sf.Url());
         h.Exec("insert into G_Trade_TradeList(TradeID, TradeNo, WareHouseID) values(1, 'T1', 3)");
         sf.Push(fake::Answer(200, support::Nested(kLevels, "<returnFlag>1</returnFlag>")));
     };
     auto htClient = [&](support::PluginHost& h) {
-        replytest::SetHtSettings(h, ht.Url());
+        httest::SetService(h, ht.Url());
         httest::SeedOrder(h);
         ht.PushBody(support::Nested(kLevels, "<flag>SUCCESS</flag>"));
     };
     auto emsClient = [&](support::PluginHost& h) {
-        replytest::SetEmsSettings(h, ems.Url());
+        emstest::SetService(h, ems.Url());
         emstest::SeedBills(h);
         ems.PushBody(support::Nested(kLevels, "<success>T</success>"));
     };
     // What each TTX operation takes: an acceptance, a receipt to store, a shipment to store or write back.
     auto ttxClient = [&](const std::string& inner, const std::string& change = "") {
         return [&, inner, change](support::PluginHost& h) {
-            replytest::SetTtxSettings(h, ttx.Url());
+            ttxtest::SetService(h, ttx.Url());
             ttxtest::Seed(h);
             if (!change.empty()) h.Exec(change);
             ttx.Push(support::Nested(kLevels, inner));

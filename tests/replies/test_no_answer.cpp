@@ -14,7 +14,6 @@
 #include "platform/http/http.h"
 #include "tests/ems/ems_fixture.h"
 #include "tests/ht/ht_fixture.h"
-#include "tests/replies/service_settings.h"
 #include "tests/sf/sf_fixture.h"
 #include "tests/support/fake_ems.h"
 #include "tests/support/fake_ht.h"
@@ -32,9 +31,8 @@ using Texts = std::vector<std::string>;
 std::string Box(const std::string& text) { return "[提示] " + text; }
 
 // A reply as it goes on the wire, for what the fake services' library cannot send.
-std::string Wire(const std::string& head, const std::string& body = "") {
-    return head + "Content-Type: text/xml;charset=UTF-8\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
+std::string Wire(const std::string& statusLine, const std::string& body = "") {
+    return support::RawCapture::Reply(statusLine, body, "text/xml;charset=UTF-8");
 }
 
 // The box of a message whose first `whole` bytes end on a character and whose rest is characters of `width`
@@ -75,15 +73,15 @@ protected:
         : providers_{
               {"SF", "WmsLinkSF", "WMSSFURL",
                [](support::PluginHost& h, const std::string& url) {
-                   replytest::SetSfSettings(h, url);
-                   replytest::SeedSfOrder(h);
+                   sftest::SetService(h, url);
+                   sftest::SeedOrder(h);
                },
                &sf_.Http(), [this](fake::Answer a) { sf_.Push(std::move(a)); }, sf_.Url(),
                fake::SfSuccess().body, [](const std::string& d) { return fake::SfRefusal("E1", d).body; },
                "销售订单申请失败, 错误码: E1 错误描述: ", "获取接口发生异常: ", true, true},
               {"HT", "WmsLinkHT", "WMSHTURL",
                [](support::PluginHost& h, const std::string& url) {
-                   replytest::SetHtSettings(h, url);
+                   httest::SetService(h, url);
                    httest::SeedOrder(h);
                },
                &ht_.Http(), [this](fake::Answer a) { ht_.Push(std::move(a)); }, ht_.Url(),
@@ -92,7 +90,7 @@ protected:
                "销售订单申请失败, 错误码: E1错误信息: ", "获取接口发生异常！", false, false},
               {"EMS", "WmsLinkEMS", "WMSEMSURL",
                [](support::PluginHost& h, const std::string& url) {
-                   replytest::SetEmsSettings(h, url);
+                   emstest::SetService(h, url);
                    emstest::SeedBills(h);
                },
                &ems_.Http(), [this](fake::Answer a) { ems_.Push(std::move(a)); }, ems_.Url(),
@@ -101,7 +99,7 @@ protected:
                "订单申请失败, 错误码: E1错误信息: ", "获取接口发生异常！", false, false},
               {"TTX", "WmsLinkTTX", "TTXWMSURL",
                [](support::PluginHost& h, const std::string& url) {
-                   replytest::SetTtxSettings(h, url);
+                   ttxtest::SetService(h, url);
                    ttxtest::Seed(h);
                },
                &ttx_.Http(), [this](fake::Answer a) { ttx_.Push(std::move(a)); }, ttx_.Url(),
@@ -179,7 +177,7 @@ TEST_F(NoAnswer, Every2xxStatusIsAnAnswer) {
         {
             SCOPED_TRACE("100 Continue, then 200");
             support::RawCapture service(support::RawCapture::Wire{"HTTP/1.1 100 Continue\r\n\r\n" +
-                                                                  Wire("HTTP/1.1 200 OK\r\n", p.acceptance)});
+                                                                  Wire("HTTP/1.1 200 OK", p.acceptance)});
             const TOutcome out = Submit(p, service.Url());
             EXPECT_TRUE(out.result);
             EXPECT_EQ(out.boxes, Texts{});
@@ -230,7 +228,7 @@ TEST_F(NoAnswer, AServicesWordsReachABoxCutToAScreenful) {
         {
             SCOPED_TRACE("a status line of 3,000 bytes");
             const std::string line = "HTTP/1.1 302 " + std::string(3000, 'x');
-            support::RawCapture service(support::RawCapture::Wire{Wire(line + "\r\n")});
+            support::RawCapture service(support::RawCapture::Wire{Wire(line)});
             const TOutcome out = Submit(p, service.Url());
             EXPECT_FALSE(out.result);
             EXPECT_EQ(out.boxes,

@@ -21,22 +21,35 @@ inline constexpr const char* kWarehouse = "WH-01";
 inline constexpr const char* kCustomer = "KH 01";
 inline constexpr const char* kCargoOwner = "OWNER1";
 
+// The six settings above, the service at url.
+inline void SetService(support::PluginHost& h, const std::string& url) {
+    h.SetCfg("WMSSFURL", url);
+    h.SetCfg("WMSSFUSERNAME", kUser);
+    h.SetCfg("WMSSFPASSWORD", kPassword);
+    h.SetCfg("WMSSFWAREHOUSEID", kWarehouse);
+    h.SetCfg("WMSSFCUSTOMERID", kCustomer);
+    h.SetCfg("WMSSFCUSTID", kCargoOwner);
+}
+
+// An order of one line of uploaded goods, ready to submit: TradeID 1.
+inline void SeedOrder(support::PluginHost& h) {
+    h.Exec(
+        "insert into G_Wms_SF_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values(4, 'SF');"
+        "insert into G_Trade_TradeList(TradeID, TradeNo, bWmsPost, LogisticID, WareHouseID, SndTo, "
+        "CustomerRemark) values(1, 'T1', 0, 4, 3, '张三', '尽快发货');"
+        "insert into G_Wms_SF_Bas_SKU(SKU, CustomerID, Descr_C, GoodsID, SpecID) "
+        "values('111', 'OWNER1', '茶杯', 11, 1);"
+        "insert into G_Trade_GoodsList(TradeID, RecNO, GoodsID, SpecID, SellCount, SellPrice) "
+        "values(1, 1, 11, 1, 2, 12.5)");
+}
+
 class SfTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Settings(sf.Url());
+        SetService(h, sf.Url());
         h.Init();
     }
     void TearDown() override { EXPECT_EQ(h.Db().OpenHandles(), 0); }
-
-    void Settings(const std::string& url, const std::string& password = kPassword) {
-        h.SetCfg("WMSSFURL", url);
-        h.SetCfg("WMSSFUSERNAME", kUser);
-        h.SetCfg("WMSSFPASSWORD", password);
-        h.SetCfg("WMSSFWAREHOUSEID", kWarehouse);
-        h.SetCfg("WMSSFCUSTOMERID", kCustomer);
-        h.SetCfg("WMSSFCUSTID", kCargoOwner);
-    }
 
     // Before the first operation: the switch is read once.
     void DebugOn() { h.WriteIni("[Default]\r\nIsDebug=1\r\n"); }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "sf_query_fixture.h"
+#include "tests/support/transport_cases.h"
 
 namespace sftest {
 namespace {
@@ -184,9 +185,8 @@ TEST_F(SfTradeQuery, TheBatchLooksEachCarrierCodeUpOnce) {
     EXPECT_TRUE(h.App().boxes.empty());
 }
 
-// The batch only asks, so its posts share one connection where the service keeps it open, and take one each
-// where the service closes it after every answer; no cookie of one answer goes with the next question. A
-// submit never rides a kept connection: each opens its own.
+// The batch keeps its connection and a submit opens its own; no cookie of one answer goes with the next
+// question.
 TEST_F(SfTradeQuery, TheBatchAsksOverOneKeptConnectionAndEverySubmitOpensItsOwn) {
     for (int id = 1; id <= 3; ++id) AddTrade(id, "T" + text::IntToStr(id), 3);
     h.Exec("insert into G_Trade_TradeList(TradeID, TradeNo, WareHouseID, bWmsPost) values(9, 'T9', 3, 0)");
@@ -198,26 +198,17 @@ TEST_F(SfTradeQuery, TheBatchAsksOverOneKeptConnectionAndEverySubmitOpensItsOwn)
         answer.headers.emplace_back("Set-Cookie", "sid=" + orderNo + "; Path=/");
         return answer;
     });
-    for (const bool closeEach : {false, true}) {
-        SCOPED_TRACE(closeEach ? "a service that closes" : "a service that keeps");
-        sf.Http().CloseAfterEachAnswer(closeEach);
-        sf.Http().ClearRequests();
-        const int before = sf.Http().Connections();
-        h->QueryTradeStatus("1,2,3");
-        EXPECT_EQ(sf.Http().Connections() - before, closeEach ? 3 : 1);
-        for (int submit = 0; submit < 2; ++submit) {
+    support::ExpectOnlyTheBatchKeepsItsConnection(
+        sf.Http(), [&] { h->QueryTradeStatus("1,2,3"); },
+        [&] {
             h.Exec("update G_Trade_TradeList set bWmsPost = 0 where TradeID = 9");
             EXPECT_TRUE(h->SubmitTrade(9));
-        }
-        EXPECT_EQ(sf.Http().Connections() - before, closeEach ? 5 : 3);
-        const std::vector<fake::Request> requests = sf.Http().Requests();
-        ASSERT_EQ(requests.size(), 5u);
-        EXPECT_LT(requests[2].connection, requests[3].connection);
-        EXPECT_LT(requests[3].connection, requests[4].connection);
-        for (const fake::Request& request : requests)
-            EXPECT_FALSE(request.HasHeader("Cookie")) << request.Header("Cookie");
-        for (int id = 1; id <= 3; ++id) EXPECT_EQ(Shipment(id), "7/P" + text::IntToStr(id));
-    }
+        },
+        [&](const std::vector<fake::Request>& requests) {
+            for (const fake::Request& request : requests)
+                EXPECT_FALSE(request.HasHeader("Cookie")) << request.Header("Cookie");
+            for (int id = 1; id <= 3; ++id) EXPECT_EQ(Shipment(id), "7/P" + text::IntToStr(id));
+        });
     EXPECT_TRUE(h.App().boxes.empty());
 }
 

@@ -36,6 +36,9 @@ inline constexpr const char* kMarkerAlone = "<QXError>";
 inline constexpr const char* kMarkerBeforeWords =
     "<QXError>\xE6\x9C\x8D\xE5\x8A\xA1\xE7\xBB\xB4\xE6\x8A\xA4\xE4\xB8\xAD";
 
+// An acceptance with a NUL byte behind it: no XML as a whole, though cut at its NUL it would accept.
+inline std::string BeforeNul(const std::string& acceptance) { return acceptance + std::string(1, '\0'); }
+
 // A redirect elsewhere on the service's host (302 Found unless told otherwise) whose body is a reply (UTF-8).
 inline fake::Answer Redirect(std::string body, int status = 302) {
     return fake::Answer(status, std::move(body), "text/xml;charset=UTF-8", 0, {{"Location", "/elsewhere"}});

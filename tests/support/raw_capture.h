@@ -21,9 +21,14 @@ public:
         std::string bytes;
     };
 
-    explicit RawCapture(std::string answer)
-        : RawCapture(Wire{"HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
-                          std::to_string(answer.size()) + "\r\nConnection: close\r\n\r\n" + answer}) {}
+    // The reply of that status line: the body behind its type and length, and the connection closed after it.
+    static std::string Reply(const std::string& statusLine, const std::string& body,
+                             const std::string& type = "text/xml") {
+        return statusLine + "\r\nContent-Type: " + type +
+               "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    }
+
+    explicit RawCapture(std::string answer) : RawCapture(Wire{Reply("HTTP/1.1 200 OK", answer)}) {}
     explicit RawCapture(Wire reply) : reply_(std::move(reply.bytes)) {
         fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in addr{};

@@ -1,12 +1,16 @@
 #pragma once
-// Cases for the transport's refusals through a real plug-in: addresses it must not follow, and what the
-// plug-in wrote meanwhile.
+// Cases for the transport through a real plug-in: addresses it must not follow, what the plug-in wrote
+// meanwhile, and which posts share a connection.
+
+#include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/text/text.h"
+#include "tests/support/fake_http.h"
 #include "tests/support/plugin_host.h"
 
 namespace support {
@@ -18,6 +22,31 @@ inline std::vector<std::string> WritesSince(const host::TSqliteDatabase& db, std
     for (std::size_t i = from; i < statements.size(); ++i)
         if (!text::SameText(text::Trim(statements[i]).substr(0, 6), "select")) out.push_back(statements[i]);
     return out;
+}
+
+// A status batch of three orders only asks, so its posts share one connection where the service keeps it
+// open and take one each where the service closes it after every answer; a submit never rides a kept
+// connection: each opens its own. Against a service of either kind: batch() asks for the three orders, each
+// of two submit() calls submits one order anew, and check() looks at the five requests and what the batch
+// wrote.
+inline void ExpectOnlyTheBatchKeepsItsConnection(
+    fake::HttpService& service, const std::function<void()>& batch, const std::function<void()>& submit,
+    const std::function<void(const std::vector<fake::Request>&)>& check) {
+    for (const bool closeEach : {false, true}) {
+        SCOPED_TRACE(closeEach ? "a service that closes" : "a service that keeps");
+        service.CloseAfterEachAnswer(closeEach);
+        service.ClearRequests();
+        const int before = service.Connections();
+        batch();
+        EXPECT_EQ(service.Connections() - before, closeEach ? 3 : 1);
+        for (int i = 0; i < 2; ++i) submit();
+        EXPECT_EQ(service.Connections() - before, closeEach ? 5 : 3);
+        const std::vector<fake::Request> requests = service.Requests();
+        ASSERT_EQ(requests.size(), 5u);
+        EXPECT_LT(requests[2].connection, requests[3].connection);
+        EXPECT_LT(requests[3].connection, requests[4].connection);
+        check(requests);
+    }
 }
 
 // Service addresses that a transport speaking only HTTP never follows, each of which would hand the plug-in

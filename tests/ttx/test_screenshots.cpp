@@ -23,8 +23,7 @@ TEST(TtxScreenshots, SettingsWindowGoodsDialogAndResultDialogs) {
     ASSERT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty());
     fake::TtxService service;
     support::PluginHost h("WmsLinkTTX");
-    h.SetCfg("TTXWMSURL", service.Url());
-    h.SetCfg("TTXWMSOwnerCode", ttxtest::kOwner);
+    ttxtest::SetService(h, service.Url());
     ttxtest::Seed(h);
     h.Exec(
         "insert into G_Cfg_WareHouseList(WarehouseID, WarehouseName, bBlockUp) values(3, '杭州仓', 0), (4, "

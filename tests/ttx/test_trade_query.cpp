@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/transport_cases.h"
 #include "tests/ttx/ttx_fixture.h"
 
 namespace {
@@ -95,9 +96,6 @@ TEST_F(TtxTradeQuery, TheBatchLooksEachCarrierCodeUpOnce) {
     EXPECT_TRUE(h.App().boxes.empty());
 }
 
-// The batch only asks, so its queries share one connection where the service keeps it open, and take one
-// each where the service closes it after every answer. A submit never rides a kept connection: each opens
-// its own.
 TEST_F(TtxTradeQuery, TheBatchAsksOverOneKeptConnectionAndEverySubmitOpensItsOwn) {
     for (const char* no : {"T-11", "T-12", "T-13"}) {
         const std::string id = no;
@@ -106,25 +104,16 @@ TEST_F(TtxTradeQuery, TheBatchAsksOverOneKeptConnectionAndEverySubmitOpensItsOwn
             Answer(
                 Shipment({{"ShipmentId", id}, {"Carrier", "SF"}, {"TrackingNumber", "W" + id.substr(2)}})));
     }
-    for (const bool closeEach : {false, true}) {
-        SCOPED_TRACE(closeEach ? "a service that closes" : "a service that keeps");
-        service.Http().CloseAfterEachAnswer(closeEach);
-        service.Http().ClearRequests();
-        const int before = service.Http().Connections();
-        h->QueryTradeStatus("11,12,13");
-        EXPECT_EQ(service.Http().Connections() - before, closeEach ? 3 : 1);
-        for (int submit = 0; submit < 2; ++submit) {
+    support::ExpectOnlyTheBatchKeepsItsConnection(
+        service.Http(), [&] { h->QueryTradeStatus("11,12,13"); },
+        [&] {
             h.Exec("update G_Trade_TradeList set bWmsPost = 0 where TradeID = 1");
             EXPECT_TRUE(h->SubmitTrade(1));
-        }
-        EXPECT_EQ(service.Http().Connections() - before, closeEach ? 5 : 3);
-        const std::vector<fake::Request> requests = service.Http().Requests();
-        ASSERT_EQ(requests.size(), 5u);
-        EXPECT_LT(requests[2].connection, requests[3].connection);
-        EXPECT_LT(requests[3].connection, requests[4].connection);
-        EXPECT_EQ(Shipped(11), "7/W11");
-        EXPECT_EQ(Shipped(13), "7/W13");
-    }
+        },
+        [&](const std::vector<fake::Request>&) {
+            EXPECT_EQ(Shipped(11), "7/W11");
+            EXPECT_EQ(Shipped(13), "7/W13");
+        });
     EXPECT_TRUE(h.App().boxes.empty());
 }
 

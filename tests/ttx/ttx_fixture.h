@@ -124,6 +124,12 @@ inline std::vector<support::TReplyCase> SuccessReplies(const std::string& refusa
     };
 }
 
+// The two settings of the tests, the service at url.
+inline void SetService(support::PluginHost& h, const std::string& url) {
+    h.SetCfg("TTXWMSURL", url);
+    h.SetCfg("TTXWMSOwnerCode", kOwner);
+}
+
 class TtxClient : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -131,8 +137,7 @@ protected:
             dialogs.push_back(support::ReadDialog(form));
             return forms::mrClose;
         };
-        h.SetCfg("TTXWMSURL", service.Url());
-        h.SetCfg("TTXWMSOwnerCode", kOwner);
+        SetService(h, service.Url());
         Seed(h);
         h.Init();
     }
