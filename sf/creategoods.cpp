@@ -223,28 +223,29 @@ TGoodsRecord TForm_CreateGoods::GoodsRecord() const {
 }
 
 std::string TForm_CreateGoods::BuildSkuXml() {
+    const TGoodsRecord record = GoodsRecord();
     TRequestDocument doc("putSKUData", "wmsSkuHeaders");
-    auto add = [&](const char* name, QLineEdit* edit) { doc.AddIfSet(name, forms::TrimmedText(edit)); };
-    add("CUSTOMERID", edtCustomerID);
-    add("SKU", edtSkuid);
-    doc.Add("ACTIVE_FLAG", "Y");
-    add("DESCR_C", edtDescr_C);
-    add("DESCR_E", edtDescr_E);
-    add("GROSSWEIGHT", edtGROSSWEIGHT);
-    add("NETWEIGHT", edtNETWEIGHT);
-    add("CUBE", edtCUBE);
-    add("PRICE", edtPRICE);
-    add("ALTERNATE_SKU1", edtBarcode);
-    add("ALTERNATE_SKU4", edtALTERNATE_SKU4);
-    add("ALTERNATE_SKU2", edtALTERNATE_SKU2);
-    add("SKU_GROUP1", edtSKU_GROUP1);
-    add("SKU_GROUP2", edtSKU_GROUP2);
-    add("SKU_GROUP4", edtSKU_GROUP3);
-    add("ALTERNATE_SKU5", edtSKU_GROUP4);
-    add("FREIGHTCLASS", edtFreightClass);
-    add("SKULENGTH", edtSKULENGTH);
-    add("SKUWIDTH", edtSKUWIDTH);
-    add("SKUHIGH", edtSKUHIGH);
+    doc.AddIfSet("CUSTOMERID", record.CustomerID);
+    doc.AddIfSet("SKU", record.SKU);
+    doc.Add("ACTIVE_FLAG", record.ACTIVE_FLAG);
+    doc.AddIfSet("DESCR_C", record.Descr_C);
+    doc.AddIfSet("DESCR_E", record.Descr_E);
+    doc.AddIfSet("GROSSWEIGHT", record.GrossWeight);
+    doc.AddIfSet("NETWEIGHT", record.NetWeight);
+    doc.AddIfSet("CUBE", record.Cube);
+    doc.AddIfSet("PRICE", record.price);
+    doc.AddIfSet("ALTERNATE_SKU1", record.Alternate_SKU1);
+    doc.AddIfSet("ALTERNATE_SKU4", record.Alternate_SKU4);
+    doc.AddIfSet("ALTERNATE_SKU2", record.Alternate_SKU2);
+    doc.AddIfSet("SKU_GROUP1", record.SKU_Group1);
+    doc.AddIfSet("SKU_GROUP2", record.SKU_Group2);
+    doc.AddIfSet("SKU_GROUP4", record.SKU_Group3);
+    doc.AddIfSet("ALTERNATE_SKU5", record.SKU_Group4);
+    doc.AddIfSet("FREIGHTCLASS", record.FreightClass);
+    doc.AddIfSet("SKULENGTH", record.SKULength);
+    doc.AddIfSet("SKUWIDTH", record.SKUWidth);
+    doc.AddIfSet("SKUHIGH", record.SKUHigh);
+    // The service takes the gift flag from the edit as typed, where the stored record trims it first.
     doc.Add("RESERVEDFIELD07", forms::EditText(edtbGift) == "是" ? "1" : "0");
     return doc.Text(IsDebug, "上传商品信息请求xml:");
 }

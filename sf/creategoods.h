@@ -33,6 +33,7 @@ public:
     // The record as the edits hold it (trimmed texts); the dialog shows no tare and no notes ("0" and empty),
     // and the record is active.
     TGoodsRecord GoodsRecord() const;
+    // The putSKUData document of GoodsRecord(): an empty field is left out.
     std::string BuildSkuXml();
     // Uploads the goods (putSKUData) and reads the reply.
     TUploadReply SendSku();
