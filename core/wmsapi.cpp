@@ -76,15 +76,16 @@ TPosted TWMSAPI::Send(const std::string& url, const std::string& body,
                       const std::vector<std::string>& headers, const std::string& described) {
     if (!policy_.SentCaption.empty()) WriteDebugLog({policy_.SentCaption, MaskUserPart(url), described});
     try {
-        http::Options options;
-        if (!policy_.Accept.empty()) options.accept = policy_.Accept;
-        if (!policy_.ContentType.empty()) options.contentType = policy_.ContentType;
-        options.extraHeaders = headers;
         std::unique_ptr<http::Client> single;
         http::Client* client = kept_.get();
         if (client) {
             client->SetExtraHeaders(headers);
         } else {
+            // A kept client was made with these options; only the headers change from one post to the next.
+            http::Options options;
+            if (!policy_.Accept.empty()) options.accept = policy_.Accept;
+            if (!policy_.ContentType.empty()) options.contentType = policy_.ContentType;
+            options.extraHeaders = headers;
             options.keepConnection = keeping_ > 0;
             single = CreateHttpClient(policy_.TimeoutMs, std::move(options));
             client = single.get();
