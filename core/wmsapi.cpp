@@ -65,7 +65,7 @@ std::optional<TPosted> TWMSAPI::Post(const TPost& post) {
     for (const std::string& line : post.Headers) {
         if (!http::HoldsControlCharacter(line)) continue;
         const std::string message = "请求头[" + HeaderValue(line) + "]含有控制字符,不能发送。";
-        if (!policy_.ErrorCaption.empty()) WriteDebugLog(policy_.ErrorCaption + message);
+        if (!policy_.ErrorCaption.empty()) WriteDebugLog({policy_.ErrorCaption, message});
         ShowPrompt(message);
         return std::nullopt;
     }
@@ -95,7 +95,7 @@ TPosted TWMSAPI::Send(const std::string& url, const std::string& body,
         if (!policy_.ReplyCaption.empty()) WriteDebugLog({policy_.ReplyCaption, reply});
         return {.Text = std::move(reply)};
     } catch (const std::exception& e) {
-        if (!policy_.ErrorCaption.empty()) WriteDebugLog(policy_.ErrorCaption + e.what());
+        if (!policy_.ErrorCaption.empty()) WriteDebugLog({policy_.ErrorCaption, e.what()});
         // The library's message may hold the service's status line, as long as it cares to make it.
         const std::string message =
             Screenful(policy_.FailureText + (policy_.WithLibraryMessage ? e.what() : ""));
