@@ -31,7 +31,9 @@ const char* const kUsage =
     "       wmshost [--db FILE] [--dir DIR] [--gui] [--no-services] [--host-reply NAME=TEXT]... PLUGIN "
     "OPERATION\n"
     "       [ARG]\n"
-    "PLUGIN is a path or a name such as WmsLinkSF looked up beside wmshost; OPERATION is one of\n"
+    "PLUGIN is a path or a name such as WmsLinkSF looked up beside wmshost (installed in bin/ and lib/: in\n"
+    "wmshost's folder/" WMS_PLUGINS_FROM_BIN
+    "); OPERATION is one of\n"
     "GetInfoText ShowSettings SubmitStockIn CancelStockIn QueryStockInStatus CheckStockInAudit SubmitTrade\n"
     "CancelTrade QueryTradeStatus DeliverTrade TrackTradeStatus SubmitStockOut QueryStockOutStatus\n"
     "CheckStockOutAudit CancelStockOut. ARG is the bill id, a whole number (a comma list of them for\n"
@@ -55,6 +57,15 @@ std::string SelfFolder() {
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     std::string exe = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string("./wmshost");
     return std::filesystem::path(exe).parent_path().string();
+}
+
+// The plug-ins are beside wmshost in a program folder and in the build tree; an install of the bin/ and
+// lib/ layout has them in their folder below lib/.
+std::string PluginFolder(const std::string& binFolder) {
+    const std::filesystem::path installed = std::filesystem::path(binFolder) / WMS_PLUGINS_FROM_BIN;
+    std::error_code error;
+    if (std::filesystem::is_directory(installed, error)) return installed.lexically_normal().string();
+    return binFolder;
 }
 
 using IdOperation = bool (IDodUvef::*)(std::int32_t);
@@ -210,11 +221,12 @@ int main(int argc, char** argv) {
         operation != "ShowSettings")
         return Usage("unknown operation " + operation + " (wmshost --help lists the operations)");
 
-    const std::string pluginFile = host::ResolvePlugin(plugin, binFolder);
+    const std::string pluginFolder = PluginFolder(binFolder);
+    const std::string pluginFile = host::ResolvePlugin(plugin, pluginFolder);
     if (!std::filesystem::exists(pluginFile)) {
         if (plugin.find('/') != std::string::npos) return Usage("no plug-in file " + pluginFile);
-        return Usage("no plug-in " + plugin + " in " + binFolder + " (there are " + PluginsIn(binFolder) +
-                     ")");
+        return Usage("no plug-in " + plugin + " in " + pluginFolder + " (there are " +
+                     PluginsIn(pluginFolder) + ")");
     }
     // The client's database must be there: an empty file made in its place would only fail later, with a
     // missing table.

@@ -1,5 +1,5 @@
-// The install step: cmake --install lays out the client's program folder from the build, stripped of debug
-// information, and the installed wmshost runs every plug-in from it.
+// The install step: cmake --install lays out bin/ and lib/ or the client's program folder from the build,
+// stripped of debug information, and the installed wmshost runs every plug-in from it.
 
 #include <elf.h>
 #include <gtest/gtest.h>
@@ -36,34 +36,74 @@ std::set<std::string> SectionNames(const std::string& file) {
     return out;
 }
 
-TEST(Install, LaysOutAStrippedProgramFolderThePluginsRunFrom) {
-    support::TempDir dir;
-    const std::string folder = dir.Path() + "/client";
-    support::TCommandResult install = support::RunCommand(std::string(WMS_CMAKE_COMMAND) + " --install " +
-                                                          WMS_BUILD_DIR + " --prefix " + folder + " 2>&1");
-    ASSERT_EQ(install.status, 0) << install.out;
-
+// Every file below the folder, by its path from there.
+std::set<std::string> FilesBelow(const std::string& folder) {
     std::set<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        files.insert(entry.path().filename());
-    EXPECT_EQ(files, (std::set<std::string>{"Update", "WmsLinkEMS.so", "WmsLinkHT.so", "WmsLinkSF.so",
-                                            "WmsLinkTTX.so", "wms_fakes", "wmshost"}));
-    for (const auto& file : files) {
-        SCOPED_TRACE(file);
-        const std::set<std::string> sections = SectionNames(folder + "/" + file);
-        ASSERT_FALSE(sections.empty());
-        EXPECT_FALSE(sections.count(".debug_info"));
-        EXPECT_FALSE(sections.count(".symtab"));
-    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (!entry.is_directory()) files.insert(std::filesystem::relative(entry.path(), folder).string());
+    return files;
+}
 
-    // The installed stand-in finds the plug-ins beside itself; a stripped plug-in still exports its entry.
-    const std::string wmshost = folder + "/wmshost";
-    ASSERT_EQ(support::RunCommand(wmshost + " --create --db " + folder + "/shop.db 2>&1").status, 0);
-    for (const char* plugin : {"WmsLinkSF", "WmsLinkHT", "WmsLinkEMS", "WmsLinkTTX"}) {
-        SCOPED_TRACE(plugin);
-        support::TCommandResult run = support::RunCommand(wmshost + " " + plugin + " GetInfoText 2>&1");
-        EXPECT_EQ(run.status, 0) << run.out;
-        EXPECT_EQ(run.out.rfind("info: ", 0), 0u) << run.out;
+// The two layouts, each as its component installs it and as the plain install does when it is the default:
+// bin/ and lib/ as GNUInstallDirs names them, or the client's program folder. Each is stripped of debug
+// information, holds no fake service, and its wmshost runs every plug-in from where the layout puts them.
+TEST(Install, LaysOutStrippedLayoutsThePluginsRunFrom) {
+    const std::string bin = WMS_INSTALL_BINDIR, plugins = WMS_PLUGIN_INSTALL_DIR;
+    const std::set<std::string> gnu = {
+        bin + "/Update",           bin + "/wmshost",          plugins + "/WmsLinkEMS.so",
+        plugins + "/WmsLinkHT.so", plugins + "/WmsLinkSF.so", plugins + "/WmsLinkTTX.so"};
+    const std::set<std::string> folder = {"Update",       "WmsLinkEMS.so", "WmsLinkHT.so",
+                                          "WmsLinkSF.so", "WmsLinkTTX.so", "wmshost"};
+    const struct {
+        const char* name;
+        std::string options;  // of cmake --install
+        std::set<std::string> files;
+        std::string wmshost, pluginFolder;
+    } layouts[] = {
+        {"the plain install", "", WMS_INSTALL_PROGRAM_FOLDER ? folder : gnu,
+         WMS_INSTALL_PROGRAM_FOLDER ? "wmshost" : bin + "/wmshost",
+         WMS_INSTALL_PROGRAM_FOLDER ? "" : plugins},
+        {"bin/ and lib/", " --component gnu", gnu, bin + "/wmshost", plugins},
+        {"the program folder", " --component program-folder", folder, "wmshost", ""},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        support::TempDir dir;
+        const std::string prefix = dir.Path() + "/client";
+        support::TCommandResult install =
+            support::RunCommand(std::string(WMS_CMAKE_COMMAND) + " --install " + WMS_BUILD_DIR +
+                                " --prefix " + prefix + layout.options + " 2>&1");
+        ASSERT_EQ(install.status, 0) << install.out;
+
+        const std::set<std::string> files = FilesBelow(prefix);
+        EXPECT_EQ(files, layout.files);
+        for (const auto& file : files) {
+            SCOPED_TRACE(file);
+            const std::set<std::string> sections = SectionNames(prefix + "/" + file);
+            ASSERT_FALSE(sections.empty());
+            EXPECT_FALSE(sections.count(".debug_info"));
+            EXPECT_FALSE(sections.count(".symtab"));
+        }
+
+        // The installed stand-in finds the plug-ins; a stripped plug-in still exports its entry.
+        const std::string wmshost = prefix + "/" + layout.wmshost;
+        ASSERT_EQ(support::RunCommand(wmshost + " --create --db " + prefix + "/shop.db 2>&1").status, 0);
+        for (const char* plugin : {"WmsLinkSF", "WmsLinkHT", "WmsLinkEMS", "WmsLinkTTX"}) {
+            SCOPED_TRACE(plugin);
+            support::TCommandResult run =
+                support::RunCommand(wmshost + " --db " + prefix + "/shop.db " + plugin + " GetInfoText 2>&1");
+            EXPECT_EQ(run.status, 0) << run.out;
+            EXPECT_EQ(run.out.rfind("info: ", 0), 0u) << run.out;
+        }
+        // A name it does not know is looked for in the same folder, which the usage error names.
+        const std::string where = layout.pluginFolder.empty() ? prefix : prefix + "/" + layout.pluginFolder;
+        support::TCommandResult unknown =
+            support::RunCommand(wmshost + " --db " + prefix + "/shop.db WmsLinkXX GetInfoText 2>&1");
+        EXPECT_EQ(unknown.status, 2) << unknown.out;
+        EXPECT_NE(unknown.out.find("no plug-in WmsLinkXX in " + where), std::string::npos) << unknown.out;
+        EXPECT_NE(unknown.out.find("(there are WmsLinkEMS, WmsLinkHT, WmsLinkSF, WmsLinkTTX)"),
+                  std::string::npos)
+            << unknown.out;
     }
 }
 

@@ -43,7 +43,10 @@ TEST_P(WithoutQApplication, InitWithoutAnApplicationObjectRaisesAndBindsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Plugins, WithoutQApplication,
-                         ::testing::Values("WmsLinkSF", "WmsLinkHT", "WmsLinkEMS", "WmsLinkTTX"));
+                         ::testing::Values("WmsLinkSF", "WmsLinkHT", "WmsLinkEMS", "WmsLinkTTX"),
+                         [](const ::testing::TestParamInfo<const char*>& plugin) {
+                             return std::string(plugin.param);
+                         });
 
 }  // namespace
 
