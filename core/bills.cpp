@@ -1,5 +1,7 @@
 #include "core/bills.h"
 
+#include <exception>
+
 #include "core/prompt.h"
 #include "core/query.h"
 #include "platform/text/text.h"
@@ -108,9 +110,23 @@ const std::string& TCarrierCodes::Of(const std::string& carrierCode) {
     return known->second;
 }
 
-void MarkPosted(const TBillTable& table, std::int32_t id, int flag) {
-    ExecSql(std::string("Update ") + table.Table + " set bWmsPost = " + text::IntToStr(flag) + " Where " +
-            table.IdColumn + "=" + text::IntToStr(id));
+std::string NotRecorded(const std::string& accepted, const std::string& reason) {
+    return accepted + "已被WMS系统接受,但未能记入数据库,请勿重复发送: " + reason;
+}
+
+void RecordAccepted(const std::string& accepted, const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const std::exception& e) {
+        throw data::EDatabaseError(NotRecorded(accepted, e.what()));
+    }
+}
+
+void MarkPosted(const TBillTable& table, std::int32_t id, int flag, const std::string& number) {
+    RecordAccepted(table.NumberCaption + number + (flag == kCancelled ? "的取消" : ""), [&] {
+        ExecSql(std::string("Update ") + table.Table + " set bWmsPost = " + text::IntToStr(flag) + " Where " +
+                table.IdColumn + "=" + text::IntToStr(id));
+    });
 }
 
 bool RefuseMissingGoods(TDataSet& lines, const TGoodsCodeColumn& column, const std::string& caption,

@@ -14,14 +14,15 @@
 
 namespace core {
 
-// A bill table of the client and its id column.
+// A bill table of the client, its id column and what names a bill's number (its TradeNo or BillID).
 struct TBillTable {
     const char* Table;
     const char* IdColumn;
+    const char* NumberCaption;
 };
-inline constexpr TBillTable kTrades{"G_Trade_TradeList", "TradeID"};
-inline constexpr TBillTable kStockIns{"G_Stock_StockIN", "StockINID"};
-inline constexpr TBillTable kStockOuts{"G_Stock_StockOut", "StockOutID"};
+inline constexpr TBillTable kTrades{"G_Trade_TradeList", "TradeID", "订单号: "};
+inline constexpr TBillTable kStockIns{"G_Stock_StockIN", "StockINID", "入库单号: "};
+inline constexpr TBillTable kStockOuts{"G_Stock_StockOut", "StockOutID", "出库单号: "};
 
 // What bWmsPost says: 1 submitted, 2 cancelled.
 inline constexpr int kPosted = 1;
@@ -129,8 +130,17 @@ private:
     std::map<std::string, std::string> known_;
 };
 
-// Writes the bill's bWmsPost flag; database errors reach the caller.
-void MarkPosted(const TBillTable& table, std::int32_t id, int flag);
+// What the user is told when the record of what a service accepted could not be written: accepted names it
+// as the boxes do ("订单号: T1"), reason is the database's error. Whoever sends it again sends it twice.
+std::string NotRecorded(const std::string& accepted, const std::string& reason);
+
+// Runs write, the client's record of what a service has just accepted. A failure raises again as the
+// client's database error, its message NotRecorded(accepted, the failure's).
+void RecordAccepted(const std::string& accepted, const std::function<void()>& write);
+
+// Writes the bWmsPost flag of the bill the service has accepted (the submit, or with kCancelled the cancel,
+// of the bill of that number); a failure raises as RecordAccepted's does.
+void MarkPosted(const TBillTable& table, std::int32_t id, int flag, const std::string& number);
 
 // Where a provider's goods code stands among a bill's lines: its column, and what names a line whose code is
 // empty: its Number column where one is named and set, else its GoodsID. A line without goods has neither;

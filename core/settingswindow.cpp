@@ -5,7 +5,7 @@
 #include <QShowEvent>
 #include <QTabBar>
 #include <QVBoxLayout>
-#include <cstdlib>
+#include <cstdint>
 
 #include "core/bills.h"
 #include "core/debuglog.h"
@@ -14,13 +14,14 @@
 #include "core/prompt.h"
 #include "core/query.h"
 #include "platform/ini/ini.h"
+#include "platform/text/text.h"
 
 namespace core {
 namespace {
 
 // A row caption that holds a client id.
 std::int32_t CaptionId(const forms::TListItem& item) {
-    return static_cast<std::int32_t>(std::strtol(item.Caption.c_str(), nullptr, 10));
+    return static_cast<std::int32_t>(text::ReadWhole(item.Caption, INT32_MIN, INT32_MAX).value_or(0));
 }
 
 std::string SubItem(const forms::TListItem& item, size_t i) {

@@ -43,15 +43,65 @@ std::string DecodedMasked(const std::string& body) {
     return out;
 }
 
+namespace {
+
+bool AsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// Where the authority starts: after "scheme:" and its slashes (libcurl takes a name for a scheme only where a
+// "/" follows its colon), after the slashes of an address without a scheme, or at the start.
+size_t AuthorityStart(const std::string& url) {
+    size_t start = 0;
+    if (!url.empty() && AsciiLetter(url[0])) {
+        size_t colon = 1;
+        while (colon < url.size() && (AsciiLetter(url[colon]) || Digit(url[colon]) || url[colon] == '+' ||
+                                      url[colon] == '-' || url[colon] == '.'))
+            ++colon;
+        if (colon + 1 < url.size() && url[colon] == ':' && url[colon + 1] == '/') start = colon + 1;
+    }
+    while (start < url.size() && url[start] == '/') ++start;
+    return start;
+}
+
+bool HostCharacter(char c) { return AsciiLetter(c) || Digit(c) || c == '.' || c == '-' || c == '_'; }
+
+}  // namespace
+
 std::string MaskUserPart(const std::string& url) {
-    // The authority runs from after "scheme://" (or the start, where no scheme comes first) to the path,
-    // query or fragment; its user part ends at its last "@", whichever one the library reads as the end.
-    size_t start = url.find("://");
-    start = start == std::string::npos || url.find_first_of("/?#") < start ? 0 : start + 3;
-    const size_t end = std::min(url.find_first_of("/?#", start), url.size());
-    const size_t at = url.rfind('@', end == 0 ? 0 : end - 1);
-    if (at == std::string::npos || at < start || at >= end) return url;
+    // The user part ends at the last "@": a password may hold "/", "?", "#" and "@" typed raw, and nothing
+    // tells those from a path's, so an "@" in a path or query masks more than the user part, never less.
+    const size_t start = AuthorityStart(url);
+    const size_t at = url.rfind('@');
+    if (at == std::string::npos || at < start) return url;
     return url.substr(0, start) + "******" + url.substr(at);
+}
+
+std::string MaskUserPartIn(const std::string& message, const std::string& url) {
+    // libcurl ends the authority at the first "/", "?" or "#" and takes its host after the first "@" in it:
+    // where that is short of the last "@", the host it names in a message is a piece of the user part.
+    const size_t start = AuthorityStart(url);
+    const size_t at = url.rfind('@');
+    if (at == std::string::npos || at < start) return message;
+    const size_t end = std::min(url.find_first_of("/?#", start), url.size());
+    if (end > at) return message;
+    size_t host = url.find('@', start);
+    host = host < end ? host + 1 : start;
+    const std::string piece = url.substr(host, std::min(url.find(':', host), end) - host);
+    if (piece.empty()) return message;
+    std::string out;
+    size_t from = 0;
+    for (size_t found = message.find(piece); found != std::string::npos;
+         found = message.find(piece, found + 1)) {
+        const size_t after = found + piece.size();
+        // Only the whole name: the same letters inside another word are no host.
+        if ((found > 0 && HostCharacter(message[found - 1])) ||
+            (after < message.size() && HostCharacter(message[after])))
+            continue;
+        out += message.substr(from, found - from) + "******";
+        from = after;
+        found = after - 1;
+    }
+    return out + message.substr(from);
 }
 
 TPosted TWMSAPI::Post(const std::string& url, const std::string& body) {
@@ -95,10 +145,10 @@ TPosted TWMSAPI::Send(const std::string& url, const std::string& body,
         if (!policy_.ReplyCaption.empty()) WriteDebugLog({policy_.ReplyCaption, reply});
         return {.Text = std::move(reply)};
     } catch (const std::exception& e) {
-        if (!policy_.ErrorCaption.empty()) WriteDebugLog({policy_.ErrorCaption, e.what()});
+        const std::string said = MaskUserPartIn(e.what(), url);
+        if (!policy_.ErrorCaption.empty()) WriteDebugLog({policy_.ErrorCaption, said});
         // The library's message may hold the service's status line, as long as it cares to make it.
-        const std::string message =
-            Screenful(policy_.FailureText + (policy_.WithLibraryMessage ? e.what() : ""));
+        const std::string message = Screenful(policy_.FailureText + (policy_.WithLibraryMessage ? said : ""));
         if (policy_.ShowFailure) ShowPrompt(message);
         return {.Failed = true, .Text = message};
     }

@@ -98,7 +98,12 @@ private:
 
 // The body decoded for its log line, the value of its password field shown as six asterisks.
 std::string DecodedMasked(const std::string& body);
-// The address with its user part ("shop:secret" of "http://shop:secret@host/wms") replaced by six asterisks.
+// The address with its user part ("shop:secret" of "http://shop:secret@host/wms") replaced by six asterisks:
+// everything from the start of the authority to the last "@", whatever it holds ("%40", a raw "#", "/" or
+// "@"), with or without a scheme.
 std::string MaskUserPart(const std::string& url);
+// A transport message about that address with the piece of its user part the library took for the host (a
+// password holding a raw "/", "?" or "#" ends the library's authority early) masked as well.
+std::string MaskUserPartIn(const std::string& message, const std::string& url);
 
 }  // namespace core

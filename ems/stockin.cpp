@@ -100,7 +100,7 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.BillID=" +
         id);
     const bool sent = PostStockIn(bill, linesQuery.DataSet(), cause);
-    if (sent) core::MarkPosted(core::kStockIns, stockInId, core::kPosted);
+    if (sent) core::MarkPosted(core::kStockIns, stockInId, core::kPosted, core::FieldText(bill, "BillID"));
     return sent;
 }
 

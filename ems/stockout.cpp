@@ -39,7 +39,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     const core::TBillCause cause = core::StockOutCause(bill);
     if (cause == core::TBillCause::SalesStockOut) return false;
     const bool sent = PostStockOut(bill, linesQuery.DataSet(), cause);
-    if (sent) core::MarkPosted(core::kStockOuts, stockOutId, core::kPosted);
+    if (sent) core::MarkPosted(core::kStockOuts, stockOutId, core::kPosted, core::FieldText(bill, "BillID"));
     return sent;
 }
 

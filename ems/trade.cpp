@@ -46,7 +46,7 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.TradeID=" +
         id);
     const bool sent = PostTrade(order, linesQuery.DataSet());
-    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kPosted);
+    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kPosted, core::FieldText(order, "tradeno"));
     return sent;
 }
 
@@ -61,7 +61,7 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
     if (RefuseUnmappedWarehouse(order, core::FieldText(order, "WareHouseID"))) return false;
     // bWmsPost is not consulted: an order never submitted is cancelled at the service all the same.
     const bool sent = PostTradeCancel(order);
-    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kCancelled);
+    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kCancelled, core::FieldText(order, "TradeNo"));
     return sent;
 }
 

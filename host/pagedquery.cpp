@@ -1,7 +1,6 @@
 #include "host/pagedquery.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "platform/data/data.h"
@@ -39,13 +38,9 @@ std::string Name(const std::string& name, const char* what) {
 }
 
 long long Whole(const std::string& value, long long least, const char* what) {
-    const std::string digits = text::Trim(value);
-    char* end = nullptr;
-    errno = 0;
-    const long long n = std::strtoll(digits.c_str(), &end, 10);
-    if (digits.empty() || *end != '\0' || errno != 0 || n < least || n > 0x7FFFFFFF)
-        throw EDatabaseError(std::string("GetPageData: not a ") + what + ": " + value);
-    return n;
+    const std::optional<long long> n = text::ReadWhole(text::Trim(value), least, 0x7FFFFFFF);
+    if (!n) throw EDatabaseError(std::string("GetPageData: not a ") + what + ": " + value);
+    return *n;
 }
 
 std::string Columns(const std::string& list) {

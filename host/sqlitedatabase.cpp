@@ -2,8 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
-#include <cstdlib>
+#include <cstdint>
+#include <optional>
 
 #include "host/pagedquery.h"
 #include "host/schema.h"
@@ -52,22 +52,20 @@ void Bind(sqlite3_stmt* stmt, const data::TParameters& params) {
             sqlite3_bind_text(stmt, i, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
         } else if (value.empty()) {
             sqlite3_bind_null(stmt, i);
+        } else if (p->DataType == data::TParamType::Integer) {
+            const std::optional<long long> v = text::ReadWhole(value, INT64_MIN, INT64_MAX);
+            if (!v)
+                throw EDatabaseError("'" + p->Value + "' is not a valid integer for parameter '" + p->Name +
+                                     "'");
+            sqlite3_bind_int64(stmt, i, *v);
         } else {
-            char* end = nullptr;
-            errno = 0;
-            if (p->DataType == data::TParamType::Integer) {
-                long long v = std::strtoll(value.c_str(), &end, 10);
-                if (*end != '\0' || errno != 0)
-                    throw EDatabaseError("'" + p->Value + "' is not a valid integer for parameter '" +
-                                         p->Name + "'");
-                sqlite3_bind_int64(stmt, i, v);
-            } else {
-                double v = std::strtod(value.c_str(), &end);
-                if (*end != '\0' || errno != 0)
-                    throw EDatabaseError("'" + p->Value + "' is not a valid number for parameter '" +
-                                         p->Name + "'");
-                sqlite3_bind_double(stmt, i, v);
-            }
+            // A currency value: what the client's money and quantity columns hold.
+            const std::optional<double> v =
+                text::ReadDecimal(value, -text::kCurrencyMost, text::kCurrencyMost);
+            if (!v)
+                throw EDatabaseError("'" + p->Value + "' is not a valid number for parameter '" + p->Name +
+                                     "'");
+            sqlite3_bind_double(stmt, i, *v);
         }
     }
 }

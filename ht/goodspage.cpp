@@ -214,8 +214,10 @@ void TfrmWMSHTInfo::EditGoods(const std::string& skuCode, bool modify) {
     dialog.Link = Link;
     dialog.IsDebug = bIsDebug;
     if (dialog.ShowModal() != forms::mrOk) return;
+    // The service has taken the goods: a record that cannot be stored says so.
     const TGoodsRecord record = dialog.GoodsRecord();
-    dialog.IsModify ? UpdateGoodsInfo(record) : InsertGoodsInfo(record);
+    core::RecordAccepted("商品编码: " + record.skuCode,
+                         [&] { dialog.IsModify ? UpdateGoodsInfo(record) : InsertGoodsInfo(record); });
 }
 
 namespace {

@@ -71,7 +71,8 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
     if (RefuseMissingGoods(lines)) return false;
 
     const bool accepted = SendStockIn(header, lines, core::StockInCause(header));
-    if (accepted) core::MarkPosted(core::kStockIns, stockInId, core::kPosted);
+    if (accepted)
+        core::MarkPosted(core::kStockIns, stockInId, core::kPosted, core::FieldText(header, "BillID"));
     return accepted;
 }
 

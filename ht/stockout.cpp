@@ -42,7 +42,8 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     if (RefuseMissingGoods(lines)) return false;
 
     const bool accepted = SendStockOut(header, lines);
-    if (accepted) core::MarkPosted(core::kStockOuts, stockOutId, core::kPosted);
+    if (accepted)
+        core::MarkPosted(core::kStockOuts, stockOutId, core::kPosted, core::FieldText(header, "BillID"));
     return accepted;
 }
 

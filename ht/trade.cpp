@@ -62,7 +62,7 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         return false;
 
     const bool sent = SendTrade(row, lines);
-    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kPosted);
+    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kPosted, core::FieldText(row, "tradeno"));
     return sent;
 }
 
@@ -73,7 +73,9 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
     if (order->IsEmpty()) return false;
     // bWmsPost is not consulted: an order never submitted is cancelled at the service all the same.
     const bool sent = SendTradeCancel(order.DataSet());
-    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kCancelled);
+    if (sent)
+        core::MarkPosted(core::kTrades, tradeId, core::kCancelled,
+                         core::FieldText(order.DataSet(), "TradeNo"));
     return sent;
 }
 

@@ -1,8 +1,8 @@
 #include "ht/wmsinfo.h"
 
 #include <QVBoxLayout>
-#include <cerrno>
-#include <cstdlib>
+#include <cstdint>
+#include <optional>
 
 #include "core/prompt.h"
 #include "core/query.h"
@@ -23,12 +23,9 @@ const core::TMappingWords kWords{
 // The served warehouse as stored: one whole number, or none for anything else (the window writes one id or
 // nothing, but the row is the client's and may hold a list or damaged text).
 bool StoredWarehouse(const std::string& stored, std::int32_t& id) {
-    const std::string digits = text::Trim(stored);
-    if (!text::IsDecimalNumber(digits)) return false;
-    errno = 0;
-    const long long value = std::strtoll(digits.c_str(), nullptr, 10);
-    if (errno != 0 || value < INT32_MIN || value > INT32_MAX) return false;
-    id = static_cast<std::int32_t>(value);
+    const std::optional<long long> value = text::ReadWhole(text::Trim(stored), INT32_MIN, INT32_MAX);
+    if (!value) return false;
+    id = static_cast<std::int32_t>(*value);
     return true;
 }
 }  // namespace

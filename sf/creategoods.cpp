@@ -1,8 +1,7 @@
 #include "sf/creategoods.h"
 
 #include <QShowEvent>
-#include <cmath>
-#include <cstdlib>
+#include <cstdint>
 
 #include "core/prompt.h"
 #include "core/query.h"
@@ -15,18 +14,11 @@ namespace {
 
 constexpr const char* kGoodsView = "V_WMS_SFGoodsBarCode";
 
-bool IsNumber(const std::string& text) {
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    return !text.empty() && *end == '\0' && std::isfinite(value);
-}
+// Sizes, weights and prices: no sign, and what a currency column holds.
+bool IsNumber(const std::string& text) { return text::ReadDecimal(text, 0, text::kCurrencyMost).has_value(); }
 
-bool IsWholeNumber(const std::string& text) {
-    char* end = nullptr;
-    errno = 0;
-    long value = std::strtol(text.c_str(), &end, 10);
-    return !text.empty() && *end == '\0' && errno == 0 && value >= INT32_MIN && value <= INT32_MAX;
-}
+// A count of days: no sign, and what a whole column holds.
+bool IsWholeNumber(const std::string& text) { return text::ReadWhole(text, 0, INT32_MAX).has_value(); }
 
 }  // namespace
 

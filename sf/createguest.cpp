@@ -5,10 +5,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <cstdint>
 
 #include "core/prompt.h"
 #include "core/query.h"
 #include "platform/forms/controls.h"
+#include "platform/text/text.h"
 #include "sf/protocol.h"
 #include "sf/selbasicinfo.h"
 #include "sf/servicelink.h"
@@ -95,7 +97,7 @@ void TForm_CreateGuest::btnSelGuestClick() {
     core::TQuery query(
         "select ProviderID, ProviderName, LinkMan, Adr, Email, Province, City, Zip, Fax, Tel from "
         "G_Cfg_ProviderList where ProviderID=" +
-        text::IntToStr(std::strtoll(pick.ChosenId.c_str(), nullptr, 10)));
+        text::IntToStr(text::ReadWhole(pick.ChosenId, INT64_MIN, INT64_MAX).value_or(0)));
     const TDataSet& ds = query.DataSet();
     if (ds.IsEmpty()) return;
     auto f = [&](const char* name) { return core::FieldText(ds, name); };

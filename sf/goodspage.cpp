@@ -54,13 +54,15 @@ constexpr Column kGoodsColumns[] = {
 };
 
 // Runs a goods statement with the record's values of the columns it names; a refusal is shown and gives
-// false.
-bool ExecSku(const std::string& sql, const TGoodsRecord& record) {
+// false. Where the service has taken the goods (accepted names them) the box says so.
+bool ExecSku(const std::string& sql, const TGoodsRecord& record, const std::string& accepted) {
     try {
         core::ExecRecord(sql, kGoodsColumns, record);
         return true;
     } catch (const std::exception& error) {
-        core::ShowPrompt(std::string("保存失败：") + error.what());
+        core::ShowPrompt(std::string("保存失败：") + (accepted.empty()
+                                                          ? std::string(error.what())
+                                                          : core::NotRecorded(accepted, error.what())));
         return false;
     }
 }
@@ -137,17 +139,22 @@ void TfrmWMSSFInfo::EditGoods(const std::string& sku) {
     dialog.IsDebug = bIsDebug;
     if (dialog.ShowModal() != forms::mrOk) return;
     const TGoodsRecord record = dialog.GoodsRecord();
-    if (!(dialog.IsModify ? UpdateSku(record) : InsertSku(record))) return;
-    SetSkuStatus(forms::TrimmedText(dialog.edtSkuid), dialog.SyncResult);
+    const std::string accepted = dialog.SyncResult == 1 ? "商品编码: " + record.SKU : std::string();
+    if (!(dialog.IsModify ? UpdateSku(record, accepted) : InsertSku(record, accepted))) return;
+    const std::string stored = forms::TrimmedText(dialog.edtSkuid);
+    if (accepted.empty())
+        SetSkuStatus(stored, dialog.SyncResult);
+    else
+        core::RecordAccepted(accepted, [&] { SetSkuStatus(stored, dialog.SyncResult); });
 }
 
-bool TfrmWMSSFInfo::InsertSku(const TGoodsRecord& r) {
-    if (!ExecSku(core::InsertSql("G_Wms_SF_Bas_SKU", kGoodsColumns), r)) return false;
+bool TfrmWMSSFInfo::InsertSku(const TGoodsRecord& r, const std::string& accepted) {
+    if (!ExecSku(core::InsertSql("G_Wms_SF_Bas_SKU", kGoodsColumns), r, accepted)) return false;
     AddSkuRow(r.SKU, r.Descr_C, r.Descr_E, r.Alternate_SKU1, r.Alternate_SKU4);
     return true;
 }
 
-bool TfrmWMSSFInfo::UpdateSku(const TGoodsRecord& r) {
+bool TfrmWMSSFInfo::UpdateSku(const TGoodsRecord& r, const std::string& accepted) {
     if (!ExecSku(
             "update G_Wms_SF_Bas_SKU set CustomerID=:CustomerID, Descr_C=:Descr_C, Descr_E=:Descr_E, "
             "GrossWeight=:GrossWeight, NetWeight=:NetWeight, Tare=:Tare, Cube=:Cube, price=:price, "
@@ -156,7 +163,7 @@ bool TfrmWMSSFInfo::UpdateSku(const TGoodsRecord& r) {
             "SKU_Group3=:SKU_Group3, SKU_Group4=:SKU_Group4, NOTES=:NOTES, FreightClass=:FreightClass, "
             "ShelfLife=:ShelfLife, GoodsID=:GoodsID, SpecID=:SpecID, Alternate_SKU4=:Alternate_SKU4 "
             "where SKU=:SKU",
-            r))
+            r, accepted))
         return false;
     UpdateSkuRow(r.SKU, r.Descr_C, r.Descr_E, r.Alternate_SKU1, r.Alternate_SKU4);
     return true;

@@ -81,7 +81,7 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
 
     const core::TBillCause cause = core::StockInCause(bill);
     return SendAndMark(request::SubmitStockIn(cause), BuildAsnXml(bill, lines, cause), core::kStockIns,
-                       stockInId);
+                       stockInId, core::FieldText(bill, "BillID"));
 }
 
 std::string TWMSImpl::BuildAsnCancelXml(const TDataSet& bill) {

@@ -119,7 +119,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     const core::TBillCause cause = core::StockOutCause(bill);
     if (cause == core::TBillCause::SalesStockOut) return false;
     return SendAndMark(request::SubmitStockOut(cause), BuildStockOutXml(bill, lines, cause), core::kStockOuts,
-                       stockOutId);
+                       stockOutId, core::FieldText(bill, "BillID"));
 }
 
 bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {

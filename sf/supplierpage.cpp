@@ -120,7 +120,8 @@ bool TfrmWMSSFInfo::InsertCustomer(const std::vector<std::string>& v) {
         for (const auto& [name, index] : texts) statement.String(name, v.at(index));
         statement.Exec();
     } catch (const std::exception& error) {
-        core::ShowPrompt(std::string("保存失败：") + error.what());
+        // Only a supplier the service has taken comes here.
+        core::ShowPrompt("保存失败：" + core::NotRecorded("供应商: " + v[0], error.what()));
         return false;
     }
     AddCustomerRow(v[0], v[1], v[3], v[10], v[7], v[6], v[8]);

@@ -88,7 +88,8 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
                         "\r\n存在不同货主ID的商品, 同一个单据只能申请同个货主ID的商品。"))
         return false;
 
-    return SendAndMark(request::SubmitTrade, BuildTradeXml(order, lines), core::kTrades, tradeId);
+    return SendAndMark(request::SubmitTrade, BuildTradeXml(order, lines), core::kTrades, tradeId,
+                       core::FieldText(order, "TradeNO"));
 }
 
 std::string TWMSImpl::BuildTradeCancelXml(const TDataSet& order) {
@@ -105,7 +106,7 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
     // The flag is not tested: the cancel goes out whatever the client believes the service holds.
     const bool accepted = Link.Send(request::CancelTrade, BuildTradeCancelXml(order), IsDebug);
     if (accepted) {
-        core::MarkPosted(core::kTrades, tradeId, core::kCancelled);
+        core::MarkPosted(core::kTrades, tradeId, core::kCancelled, core::FieldText(order, "TradeNo"));
         core::ShowPrompt("销售单" + core::FieldText(order, "TradeNo") + "取消成功");
     }
     return accepted;

@@ -20,9 +20,9 @@ forms::TForm* TWMSImpl::ShowSettings() {
 }
 
 bool TWMSImpl::SendAndMark(const TRequestKind& kind, const std::string& utf8Document,
-                           const core::TBillTable& table, std::int32_t id) {
+                           const core::TBillTable& table, std::int32_t id, const std::string& number) {
     const bool accepted = Link.Send(kind, utf8Document, IsDebug);
-    if (accepted) core::MarkPosted(table, id, core::kPosted);
+    if (accepted) core::MarkPosted(table, id, core::kPosted, number);
     return accepted;
 }
 

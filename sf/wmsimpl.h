@@ -51,9 +51,9 @@ private:
     // The settings Init read and the way to the service; the settings window is handed it.
     TServiceLink Link;
 
-    // Sends a submit and, once the service accepted it, marks the bill posted.
+    // Sends a submit and, once the service accepted it, marks the bill (of that number) posted.
     bool SendAndMark(const TRequestKind& kind, const std::string& utf8Document, const core::TBillTable& table,
-                     std::int32_t id);
+                     std::int32_t id, const std::string& number);
 
     // False, after telling the user, when the stock bill's warehouse (fields WareHouseID, WMSWarehouseCode)
     // has no SF warehouse code.

@@ -39,9 +39,10 @@ public:
     void btnModGoodsClick();
     void lvGoodsDblClick();
     // Stores a new record and appends its row; a record the database refuses is shown and adds no row.
-    bool InsertSku(const TGoodsRecord& record);
+    // accepted names goods the service has taken ("" for goods only saved), which the refusal's box names.
+    bool InsertSku(const TGoodsRecord& record, const std::string& accepted);
     // Rewrites the record of record.SKU and the selected row; the gift flag and ACTIVE_FLAG stay.
-    bool UpdateSku(const TGoodsRecord& record);
+    bool UpdateSku(const TGoodsRecord& record, const std::string& accepted);
     // Stores the upload status and shows its text in the row of that goods code.
     void SetSkuStatus(const std::string& sku, std::int32_t result);
 

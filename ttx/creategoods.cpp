@@ -1,8 +1,7 @@
 #include "ttx/creategoods.h"
 
 #include <QShowEvent>
-#include <cmath>
-#include <cstdlib>
+#include <optional>
 
 #include "core/debuglog.h"
 #include "core/prompt.h"
@@ -14,10 +13,11 @@ namespace {
 
 constexpr const char* kGoodsView = "V_WMS_EMS_TTX_GoodsBarCode";
 
+// Sizes, weights and prices: no sign, and what a currency column holds.
 bool ParseNumber(const std::string& text, double& value) {
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return !text.empty() && *end == '\0' && std::isfinite(value);
+    const std::optional<double> read = text::ReadDecimal(text, 0, text::kCurrencyMost);
+    if (read) value = *read;
+    return read.has_value();
 }
 
 std::string ComboText(const QComboBox* combo) { return text::Trim(forms::FromQString(combo->currentText())); }

@@ -72,8 +72,10 @@ void TfrmWMSTTXInfo::EditGoods(bool modify) {
         dialog.sWareHouseID = row.SubItems.at(0);
     }
     if (dialog.ShowModal() != forms::mrOk) return;
+    // The service has taken the goods: a record that cannot be stored says so.
     const TGoodsRecord record = dialog.GoodsRecord();
-    modify ? UpdateGoodsInfo(record) : InsertGoodsInfo(record);
+    core::RecordAccepted("货品编码: " + record.ItemCode,
+                         [&] { modify ? UpdateGoodsInfo(record) : InsertGoodsInfo(record); });
 }
 
 namespace {

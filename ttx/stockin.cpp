@@ -44,7 +44,7 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
     if (RefuseMissingGoods(goods.DataSet())) return false;
 
     const bool sent = SendStockIn(header.DataSet(), goods.DataSet(), cause);
-    if (sent) core::MarkPosted(core::kStockIns, stockInId, core::kPosted);
+    if (sent) core::MarkPosted(core::kStockIns, stockInId, core::kPosted, billNo);
     return sent;
 }
 

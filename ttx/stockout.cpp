@@ -45,7 +45,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     core::TQuery goods(GoodsLinesSql(kStockOutLines, Link.Settings().sOwnerCode, wareHouse, id));
     if (RefuseMissingGoods(goods.DataSet())) return false;
     const bool sent = SendStockOut(bill, goods.DataSet(), cause);
-    if (sent) core::MarkPosted(core::kStockOuts, stockOutId, core::kPosted);
+    if (sent) core::MarkPosted(core::kStockOuts, stockOutId, core::kPosted, core::FieldText(bill, "BillID"));
     return sent;
 }
 

@@ -33,7 +33,7 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
     if (RefuseMissingGoods(lines)) return false;
 
     const bool sent = SendTrade(row, lines);
-    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kPosted);
+    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kPosted, core::FieldText(row, "tradeno"));
     return sent;
 }
 
@@ -49,7 +49,7 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
     if (RefuseUnmappedWarehouse(row)) return false;
     // bWmsPost is not consulted: an order never submitted is cancelled at the service all the same.
     const bool sent = SendTradeCancel(row);
-    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kCancelled);
+    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kCancelled, core::FieldText(row, "TradeNo"));
     return sent;
 }
 

@@ -1,7 +1,8 @@
 #include "platform/data/data.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <cfloat>
+#include <cstdint>
+#include <optional>
 
 namespace data {
 
@@ -27,13 +28,11 @@ long long TField::AsInteger() const {
         default: {
             std::string t = text::Trim(value_->text);
             if (t.empty()) return 0;
-            char* end = nullptr;
-            errno = 0;
-            long long v = std::strtoll(t.c_str(), &end, 10);
-            if (*end != '\0' || errno != 0)
+            const std::optional<long long> v = text::ReadWhole(t, INT64_MIN, INT64_MAX);
+            if (!v)
                 throw EDatabaseError("'" + value_->text + "' is not a valid integer value for field '" +
                                      *name_ + "'");
-            return v;
+            return *v;
         }
     }
 }
@@ -48,12 +47,11 @@ double TField::AsFloat() const {
         default: {
             std::string t = text::Trim(value_->text);
             if (t.empty()) return 0;
-            char* end = nullptr;
-            double v = std::strtod(t.c_str(), &end);
-            if (*end != '\0')
+            const std::optional<double> v = text::ReadDecimal(t, -DBL_MAX, DBL_MAX);
+            if (!v)
                 throw EDatabaseError("'" + value_->text +
                                      "' is not a valid floating point value for field '" + *name_ + "'");
-            return v;
+            return *v;
         }
     }
 }

@@ -314,7 +314,7 @@ bool TryParseDateTime(std::string_view iso, TDateTime& out) {
             if (fields < 3 || tail[0] != '.' || tail.size() < 2 ||
                 tail.find_first_not_of("0123456789", 1) != std::string::npos)
                 return false;
-            fraction = std::strtod(("0" + tail).c_str(), nullptr);
+            fraction = ReadDecimal("0" + tail, 0, 1).value_or(0);
         }
     }
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59) return false;
@@ -476,6 +476,58 @@ std::string ReplaceAll(std::string text, const std::string& search, const std::s
     }
     text.resize(done);
     return text;
+}
+
+namespace {
+
+// The length of a leading sign the range allows (0 or 1); npos for a sign it does not allow.
+size_t SignLength(std::string_view text, bool signAllowed) {
+    if (text.empty() || (text[0] != '+' && text[0] != '-')) return 0;
+    return signAllowed ? 1 : std::string_view::npos;
+}
+
+bool AllDigits(std::string_view text) {
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<double> ReadDecimal(std::string_view text, double least, double most) {
+    const size_t sign = SignLength(text, least < 0);
+    if (sign == std::string_view::npos) return std::nullopt;
+    const std::string_view number = text.substr(sign);
+    const size_t point = number.find('.');
+    const std::string_view whole = number.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : number.substr(point + 1);
+    if (whole.empty() && fraction.empty()) return std::nullopt;
+    if (!AllDigits(whole) || !AllDigits(fraction)) return std::nullopt;
+    // from_chars keeps to the "C" rules whatever locale the windows library set, and rounds a digit string of
+    // any length correctly; a value past the double's range is out of every column's as well.
+    double value = 0;
+    const char* first = number.data();
+    const char* last = number.data() + number.size();
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
+    if (error != std::errc() || end != last) return std::nullopt;
+    if (sign && text[0] == '-') value = -value;
+    if (!std::isfinite(value) || value < least || value > most) return std::nullopt;
+    return value;
+}
+
+std::optional<long long> ReadWhole(std::string_view text, long long least, long long most) {
+    const size_t sign = SignLength(text, least < 0);
+    if (sign == std::string_view::npos) return std::nullopt;
+    const std::string_view digits = text.substr(sign);
+    if (digits.empty() || !AllDigits(digits)) return std::nullopt;
+    // The minus goes with the digits, so the least long long reads too; from_chars takes no "+".
+    const std::string_view number = text[0] == '-' ? text : digits;
+    long long value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
+    if (value < least || value > most) return std::nullopt;
+    return value;
 }
 
 bool IsDecimalNumber(std::string_view text) {

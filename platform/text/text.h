@@ -4,6 +4,7 @@
 // byte-wise without cutting a character apart.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,18 @@ std::string ReplaceAll(std::string text, const std::string& search, const std::s
 // True for an optional minus sign followed by decimal digits only: a value that may be appended to a
 // statement.
 bool IsDecimalNumber(std::string_view text);
+
+// The one rule for a number read from a text (a field, a reply, a statement's parameter): decimal digits
+// with at most one point and a digit beside it, a leading "+" or "-" only where the range goes below zero,
+// nothing else (no blank, exponent, "0x", "nan" or "inf"), and a value within [least, most]. Nothing for a
+// text that breaks the rule; the caller says what was wrong with it.
+std::optional<double> ReadDecimal(std::string_view text, double least, double most);
+// The same rule without a point: a whole number within [least, most].
+std::optional<long long> ReadWhole(std::string_view text, long long least, long long most);
+
+// The range of the client's currency values (64 bits, four decimals): the numbers of its money and quantity
+// columns.
+inline constexpr double kCurrencyMost = 922337203685477.5807;
 
 std::string IntToStr(long long value);
 

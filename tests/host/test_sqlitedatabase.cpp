@@ -135,6 +135,70 @@ TEST_F(SqliteDatabase, NamedParametersBindByNameAndType) {
     EXPECT_EQ(TParameters::ParseSQL("select ':a', \"b:c\" where x=:x and y=:X").Count(), 1);
 }
 
+// A numeric parameter's text binds only as the decimal number it plainly is, within its type's range; any
+// other text raises, as the client's conversion does, rather than store NULL, an infinity or a
+// hexadecimal's value.
+TEST_F(SqliteDatabase, ANumericParameterBindsOnlyAPlainDecimalNumber) {
+    const std::string sql =
+        "insert into G_Trade_GoodsList(RecID, TradeID, SellCount) values(:rec, :trade, :count)";
+    const struct {
+        std::string value;
+        const char* count;  // SellCount as stored, nullptr when refused
+        const char* trade;  // TradeID as stored, nullptr when refused
+    } cases[] = {
+        {"12", "real12.0", "integer12"},
+        {"-1", "real-1.0", "integer-1"},
+        {"+1", "real1.0", "integer1"},
+        {" 12", "real12.0", "integer12"},  // the blanks around a number are the client's padding
+        {"12 ", "real12.0", "integer12"},
+        {"0012", "real12.0", "integer12"},
+        {"2.5", "real2.5", nullptr},
+        {".5", "real0.5", nullptr},
+        {"5.", "real5.0", nullptr},
+        {"9223372036854775807", nullptr, "integer9223372036854775807"},
+        {"-9223372036854775808", nullptr, "integer-9223372036854775808"},
+        {"9223372036854775808", nullptr, nullptr},
+        {"922337203685477", "real922337203685477.0", "integer922337203685477"},
+        {"nan", nullptr, nullptr},
+        {"inf", nullptr, nullptr},
+        {"-inf", nullptr, nullptr},
+        {"0x10", nullptr, nullptr},
+        {"1e3", nullptr, nullptr},
+        {"1e30", nullptr, nullptr},
+        {"1000000000000000000000000000000", nullptr, nullptr},
+        {std::string(400, '9'), nullptr, nullptr},
+        {"1.2.3", nullptr, nullptr},
+        {".", nullptr, nullptr},
+        {"-", nullptr, nullptr},
+        {"+-1", nullptr, nullptr},
+        {"1 2", nullptr, nullptr},
+        {"1,5", nullptr, nullptr},
+    };
+    int rec = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        for (const bool currency : {true, false}) {
+            TParameters params = TParameters::ParseSQL(sql);
+            params.ParamByName("rec").SetInteger(++rec);
+            params.ParamByName("trade").SetInteger(currency ? std::string("1") : c.value);
+            params.ParamByName("count").SetCurrency(currency ? c.value : std::string("1"));
+            const char* stored = currency ? c.count : c.trade;
+            if (!stored) {
+                EXPECT_THROW(db.ExecSQL(sql, &params, 0), data::EDatabaseError) << currency;
+                continue;
+            }
+            db.ExecSQL(sql, &params, 0);
+            Query(
+                "select typeof(SellCount) || SellCount as count, typeof(TradeID) || TradeID as trade from "
+                "G_Trade_GoodsList where RecID=" +
+                    std::to_string(rec),
+                [&](TDataSet& ds) {
+                    EXPECT_EQ(ds.FieldByName(currency ? "count" : "trade").AsString(), stored);
+                });
+        }
+    }
+}
+
 // The first value a fresh connection to the file reads: the journal mode is the file's own.
 std::string ValueOfFile(const std::string& file, const std::string& sql) {
     sqlite3* raw = nullptr;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "core/prompt.h"
 #include "platform/http/http.h"
+#include "platform/text/text.h"
 #include "tests/ems/ems_fixture.h"
 #include "tests/ht/ht_fixture.h"
 #include "tests/sf/sf_fixture.h"
@@ -269,6 +271,65 @@ TEST_F(NoAnswer, TheUserPartOfTheServiceAddressNeverReachesTheLog) {
                       std::string::npos)
                 << log;
             EXPECT_NE(log.find("URL=http://******@127.0.0.1:"), std::string::npos) << log;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every way a user part can be typed into the address setting: whatever of it the log, the boxes or the
+// transport's message would show. HOST/wms stands for the fake service's host, port and path.
+TEST_F(NoAnswer, NoFormOfTheUserPartReachesTheLogOrABox) {
+    const struct {
+        const char* address;
+        const char* logged;  // the address as the sent line writes it
+        std::vector<const char*> secrets;
+    } cases[] = {
+        // Raw "#", "?" and "/" end the library's authority early; a raw "@" stands before the last one.
+        {"http://zq7user:Qv8#Wd7@HOST/wms", "http://******@HOST/wms", {"zq7user", "Qv8", "Wd7"}},
+        {"http://zq7user:Qv8?Wd7@HOST/wms", "http://******@HOST/wms", {"zq7user", "Qv8", "Wd7"}},
+        {"http://zq7user:Qv8/Wd7@HOST/wms", "http://******@HOST/wms", {"zq7user", "Qv8", "Wd7"}},
+        {"http://zq7user:Qv8@Wd7@HOST/wms", "http://******@HOST/wms", {"zq7user", "Qv8", "Wd7"}},
+        {"http://zq7user:Qv8#Wd7@HOST/wms?a=1#b", "http://******@HOST/wms?a=1#b", {"zq7user", "Qv8", "Wd7"}},
+        // The library takes the user for the host and a number for its port: its message names that host.
+        {"http://localhost:1#Qv8@HOST/wms", "http://******@HOST/wms", {"localhost", "Qv8"}},
+        {"http://zq7user:Qv8%40Wd7@HOST/wms", "http://******@HOST/wms", {"zq7user", "Qv8", "Wd7"}},
+        {"http://zq7user@HOST/wms", "http://******@HOST/wms", {"zq7user"}},
+        {"HTTP://zq7user:Qv8@HOST/wms", "HTTP://******@HOST/wms", {"zq7user", "Qv8"}},
+        {"//zq7user:Qv8@HOST/wms", "//******@HOST/wms", {"zq7user", "Qv8"}},
+        {"http:/zq7user:Qv8@HOST/wms", "http:/******@HOST/wms", {"zq7user", "Qv8"}},
+        {"zq7user:Qv8@HOST/wms", "******@HOST/wms", {"zq7user", "Qv8"}},
+        {"http:zq7user:Qv8@HOST/wms", "******@HOST/wms", {"zq7user", "Qv8"}},
+        {"http://zq7user:Qv8@[::1]:1/wms", "http://******@[::1]:1/wms", {"zq7user", "Qv8"}},
+    };
+    for (const TProvider& p : providers_) {
+        const std::string rest = p.url.substr(std::string("http://").size());
+        const std::string host = rest.substr(0, rest.find('/')), path = rest.substr(host.size());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(p.name) + " " + c.address);
+            auto served = [&](const char* form) { return text::ReplaceAll(form, "HOST/wms", host + path); };
+            const std::string address = served(c.address);
+            support::PluginHost h(p.plugin);
+            p.prepare(h, address);
+            h.WriteIni("[Default]\r\nIsDebug=1\r\n");
+            h.Init();
+            p.push(fake::Answer(200, p.acceptance));
+            std::string error;
+            try {
+                h->SubmitTrade(1);
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+            std::string seen = error;
+            for (const std::string& box : h.BoxTexts()) seen += "\n" + box;
+            for (const auto& file : std::filesystem::recursive_directory_iterator(h.Dir() + "/WMSLog"))
+                if (file.is_regular_file()) seen += "\n" + support::ReadFile(file.path().string());
+            for (const char* secret : c.secrets) EXPECT_EQ(seen.find(secret), std::string::npos) << seen;
+            if (p.logsAddress) {
+                EXPECT_NE(seen.find("URL=" + served(c.logged)), std::string::npos) << seen;
+            }
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text/text.h"
 #include "sf_fixture.h"
 #include "tests/support/fake_sf_query.h"
 #include "tests/support/fault_loop.h"
@@ -69,6 +70,32 @@ TEST_F(SfFaults, EveryFailingStatementReachesTheUserAsTheOperationPromises) {
     operations.push_back(
         {"SubmitStockOut of another kind", seed, [this] { return h->SubmitStockOut(2); }, {}});
     support::RunFaultLoop({h, [this] { return sf.Count(); }, "SFLog"}, operations);
+}
+
+}  // namespace
+}  // namespace sftest
+
+namespace sftest {
+namespace {
+
+// Through the real stand-in: the flag write after the service took the order fails (a trigger stands for a
+// write lock held past the busy time-out), and what the user reads names the order as accepted and not
+// recorded, with the database's reason, instead of the reason alone.
+TEST_F(SfTest, AnAcceptedOrderWhoseFlagCannotBeWrittenIsNamedAsAccepted) {
+    SeedOrder(h);
+    h.Exec(
+        "create trigger refuse_flag before update of bWmsPost on G_Trade_TradeList "
+        "begin select raise(abort, 'database is locked'); end");
+    const support::TCommandResult run =
+        support::RunCommand(support::BinPath("wmshost") + " --db " + h.Dir() + "/shop.db --dir " + h.Dir() +
+                            " WmsLinkSF SubmitTrade 1 2>&1");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(sf.Count(), 1u) << "the order went to the service";
+    EXPECT_NE(run.out.find(text::ToUtf8("wmshost: 订单号: T1已被WMS系统接受,但未能记入数据库,请勿重复发送: "
+                                        "database is locked\n")),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(h.Scalar("select bWmsPost from G_Trade_TradeList where TradeID=1"), "0");
 }
 
 }  // namespace

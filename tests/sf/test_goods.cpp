@@ -256,6 +256,54 @@ TEST_F(SfGoods, RefusalsBeforeAnyRequest) {
     EXPECT_EQ(sf.Count(), 0u);
 }
 
+// The number fields take plain decimal numbers without a sign, the shelf life a whole one, each within what
+// its column holds.
+TEST_F(SfGoods, ANumberFieldTakesOnlyADecimalNumber) {
+    const std::string weight = "[提示] 商品毛重必须是数字！", days = "[提示] 保质期天数必须是整数！";
+    const struct {
+        const char* edit;
+        std::string value;
+        bool taken;
+    } cases[] = {
+        {"edtGROSSWEIGHT", "12", true},
+        {"edtGROSSWEIGHT", "1.5", true},
+        {"edtGROSSWEIGHT", ".5", true},
+        {"edtGROSSWEIGHT", " 12", true},  // the field is read trimmed
+        {"edtGROSSWEIGHT", "12 ", true},
+        {"edtGROSSWEIGHT", "0x1A", false},
+        {"edtGROSSWEIGHT", "nan", false},
+        {"edtGROSSWEIGHT", "inf", false},
+        {"edtGROSSWEIGHT", "1e3", false},
+        {"edtGROSSWEIGHT", "1e30", false},
+        {"edtGROSSWEIGHT", "1000000000000000000000000000000", false},
+        {"edtGROSSWEIGHT", std::string(400, '9'), false},
+        {"edtGROSSWEIGHT", "+1", false},
+        {"edtGROSSWEIGHT", "-1", false},
+        {"edtGROSSWEIGHT", "1.2.3", false},
+        {"edtGROSSWEIGHT", ".", false},
+        {"edtShelfLife", "30", true},
+        {"edtShelfLife", "0x1A", false},
+        {"edtShelfLife", "-1", false},
+        {"edtShelfLife", "+1", false},
+        {"edtShelfLife", "1e3", false},
+        {"edtShelfLife", "99999999999", false},
+        {"edtShelfLife", std::string(400, '9'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + " " + c.value);
+        h.Exec("delete from G_Wms_SF_Bas_SKU");
+        h.App().boxes.clear();
+        Dialog("btnAddGoods", [&](forms::TForm& d) {
+            Scan(d, "690002");
+            SetText(Edit(d, c.edit), c.value);
+            Press(d, "btnSubmit");
+        });
+        const Names boxes = Boxes();
+        const std::string& refusal = std::string(c.edit) == "edtShelfLife" ? days : weight;
+        EXPECT_EQ(std::find(boxes.begin(), boxes.end(), refusal) == boxes.end(), c.taken);
+    }
+}
+
 TEST_F(SfGoods, ABarcodeChangedAfterItsLookUpIsLookedUpAgainBeforeTheUpload) {
     Dialog("btnAddGoods", [](forms::TForm& d) {
         Scan(d, "690001");

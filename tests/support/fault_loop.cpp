@@ -118,6 +118,33 @@ std::size_t Marking(const std::vector<std::string>& statements) {
     return statements.size();
 }
 
+// What the client hears when the flag of a bill the service accepted cannot be written: the bill named as the
+// boxes name it, accepted and not recorded, so that nobody sends it again unknowingly.
+std::string NotRecordedError(PluginHost& h, const std::string& marking) {
+    const std::string lower = text::LowerCase(marking);
+    const struct {
+        const char* table;
+        const char* caption;
+        const char* number;
+        const char* id;
+    } kTables[] = {
+        {"g_trade_tradelist", "订单号: ", "TradeNo", "TradeID"},
+        {"g_stock_stockin", "入库单号: ", "BillID", "StockINID"},
+        {"g_stock_stockout", "出库单号: ", "BillID", "StockOutID"},
+    };
+    for (const auto& t : kTables) {
+        if (lower.find(std::string("update ") + t.table + " ") == std::string::npos) continue;
+        const std::string id = marking.substr(marking.rfind('=') + 1);
+        const std::string number =
+            h.Scalar(std::string("select ") + t.number + " from " + t.table + " where " + t.id + "=" + id);
+        const bool cancel = lower.find("set bwmspost = 2") != std::string::npos;
+        return t.caption + number + (cancel ? "的取消" : "") +
+               "已被WMS系统接受,但未能记入数据库,请勿重复发送: " + kRefusedStatement;
+    }
+    ADD_FAILURE() << "a flag written to no bill table: " << text::ToUtf8(marking);
+    return "";
+}
+
 void CheckOperation(const TFaultSuite& suite, const TFaultOperation& op) {
     TFaultRunner runner(suite, op);
     std::vector<TBefore> before;
@@ -144,7 +171,13 @@ void CheckOperation(const TFaultSuite& suite, const TFaultOperation& op) {
         const TFault fault = FaultOf(op, statement);
         EXPECT_EQ(run.raised, fault == TFault::Raises) << text::ToUtf8(run.error);
         if (run.raised) {
-            EXPECT_EQ(run.error, kRefusedStatement) << "another error than the statement's";
+            // Once the service has accepted the bill, the error says so and names it.
+            const std::string expected =
+                n - 1 == marking ? NotRecordedError(suite.host, statement) : kRefusedStatement;
+            EXPECT_EQ(run.error, expected)
+                << "another error than the statement's: " << text::ToUtf8(run.error);
+            if (n - 1 != marking && before[n - 1].posts > 0 && marking < clean.statements.size())
+                ADD_FAILURE() << "a failure after the accepted post does not say it was accepted";
         }
         if (fault == TFault::Raises) {
             // The operation ended at the failure: the posts, boxes and flags of the clean run before it.

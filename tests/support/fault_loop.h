@@ -3,7 +3,8 @@
 // accessor (OpenQuery and ExecSQL alike), then once for every N of them with statement N failing, each time
 // on freshly seeded bills. Every run checks that no result set is left open, that a failed read is followed
 // by no post, that bWmsPost changes only where the bill was accepted, and that the error reaches the user
-// the way the operation reports a database error.
+// the way the operation reports a database error; a failed flag write after an accepted post names the bill
+// as accepted and not recorded.
 
 #include <cstddef>
 #include <functional>

@@ -224,6 +224,43 @@ TEST_F(TtxGoods, TheChecksComeBeforeAnyRequest) {
     }
 }
 
+// The price, weight and sizes take plain decimal numbers without a sign, within what a currency column holds.
+TEST_F(TtxGoods, ANumberFieldTakesOnlyADecimalNumber) {
+    const std::string refusal = "货品价格必须是数字！";
+    const struct {
+        std::string value;
+        bool taken;
+    } cases[] = {
+        {"12", true},
+        {"12.5", true},
+        {" 12", true},
+        {"12 ", true},
+        {"0x1A", false},
+        {"nan", false},
+        {"inf", false},
+        {"1e3", false},
+        {"1e30", false},
+        {"1000000000000000000000000000000", false},
+        {std::string(400, '9'), false},
+        {"+1", false},
+        {"-1", false},
+        {"1.2.3", false},
+        {".", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        h.App().boxes.clear();
+        Dialog("btnAddGoods", [&](forms::TForm& d) {
+            Scan(d, "690113");
+            SetText(Find(d, "edtSprice"), c.value);
+            Press(d, "btnSubmit");
+        });
+        bool refused = false;
+        for (const auto& box : h.App().boxes) refused = refused || box.text == refusal;
+        EXPECT_EQ(refused, !c.taken);
+    }
+}
+
 TEST_F(TtxGoods, ModifyKeepsTheKeyAndShowsTheNewName) {
     h.Exec(
         "insert into G_Wms_TTX_GoodsInfo(CompanyID, WareHouseID, ItemCode, ItemName, BarCode, ControlId, "

@@ -195,6 +195,52 @@ TEST_F(TtxTradeQuery, DeliverStoresTheShipmentEachTime) {
     EXPECT_EQ(h.Scalar("select coalesce(PostID, '') from G_Trade_TradeList where TradeID=1"), "");
 }
 
+// A shipped count is stored only as a decimal number a quantity column holds: anything else stores no line
+// (the delivery stands without its confirmation), never a NULL, an infinity, a hexadecimal's value or 1e30.
+TEST_F(TtxTradeQuery, AShippedCountIsStoredOnlyAsADecimalNumber) {
+    const struct {
+        std::string count;
+        const char* stored;  // the line's ItemCount, "" for no line
+    } cases[] = {
+        {"2", "real2.0"},
+        {"2.5", "real2.5"},
+        {"-1", "real-1.0"},
+        {"+1", "real1.0"},
+        {".5", "real0.5"},
+        {" 12", "real12.0"},
+        {"12 ", "real12.0"},
+        {"000000000000000000000000000007", "real7.0"},
+        {"922337203685477", "real922337203685477.0"},
+        {"nan", ""},
+        {"NaN", ""},
+        {"inf", ""},
+        {"-infinity", ""},
+        {"0x10", ""},
+        {"1e3", ""},
+        {"1E3", ""},
+        {"1e30", ""},
+        {"1000000000000000000000000000000", ""},
+        {std::string(400, '9'), ""},
+        {"1.2.3", ""},
+        {".", ""},
+        {"-", ""},
+        {"1,5", ""},
+        {"12abc", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        h.Exec("delete from G_Wms_TTX_OrderConfirm; delete from G_Wms_TTX_OrderConfirm_Detail");
+        service.SetQueryAnswer(
+            "GetShipments", "T-001",
+            Answer(Shipment({{"ShipmentId", "T-001"}, {"Carrier", "SF"}, {"TrackingNumber", "SF9"}},
+                            ItemXml("A-11", "西湖龙井", c.count, "1"))));
+        EXPECT_TRUE(h->DeliverTrade(1));
+        EXPECT_EQ(h.Scalar("select coalesce(group_concat(typeof(ItemCount) || ItemCount), '') from "
+                           "G_Wms_TTX_OrderConfirm_Detail"),
+                  c.stored);
+    }
+}
+
 TEST_F(TtxTradeQuery, DeliverRefusals) {
     EXPECT_FALSE(h->DeliverTrade(99));
     EXPECT_TRUE(h.App().boxes.empty());
