@@ -24,7 +24,9 @@ std::string CsvField(const QString& value) {
 std::string NewExportFile(const std::string& folder) {
     const std::string stem = folder + "/ListExport-" + text::FormatDateTime("yyyymmddhhnnss", text::Now());
     std::string name = stem + ".csv";
-    for (int n = 2; std::filesystem::exists(name); ++n) name = stem + "-" + text::IntToStr(n) + ".csv";
+    // A folder the file system refuses is no exception here: writing the file then says so.
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(name, error); ++n) name = stem + "-" + text::IntToStr(n) + ".csv";
     return name;
 }
 

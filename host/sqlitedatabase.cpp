@@ -100,6 +100,14 @@ TSqliteDatabase::TSqliteDatabase(const std::string& fileName, EOpen mode) {
         sqlite3_close(db_);
         throw EDatabaseError("Cannot open " + fileName + ": " + message);
     }
+    // SQLite opens a file it may not write read-only without a word; the client writes every bill's outcome
+    // into its database, so such a file would take a bill's post and lose its mark.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        sqlite3_close(db_);
+        throw EDatabaseError("Cannot open " + fileName +
+                             ": the database is read-only here (no write permission), and the client writes "
+                             "into it");
+    }
     sqlite3_busy_timeout(db_, 5000);
     // The client has no transaction for a plug-in, so every statement that writes is a commit of its own.
     // With the write-ahead journal a commit appends to one file and syncs it once, where the rollback journal
@@ -130,6 +138,20 @@ void TSqliteDatabase::CreateSchema() {
         sqlite3_free(error);
         throw EDatabaseError("Cannot create the client schema: " + message);
     }
+}
+
+std::vector<std::pair<std::string, long long>> TSqliteDatabase::TablesWithRows() {
+    std::vector<std::pair<std::string, long long>> held;
+    auto tables = Query(
+        "select name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' "
+        "escape '\\' order by name");
+    for (tables->First(); !tables->Eof(); tables->Next()) {
+        const std::string name = tables->FieldByName("name").AsString();
+        auto count = Query("select count(*) as n from \"" + text::ReplaceAll(name, "\"", "\"\"") + "\"");
+        if (const long long rows = count->FieldByName("n").AsInteger(); rows > 0)
+            held.emplace_back(name, rows);
+    }
+    return held;
 }
 
 void TSqliteDatabase::Execute(const std::string& sql) { Run(sql, nullptr); }

@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/client.h"
 #include "host/hostcommands.h"
@@ -18,13 +20,15 @@ class TSqliteDatabase final : public HostDatabase {
 public:
     enum class EOpen { OrCreate, Existing };
     // Opens the database file, creating it unless Existing is asked for; raises data::EDatabaseError when it
-    // cannot.
+    // cannot, and when the file may only be read.
     explicit TSqliteDatabase(const std::string& fileName, EOpen mode = EOpen::OrCreate);
     ~TSqliteDatabase();
     TSqliteDatabase(const TSqliteDatabase&) = delete;
     TSqliteDatabase& operator=(const TSqliteDatabase&) = delete;
 
     void CreateSchema();
+    // The tables that hold rows, by name, with their number of rows.
+    std::vector<std::pair<std::string, long long>> TablesWithRows();
     // Runs statements from the host side (fixtures), system code page.
     void Execute(const std::string& sql);
 

@@ -1,6 +1,7 @@
 // wmshost: a stand-in for the shop client. It loads a plug-in, hands it a real database and runs one of its
 // operations, printing every message box and dialog as UTF-8 text (or showing real windows with --gui).
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -31,19 +32,22 @@ const char* const kUsage =
     "       wmshost [--db FILE] [--dir DIR] [--gui] [--no-services] [--host-reply NAME=TEXT]... PLUGIN "
     "OPERATION\n"
     "       [ARG]\n"
+    "       wmshost --help | --version\n"
     "PLUGIN is a path or a name such as WmsLinkSF looked up beside wmshost (installed in bin/ and lib/: in\n"
     "wmshost's folder/" WMS_PLUGINS_FROM_BIN
     "); OPERATION is one of\n"
     "GetInfoText ShowSettings SubmitStockIn CancelStockIn QueryStockInStatus CheckStockInAudit SubmitTrade\n"
     "CancelTrade QueryTradeStatus DeliverTrade TrackTradeStatus SubmitStockOut QueryStockOutStatus\n"
     "CheckStockOutAudit CancelStockOut. ARG is the bill id, a whole number (a comma list of them for\n"
-    "QueryTradeStatus).\n"
+    "QueryTradeStatus); GetInfoText and ShowSettings take none.\n"
     "--db is the client's database, by default shop.db in the program folder (--dir, by default wmshost's "
-    "own).\n"
+    "own),\n"
+    "which must be there; --create makes a new one and refuses a database that holds rows.\n"
     "--host-reply makes the client answer its host command NAME (WMSStockOutCancel, ...) with TEXT instead\n"
     "of \"1\" (success); any other answer is the message the plug-in shows.\n"
     "--gui shows real windows and needs a display; without it every box and window is printed.\n"
     "--no-services: Init gets no services object, so there is no support library to export lists with.\n"
+    "An option's value may also follow an equals sign: --db=FILE.\n"
     "Exit status: 0 when the operation returned, 1 when it raised, 2 for a usage error.\n";
 
 // A usage error: what is wrong, in one line.
@@ -112,9 +116,11 @@ bool IsIdList(const std::string& list) {
 // The plug-ins in a folder, by the name wmshost takes.
 std::string PluginsIn(const std::string& folder) {
     std::vector<std::string> names;
+    // Read without exceptions: a folder that fails half-way lists what was read.
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.path().extension() == ".so") names.push_back(entry.path().stem().string());
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error))
+        if (entry->path().extension() == ".so") names.push_back(entry->path().stem().string());
     std::sort(names.begin(), names.end());
     std::string list;
     for (const auto& name : names) list += (list.empty() ? "" : ", ") + name;
@@ -148,6 +154,40 @@ void QtMessage(QtMsgType type, const QMessageLogContext& context, const QString&
     std::cerr << qFormatLogMessage(type, context, message).toStdString() << "\n";
 }
 
+// What an option takes as its value, or null for an option that takes none.
+const char* ValueOf(const std::string& option) {
+    if (option == "--db") return "a file";
+    if (option == "--dir") return "a folder";
+    if (option == "--host-reply") return "NAME=TEXT";
+    return nullptr;
+}
+
+// What a path names. The file system's refusal (a link loop, a folder that may not be searched) is a problem
+// said in words, never an exception.
+struct TPathState {
+    bool exists = false;
+    bool folder = false;
+    std::string problem;
+};
+
+TPathState StateOf(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) return {true, S_ISDIR(st.st_mode), ""};
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    return {false, false, std::strerror(errno)};
+}
+
+// "G_Cfg_Sys (4 rows), G_Trade_TradeList (1 row)": the tables that hold rows, the first few by name.
+std::string Holdings(const std::vector<std::pair<std::string, long long>>& tables) {
+    constexpr size_t kNamed = 4;
+    std::string held;
+    for (size_t i = 0; i < tables.size() && i < kNamed; ++i)
+        held += (i ? ", " : "") + text::ToUtf8(tables[i].first) + " (" + std::to_string(tables[i].second) +
+                (tables[i].second == 1 ? " row)" : " rows)");
+    if (tables.size() > kNamed) held += " and " + std::to_string(tables.size() - kNamed) + " more tables";
+    return held;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,27 +195,45 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::string>> hostReplies;
     bool create = false, gui = false, haveArg = false, services = true;
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--create") {
-            create = true;
-        } else if (a == "--gui") {
-            gui = true;
-        } else if (a == "--no-services") {
-            services = false;
-        } else if (a == "--db" || a == "--dir") {
-            if (i + 1 >= argc) return Usage(a + " needs a value");
-            (a == "--db" ? dbFile : dir) = argv[++i];
-        } else if (a == "--host-reply") {
-            if (i + 1 >= argc) return Usage(a + " needs a value");
-            const std::string reply = argv[++i];
-            const size_t eq = reply.find('=');
-            if (eq == std::string::npos || eq == 0) return Usage(a + " takes NAME=TEXT");
-            hostReplies.emplace_back(reply.substr(0, eq), reply.substr(eq + 1));
-        } else if (a == "--help" || a == "-h") {
+        const std::string a = argv[i];
+        // "--db=FILE" is "--db FILE".
+        const size_t eq = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
+        const std::string name = a.substr(0, eq);
+        const bool inlineValue = eq != std::string::npos;
+        if (const char* what = ValueOf(name)) {
+            std::string value;
+            if (inlineValue) {
+                value = a.substr(eq + 1);
+            } else if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) {
+                value = argv[++i];
+            }
+            if (value.empty()) return Usage(name + " needs " + what);
+            if (name == "--db") dbFile = value;
+            if (name == "--dir") dir = value;
+            if (name == "--host-reply") {
+                const size_t split = value.find('=');
+                if (split == std::string::npos || split == 0) return Usage(name + " takes NAME=TEXT");
+                hostReplies.emplace_back(value.substr(0, split), value.substr(split + 1));
+            }
+        } else if (name == "--create" || name == "--gui" || name == "--no-services" || name == "--help" ||
+                   name == "--version") {
+            if (inlineValue) return Usage(name + " takes no value");
+            if (name == "--help") {
+                std::cout << kUsage;
+                return 0;
+            }
+            if (name == "--version") {
+                std::cout << "wmshost " << WMS_VERSION << "\n";
+                return 0;
+            }
+            if (name == "--create") create = true;
+            if (name == "--gui") gui = true;
+            if (name == "--no-services") services = false;
+        } else if (a == "-h") {
             std::cout << kUsage;
             return 0;
         } else if (a.rfind("--", 0) == 0) {
-            return Usage("unknown option " + a + " (wmshost --help lists the options)");
+            return Usage("unknown option " + name + " (wmshost --help lists the options)");
         } else if (plugin.empty()) {
             plugin = a;
         } else if (operation.empty()) {
@@ -189,15 +247,33 @@ int main(int argc, char** argv) {
     }
 
     const std::string binFolder = SelfFolder();
-    if (dir.empty()) dir = binFolder;
-    dir = std::filesystem::absolute(dir).lexically_normal().string();
+    if (!dir.empty()) {
+        // The program folder holds the ini files and the log: one that is not there is a mistyped name, not
+        // a folder to make.
+        const TPathState folder = StateOf(dir);
+        if (!folder.problem.empty()) return Usage("cannot use --dir " + dir + ": " + folder.problem);
+        if (!folder.exists) return Usage("no folder " + dir + " (--dir names the program folder)");
+        if (!folder.folder) return Usage("--dir " + dir + " is not a folder");
+    } else {
+        dir = binFolder;
+    }
+    std::error_code cwdError;
+    const std::filesystem::path absoluteDir = std::filesystem::absolute(dir, cwdError);
+    if (cwdError) return Usage("cannot use --dir " + dir + ": " + cwdError.message());
+    dir = absoluteDir.lexically_normal().string();
     if (!dir.empty() && dir.back() == '/') dir.pop_back();
 
     if (create) {
         if (dbFile.empty()) return Usage("--create needs --db FILE, the database to make");
         if (!plugin.empty()) return Usage("--create takes no plug-in");
+        const TPathState file = StateOf(dbFile);
+        if (!file.problem.empty()) return Usage("cannot use --db " + dbFile + ": " + file.problem);
+        if (file.folder) return Usage("--db " + dbFile + " is a folder, not a database file");
         try {
             host::TSqliteDatabase db(dbFile);
+            // A new database has no rows: one holding some is the client's, and stays as it is.
+            if (const std::string held = Holdings(db.TablesWithRows()); !held.empty())
+                return Usage("--create makes a database with no rows, but " + dbFile + " holds " + held);
             db.CreateSchema();
         } catch (const std::exception& e) {
             std::cerr << "wmshost: " << text::ToUtf8(e.what()) << "\n";
@@ -209,6 +285,7 @@ int main(int argc, char** argv) {
         return Usage("a plug-in and an operation are needed (wmshost --help lists the operations)");
 
     const bool needsId = kBoolOperations.count(operation) || kShowOperations.count(operation);
+    const bool takesNone = operation == "GetInfoText" || operation == "ShowSettings";
     std::int32_t id = 0;
     if (needsId && !haveArg) return Usage(operation + " needs a bill id");
     if (needsId && !ParseId(arg, id))
@@ -217,13 +294,16 @@ int main(int argc, char** argv) {
         return Usage(operation + " needs a comma list of bill ids");
     if (operation == "QueryTradeStatus" && !IsIdList(arg))
         return Usage(operation + " needs a comma list of bill ids (such as 12,13), not '" + arg + "'");
-    if (!needsId && operation != "QueryTradeStatus" && operation != "GetInfoText" &&
-        operation != "ShowSettings")
+    if (!needsId && operation != "QueryTradeStatus" && !takesNone)
         return Usage("unknown operation " + operation + " (wmshost --help lists the operations)");
+    if (takesNone && haveArg) return Usage(operation + " takes no argument, not '" + arg + "'");
 
     const std::string pluginFolder = PluginFolder(binFolder);
     const std::string pluginFile = host::ResolvePlugin(plugin, pluginFolder);
-    if (!std::filesystem::exists(pluginFile)) {
+    const TPathState pluginState = StateOf(pluginFile);
+    if (!pluginState.problem.empty())
+        return Usage("cannot use plug-in file " + pluginFile + ": " + pluginState.problem);
+    if (!pluginState.exists) {
         if (plugin.find('/') != std::string::npos) return Usage("no plug-in file " + pluginFile);
         return Usage("no plug-in " + plugin + " in " + pluginFolder + " (there are " +
                      PluginsIn(pluginFolder) + ")");
@@ -231,8 +311,11 @@ int main(int argc, char** argv) {
     // The client's database must be there: an empty file made in its place would only fail later, with a
     // missing table.
     if (dbFile.empty()) dbFile = dir + "/shop.db";
-    if (!std::filesystem::exists(dbFile))
+    const TPathState database = StateOf(dbFile);
+    if (!database.problem.empty()) return Usage("cannot use --db " + dbFile + ": " + database.problem);
+    if (!database.exists)
         return Usage("no database " + dbFile + " (wmshost --create --db " + dbFile + " makes one)");
+    if (database.folder) return Usage("--db " + dbFile + " is a folder, not a database file");
     if (gui && !HasDisplay())
         return Usage(
             "--gui shows windows and needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set");

@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 bin=build/bin
 db=demo/shop.db
 
-# The fake services run as a co-process: their input is our pipe, so they also stop when this script dies.
+# The fake services run as a co-process and serve until a signal: this script sends it when it ends, also
+# by Ctrl-C, SIGTERM or a hang-up.
 fakes_pid=""
 stop_fakes() {
     if [ -n "$fakes_pid" ]; then
@@ -19,6 +20,8 @@ stop_fakes() {
     fi
 }
 trap stop_fakes EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 
 echo
 echo "== Creating the sample client database $db"

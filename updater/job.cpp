@@ -103,23 +103,36 @@ void TUpdateJob::Run() {
     RestartMainProgram();
 }
 
-std::vector<os::Process> TUpdateJob::MainPrograms(const std::string& name) {
+std::vector<os::Process> TUpdateJob::MainPrograms(const std::string& name, bool unseen) {
     std::vector<os::Process> found;
     pid_t own = system_.OwnPid();
     for (const auto& process : system_.Processes()) {
         if (process.pid == own) continue;
+        if (process.exe.empty()) {
+            if (unseen && MayBeMainProgram(process, name)) found.push_back(process);
+            continue;
+        }
         if (!text::SameText(os::NameOf(process.exe), name) && !text::SameText(process.exe, name)) continue;
         if (text::SameText(os::FolderOf(process.exe), programFolder_)) found.push_back(process);
     }
     return found;
 }
 
-bool TUpdateJob::IsMainProgramRunning(const std::string& name) { return !MainPrograms(name).empty(); }
+// A process whose program may not be read (another user's) is known by its name alone: one named as the main
+// program may be the client running from this folder, and it is waited for, as copying under it would break
+// it. Its folder unknown, it is never ended. A name with a folder in it is no name of a process of the
+// program folder.
+bool TUpdateJob::MayBeMainProgram(const os::Process& process, const std::string& name) {
+    if (name.find('/') != std::string::npos) return false;
+    return text::SameText(process.name, std::string_view(name).substr(0, os::kProcessNameLength));
+}
+
+bool TUpdateJob::IsMainProgramRunning(const std::string& name) { return !MainPrograms(name, true).empty(); }
 
 // Asked first, so the client can close its database; killed only when it is still there after the grace.
 void TUpdateJob::KillMainProgram(const std::string& name) {
     auto now = system_.Now();
-    for (const auto& process : MainPrograms(name)) {
+    for (const auto& process : MainPrograms(name, false)) {
         auto [asked, first] = asked_.try_emplace({process.pid, process.started}, now);
         if (first) {
             system_.Terminate(process);
@@ -215,7 +228,7 @@ void TUpdateJob::CopyFile(const std::string& relative, const std::string& name) 
 }
 
 void TUpdateJob::AddCopyError(const std::string& shownName, int error) {
-    slCopyErrors.push_back("无法复制:" + shownName + "\r\n" + text::FromUtf8(os::ErrorText(error)));
+    slCopyErrors.push_back("无法复制:" + shownName + "\r\n" + os::ErrorText(error));
 }
 
 void TUpdateJob::ShowWhatsNew() {

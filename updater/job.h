@@ -68,7 +68,9 @@ public:
     void RestartMainProgram();
 
 private:
-    std::vector<os::Process> MainPrograms(const std::string& name);
+    // The main programs running from the program folder; with unseen, also the processes that may be one.
+    std::vector<os::Process> MainPrograms(const std::string& name, bool unseen);
+    static bool MayBeMainProgram(const os::Process& process, const std::string& name);
     void CopyFolder(const std::string& relative);
     void CopyFile(const std::string& relative, const std::string& name);
     void AddCopyError(const std::string& name, int error);

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -21,10 +23,20 @@ namespace os {
 
 namespace {
 
+// The link's target, or "" with errno telling why.
 std::string ReadLink(const std::string& path) {
     char buf[PATH_MAX];
     ssize_t n = readlink(path.c_str(), buf, sizeof buf);
+    if (n >= static_cast<ssize_t>(sizeof buf)) errno = ENAMETOOLONG;
     return n > 0 && n < static_cast<ssize_t>(sizeof buf) ? std::string(buf, static_cast<size_t>(n)) : "";
+}
+
+// The kernel's name of a process (/proc/<pid>/comm), "" when it cannot be read.
+std::string ShortName(const std::string& pid) {
+    std::ifstream in("/proc/" + pid + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
 }
 
 // Field 22 of /proc/<pid>/stat; the name in field 2 may hold blanks and parentheses, so count after its end.
@@ -55,7 +67,7 @@ int NotRegularError(const struct stat& st) {
     return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
 }
 
-int CopyContents(int from, int to) {
+int CopyContents(int from, int to, const std::string& source) {
     char buf[1 << 16];
     for (;;) {
         ssize_t n = read(from, buf, sizeof buf);
@@ -72,6 +84,7 @@ int CopyContents(int from, int to) {
             }
             done += w;
         }
+        if (AfterCopyForTest) AfterCopyForTest(source);
     }
 }
 
@@ -80,9 +93,32 @@ bool SameVersion(const struct stat& a, const struct stat& b) {
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
+using std::chrono::nanoseconds;
+
+nanoseconds Nanoseconds(const struct timespec& t) {
+    return std::chrono::seconds(t.tv_sec) + nanoseconds(t.tv_nsec);
+}
+
+nanoseconds RealTime() {
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now);
+}
+
+// How far a file's timestamp may lag behind the time it was written: the tick of the coarse clock file
+// systems stamp with, or whole seconds (two on FAT) for one that keeps no fraction.
+nanoseconds TimestampTick(const struct stat& st) {
+    if (TimestampTickForTest.count() != 0) return TimestampTickForTest;
+    struct timespec resolution {};
+    clock_getres(CLOCK_REALTIME_COARSE, &resolution);
+    const nanoseconds tick = Nanoseconds(resolution);
+    return st.st_mtim.tv_nsec == 0 ? std::max<nanoseconds>(tick, std::chrono::seconds(2)) : tick;
+}
+
 }  // namespace
 
 std::function<void(const std::string& source)> AfterCopyForTest;
+std::chrono::nanoseconds TimestampTickForTest{0};
 
 std::vector<Process> Processes() {
     std::vector<Process> list;
@@ -92,11 +128,17 @@ std::vector<Process> Processes() {
         std::string pid = entry->d_name;
         if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
             continue;
-        std::string exe = ReadLink("/proc/" + pid + "/exe");
-        if (exe.empty()) continue;
+        std::string exe = ReadLink("/proc/" + pid + "/exe"), name;
+        // Another user's program may not be read, but the process runs one: it is listed under its name.
+        // Zombies and kernel threads have none (ENOENT).
+        if (exe.empty()) {
+            if (errno != EACCES && errno != EPERM) continue;
+            name = ShortName(pid);
+            if (name.empty()) continue;
+        }
         constexpr std::string_view deleted = " (deleted)";
         if (exe.ends_with(deleted)) exe.resize(exe.size() - deleted.size());
-        list.push_back({static_cast<pid_t>(std::atoi(pid.c_str())), exe, StartTime(pid)});
+        list.push_back({static_cast<pid_t>(std::atoi(pid.c_str())), exe, StartTime(pid), name});
     }
     closedir(proc);
     return list;
@@ -210,12 +252,30 @@ int ReplaceFile(const std::string& source, const std::string& target) {
     Fd out{mkostemp(temp.data(), O_CLOEXEC)};
     if (out.fd < 0) return errno;
 
-    int error = CopyContents(in.fd, out.fd);
-    if (!error && AfterCopyForTest) AfterCopyForTest(source);
-    // Written in place during the copy (the open file), or replaced by another (the name).
-    struct stat opened, named;
-    if (!error && (fstat(in.fd, &opened) != 0 || stat(source.c_str(), &named) != 0)) error = errno;
-    if (!error && (!SameVersion(st, opened) || !SameVersion(st, named))) error = EAGAIN;
+    int error = 0;
+    for (int attempt = 1;; ++attempt) {
+        const nanoseconds start = RealTime();
+        error = CopyContents(in.fd, out.fd, source);
+        const nanoseconds end = RealTime();
+        // Written in place during the copy (the open file), or replaced by another (the name).
+        struct stat opened, named;
+        if (!error && (fstat(in.fd, &opened) != 0 || stat(source.c_str(), &named) != 0)) error = errno;
+        if (!error && (!SameVersion(st, opened) || !SameVersion(st, named))) error = EAGAIN;
+        if (error) break;
+        // A write during the copy stamps the file with a time after a tick before the start and not after the
+        // end; a timestamp there may be that write's as well as the last one before the copy.
+        const nanoseconds written = Nanoseconds(st.st_mtim), tick = TimestampTick(st);
+        if (written <= start - tick || written > end) break;
+        if (attempt == 3) {
+            error = EAGAIN;
+            break;
+        }
+        std::this_thread::sleep_for(written + tick - RealTime() + std::chrono::milliseconds(1));
+        if (lseek(in.fd, 0, SEEK_SET) != 0 || ftruncate(out.fd, 0) != 0 || lseek(out.fd, 0, SEEK_SET) != 0) {
+            error = errno;
+            break;
+        }
+    }
     if (!error && fchmod(out.fd, st.st_mode & 07777) != 0) error = errno;
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     if (!error && futimens(out.fd, times) != 0) error = errno;
@@ -226,9 +286,54 @@ int ReplaceFile(const std::string& source, const std::string& target) {
     return error;
 }
 
+// What the error means to a user of the updater: EAGAIN and EINVAL are what ReplaceFile gives for a source
+// written during its copy and for one that is no regular file.
 std::string ErrorText(int error) {
-    char buf[256];
-    return strerror_r(error, buf, sizeof buf);
+    switch (error) {
+        case EPERM:
+        case EACCES:
+            return "拒绝访问，权限不够";
+        case ENOENT:
+            return "找不到指定的文件或文件夹";
+        case ENOTDIR:
+            return "路径中有一项不是文件夹";
+        case EISDIR:
+            return "这是一个文件夹";
+        case EEXIST:
+            return "文件已存在";
+        case ENOSPC:
+            return "磁盘空间不足";
+        case EDQUOT:
+            return "超出磁盘配额";
+        case EROFS:
+            return "文件系统是只读的";
+        case ETXTBSY:
+        case EBUSY:
+            return "文件正在使用中";
+        case EIO:
+            return "读写磁盘时出错";
+        case EAGAIN:
+            return "文件在复制时被改写，请稍后再试";
+        case EINVAL:
+            return "不是普通文件";
+        case ELOOP:
+            return "符号链接的层数过多";
+        case ENAMETOOLONG:
+            return "文件名太长";
+        case EMFILE:
+        case ENFILE:
+            return "打开的文件太多";
+        case ENOMEM:
+            return "内存不足";
+        case EFBIG:
+            return "文件太大";
+        case EXDEV:
+            return "不能跨文件系统移动文件";
+        default: {
+            char buf[256];
+            return "系统错误 " + std::to_string(error) + ": " + strerror_r(error, buf, sizeof buf);
+        }
+    }
 }
 
 }  // namespace os

@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,13 +16,19 @@ namespace os {
 
 struct Process {
     pid_t pid = 0;
-    std::string exe;        // full path of the program it runs
-    std::uint64_t started;  // start time in clock ticks since boot: a pid and this name one process
+    std::string exe;            // full path of the program it runs; "" when it may not be read
+    std::uint64_t started = 0;  // start time in clock ticks since boot: a pid and this name one process
+    std::string name;           // when exe is "": the kernel's name for it, its program's file name cut to
+                                // 15 bytes
 };
 
-// Every process whose program may be read; processes of other users and zombies are left out. A program
-// replaced while it runs is reported under its path, without the kernel's " (deleted)" mark.
+// Every process that runs a program: also those of other users, whose program may not be read (exe "", name
+// set); zombies and kernel threads are left out. A program replaced while it runs is reported under its path,
+// without the kernel's " (deleted)" mark.
 std::vector<Process> Processes();
+
+// The longest name the kernel keeps for a process.
+constexpr std::size_t kProcessNameLength = 15;
 
 // Sends the signal; false when the process is gone or may not be signalled.
 bool SendSignal(const Process& process, int signal);
@@ -62,15 +70,20 @@ int MakeFolders(const std::string& path);
 // as the source is followed. A source that is not a regular file is not opened: EISDIR for a folder, EINVAL
 // for anything else (a pipe, a socket, a device). Neither the open nor a read waits. A source whose size,
 // modification time or inode differs after the copy from before it was written meanwhile: its copy would be
-// half old, half new, so it is dropped with EAGAIN.
+// half old, half new, so it is dropped with EAGAIN. A file system may take its timestamps from a clock that
+// moves in ticks, so a rewrite within the tick of the last write leaves them as they were: a source whose
+// time is not older than the copy's start by a tick is copied again once that tick has passed.
 // Returns 0 or the error code; on failure the target is as it was.
 int ReplaceFile(const std::string& source, const std::string& target);
 
-// Called by ReplaceFile between the copy of the contents and the check that the source did not change, with
-// the source's path: a test changes the source there. Empty outside tests.
+// Called by ReplaceFile after each block of the contents it copied, with the source's path: a test changes
+// the source there. Empty outside tests.
 extern std::function<void(const std::string& source)> AfterCopyForTest;
+// The tick of the file system's timestamps that ReplaceFile allows for; zero outside tests, where it is the
+// coarse clock's.
+extern std::chrono::nanoseconds TimestampTickForTest;
 
-// The system's text for an error code, in the user's language (UTF-8).
+// The system's text for an error code, in the system's language: a system text (Chinese).
 std::string ErrorText(int error);
 
 }  // namespace os

@@ -1,8 +1,9 @@
 // wms_fakes: the fake SF, HT, EMS and TTX warehouse services as one program on loopback, the peer of the
 // demo. It prints the service addresses, one per line ("SF http://127.0.0.1:PORT/sfwms", "HT ...", "EMS ...",
-// "TTX ..."), and serves until SIGTERM or SIGINT arrives or, when it is not a terminal, its standard input
-// closes. Given --db FILE, it first points the four service addresses of that client database (G_Cfg_Sys)
-// at itself, so a database keeps working across restarts although the ports change with each start.
+// "TTX ..."), and serves until SIGTERM or SIGINT arrives, whatever its standard input (none, a closed one or
+// /dev/null when started in the background, under nohup or by a service manager). Given --db FILE, it first
+// points the four service addresses of that client database (G_Cfg_Sys) at itself, so a database keeps
+// working across restarts although the ports change with each start.
 //
 // The SF service accepts every submit and cancel and remembers the lines of each bill it was sent, so a
 // later status query answers with those lines: a stock-in bill fully received, a stock-out bill or a sales
@@ -29,7 +30,6 @@
 #include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -252,9 +252,11 @@ private:
 
 const char* const kUsage =
     "usage: wms_fakes [--db FILE]\n"
+    "       wms_fakes --help | --version\n"
     "Serves the fake SF, HT, EMS and TTX warehouse services on 127.0.0.1 and prints their addresses.\n"
-    "--db FILE: first points the client database's WMSSFURL, WMSHTURL, WMSEMSURL and TTXWMSURL at them.\n"
-    "Stops on Ctrl-C.\n";
+    "--db FILE (or --db=FILE): first points the client database's WMSSFURL, WMSHTURL, WMSEMSURL and\n"
+    "TTXWMSURL at them.\n"
+    "Serves until Ctrl-C (SIGINT) or SIGTERM.\n";
 
 // Writes each setting (key, UTF-8 value) into G_Cfg_Sys of an existing client database, in one transaction.
 // Raises with SQLite's words when the file is no client database or cannot be written.
@@ -293,12 +295,23 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         }
-        if (a == "--db" && i + 1 < argc && dbFile.empty()) {
-            dbFile = argv[++i];
-            continue;
+        if (a == "--version") {
+            std::cout << "wms_fakes " << WMS_VERSION << "\n";
+            return 0;
         }
-        std::cerr << "wms_fakes: " << (a == "--db" ? "--db needs a file" : "unknown argument " + a) << "\n"
-                  << kUsage;
+        std::string problem;
+        if (a == "--db" || a.rfind("--db=", 0) == 0) {
+            if (a != "--db") {
+                dbFile = a.substr(5);
+            } else if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) {
+                dbFile = argv[++i];
+            }
+            if (dbFile.empty()) problem = "--db needs a file";
+        } else {
+            problem = "unknown argument " + a;
+        }
+        if (problem.empty()) continue;
+        std::cerr << "wms_fakes: " << problem << "\n" << kUsage;
         return 2;
     }
 
@@ -347,16 +360,8 @@ int main(int argc, char** argv) {
     if (!dbFile.empty())
         std::cout << "the service addresses of " << dbFile << " point here; Ctrl-C stops\n" << std::flush;
 
-    // The end of the input (the demo went away) stops the program as a signal does. A terminal is not
-    // watched: read there, a program started in the background would be stopped by the shell.
-    if (!isatty(STDIN_FILENO))
-        std::thread([] {
-            char buf[256];
-            while (read(STDIN_FILENO, buf, sizeof buf) > 0) {
-            }
-            kill(getpid(), SIGTERM);
-        }).detach();
-
+    // Only a signal ends the services, and they end as the program does: their threads joined, their ports
+    // closed.
     int received = 0;
     sigwait(&stop, &received);
     return 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QString>
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include "host/qtmessages.h"
 #include "host/sqlitedatabase.h"
 #include "platform/text/text.h"
+#include "tests/support/fake_sf.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
@@ -97,8 +100,20 @@ TEST(Wmshost, UsageErrorsSayWhatIsWrongInOneLineAndExitWithTwo) {
         {"--db " + missing + " WmsLinkSF SubmitTrade 1", "",
          "no database " + missing + " (wmshost --create --db " + missing + " makes one)"},
         {"--dir " + dir.Path() + "/folder WmsLinkSF GetInfoText", "",
-         "no database " + dir.Path() + "/folder/shop.db (wmshost --create --db " + dir.Path() +
-             "/folder/shop.db makes one)"},
+         "no folder " + dir.Path() + "/folder (--dir names the program folder)"},
+        {"--dir " + db + " WmsLinkSF GetInfoText", "", "--dir " + db + " is not a folder"},
+        {"--db " + dir.Path() + " WmsLinkSF GetInfoText", "",
+         "--db " + dir.Path() + " is a folder, not a database file"},
+        {on + "WmsLinkSF GetInfoText extra", "", "GetInfoText takes no argument, not 'extra'"},
+        {on + "WmsLinkHT ShowSettings 1", "", "ShowSettings takes no argument, not '1'"},
+        {"WmsLinkSF GetInfoText --db", "", "--db needs a file"},
+        {"--db --dir " + dir.Path() + " WmsLinkSF GetInfoText", "", "--db needs a file"},
+        {"--db= WmsLinkSF GetInfoText", "", "--db needs a file"},
+        {"--dir= WmsLinkSF GetInfoText", "", "--dir needs a folder"},
+        {"--host-reply " + on + "WmsLinkSF GetInfoText", "", "--host-reply needs NAME=TEXT"},
+        {"--host-reply=X " + on + "WmsLinkSF GetInfoText", "", "--host-reply takes NAME=TEXT"},
+        {"--gui=1 " + on + "WmsLinkSF GetInfoText", "", "--gui takes no value"},
+        {"--bogus=1", "", "unknown option --bogus (wmshost --help lists the options)"},
         {"--gui " + on + "WmsLinkSF GetInfoText", "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM",
          "--gui shows windows and needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set"},
     };
@@ -112,6 +127,136 @@ TEST(Wmshost, UsageErrorsSayWhatIsWrongInOneLineAndExitWithTwo) {
     // The missing databases were not made in passing.
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/folder"));
+}
+
+// A path the file system refuses (a loop of links, a working folder removed) is one line and the usage exit,
+// not an abort.
+TEST(Wmshost, PathsTheFileSystemRefusesAreUsageErrorsNotAborts) {
+    support::TempDir dir;
+    const std::string db = dir.Path() + "/shop.db", loop = dir.Path() + "/loop";
+    ASSERT_EQ(Wmshost("--create --db " + db).status, 0);
+    std::filesystem::create_symlink(loop, loop);
+    const std::string why = ": Too many levels of symbolic links";
+    const std::string gone = dir.Path() + "/gone";
+    const struct {
+        std::string args, env, line;
+    } cases[] = {
+        {"--db " + loop + " --dir " + dir.Path() + " WmsLinkSF GetInfoText", "",
+         "cannot use --db " + loop + why},
+        {"--db " + db + " --dir " + loop + " WmsLinkSF GetInfoText", "", "cannot use --dir " + loop + why},
+        {"--db " + db + " --dir " + dir.Path() + " " + loop + " GetInfoText", "",
+         "cannot use plug-in file " + loop + why},
+        {"--create --db " + loop, "", "cannot use --db " + loop + why},
+        {"--db " + db + " --dir . WmsLinkSF GetInfoText",
+         "mkdir " + gone + " && cd " + gone + " && rmdir " + gone + " &&",
+         "cannot use --dir .: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        TSplitRun run = WmshostSplit(c.args, c.env);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "wmshost: " + c.line + "\n");
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// Every option that takes a value takes it after an equals sign as well; --version prints the project's
+// version.
+TEST(Wmshost, OptionsFollowTheCommandLineConventions) {
+    support::TempDir dir;
+    const std::string db = dir.Path() + "/shop.db";
+    ASSERT_EQ(Wmshost("--create= --db=" + db).status, 2);
+    ASSERT_EQ(Wmshost("--create --db=" + db).status, 0);
+    TSplitRun info =
+        WmshostSplit("--db=" + db + " --dir=" + dir.Path() + " --no-services WmsLinkSF GetInfoText");
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out, "info: \n");
+    EXPECT_EQ(info.err, "");
+    {
+        host::TSqliteDatabase client(db);
+        client.Execute(
+            "insert into G_Stock_StockOut(StockOutID, BillID, theCause) values(5, 'CK-5', '采购退货');"
+            "insert into G_Wms_HT_SalesOrder(orderCode, orderStatus) values('CK-5', 'DELIVERED');");
+    }
+    TSplitRun refused =
+        WmshostSplit("--host-reply=" + text::ToUtf8("WMSStockOutCancel=库存不足") + " --db=" + db +
+                     " --dir=" + dir.Path() + " WmsLinkHT CheckStockOutAudit 5");
+    EXPECT_EQ(refused.status, 0) << refused.err;
+    EXPECT_NE(refused.out.find(text::ToUtf8("库存不足")), std::string::npos) << refused.out;
+
+    TSplitRun version = WmshostSplit("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.err, "");
+    ASSERT_EQ(version.out.rfind("wmshost ", 0), 0u) << version.out;
+    const std::string number = version.out.substr(8);
+    EXPECT_TRUE(number.size() > 1 && number.back() == '\n' &&
+                number.find_first_not_of("0123456789.") == number.size() - 1)
+        << version.out;
+}
+
+// --create makes a database with no rows: one that holds rows is the client's, refused and left as it was;
+// one with no rows (the schema of an older stand-in, an empty file) is brought up to the schema.
+TEST(Wmshost, CreateRefusesADatabaseThatHoldsRows) {
+    support::TempDir dir;
+    const std::string db = dir.Path() + "/shop.db";
+    ASSERT_EQ(Wmshost("--create --db " + db).status, 0);
+    EXPECT_EQ(Wmshost("--create --db " + db).status, 0) << "a database with no rows is made again";
+    {
+        host::TSqliteDatabase client(db);
+        client.Execute(
+            "insert into G_Cfg_Sys(CfgKey, CfgValue) values('WMSSFURL', 'http://x'), ('A', 'b');"
+            "insert into G_Trade_TradeList(TradeID, TradeNo) values(1, 'T1')");
+    }
+    TSplitRun run = WmshostSplit("--create --db " + db);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "wmshost: --create makes a database with no rows, but " + db +
+                           " holds G_Cfg_Sys (2 rows), G_Trade_TradeList (1 row)\n");
+    EXPECT_EQ(support::RunCommand("sqlite3 " + db + " 'select count(*) from G_Cfg_Sys'").out, "2\n");
+
+    const std::string empty = dir.Path() + "/empty.db";
+    support::WriteFile(empty, "");
+    EXPECT_EQ(Wmshost("--create --db " + empty).status, 0);
+    EXPECT_EQ(support::RunCommand("sqlite3 " + empty + " 'select count(*) from G_Trade_TradeList'").out,
+              "0\n");
+}
+
+// A database this user may not write, in a folder the user may write: SQLite opens it read-only without a
+// word, so the bill would be posted and its mark lost, and each retry would post it again. It is refused at
+// open, naming the file, before anything is read or sent. File modes do not stop root, so under root the
+// run is made as the user nobody, for whom the root's file is read-only; any other user is stopped by the
+// file's mode.
+TEST(Wmshost, ADatabaseItMayNotWriteIsRefusedBeforeAnythingIsSent) {
+    support::TempDir dir;
+    fake::SfService sf;
+    const std::string db = dir.Path() + "/shop.db";
+    ASSERT_EQ(Wmshost("--create --db " + db).status, 0);
+    {
+        host::TSqliteDatabase client(db);
+        client.Execute(
+            "insert into G_Cfg_Sys(CfgKey, CfgValue) values('WMSSFURL', '" + sf.Url() +
+            "'), ('WMSSFUSERNAME', 'u'), ('WMSSFPASSWORD', 'p'), ('WMSSFWAREHOUSEID', 'W'), "
+            "('WMSSFCUSTOMERID', 'C'), ('WMSSFCUSTID', 'OWNER1');"
+            "insert into G_Wms_SF_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values(4, 'SF');"
+            "insert into G_Trade_TradeList(TradeID, TradeNo, bWmsPost, LogisticID, WareHouseID, SndTo) "
+            "values(1, 'T1', 0, 4, 3, '张三');"
+            "insert into G_Wms_SF_Bas_SKU(SKU, CustomerID, Descr_C, GoodsID, SpecID) "
+            "values('111', 'OWNER1', '茶杯', 11, 1);"
+            "insert into G_Trade_GoodsList(TradeID, RecNO, GoodsID, SpecID, SellCount, SellPrice) "
+            "values(1, 1, 11, 1, 2, 12.5)");
+    }
+    ASSERT_EQ(chmod(db.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+    const std::string asUser = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+
+    TSplitRun run = WmshostSplit("--db " + db + " --dir " + dir.Path() + " WmsLinkSF SubmitTrade 1", asUser);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("wmshost: Cannot open " + db + ": the database is read-only here"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(sf.Count(), 0u) << "the bill was sent";
+    EXPECT_EQ(support::RunCommand("sqlite3 " + db + " 'select bWmsPost from G_Trade_TradeList'").out, "0\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/WMSLog"));
 }
 
 // Well-formed ids and lists still reach the plug-in, which keeps its own answer to a bill it does not know.

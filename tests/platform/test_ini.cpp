@@ -3,9 +3,81 @@
 #include <filesystem>
 
 #include "platform/ini/ini.h"
+#include "platform/text/text.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
+
+// The bytes of a UTF-16 text, with its byte order mark.
+std::string Utf16(std::u16string_view text, bool littleEndian) {
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += littleEndian ? low : high;
+        bytes += littleEndian ? high : low;
+    }
+    return bytes;
+}
+
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
+
+// A settings file as an editor saves it: the entries are read as from the plain form.
+TEST(Ini, ReadsTheFormsAnEditorSaves) {
+    const std::string plain = "[Default]\r\nIsDebug=1\r\nName=仓库\r\n";
+    const std::u16string wide = u"[Default]\r\nIsDebug=1\r\nName=仓库\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8 with its mark", kUtf8Mark + text::ToUtf8(plain)},
+        {"UTF-16 little-endian with its mark", Utf16(wide, true)},
+        {"UTF-16 big-endian with its mark", Utf16(wide, false)},
+        {"UTF-16 beyond the basic plane",
+         Utf16(u"[Default]\r\nIsDebug=1\r\nName=仓库\r\nEmoji=\U0001F600", true)},
+        {"CR alone ends a line", "[Default]\rIsDebug=1\rName=仓库\r"},
+        {"UTF-8, CR alone", kUtf8Mark + text::ToUtf8("[Default]\rIsDebug=1\rName=仓库")},
+        {"CR LF, LF and CR in one file", "[Other]\rIsDebug=0\n[Default]\r\nIsDebug=1\rName=仓库"},
+    };
+    support::TempDir dir;
+    const std::string file = dir.Path() + "/a.ini";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        support::WriteFile(file, c.bytes);
+        ini::TIniFile ini(file);
+        EXPECT_EQ(ini.ReadString("Default", "IsDebug", "0"), "1");
+        EXPECT_EQ(ini.ReadString("Default", "Name", ""), "仓库");
+        EXPECT_EQ(ini.ReadString("Other", "IsDebug", ""),
+                  c.bytes.find("[Other]") != std::string::npos ? "0" : "");
+    }
+    support::WriteFile(file, Utf16(u"[Default]\r\nEmoji=\U0001F600", true));
+    EXPECT_EQ(text::ToUtf8(ini::TIniFile(file).ReadString("Default", "Emoji", "")), "\xF0\x9F\x98\x80");
+}
+
+// A user's editor shows the file as it saved it: a write keeps its encoding and mark, and ends its lines in
+// CR LF as every write does.
+TEST(Ini, AWriteKeepsTheEncodingTheFileWasSavedIn) {
+    const std::string before = "[Default]\r\nName=仓库\r\nIsDebug=0\r\n",
+                      after = "[Default]\r\nName=仓库\r\nIsDebug=1\r\n";
+    const std::u16string wideBefore = u"[Default]\r\nName=仓库\r\nIsDebug=0\r\n",
+                         wideAfter = u"[Default]\r\nName=仓库\r\nIsDebug=1\r\n";
+    const struct {
+        const char* what;
+        std::string bytes, written;
+    } cases[] = {
+        {"UTF-8 with its mark", kUtf8Mark + text::ToUtf8(before), kUtf8Mark + text::ToUtf8(after)},
+        {"UTF-16 little-endian", Utf16(wideBefore, true), Utf16(wideAfter, true)},
+        {"UTF-16 big-endian", Utf16(wideBefore, false), Utf16(wideAfter, false)},
+        {"CR alone ends a line", "[Default]\rName=仓库\rIsDebug=0\r", after},
+    };
+    support::TempDir dir;
+    const std::string file = dir.Path() + "/a.ini";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        support::WriteFile(file, c.bytes);
+        ini::TIniFile(file).WriteString("default", "IsDebug", "1");
+        EXPECT_EQ(support::ReadFile(file), c.written);
+    }
+}
 
 TEST(Ini, ReadsWithProfileSemantics) {
     support::TempDir dir;

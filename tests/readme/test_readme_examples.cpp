@@ -3,7 +3,9 @@
 // the services started afresh for the second round, as someone who keeps trying by hand does.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -127,19 +129,28 @@ private:
     support::TempDir dir_;
 };
 
-// The fake services started by a command of the README; they stop when this goes (their input ends).
+// The fake services started by a command of the README, as a user starts them; they serve until a signal,
+// so they are stopped by Ctrl-C's SIGINT when this goes.
 class Services {
 public:
     Services(const Clone& clone, const std::string& command, size_t lines)
         : out_(clone.Root() + "/services.out") {
         std::remove(out_.c_str());
-        pipe_ =
-            popen(("cd '" + clone.Root() + "' && exec " + command + " >'" + out_ + "' 2>&1").c_str(), "w");
+        const std::string line = "cd '" + clone.Root() + "' && exec " + command + " >'" + out_ + "' 2>&1";
+        pid_ = fork();
+        if (pid_ == 0) {
+            execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
         for (int i = 0; i < 200 && Printed().size() < lines; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ~Services() {
-        if (pipe_) pclose(pipe_);
+        if (pid_ <= 0) return;
+        kill(pid_, SIGINT);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the services did not end cleanly";
     }
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
@@ -148,7 +159,7 @@ public:
 
 private:
     std::string out_;
-    FILE* pipe_ = nullptr;
+    pid_t pid_ = -1;
 };
 
 TEST(ReadmeExamples, RunAgainstTheDemoDatabaseAndShowWhatTheReadmeShows) {

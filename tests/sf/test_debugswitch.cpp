@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "sf_fixture.h"
 #include "tests/support/open_files.h"
 
@@ -27,25 +31,41 @@ protected:
     std::string Log() { return h.LogText("SFLog"); }
 };
 
+// The bytes of a UTF-16 little-endian text with its byte order mark, as an editor saves it.
+std::string Utf16Le(std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
 TEST_F(SfDebugSwitch, OnExactlyForOne) {
     struct Case {
-        const char* ini;  // nullptr: no file
+        const char* what;
+        std::optional<std::string> ini;  // none: no file
         bool on;
-    } cases[] = {
-        {"[Default]\r\nIsDebug=1\r\n", true},
-        {"[default]\r\nisdebug = 1\r\n", true},
-        {"[Default]\r\nIsDebug=01\r\n", false},
-        {"[Default]\r\nIsDebug=\" 1\"\r\n", false},
-        {"[Default]\r\nIsDebug=true\r\n", false},
-        {"[Default]\r\nIsDebug=\r\n", false},
-        {"[Default]\r\nOther=1\r\n", false},
-        {"[Other]\r\nIsDebug=1\r\n", false},
-        {nullptr, false},
+    };
+    const Case cases[] = {
+        {"plain", "[Default]\r\nIsDebug=1\r\n", true},
+        {"other letter case", "[default]\r\nisdebug = 1\r\n", true},
+        {"01", "[Default]\r\nIsDebug=01\r\n", false},
+        {"quoted", "[Default]\r\nIsDebug=\" 1\"\r\n", false},
+        {"true", "[Default]\r\nIsDebug=true\r\n", false},
+        {"empty", "[Default]\r\nIsDebug=\r\n", false},
+        {"another entry", "[Default]\r\nOther=1\r\n", false},
+        {"another section", "[Other]\r\nIsDebug=1\r\n", false},
+        {"no file", std::nullopt, false},
+        // As an editor saves the file.
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[Default]\r\nIsDebug=1\r\n", true},
+        {"UTF-16 with its mark", Utf16Le(u"[Default]\r\nIsDebug=1\r\n"), true},
+        {"CR alone ends a line", "[Default]\rIsDebug=1\r", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.ini ? c.ini : "no file");
+        SCOPED_TRACE(c.what);
         if (c.ini)
-            h.WriteIni(c.ini);
+            h.WriteIni(*c.ini);
         else
             std::remove((h.Dir() + "/WmsLinkSF.ini").c_str());
         h.Reload();

@@ -29,13 +29,15 @@ class FakeSystem final : public updater::TSystem {
 public:
     struct Running {
         os::Process process;
-        bool obeys = true;  // ends when asked to
+        bool obeys = true;                     // ends when asked to
+        std::chrono::milliseconds endsAt{-1};  // when it ends by itself, if it does
     };
 
     pid_t OwnPid() override { return own; }
     std::vector<os::Process> Processes() override {
         std::vector<os::Process> list;
-        for (const auto& r : running) list.push_back(r.process);
+        for (const auto& r : running)
+            if (r.endsAt < 0ms || elapsed < r.endsAt) list.push_back(r.process);
         return list;
     }
     void Terminate(const os::Process& p) override {
@@ -145,7 +147,7 @@ TEST_F(UpdateJob, WaitsForTheMainProgramOfItsOwnFolderOnly) {
         steps.clear();
         pid_t pid = 100;
         for (const auto& [path, obeys] : c.running)
-            system.running.push_back({{pid++, base + path, 7}, obeys});
+            system.running.push_back({{pid++, base + path, 7, ""}, obeys});
         Run(c.mainExe);
         std::vector<std::string> events;
         for (auto e : system.events) {
@@ -158,9 +160,51 @@ TEST_F(UpdateJob, WaitsForTheMainProgramOfItsOwnFolderOnly) {
     }
 }
 
+// A process whose program may not be read (another user's) is known by its name only: one named as the main
+// program is waited for until it ends, never ended, and nothing is copied under it.
+TEST_F(UpdateJob, WaitsForAMainProgramItCannotSeeWithoutEndingIt) {
+    struct Case {
+        const char* what;
+        std::string name;     // the kernel's name of the unseen process
+        std::string mainExe;  // the first parameter
+        bool waited;
+    };
+    const std::string longName = "ZembrinShopClient";  // the kernel keeps its first 15 bytes
+    Put(At(longName), "main", fs::perms(0755));
+    Put(At("sub/Zembrin"), "main", fs::perms(0755));
+    const std::vector<Case> cases = {
+        {"its name", "Zembrin", "Zembrin", true},
+        {"its name in another letter case", "zembrin", "Zembrin", true},
+        {"a long name as the kernel cuts it", longName.substr(0, 15), longName, true},
+        {"another name", "Zembri", "Zembrin", false},
+        {"a main program below a sub-folder never matches", "Zembrin", "sub/Zembrin", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        system = FakeSystem{};
+        steps.clear();
+        Put(Upd("a.txt"), "new");
+        fs::remove(At("a.txt"));
+        // It ends by itself after three seconds; the copy must not have started before.
+        system.running.push_back({{200, "", 7, c.name}, false, 3000ms});
+        bool copiedWhileRunning = false;
+        os::AfterCopyForTest = [&](const std::string&) {
+            copiedWhileRunning = copiedWhileRunning || system.elapsed < 3000ms;
+        };
+        Run(c.mainExe);
+        os::AfterCopyForTest = nullptr;
+        EXPECT_EQ(system.events,
+                  std::vector<std::string>{"start " + At(c.mainExe) + " at " + (c.waited ? "3000" : "0")});
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), std::string("等待主程序关闭 ......")),
+                  c.waited ? 3 : 0);
+        EXPECT_FALSE(c.waited && copiedWhileRunning);
+        EXPECT_EQ(support::ReadFile(At("a.txt")), "new");
+    }
+}
+
 TEST_F(UpdateJob, NeverMatchesItsOwnProcess) {
     // Started as "Update Update upd", it would otherwise wait for itself for ever.
-    system.running.push_back({{system.own, prog + "/Zembrin", 7}, false});
+    system.running.push_back({{system.own, prog + "/Zembrin", 7, ""}, false});
     Run();
     EXPECT_EQ(system.events, std::vector<std::string>{"start " + prog + "/Zembrin at 0"});
 }
@@ -249,7 +293,9 @@ TEST_F(UpdateJob, ReportsEveryFailedCopyInOneBoxAndGoesOn) {
 
     Run();
 
-    std::string reason = text::FromUtf8(os::ErrorText(EISDIR));
+    // The reason in the system's words.
+    const std::string reason = "这是一个文件夹";
+    EXPECT_EQ(os::ErrorText(EISDIR), reason);
     ASSERT_EQ(app.boxes.size(), 1u);
     EXPECT_EQ(app.boxes[0].caption, "复制文件时出错");
     EXPECT_EQ(app.boxes[0].flags, forms::MB_OK | forms::MB_ICONERROR);
@@ -309,7 +355,7 @@ TEST_F(UpdateJob, AnEntryThatIsNeitherFolderNorFileIsReportedUnopened) {
     std::string report;
     for (const auto& [name, error] : failed) {
         report += (report.empty() ? "\"" : "\n\"") + std::string("无法复制:") + name + "\r\n" +
-                  text::FromUtf8(os::ErrorText(error)) + "\"";
+                  os::ErrorText(error) + "\"";
         EXPECT_FALSE(fs::exists(fs::symlink_status(At(name)))) << name;
     }
     ASSERT_EQ(app.boxes.size(), 1u);
@@ -352,7 +398,7 @@ TEST_F(UpdateJob, ASourceChangedDuringItsCopyIsReportedAndItsTargetKept) {
         Run();
         os::AfterCopyForTest = nullptr;
 
-        std::string reason = text::FromUtf8(os::ErrorText(EAGAIN));
+        std::string reason = os::ErrorText(EAGAIN);
         ASSERT_EQ(app.boxes.size(), 1u);
         EXPECT_EQ(app.boxes[0].text,
                   "\"无法复制:fresh.so\r\n" + reason + "\"\n\"无法复制:lib.so\r\n" + reason + "\"");
@@ -365,6 +411,37 @@ TEST_F(UpdateJob, ASourceChangedDuringItsCopyIsReportedAndItsTargetKept) {
         for (const auto& entry : fs::directory_iterator(prog)) names.insert(entry.path().filename());
         EXPECT_EQ(names, (std::set<std::string>{"Zembrin", "a.txt", "lib.so", "upd", "z.txt"}));
     }
+}
+
+// Where a file system stamps its files from a coarse clock, a rewrite within the tick of the last write
+// leaves size, inode and modification time as they were. Such a file system is played here, with a tick of
+// half a second: a write within a tick of the file's time keeps that time. A copy that read the old file's
+// first block and the new file's second is never put in place: the target is the old file or one whole
+// version.
+TEST_F(UpdateJob, ARewriteWithinOneClockTickIsNeverPublishedHalfOldHalfNew) {
+    constexpr auto kTick = 500ms;
+    os::TimestampTickForTest = kTick;
+    const std::string first(100000, 'a'), second(100000, 'b');  // two blocks of the copy each
+    Put(At("lib.so"), "old");
+    Put(Upd("lib.so"), first);
+    bool rewritten = false;
+    os::AfterCopyForTest = [&](const std::string& source) {
+        if (rewritten) return;
+        rewritten = true;
+        const auto stamped = fs::last_write_time(source);
+        support::WriteFile(source, second);
+        if (fs::file_time_type::clock::now() - stamped < kTick) fs::last_write_time(source, stamped);
+    };
+    Run();
+    os::AfterCopyForTest = nullptr;
+    os::TimestampTickForTest = 0ns;
+
+    const std::string target = support::ReadFile(At("lib.so"));
+    EXPECT_TRUE(target == "old" || target == first || target == second)
+        << "published " << std::count(target.begin(), target.end(), 'a') << " bytes of the first version and "
+        << std::count(target.begin(), target.end(), 'b') << " of the second";
+    EXPECT_TRUE(target == second) << "read again once its tick had passed, the second version goes in place";
+    EXPECT_TRUE(app.boxes.empty());
 }
 
 TEST_F(UpdateJob, ACopyThatStopsReportsWhatItLeftUndone) {

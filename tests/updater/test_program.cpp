@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -136,6 +137,28 @@ TEST(UpdateProgram, ReplacesTheFolderAndRestartsOnlyItsMainProgram) {
 
     EXPECT_EQ(support::ReadFile(prog + "/lib/new.so"), "library");
     EXPECT_TRUE(WaitFor([&] { return support::ReadFile(base + "/opened") == prog + "/whatsnew.txt\n"; }));
+}
+
+// Without a display the program cannot show its window: one line on standard error says so and the exit
+// status is not zero, instead of Qt's abort and its advice to reinstall.
+TEST(UpdateProgram, WithoutADisplayItSaysSoInOneLine) {
+    support::TempDir dir;
+    const std::string prog = os::RealPath(dir.Path());
+    fs::copy_file(UPDATE_EXE, prog + "/Update");
+    support::WriteFile(prog + "/Zembrin", "main");
+    fs::create_directories(prog + "/upd");
+    support::WriteFile(prog + "/upd/a.txt", "new");
+    for (const char* env : {"env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM",
+                            "env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4093",
+                            "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb"}) {
+        SCOPED_TRACE(env);
+        const support::TCommandResult run =
+            support::RunCommand(std::string(env) + " '" + prog + "/Update' Zembrin upd 2>&1 >/dev/null");
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_EQ(run.out.rfind("Update: cannot show its window: ", 0), 0u) << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+        EXPECT_FALSE(fs::exists(prog + "/a.txt"));
+    }
 }
 
 }  // namespace
