@@ -64,19 +64,6 @@ bool KeptWhenPresent(const std::string& shownName) {
     return shownName.ends_with(".fr3") && text::FindText(shownName, "复件") == std::string::npos;
 }
 
-// One entry of the report: quoted when it holds a blank, a control character or a quote.
-std::string Quoted(const std::string& entry) {
-    bool quote = false;
-    for (unsigned char c : entry) quote = quote || c <= ' ' || c == '"';
-    if (!quote) return entry;
-    std::string out = "\"";
-    for (char c : entry) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 }  // namespace
 
 bool ParametersValid(const std::string& programFolder, const TParameters& params) {
@@ -173,7 +160,9 @@ void TUpdateJob::CopyUpdateFiles() {
     }
     if (slCopyErrors.empty()) return;
     std::string report;
-    for (const auto& entry : slCopyErrors) report += (report.empty() ? "" : "\n") + Quoted(entry);
+    // One entry after the other, as they were collected: each names its file and says why in the system's
+    // words.
+    for (const auto& entry : slCopyErrors) report += (report.empty() ? "" : "\n") + entry;
     forms::Application()->MessageBox(report, "复制文件时出错", forms::MB_OK | forms::MB_ICONERROR);
 }
 

@@ -299,8 +299,7 @@ TEST_F(UpdateJob, ReportsEveryFailedCopyInOneBoxAndGoesOn) {
     ASSERT_EQ(app.boxes.size(), 1u);
     EXPECT_EQ(app.boxes[0].caption, "复制文件时出错");
     EXPECT_EQ(app.boxes[0].flags, forms::MB_OK | forms::MB_ICONERROR);
-    EXPECT_EQ(app.boxes[0].text,
-              "\"无法复制:bad1\r\n" + reason + "\"\n\"无法复制:bad \"\"2\"\"\r\n" + reason + "\"");
+    EXPECT_EQ(app.boxes[0].text, "无法复制:bad1\r\n" + reason + "\n无法复制:bad \"2\"\r\n" + reason);
     EXPECT_EQ(support::ReadFile(At("good.txt")), "new");
     EXPECT_EQ(support::ReadFile(At("sub/z.txt")), "new");
     // Nothing is left of the failed copies but the folders that stood in their way.
@@ -354,8 +353,8 @@ TEST_F(UpdateJob, AnEntryThatIsNeitherFolderNorFileIsReportedUnopened) {
                                                              {"socket", EINVAL}};
     std::string report;
     for (const auto& [name, error] : failed) {
-        report += (report.empty() ? "\"" : "\n\"") + std::string("无法复制:") + name + "\r\n" +
-                  os::ErrorText(error) + "\"";
+        report +=
+            (report.empty() ? "" : "\n") + std::string("无法复制:") + name + "\r\n" + os::ErrorText(error);
         EXPECT_FALSE(fs::exists(fs::symlink_status(At(name)))) << name;
     }
     ASSERT_EQ(app.boxes.size(), 1u);
@@ -400,8 +399,7 @@ TEST_F(UpdateJob, ASourceChangedDuringItsCopyIsReportedAndItsTargetKept) {
 
         std::string reason = os::ErrorText(EAGAIN);
         ASSERT_EQ(app.boxes.size(), 1u);
-        EXPECT_EQ(app.boxes[0].text,
-                  "\"无法复制:fresh.so\r\n" + reason + "\"\n\"无法复制:lib.so\r\n" + reason + "\"");
+        EXPECT_EQ(app.boxes[0].text, "无法复制:fresh.so\r\n" + reason + "\n无法复制:lib.so\r\n" + reason);
         EXPECT_EQ(support::ReadFile(At("lib.so")), "old");
         EXPECT_FALSE(fs::exists(At("fresh.so")));
         EXPECT_EQ(support::ReadFile(At("a.txt")), "new");
@@ -455,7 +453,7 @@ TEST_F(UpdateJob, ACopyThatStopsReportsWhatItLeftUndone) {
     Run();
 
     ASSERT_EQ(app.boxes.size(), 1u);
-    EXPECT_EQ(app.boxes[0].text, "\"复制中断:out of memory\r\n未复制:\r\nb/c2.txt\r\nz.txt\"");
+    EXPECT_EQ(app.boxes[0].text, "复制中断:out of memory\r\n未复制:\r\nb/c2.txt\r\nz.txt");
     EXPECT_TRUE(fs::exists(At("b/c1.txt")));
     EXPECT_FALSE(fs::exists(At("b/c2.txt")));
     EXPECT_FALSE(fs::exists(At("z.txt")));
