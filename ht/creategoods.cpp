@@ -133,8 +133,7 @@ bool TForm_CreateGoods::ValidateGoods() {
                              {edtvolume, "体积必须是数字！"}}))
         return false;
     const std::string barcode = forms::TrimmedText(edtBarcode);
-    if (!core::BarcodeInView(kGoodsView, barcode))
-        return refuse(edtBarcode, "Zembrin中找不到这个商品条码, 请输入正确的条码！");
+    if (!BarcodeInGoods(kGoodsView)) return false;
     if (IsModify) return true;
     core::TQuery byBarcode("select * from G_Wms_HT_GoodsInfo where barCode=" + core::QuotedStr(barcode));
     if (byBarcode->RecordCount() > 0) return refuse(edtBarcode, "已存在该条码的商品,不能重复添加！");
@@ -198,7 +197,8 @@ bool TForm_CreateGoods::SendProductInfo() {
 }
 
 void TForm_CreateGoods::btnSubmitClick() {
-    if (!BarcodeLookedUp() || !ValidateGoods()) return;
+    BarcodeLookedUp();
+    if (!ValidateGoods()) return;
     if (SendProductInfo()) SetModalResult(forms::mrOk);
 }
 

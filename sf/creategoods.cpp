@@ -77,6 +77,9 @@ TForm_CreateGoods::TForm_CreateGoods(QWidget* owner) : core::TGoodsDialog(owner)
     MakeSubmitAndClose();
     btnSave = core::NewButton(this, "btnSave", "保存");
     grid.AddButtonRow({btnSave, btnSubmit, btnClose});
+    // Tab goes upload, save, cancel, whatever their places on screen.
+    QWidget::setTabOrder(btnSubmit, btnSave);
+    QWidget::setTabOrder(btnSave, btnClose);
     forms::OnClick(btnSubmit, this, forms::mrNone, [this] { btnSubmitClick(); });
     forms::OnClick(btnSave, this, forms::mrNone, [this] { btnSaveClick(); });
 }
@@ -178,8 +181,7 @@ bool TForm_CreateGoods::ValidateGoods() {
         return refuse(edtShelfLife, "保质期天数必须是整数！");
 
     const std::string barcode = forms::TrimmedText(edtBarcode);
-    if (!core::BarcodeInView(kGoodsView, barcode))
-        return refuse(edtBarcode, "Zembrin中找不到这个商品条码, 请输入正确的条码！");
+    if (!BarcodeInGoods(kGoodsView)) return false;
     if (!IsModify) {
         core::TQuery byBarcode("select * from G_Wms_SF_Bas_SKU where Alternate_SKU1=" +
                                core::QuotedStr(barcode));
@@ -255,7 +257,8 @@ TUploadReply TForm_CreateGoods::SendSku() {
 }
 
 void TForm_CreateGoods::btnSubmitClick() {
-    if (!BarcodeLookedUp() || !ValidateGoods()) return;
+    BarcodeLookedUp();
+    if (!ValidateGoods()) return;
     switch (SendSku()) {
         case TUploadReply::Unread:
             return;  // the dialog stays open
@@ -270,7 +273,8 @@ void TForm_CreateGoods::btnSubmitClick() {
 }
 
 void TForm_CreateGoods::btnSaveClick() {
-    if (!BarcodeLookedUp() || !ValidateGoods()) return;
+    BarcodeLookedUp();
+    if (!ValidateGoods()) return;
     SyncResult = 0;
     SetModalResult(forms::mrOk);
 }
