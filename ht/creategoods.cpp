@@ -51,10 +51,10 @@ TForm_CreateGoods::TForm_CreateGoods(QWidget* owner) : core::TGoodsDialog(owner)
     edtweight = grid.AddEdit("edtweight", "商品重量(kg)：");
     edtlotCode = grid.AddEdit("edtlotCode", "批次代码：");
     edtPRICE = grid.AddEdit("edtPRICE", "商品价格：");
-    edtSKULENGTH = grid.AddEdit("edtSKULENGTH", "长度(cm)：", "1");
-    edtSKUWIDTH = grid.AddEdit("edtSKUWIDTH", "宽度(cm)：", "1");
-    edtSKUHIGH = grid.AddEdit("edtSKUHIGH", "高度(cm)：", "1");
-    edtvolume = grid.AddEdit("edtvolume", "体积：", "1");
+    edtSKULENGTH = grid.AddEdit("edtSKULENGTH", "*长度(cm)：", "1");
+    edtSKUWIDTH = grid.AddEdit("edtSKUWIDTH", "*宽度(cm)：", "1");
+    edtSKUHIGH = grid.AddEdit("edtSKUHIGH", "*高度(cm)：", "1");
+    edtvolume = grid.AddEdit("edtvolume", "*体积：", "1");
 
     MakeSubmitAndClose();
     grid.AddButtonRow({btnSubmit, btnClose});

@@ -66,11 +66,11 @@ TForm_CreateGoods::TForm_CreateGoods(QWidget* owner) : core::TGoodsDialog(owner)
     edtGROSSWEIGHT = add("edtGROSSWEIGHT", "商品毛重：", 0, "3");
     edtNETWEIGHT = add("edtNETWEIGHT", "商品净重：", 0, "2");
     edtPRICE = add("edtPRICE", "商品价格：");
-    edtSKULENGTH = add("edtSKULENGTH", "长度：", 0, "1");
-    edtSKUWIDTH = add("edtSKUWIDTH", "宽度：", 0, "1");
-    edtSKUHIGH = add("edtSKUHIGH", "高度：", 0, "1");
-    edtCUBE = add("edtCUBE", "体积：", 0, "1");
-    edtShelfLife = add("edtShelfLife", "保质期天数：", 0, "30");
+    edtSKULENGTH = add("edtSKULENGTH", "*长度：", 0, "1");
+    edtSKUWIDTH = add("edtSKUWIDTH", "*宽度：", 0, "1");
+    edtSKUHIGH = add("edtSKUHIGH", "*高度：", 0, "1");
+    edtCUBE = add("edtCUBE", "*体积：", 0, "1");
+    edtShelfLife = add("edtShelfLife", "*保质期天数：", 0, "30");
     edtbGift = add("edtbGift", "是否赠品：");
     core::Grey(edtbGift);
 

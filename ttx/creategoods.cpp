@@ -54,9 +54,9 @@ TForm_CreateGoods::TForm_CreateGoods(QWidget* owner) : core::TGoodsDialog(owner)
     cbbControlId->addItem(forms::ToQString("否"));
     cbbControlId->setCurrentIndex(1);
     grid.Place(cbbControlId, "cbbControlId", "是否批次控制：");
-    edtSKULENGTH = grid.AddEdit("edtSKULENGTH", "长度(cm)：", "0");
-    edtSKUWIDTH = grid.AddEdit("edtSKUWIDTH", "宽度(cm)：", "0");
-    edtSKUHIGH = grid.AddEdit("edtSKUHIGH", "高度(cm)：", "0");
+    edtSKULENGTH = grid.AddEdit("edtSKULENGTH", "*长度(cm)：", "0");
+    edtSKUWIDTH = grid.AddEdit("edtSKUWIDTH", "*宽度(cm)：", "0");
+    edtSKUHIGH = grid.AddEdit("edtSKUHIGH", "*高度(cm)：", "0");
 
     MakeSubmitAndClose();
     grid.AddButtonRow({btnSubmit, btnClose});

@@ -435,6 +435,20 @@ TEST_F(HtGoods, AClickShowsTheBarcodesBoxOnceThenTheChecksInOrder) {
     EXPECT_EQ(service.Count(), 0u);
 }
 
+TEST_F(HtGoods, EveryFieldTheUploadRequiresCarriesTheStar) {
+    OpenGoods();
+    // Stored already: with every required field filled the upload stops at the duplicate, sending nothing.
+    h.Exec("insert into G_Wms_HT_GoodsInfo(skuCode, barCode) values('999', '690173')");
+    std::vector<std::string> unstarred;
+    GoodsDialog("btnAddGoods", [&](forms::TForm& d) {
+        Scan(d, "690173");
+        unstarred = support::RequiredWithoutStar(
+            d, [this] { return h.App().boxes.size(); }, [this] { return h.App().boxes.back().text; });
+    });
+    EXPECT_EQ(unstarred, std::vector<std::string>{});
+    EXPECT_EQ(service.Count(), 0u);
+}
+
 TEST_F(HtGoods, ARefusedOrFailedUploadKeepsTheDialogOpenAndStoresNothing) {
     OpenGoods();
     const struct {

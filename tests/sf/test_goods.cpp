@@ -329,6 +329,19 @@ TEST_F(SfGoods, AClickShowsTheBarcodesBoxOnceThenTheChecksInOrder) {
     EXPECT_EQ(sf.Count(), 0u);
 }
 
+TEST_F(SfGoods, EveryFieldTheUploadRequiresCarriesTheStar) {
+    // Stored already: with every required field filled the upload stops at the duplicate, sending nothing.
+    h.Exec("insert into G_Wms_SF_Bas_SKU(SKU, Alternate_SKU1) values('999', '690002')");
+    std::vector<std::string> unstarred;
+    Dialog("btnAddGoods", [&](forms::TForm& d) {
+        Scan(d, "690002");
+        unstarred = support::RequiredWithoutStar(
+            d, [this] { return h.App().boxes.size(); }, [this] { return h.App().boxes.back().text; });
+    });
+    EXPECT_EQ(unstarred, Names{});
+    EXPECT_EQ(sf.Count(), 0u);
+}
+
 TEST_F(SfGoods, TabGoesUploadSaveCancel) {
     Dialog("btnAddGoods", [](forms::TForm& d) {
         EXPECT_EQ(support::TabOrderFrom(*Child<QPushButton>(d, "btnSubmit"), 2),

@@ -90,6 +90,28 @@ inline std::vector<std::string> TabOrderFrom(QWidget& from, size_t count) {
     return names;
 }
 
+// The labels of the dialog's edits that "上传" refuses empty ("…不能为空！" with the focus on the edit) yet
+// carry no star: each editable edit emptied in turn, the others as they stand. boxes counts the boxes shown.
+inline std::vector<std::string> RequiredWithoutStar(QWidget& dialog, const std::function<size_t()>& boxes,
+                                                    const std::function<std::string()>& lastBox) {
+    std::vector<std::string> unstarred;
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+        if (edit->isReadOnly() || !edit->isEnabled() || !edit->isVisible()) continue;
+        const QString kept = edit->text();
+        edit->setText(" ");
+        const size_t before = boxes();
+        dialog.findChild<QPushButton*>("btnSubmit")->click();
+        const bool refused = boxes() > before && lastBox().find("不能为空") != std::string::npos;
+        if (refused && dialog.focusWidget() == edit) {
+            for (const QLabel* label : dialog.findChildren<QLabel*>())
+                if (label->buddy() == edit && !label->text().startsWith('*'))
+                    unstarred.push_back(label->text().toStdString());
+        }
+        edit->setText(kept);
+    }
+    return unstarred;
+}
+
 class SettingsWindowTest : public ::testing::Test {
 protected:
     // plugin: "WmsLinkSF" and the like; its ini file is the plug-in name with ".ini".

@@ -271,6 +271,21 @@ TEST_F(TtxGoods, AClickShowsTheBarcodesBoxOnceThenTheChecksInOrder) {
     EXPECT_TRUE(service.Requests().empty());
 }
 
+TEST_F(TtxGoods, EveryFieldTheUploadRequiresCarriesTheStar) {
+    // Stored already: with every required field filled the upload stops at the duplicate, sending nothing.
+    h.Exec(
+        "insert into G_Wms_TTX_GoodsInfo(CompanyID, WareHouseID, ItemCode, BarCode, GoodsID, SpecID) values"
+        " ('ZMBN01', 'HZ01', 'G-11', '690111', 11, 0)");
+    std::vector<std::string> unstarred;
+    Dialog("btnAddGoods", [&](forms::TForm& d) {
+        Scan(d, "690111");
+        unstarred = support::RequiredWithoutStar(
+            d, [this] { return h.App().boxes.size(); }, [this] { return h.App().boxes.back().text; });
+    });
+    EXPECT_EQ(unstarred, std::vector<std::string>{});
+    EXPECT_TRUE(service.Requests().empty());
+}
+
 TEST_F(TtxGoods, ModifyKeepsTheKeyAndShowsTheNewName) {
     h.Exec(
         "insert into G_Wms_TTX_GoodsInfo(CompanyID, WareHouseID, ItemCode, ItemName, BarCode, ControlId, "
