@@ -1,5 +1,6 @@
 #include "core/goodsdialog.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 
 #include "core/prompt.h"
@@ -81,16 +82,29 @@ void TGoodsDialog::edtBarcodeExit() {
     const std::string code = forms::TrimmedText(edtBarcode);
     // Enter then Tab looks up once; a barcode changed after its look-up is looked up again.
     if (code.empty() || code == attempted_) return;
+    // A press on "上传" or "保存" moves the focus before its click: the click looks up, so that its box and
+    // the checks after it come in one order, and the box only once.
+    QWidget* next = QApplication::focusWidget();
+    if (next && next != btnClose && next->window() == this && next->inherits("QPushButton")) return;
     LookUp();
 }
 
 void TGoodsDialog::btnCloseClick() { SetModalResult(forms::mrCancel); }
 
-bool TGoodsDialog::BarcodeLookedUp() {
+void TGoodsDialog::BarcodeLookedUp() {
+    missShown_ = false;
     const std::string code = forms::TrimmedText(edtBarcode);
-    if (code.empty() || code == found_) return true;  // an empty barcode is the validation's to refuse
+    // An empty barcode is the checks' to refuse; one looked up already has said what it had to.
+    if (code.empty() || code == attempted_) return;
     LookUp();
-    return code == found_;
+    missShown_ = code != found_;
+}
+
+bool TGoodsDialog::BarcodeInGoods(const std::string& view) {
+    if (BarcodeInView(view, forms::TrimmedText(edtBarcode))) return true;
+    if (!missShown_) ShowPrompt("Zembrin中找不到这个商品条码, 请输入正确的条码！");
+    forms::FocusIfCan(edtBarcode);
+    return false;
 }
 
 void TGoodsDialog::LoadedBarcode(const std::string& barcode) {

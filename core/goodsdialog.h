@@ -44,13 +44,14 @@ public:
     // Enter in the barcode box looks the barcode up.
     void edtBarcodeKeyPress(char& key);
     // Leaving the barcode box looks up a barcode that is not empty and was not looked up last (in modify mode
-    // the stored one counts as looked up).
+    // the stored one counts as looked up). Left for a button of the dialog other than "取消", the look-up is
+    // that button's click's: a click shows the barcode's box once.
     void edtBarcodeExit();
     void btnCloseClick();
 
-    // Before an upload or a save: a barcode that changed since its last look-up is looked up again, so the
-    // fields never belong to other goods than the barcode. False when that look-up fails.
-    bool BarcodeLookedUp();
+    // First in an upload or a save: a barcode not looked up since it was typed is looked up now, so the
+    // fields never belong to other goods than the barcode. The checks run after it, found or not.
+    void BarcodeLookedUp();
 
     forms::TEdit* edtBarcode = nullptr;
     bool IsModify = false;
@@ -66,6 +67,10 @@ protected:
     virtual bool LoadGoodsByBarcode() = 0;
     // The modify load found the stored barcode: its fields are those of that barcode.
     void LoadedBarcode(const std::string& barcode);
+    // The checks' test of the barcode against the goods view: false, with the focus on the barcode box, when
+    // the view does not hold it; the box "Zembrin中找不到这个商品条码, 请输入正确的条码！" unless the look-up
+    // of this click has just shown it.
+    bool BarcodeInGoods(const std::string& view);
     // btnSubmit "上传" and btnClose "取消", the latter running btnCloseClick; the dialog places them and
     // connects btnSubmit.
     void MakeSubmitAndClose();
@@ -73,8 +78,9 @@ protected:
 private:
     void LookUp();
 
-    std::string attempted_;  // the barcode last looked up, found or not
-    std::string found_;      // the barcode whose goods the fields hold
+    std::string attempted_;   // the barcode last looked up, found or not
+    std::string found_;       // the barcode whose goods the fields hold
+    bool missShown_ = false;  // the click's own look-up found nothing and said so
 };
 
 // The form of a goods dialog: its controls two a row, each behind its label, in tab order, and the row of

@@ -21,7 +21,6 @@ TCodeMappingForm::TCodeMappingForm(const std::string& caption, const std::string
     QFont font = this->font();
     font.setPixelSize(12);
     setFont(font);
-    setFixedSize(267, 163);
     SetCaption(caption);
 
     nameEdit_ = new QLineEdit(this);
@@ -42,9 +41,8 @@ TCodeMappingForm::TCodeMappingForm(const std::string& caption, const std::string
     grid->addWidget(forms::NewLabel(this, codeLabel, codeEdit_), 1, 0, Qt::AlignRight);
     grid->addWidget(codeEdit_, 1, 1);
     if (!note.empty()) {
-        QLabel* noteLabel = forms::NewLabel(this, note, nullptr, true);
-        noteLabel->setWordWrap(true);
-        grid->addWidget(noteLabel, 2, 0, 1, 2);
+        // On one line: the dialog grows to hold it rather than wrap one character onto a line of its own.
+        grid->addWidget(forms::NewLabel(this, note, nullptr, true), 2, 0, 1, 2);
     }
     grid->setRowStretch(3, 1);
 
@@ -62,6 +60,7 @@ TCodeMappingForm::TCodeMappingForm(const std::string& caption, const std::string
     buttons->addStretch(1);
     grid->addLayout(buttons, 4, 0, 1, 2);
     forms::SetButtonModalResult(btnCancel, this, forms::mrCancel);
+    setFixedSize(QSize(267, 163).expandedTo(sizeHint()));
 }
 
 void TCodeMappingForm::showEvent(QShowEvent* event) {

@@ -265,11 +265,14 @@ TSearchPage TSettingsWindow::AddSearchPage(const char* pageName, const std::stri
     built.bar->setContentsMargins(4, 4, 4, 4);
     built.modes = new QComboBox(panel);
     built.modes->setObjectName(modesName);
+    // No label stands beside the search controls: these names tell them apart where a label would.
+    built.modes->setAccessibleName("search mode");
     for (const char* mode : modes) built.modes->addItem(forms::ToQString(mode));
     built.modes->setCurrentIndex(0);
     built.bar->addWidget(built.modes);
     built.text = new QLineEdit(panel);
     built.text->setObjectName(textName);
+    built.text->setAccessibleName("search text");
     built.bar->addWidget(built.text, 1);
     for (const auto& [name, text] : buttons) {
         auto* button = new QPushButton(forms::ToQString(text), panel);

@@ -1,5 +1,6 @@
 #include "ems/wmsinfo.h"
 
+#include <QLayout>
 #include <QVBoxLayout>
 
 #include "core/hostlink.h"
@@ -42,10 +43,14 @@ TfrmWMSEMSInfo::TfrmWMSEMSInfo(QWidget* owner)
 
 void TfrmWMSEMSInfo::BuildBasePage() {
     auto* page = new QVBoxLayout(ts4);
-    page->setContentsMargins(10, 8, 10, 8);
+    // Narrow side margins: the longest note holds a line of the window's width, and wrapped it would leave
+    // its last character on a line of its own.
+    page->setContentsMargins(4, 8, 4, 8);
 
     core::TSettingsGroup group(ts4, "grpSet");
     grpSet = group.box;
+    const QMargins inside = grpSet->layout()->contentsMargins();
+    grpSet->layout()->setContentsMargins(3, inside.top(), 3, inside.bottom());
     edtURL = group.AddEdit("edtURL", "WMS平台地址：");
     edtKeyValue = group.AddEdit("edtKeyValue", "EMS加密键值：");
     forms::SetPasswordChar(edtKeyValue, '*');

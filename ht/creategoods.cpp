@@ -51,10 +51,10 @@ TForm_CreateGoods::TForm_CreateGoods(QWidget* owner) : core::TGoodsDialog(owner)
     edtweight = grid.AddEdit("edtweight", "商品重量(kg)：");
     edtlotCode = grid.AddEdit("edtlotCode", "批次代码：");
     edtPRICE = grid.AddEdit("edtPRICE", "商品价格：");
-    edtSKULENGTH = grid.AddEdit("edtSKULENGTH", "长度(cm)：", "1");
-    edtSKUWIDTH = grid.AddEdit("edtSKUWIDTH", "宽度(cm)：", "1");
-    edtSKUHIGH = grid.AddEdit("edtSKUHIGH", "高度(cm)：", "1");
-    edtvolume = grid.AddEdit("edtvolume", "体积：", "1");
+    edtSKULENGTH = grid.AddEdit("edtSKULENGTH", "*长度(cm)：", "1");
+    edtSKUWIDTH = grid.AddEdit("edtSKUWIDTH", "*宽度(cm)：", "1");
+    edtSKUHIGH = grid.AddEdit("edtSKUHIGH", "*高度(cm)：", "1");
+    edtvolume = grid.AddEdit("edtvolume", "*体积：", "1");
 
     MakeSubmitAndClose();
     grid.AddButtonRow({btnSubmit, btnClose});
@@ -133,8 +133,7 @@ bool TForm_CreateGoods::ValidateGoods() {
                              {edtvolume, "体积必须是数字！"}}))
         return false;
     const std::string barcode = forms::TrimmedText(edtBarcode);
-    if (!core::BarcodeInView(kGoodsView, barcode))
-        return refuse(edtBarcode, "Zembrin中找不到这个商品条码, 请输入正确的条码！");
+    if (!BarcodeInGoods(kGoodsView)) return false;
     if (IsModify) return true;
     core::TQuery byBarcode("select * from G_Wms_HT_GoodsInfo where barCode=" + core::QuotedStr(barcode));
     if (byBarcode->RecordCount() > 0) return refuse(edtBarcode, "已存在该条码的商品,不能重复添加！");
@@ -198,7 +197,8 @@ bool TForm_CreateGoods::SendProductInfo() {
 }
 
 void TForm_CreateGoods::btnSubmitClick() {
-    if (!BarcodeLookedUp() || !ValidateGoods()) return;
+    BarcodeLookedUp();
+    if (!ValidateGoods()) return;
     if (SendProductInfo()) SetModalResult(forms::mrOk);
 }
 

@@ -42,6 +42,7 @@ void TfrmWMSHTInfo::BuildGoodsPage() {
     top->setObjectName("Panel2");
     cbbType = new QComboBox(top);
     cbbType->setObjectName("cbbType");
+    cbbType->setAccessibleName("match type");
     for (const char* type : {"左模糊", "右模糊", "全模糊", "全匹配"})
         cbbType->addItem(forms::ToQString(type));
     page.bar->insertWidget(page.bar->indexOf(btnSearch), cbbType);

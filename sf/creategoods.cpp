@@ -58,17 +58,20 @@ TForm_CreateGoods::TForm_CreateGoods(QWidget* owner) : core::TGoodsDialog(owner)
     edtGROSSWEIGHT = add("edtGROSSWEIGHT", "商品毛重：", 0, "3");
     edtNETWEIGHT = add("edtNETWEIGHT", "商品净重：", 0, "2");
     edtPRICE = add("edtPRICE", "商品价格：");
-    edtSKULENGTH = add("edtSKULENGTH", "长度：", 0, "1");
-    edtSKUWIDTH = add("edtSKUWIDTH", "宽度：", 0, "1");
-    edtSKUHIGH = add("edtSKUHIGH", "高度：", 0, "1");
-    edtCUBE = add("edtCUBE", "体积：", 0, "1");
-    edtShelfLife = add("edtShelfLife", "保质期天数：", 0, "30");
+    edtSKULENGTH = add("edtSKULENGTH", "*长度：", 0, "1");
+    edtSKUWIDTH = add("edtSKUWIDTH", "*宽度：", 0, "1");
+    edtSKUHIGH = add("edtSKUHIGH", "*高度：", 0, "1");
+    edtCUBE = add("edtCUBE", "*体积：", 0, "1");
+    edtShelfLife = add("edtShelfLife", "*保质期天数：", 0, "30");
     edtbGift = add("edtbGift", "是否赠品：");
     core::Grey(edtbGift);
 
     MakeSubmitAndClose();
     btnSave = core::NewButton(this, "btnSave", "保存");
     grid.AddButtonRow({btnSave, btnSubmit, btnClose});
+    // Tab goes upload, save, cancel, whatever their places on screen.
+    QWidget::setTabOrder(btnSubmit, btnSave);
+    QWidget::setTabOrder(btnSave, btnClose);
     forms::OnClick(btnSubmit, this, forms::mrNone, [this] { btnSubmitClick(); });
     forms::OnClick(btnSave, this, forms::mrNone, [this] { btnSaveClick(); });
 }
@@ -170,8 +173,7 @@ bool TForm_CreateGoods::ValidateGoods() {
         return refuse(edtShelfLife, "保质期天数必须是整数！");
 
     const std::string barcode = forms::TrimmedText(edtBarcode);
-    if (!core::BarcodeInView(kGoodsView, barcode))
-        return refuse(edtBarcode, "Zembrin中找不到这个商品条码, 请输入正确的条码！");
+    if (!BarcodeInGoods(kGoodsView)) return false;
     if (!IsModify) {
         core::TQuery byBarcode("select * from G_Wms_SF_Bas_SKU where Alternate_SKU1=" +
                                core::QuotedStr(barcode));
@@ -247,7 +249,8 @@ TUploadReply TForm_CreateGoods::SendSku() {
 }
 
 void TForm_CreateGoods::btnSubmitClick() {
-    if (!BarcodeLookedUp() || !ValidateGoods()) return;
+    BarcodeLookedUp();
+    if (!ValidateGoods()) return;
     switch (SendSku()) {
         case TUploadReply::Unread:
             return;  // the dialog stays open
@@ -262,7 +265,8 @@ void TForm_CreateGoods::btnSubmitClick() {
 }
 
 void TForm_CreateGoods::btnSaveClick() {
-    if (!BarcodeLookedUp() || !ValidateGoods()) return;
+    BarcodeLookedUp();
+    if (!ValidateGoods()) return;
     SyncResult = 0;
     SetModalResult(forms::mrOk);
 }

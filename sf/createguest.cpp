@@ -41,6 +41,7 @@ TForm_CreateGuest::TForm_CreateGuest(QWidget* owner) : forms::TForm(owner) {
     btnSelGuest = new QPushButton("...", this);
     btnSelGuest->setObjectName("btnSelGuest");
     btnSelGuest->setFlat(true);
+    btnSelGuest->setFocusPolicy(Qt::NoFocus);  // a speed button: clicked, never tabbed to
     btnSelGuest->setFixedWidth(28);
     btnSelGuest->setAutoDefault(false);
     top->addWidget(btnSelGuest, 0, 2);

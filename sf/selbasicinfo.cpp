@@ -1,8 +1,10 @@
 #include "sf/selbasicinfo.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/query.h"
 #include "core/settingswindow.h"
@@ -43,6 +45,10 @@ void TfrmSelBasicInfo::showEvent(QShowEvent* event) {
                                                                     {"通讯地址", 150}})
                 ListView1->AddColumn(caption, width);
         LoadProviders();
+        // As wide as its columns and the scroll bar beside them, so that each column is seen.
+        int columns = 2 * ListView1->frameWidth() + ListView1->verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < ListView1->columnCount(); ++c) columns += ListView1->columnWidth(c);
+        resize(std::max(width(), columns), height());
     });
 }
 

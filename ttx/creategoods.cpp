@@ -54,9 +54,9 @@ TForm_CreateGoods::TForm_CreateGoods(QWidget* owner) : core::TGoodsDialog(owner)
     cbbControlId->addItem(forms::ToQString("否"));
     cbbControlId->setCurrentIndex(1);
     grid.Place(cbbControlId, "cbbControlId", "是否批次控制：");
-    edtSKULENGTH = grid.AddEdit("edtSKULENGTH", "长度(cm)：", "0");
-    edtSKUWIDTH = grid.AddEdit("edtSKUWIDTH", "宽度(cm)：", "0");
-    edtSKUHIGH = grid.AddEdit("edtSKUHIGH", "高度(cm)：", "0");
+    edtSKULENGTH = grid.AddEdit("edtSKULENGTH", "*长度(cm)：", "0");
+    edtSKUWIDTH = grid.AddEdit("edtSKUWIDTH", "*宽度(cm)：", "0");
+    edtSKUHIGH = grid.AddEdit("edtSKUHIGH", "*高度(cm)：", "0");
 
     MakeSubmitAndClose();
     grid.AddButtonRow({btnSubmit, btnClose});
@@ -165,8 +165,7 @@ bool TForm_CreateGoods::ValidateGoods() {
         if (!number.empty() && !ParseNumber(number, value)) return refuse(edit, message);
     }
     const std::string barcode = forms::TrimmedText(edtBarcode);
-    if (!core::BarcodeInView(kGoodsView, barcode))
-        return refuse(edtBarcode, "Zembrin中找不到这个商品条码, 请输入正确的条码！");
+    if (!BarcodeInGoods(kGoodsView)) return false;
     if (!IsModify) {
         const std::string owner = " and CompanyID=" + core::QuotedStr(forms::TrimmedText(edtCompanyID)) +
                                   " and WareHouseID=" + core::QuotedStr(ComboText(cbbWareHouseID));
@@ -229,7 +228,8 @@ std::string TForm_CreateGoods::BuildItemXml() {
 bool TForm_CreateGoods::PostItemXml() { return Link->Send(request::Item, BuildItemXml(), bIsDebug); }
 
 void TForm_CreateGoods::btnSubmitClick() {
-    if (!BarcodeLookedUp() || !ValidateGoods()) return;
+    BarcodeLookedUp();
+    if (!ValidateGoods()) return;
     if (PostItemXml()) SetModalResult(forms::mrOk);
 }
 

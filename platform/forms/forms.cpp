@@ -254,10 +254,12 @@ void DescribeControls(const QWidget& parent, const std::map<const QWidget*, QStr
     for (QObject* child : parent.children()) {
         auto* w = qobject_cast<QWidget*>(child);
         if (!w || w->isHidden() || !IsDescribed(w)) continue;
+        // A control is named as the user knows it: by the label beside it, else by its accessible name; an
+        // object name is the program's, never shown.
         auto labelled = [&](const QString& value) {
             auto label = labelOf.find(w);
-            std::string name = label == labelOf.end() ? Utf8(w->objectName()) : Utf8(label->second);
-            lines.push_back(indent + name + " [" + Utf8(value) + "]");
+            const QString name = label != labelOf.end() ? label->second : w->accessibleName();
+            lines.push_back(indent + (name.isEmpty() ? "" : Utf8(name) + " ") + "[" + Utf8(value) + "]");
         };
         if (w->inherits("forms::TListView")) {
             DescribeList(*static_cast<QTreeWidget*>(w), indent, lines);

@@ -41,6 +41,26 @@ private:
     int minRowHeight_;
 };
 
+// Rows whose cells widen their columns: more than a window shows at first, so a long list costs no more to
+// fill than its first screens.
+constexpr int kFittedRows = 200;
+
+// The width a cell needs as the list's delegate draws it: text, check box and margins.
+int CellWidth(const QTreeWidget& list, const QModelIndex& index) {
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.font = list.font();
+    option.fontMetrics = QFontMetrics(list.font());
+    int width = list.itemDelegate()->sizeHint(option, index).width();
+    if (index.column() == 0 && list.rootIsDecorated()) width += list.indentation();
+    return width;
+}
+
+// A column given a width keeps it unless its text needs more.
+void Widen(QTreeWidget& list, int column, int width) {
+    if (width > list.columnWidth(column)) list.setColumnWidth(column, width);
+}
+
 }  // namespace
 
 TListView::TListView(QWidget* parent) : QTreeWidget(parent) {
@@ -59,7 +79,17 @@ void TListView::AddColumn(const std::string& caption, int width) {
     for (const auto& c : columns_) labels << ToQString(c);
     setColumnCount(static_cast<int>(columns_.size()));
     setHeaderLabels(labels);
-    setColumnWidth(static_cast<int>(columns_.size()) - 1, width);
+    const int column = static_cast<int>(columns_.size()) - 1;
+    setColumnWidth(column, width);
+    Widen(*this, column, header()->sectionSizeHint(column));
+}
+
+void TListView::FitColumns(int first, int last) {
+    last = std::min(last, kFittedRows);
+    for (int row = first; row < last; ++row)
+        for (int c = 0; c < columnCount(); ++c)
+            if (!topLevelItem(row)->text(c).isEmpty())
+                Widen(*this, c, CellWidth(*this, model()->index(row, c)));
 }
 
 void TListView::SetCheckBoxes(bool on) {
@@ -109,8 +139,10 @@ void TListView::SetSubItem(int row, int subItem, const std::string& text) {
     TListItem& item = items_.at(row);
     if (item.SubItems.size() <= static_cast<size_t>(subItem)) item.SubItems.resize(subItem + 1);
     item.SubItems[subItem] = text;
-    if (QTreeWidgetItem* shown = topLevelItem(row); shown && subItem + 1 < columnCount())
+    if (QTreeWidgetItem* shown = topLevelItem(row); shown && subItem + 1 < columnCount()) {
         shown->setText(subItem + 1, ToQString(text));
+        if (row < kFittedRows) Widen(*this, subItem + 1, CellWidth(*this, model()->index(row, subItem + 1)));
+    }
 }
 
 QTreeWidgetItem* TListView::NewRow(const TListItem& item) const {
@@ -122,7 +154,11 @@ QTreeWidgetItem* TListView::NewRow(const TListItem& item) const {
     return row;
 }
 
-void TListView::ShowItem(const TListItem& item) { addTopLevelItem(NewRow(item)); }
+void TListView::ShowItem(const TListItem& item) {
+    addTopLevelItem(NewRow(item));
+    const int row = topLevelItemCount() - 1;
+    FitColumns(row, row + 1);
+}
 
 void TListView::AddItems(std::vector<TListItem> items) {
     if (topLevelItemCount() != Count()) Refresh();
@@ -131,7 +167,9 @@ void TListView::AddItems(std::vector<TListItem> items) {
     for (const auto& item : items) rows.append(NewRow(item));
     items_.insert(items_.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
     setUpdatesEnabled(false);
+    const int first = topLevelItemCount();
     addTopLevelItems(rows);
+    FitColumns(first, topLevelItemCount());
     setUpdatesEnabled(true);
 }
 
@@ -163,6 +201,7 @@ void TValueListEditor::AddRow(const std::string& key, const std::string& value) 
     auto* row = new QTreeWidgetItem(this);
     row->setText(0, ToQString(key));
     row->setText(1, ToQString(value));
+    Widen(*this, 0, CellWidth(*this, model()->index(topLevelItemCount() - 1, 0)));
 }
 
 void TValueListEditor::SetValue(int row, const std::string& value) {

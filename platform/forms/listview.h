@@ -1,6 +1,7 @@
 #pragma once
 // The list controls the forms lean on: a report-style list view whose items have a caption and sub-items
-// (sub-items beyond the columns are kept), and a key/value list. Both are read-only.
+// (sub-items beyond the columns are kept), and a key/value list. Both are read-only; a column is at least as
+// wide as its title and the texts of its first rows.
 
 #include <QTreeWidget>
 #include <functional>
@@ -59,6 +60,8 @@ protected:
 
 private:
     void ShowItem(const TListItem& item);
+    // Widens each column to the cells of rows first to last (exclusive) that need more.
+    void FitColumns(int first, int last);
     QTreeWidgetItem* NewRow(const TListItem& item) const;
 
     std::vector<std::string> columns_;

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QTabWidget>
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -102,8 +103,9 @@ protected:
     QPointer<QObject> shown_;
 };
 
-// The layout builds the controls it describes: the fixed 80-pixel key column without title row, the value
-// list height, the columns with their widths, check boxes only where the layout has them.
+// The layout builds the controls it describes: the fixed key column without title row, 80 pixels unless a
+// key needs more, the value list height, the columns with their widths (wider only where a title needs it),
+// check boxes only where the layout has them.
 inline void ExpectLayoutBuilds(const TResultLayout& layout) {
     SCOPED_TRACE(text::ToUtf8(layout.caption));
     core::TForm_StockInDetail form(layout);
@@ -114,7 +116,10 @@ inline void ExpectLayoutBuilds(const TResultLayout& layout) {
     if (form.ValueListEditor1) {
         auto& values = *form.ValueListEditor1;
         EXPECT_TRUE(values.isHeaderHidden());
-        EXPECT_EQ(values.columnWidth(0), 80);
+        EXPECT_GE(values.columnWidth(0), 80);
+        for (int row = 0; row < values.topLevelItemCount(); ++row)
+            EXPECT_LE(values.fontMetrics().horizontalAdvance(values.topLevelItem(row)->text(0)),
+                      values.columnWidth(0));
         EXPECT_EQ(values.header()->sectionResizeMode(0), QHeaderView::Fixed);
         EXPECT_EQ(values.height(), layout.valueListHeight);
         ASSERT_EQ(values.RowCount(), static_cast<int>(layout.keys.size()));
@@ -129,7 +134,8 @@ inline void ExpectLayoutBuilds(const TResultLayout& layout) {
         ASSERT_EQ(list.ColumnCount(), static_cast<int>(columns.size()));
         for (int c = 0; c < list.ColumnCount(); ++c) {
             EXPECT_EQ(list.ColumnCaption(c), columns[c].caption);
-            EXPECT_EQ(list.columnWidth(c), columns[c].width) << c;
+            EXPECT_EQ(list.columnWidth(c), std::max(columns[c].width, list.header()->sectionSizeHint(c)))
+                << c;
         }
     };
     for (size_t p = 0; p < layout.pages.size(); ++p) {

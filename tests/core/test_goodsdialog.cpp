@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "core/goodsdialog.h"
 #include "core/hostlink.h"
@@ -17,7 +19,9 @@ namespace {
 class TTestGoodsDialog final : public core::TGoodsDialog {
 public:
     TTestGoodsDialog() : core::TGoodsDialog(nullptr) {}
+    using core::TGoodsDialog::BarcodeInGoods;
     using core::TGoodsDialog::LoadedBarcode;
+    void MakeButtons() { MakeSubmitAndClose(); }
 
     std::vector<std::string> lookedUp;  // the barcodes looked up, found or not
     std::string name;                   // filled by a look-up
@@ -97,21 +101,55 @@ TEST_F(GoodsDialog, EnterThenLeavingLooksUpOnceAndAChangedBarcodeAgain) {
     EXPECT_EQ(dialog.lookedUp.size(), 4u);
 }
 
-TEST_F(GoodsDialog, BeforeAnUploadTheBarcodeOfTheFieldsIsTheTypedOne) {
+TEST_F(GoodsDialog, BeforeTheChecksABarcodeIsLookedUpOnceAndItsBoxShownOnce) {
+    const std::string miss = "Zembrin中找不到这个商品条码, 请输入正确的条码！";
     Type("690001");
     Enter();
-    EXPECT_TRUE(dialog.BarcodeLookedUp());
+    dialog.BarcodeLookedUp();
     EXPECT_EQ(dialog.lookedUp.size(), 1u);
+    EXPECT_TRUE(dialog.BarcodeInGoods("V_WMS_SFGoodsBarCode"));
 
-    // Typed over without leaving the box: looked up again; unknown refuses the upload.
+    // Typed over without leaving the box: looked up in the click; unknown, its box comes once in it.
     Type("999");
-    EXPECT_FALSE(dialog.BarcodeLookedUp());
+    dialog.BarcodeLookedUp();
+    EXPECT_FALSE(dialog.BarcodeInGoods("V_WMS_SFGoodsBarCode"));
+    EXPECT_EQ(Boxes(), Barcodes{miss});
+    // The next click looks it up no more, and its check says so.
+    dialog.BarcodeLookedUp();
+    EXPECT_FALSE(dialog.BarcodeInGoods("V_WMS_SFGoodsBarCode"));
+    EXPECT_EQ(Boxes(), (Barcodes{miss, miss}));
+
     Type("6900'02");
-    EXPECT_TRUE(dialog.BarcodeLookedUp());
+    dialog.BarcodeLookedUp();
     EXPECT_EQ(dialog.name, "绿茶");
-    Type("");  // the validation names the empty box
-    EXPECT_TRUE(dialog.BarcodeLookedUp());
+    Type("");  // the checks name the empty box
+    dialog.BarcodeLookedUp();
     EXPECT_EQ(dialog.lookedUp, (Barcodes{"690001", "999", "6900'02"}));
+}
+
+// Left for a button that checks, the box does not look up: that button's click does, so one click shows the
+// barcode's box once. Left for "取消" or another control, it looks up as it is left.
+TEST_F(GoodsDialog, LeavingForACheckingButtonLeavesTheLookUpToItsClick) {
+    auto* other = new QLineEdit(&dialog);
+    dialog.MakeButtons();
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &dialog);
+    const struct {
+        const char* barcode;
+        QWidget* next;
+        bool looksUp;
+    } cases[] = {{"991", dialog.btnSubmit, false}, {"992", dialog.btnClose, true}, {"993", other, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.barcode);
+        dialog.lookedUp.clear();
+        Type(c.barcode);
+        dialog.edtBarcode->setFocus(Qt::OtherFocusReason);
+        c.next->setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(dialog.lookedUp.size(), c.looksUp ? 1u : 0u);
+    }
+    dialog.hide();
 }
 
 TEST_F(GoodsDialog, TheStoredBarcodeOfAModifiedRecordCountsAsLookedUp) {
@@ -120,7 +158,7 @@ TEST_F(GoodsDialog, TheStoredBarcodeOfAModifiedRecordCountsAsLookedUp) {
     dialog.LoadedBarcode(" 690001 ");
     EXPECT_EQ(dialog.OldBarcode, "690001");
     Leave();
-    EXPECT_TRUE(dialog.BarcodeLookedUp());
+    dialog.BarcodeLookedUp();
     EXPECT_TRUE(dialog.lookedUp.empty());
 }
 

@@ -64,18 +64,18 @@ TEST_F(EmsScreenshots, SettingsWindowMappingDialogsAndResultDialogs) {
         "update G_Stock_StockOut set OperationID=1 where StockOutID=3;"
         "insert into G_Wms_EMS_StockInConfirm(asn_id) values('RK001');"
         "insert into G_Wms_EMS_StockInConfirm_Detail(asn_id, sku_code, count, junk_count) values"
-        " ('RK001', 'SKU11', 5, 0), ('RK001', 'SKU12', 1, 1);"
+        " ('RK001', '2010000001734', 5, 0), ('RK001', '2010000001802', 1, 1);"
         "insert into G_Wms_EMS_StockOutConfirm(order_id, consign_time, remark) values"
-        " ('CK001', '2026-12-15 10:00:00', '退回供应商');"
+        " ('CK001', '2026-12-15 10:00:00', '退回供应商：外包装破损，整箱退回厦门湖里仓');"
         "insert into G_Wms_EMS_StockOutConfirm_Detail(order_id, sku_code, count, junk_count) values"
-        " ('CK001', 'SKU11', 3, 1), ('CK001', 'SKU12', 1, 0);"
+        " ('CK001', '2010000001734', 3, 1), ('CK001', '2010000001802', 1, 0);"
         "insert into G_Wms_EMS_OrderConfirm(order_id, status, operate_time, remark) values"
         " ('T1001', 'RECVSUCCESS', '2026-12-15 08:00:00', ''), ('T1001', 'PACKAGE', '2026-12-15 09:30:00', "
-        "'已打包待发'), ('T1001', 'SHIP', '2026-12-15 11:00:00', '厦门转运中心');"
+        "'已打包待发'), ('T1001', 'SHIP', '2026-12-15 11:00:00', '已发往厦门转运中心，等待干线车辆装车');"
         "insert into G_Wms_EMS_OrderConfirm_Package(order_id, mailno, length, width, height, weight, remark) "
         "values ('T1001', 'EMS1234567890', 30, 20, 10, 1.5, '一箱');"
         "insert into G_Wms_EMS_OrderConfirm_Detail(order_id, sku_code, count) values"
-        " ('T1001', 'SKU11', 2), ('T1001', 'SKU12', 1)");
+        " ('T1001', '2010000001734', 2), ('T1001', '2010000001802', 1)");
 
     // Each result dialog as it goes modal; the stock-out dialog also with its package page.
     std::string file;

@@ -392,6 +392,63 @@ TEST_F(HtGoods, ABarcodeChangedAfterItsLookUpIsLookedUpAgainBeforeTheUpload) {
     EXPECT_EQ(service.Count(), 1u);
 }
 
+// A barcode typed without Enter, then "上传" pressed with the mouse: the barcode's box once, then the checks
+// in order with their focus; the next click looks the same barcode up no more.
+TEST_F(HtGoods, AClickShowsTheBarcodesBoxOnceThenTheChecksInOrder) {
+    OpenGoods();
+    const std::string miss = httest::Box("Zembrin中找不到这个商品条码, 请输入正确的条码！");
+    const std::string noCode = httest::Box("商品编码不能为空！");
+    using Names = std::vector<std::string>;
+    const struct {
+        const char* scanned;
+        Names first, second;
+        const char* focus;
+    } cases[] = {
+        {"", {miss, noCode}, {noCode}, "edtskuCode"},
+        {"690173", {miss}, {miss}, "edtBarcode"},  // the fields hold other goods
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scanned);
+        Names first, second;
+        std::string focus1, focus2;
+        GoodsDialog("btnAddGoods", [&](forms::TForm& d) {
+            if (*c.scanned) Scan(d, c.scanned);
+            auto* barcode = support::Child<QLineEdit>(d, "edtBarcode");
+            SetText(barcode, "999");
+            d.activateWindow();
+            barcode->setFocus();
+            auto* submit = support::Child<QPushButton>(d, "btnSubmit");
+            h.App().boxes.clear();
+            support::MouseClick(d, *submit);
+            first = Boxes();
+            focus1 = support::FocusName(d);
+            h.App().boxes.clear();
+            support::MouseClick(d, *submit);
+            second = Boxes();
+            focus2 = support::FocusName(d);
+        });
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(second, c.second);
+        EXPECT_EQ(focus1, c.focus);
+        EXPECT_EQ(focus2, c.focus);
+    }
+    EXPECT_EQ(service.Count(), 0u);
+}
+
+TEST_F(HtGoods, EveryFieldTheUploadRequiresCarriesTheStar) {
+    OpenGoods();
+    // Stored already: with every required field filled the upload stops at the duplicate, sending nothing.
+    h.Exec("insert into G_Wms_HT_GoodsInfo(skuCode, barCode) values('999', '690173')");
+    std::vector<std::string> unstarred;
+    GoodsDialog("btnAddGoods", [&](forms::TForm& d) {
+        Scan(d, "690173");
+        unstarred = support::RequiredWithoutStar(
+            d, [this] { return h.App().boxes.size(); }, [this] { return h.App().boxes.back().text; });
+    });
+    EXPECT_EQ(unstarred, std::vector<std::string>{});
+    EXPECT_EQ(service.Count(), 0u);
+}
+
 TEST_F(HtGoods, ARefusedOrFailedUploadKeepsTheDialogOpenAndStoresNothing) {
     OpenGoods();
     const struct {

@@ -14,6 +14,9 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "core/stockindetail.h"
+#include "core/stockoutdetail.h"
+#include "ht/layouts.h"
 #include "tests/ht/ht_settings_fixture.h"
 #include "tests/support/screenshot.h"
 
@@ -34,8 +37,8 @@ TEST(HtScreenshots, SettingsWindowGoodsDialogAndStockList) {
         "insert into G_Cfg_LogisticList(LogisticID, name) values(5, '顺丰速运'), (6, '圆通速递');"
         "insert into G_Wms_HT_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values(5, 'SFEXPRESS');"
         "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, englishName, barCode) values"
-        " ('85000310', '690173', '西湖龙井', 'Longjing', '690173'),"
-        " ('85000310', '690180', '安吉白茶', 'Baicha', '690180')");
+        " ('85000310', '2010000001734', '西湖龙井茶 明前特级 250克礼盒装', 'Longjing', '6901234567892'),"
+        " ('85000310', '2010000001802', '安吉白茶', 'Baicha', '6901234567809')");
     h.Init();
 
     std::unique_ptr<forms::TForm> window(h->ShowSettings());
@@ -47,6 +50,18 @@ TEST(HtScreenshots, SettingsWindowGoodsDialogAndStockList) {
         pages->setCurrentIndex(page);
         SaveScreenshot(*window, files[page], QSize(644, 449));
     }
+
+    // The carrier dialog as it goes modal.
+    pages->setCurrentIndex(1);
+    auto* carriers = window->findChild<QTreeWidget*>("lvLogistic");
+    carriers->setCurrentItem(carriers->topLevelItem(0));
+    h.App().onModal = [](forms::TForm& dialog) {
+        dialog.show();
+        SaveScreenshot(dialog, "ht-logisticconfig.png", dialog.size());
+        dialog.hide();
+        return forms::mrCancel;
+    };
+    window->findChild<QPushButton*>("SpeedButton2")->click();
 
     // The goods dialog after a look-up, and the stock list of the first goods, each as it goes modal.
     h.App().onModal = [](forms::TForm& dialog) {
@@ -63,7 +78,7 @@ TEST(HtScreenshots, SettingsWindowGoodsDialogAndStockList) {
 
     auto* goods = window->findChild<QTreeWidget*>("lvGoods");
     goods->setCurrentItem(goods->topLevelItem(0));
-    service.PushBody(fake::HtInventoryReply({{"690180", "120", "3"}}));
+    service.PushBody(fake::HtInventoryReply({{"6901234567809", "120", "3"}}));
     h.App().onModal = [](forms::TForm& dialog) {
         dialog.show();
         SaveScreenshot(dialog, "ht-stock-dialog.png", QSize(480, 247));
@@ -71,8 +86,27 @@ TEST(HtScreenshots, SettingsWindowGoodsDialogAndStockList) {
         return forms::mrClose;
     };
     window->findChild<QAction*>("mGetStock")->trigger();
-    EXPECT_EQ(h.App().modalRuns, 2);
+    EXPECT_EQ(h.App().modalRuns, 3);
     window.reset();
+}
+
+// The two result dialogs, filled as the state queries fill them.
+TEST(HtScreenshots, ResultDialogs) {
+    ASSERT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty());
+    const std::vector<core::TLine> lines = {{"6901234567892", "西湖龙井茶 明前特级 250克礼盒装", "120", "3"},
+                                            {"6901234567809", "安吉白茶", "60", "0"}};
+    core::TForm_StockInDetail in(ht::StockInLayout());
+    in.Fill({.caption = "采购入库查询",
+             .values = {"RK20240101-0001", "已收货", "2024-01-02 15:30:12 入库完成"},
+             .lines = lines});
+    in.show();
+    SaveScreenshot(in, "ht-stockin-detail.png", QSize(701, 397));
+    core::TForm_StockOutDetail out(ht::StockOutLayout());
+    out.Fill({.caption = "销售出库查询",
+              .values = {"CK20240202-0007", "已发货", "2024-02-03 09:12:45 已出库"},
+              .lines = lines});
+    out.show();
+    SaveScreenshot(out, "ht-stockout-detail.png", QSize(701, 397));
 }
 
 }  // namespace

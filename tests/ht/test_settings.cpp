@@ -221,7 +221,7 @@ TEST_F(HtSettings, WithoutWindowsTheClientPrintsEachPageAndThePagedRead) {
     EXPECT_EQ(run.status, 0);
     for (const char* line :
          {"window: 汇通仓储接口配置", "    选择仓库： [泉州仓]", "    合作伙伴验证码： [*******]",
-          "page: 商品列表", "  cbbType [左模糊]\n  (查询)\n  (批量上传)\n  (新建)",
+          "page: 商品列表", "  match type [左模糊]\n  (查询)\n  (批量上传)\n  (新建)",
           "  690173 | 龙井 |  | 690173", "  总记录：1条",
           "host command: Fun(GetPageData,G_Wms_HT_GoodsInfo,skuCode,skuCode[_DH_]name[_DH_]"
           "englishName[_DH_]barCode,100,1,,,skuCode desc)"})

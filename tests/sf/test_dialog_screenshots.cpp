@@ -25,16 +25,16 @@ TEST(DialogScreenshots, SFDialogs) {
     core::TForm_StockInDetail in(sf::StockInLayout());
     in.Fill({.caption = "采购入库查询",
              .values = {"WMS2024010001", "CG20240101-01", "已收货"},
-             .lines = sf::StockInLines({{"SKU-1001", "西湖龙井茶 250克", "120", "118"},
-                                        {"SKU-1002", "安溪铁观音 礼盒装", "60", "60"},
-                                        {"SKU-1003", "云南普洱熟茶饼", "30", "0"}})});
+             .lines = sf::StockInLines({{"2010000001734", "西湖龙井茶 250克", "120", "118"},
+                                        {"2010000001802", "安溪铁观音 礼盒装", "60", "60"},
+                                        {"2010000020104", "云南普洱熟茶饼", "30", "0"}})});
     Save(in, "sf-stockindetail.png");
 
     core::TForm_StockOutDetail out(sf::StockOutLayout());
     out.Fill({.caption = "销售出库查询",
               .values = {"WMS2024020002", "XS20240202-07", "已出库"},
-              .lines = sf::StockOutLines(
-                  {{"SKU-2001", "景德镇青花瓷茶杯", "24", "24"}, {"SKU-2002", "紫砂壶（宜兴）", "6", "5"}})});
+              .lines = sf::StockOutLines({{"2010000030103", "景德镇青花瓷茶杯", "24", "24"},
+                                          {"2010000030202", "紫砂壶（宜兴）", "6", "5"}})});
     Save(out, "sf-stockoutdetail.png");
 
     core::TForm_WayBillNoDetail track(sf::WayBillNoLayout());

@@ -314,6 +314,89 @@ TEST_F(SfGoods, ABarcodeChangedAfterItsLookUpIsLookedUpAgainBeforeTheUpload) {
     EXPECT_EQ(fake::ChildText(sf.Last().Header(), "ALTERNATE_SKU1"), "690002");
 }
 
+// A barcode typed without Enter, then a button pressed with the mouse: the press leaves the barcode box, and
+// the click shows the barcode's box once, then runs the checks in order, each with its focus. The next click
+// looks the same barcode up no more.
+TEST_F(SfGoods, AClickShowsTheBarcodesBoxOnceThenTheChecksInOrder) {
+    const std::string miss = "[提示] Zembrin中找不到这个商品条码, 请输入正确的条码！";
+    const std::string noCode = "[提示] 商品编码不能为空！";
+    const struct {
+        const char* scanned;  // looked up with Enter before the barcode is typed over
+        const char* button;
+        Names first, second;  // the boxes of each click
+        const char* focus;    // after each click
+    } cases[] = {
+        {"", "btnSubmit", {miss, noCode}, {noCode}, "edtSkuid"},
+        {"", "btnSave", {miss, noCode}, {noCode}, "edtSkuid"},
+        // The fields hold other goods: the barcode's own check finds it missing, said once.
+        {"690001", "btnSubmit", {miss}, {miss}, "edtBarcode"},
+        {"690001", "btnSave", {miss}, {miss}, "edtBarcode"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " after '" + c.scanned + "'");
+        Names first, second;
+        std::string focus1, focus2;
+        EXPECT_EQ(Dialog("btnAddGoods",
+                         [&](forms::TForm& d) {
+                             if (*c.scanned) Scan(d, c.scanned);
+                             QLineEdit* barcode = Edit(d, "edtBarcode");
+                             SetText(barcode, "999");
+                             d.activateWindow();
+                             barcode->setFocus();
+                             h.App().boxes.clear();
+                             support::MouseClick(d, *Child<QPushButton>(d, c.button));
+                             first = Boxes();
+                             focus1 = support::FocusName(d);
+                             h.App().boxes.clear();
+                             support::MouseClick(d, *Child<QPushButton>(d, c.button));
+                             second = Boxes();
+                             focus2 = support::FocusName(d);
+                         }),
+                  forms::mrNone);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(second, c.second);
+        EXPECT_EQ(focus1, c.focus);
+        EXPECT_EQ(focus2, c.focus);
+    }
+    // Left with Tab, the barcode is looked up as it is left; the click that follows only checks.
+    Names left, clicked;
+    Dialog("btnAddGoods", [&](forms::TForm& d) {
+        SetText(Edit(d, "edtBarcode"), "999");
+        d.activateWindow();
+        Edit(d, "edtBarcode")->setFocus();
+        h.App().boxes.clear();
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(Edit(d, "edtBarcode"), &tab);
+        left = Boxes();
+        h.App().boxes.clear();
+        support::MouseClick(d, *Child<QPushButton>(d, "btnSubmit"));
+        clicked = Boxes();
+    });
+    EXPECT_EQ(left, Names{miss});
+    EXPECT_EQ(clicked, Names{noCode});
+    EXPECT_EQ(sf.Count(), 0u);
+}
+
+TEST_F(SfGoods, EveryFieldTheUploadRequiresCarriesTheStar) {
+    // Stored already: with every required field filled the upload stops at the duplicate, sending nothing.
+    h.Exec("insert into G_Wms_SF_Bas_SKU(SKU, Alternate_SKU1) values('999', '690002')");
+    std::vector<std::string> unstarred;
+    Dialog("btnAddGoods", [&](forms::TForm& d) {
+        Scan(d, "690002");
+        unstarred = support::RequiredWithoutStar(
+            d, [this] { return h.App().boxes.size(); }, [this] { return h.App().boxes.back().text; });
+    });
+    EXPECT_EQ(unstarred, Names{});
+    EXPECT_EQ(sf.Count(), 0u);
+}
+
+TEST_F(SfGoods, TabGoesUploadSaveCancel) {
+    Dialog("btnAddGoods", [](forms::TForm& d) {
+        EXPECT_EQ(support::TabOrderFrom(*Child<QPushButton>(d, "btnSubmit"), 2),
+                  (Names{"btnSave", "btnClose"}));
+    });
+}
+
 TEST_F(SfGoods, ModifyKeepsFlagsAndRewritesTheSelectedRow) {
     h.Exec(
         "insert into G_Wms_SF_Bas_SKU(SKU, Alternate_SKU1, Descr_C, CustomerID, ACTIVE_FLAG, bGift, Status, "

@@ -33,27 +33,27 @@ TEST_F(SfSettingsTest, Screenshots) {
     h.Exec("insert into G_Wms_SF_WareHouseList values(1, 'SZ01'), (2, 'SH01')");
     h.Exec(
         "insert into G_Wms_SF_Bas_SKU(SKU, Descr_C, Descr_E, Alternate_SKU1, Alternate_SKU4, Status) values "
-        "('173', '西湖龙井茶 250克', '龙井', '690001', '6901234567890', 1), ('180', '安溪铁观音 礼盒装', "
-        "'铁观音', "
-        "'690002', '', -1), ('2010', '云南普洱熟茶饼', '', '690003', '', 0)");
+        "('2010000001734', '西湖龙井茶 250克礼盒装', '龙井', '6901234567892', '6901234567892', 1), "
+        "('2010000001802', '安溪铁观音 500克礼盒装', '铁观音', '6901234567809', '', -1), "
+        "('2010000020104', '云南普洱熟茶饼 357克', '', '6901234567816', '', 0)");
     h.Exec(
         "insert into V_WMS_SFGoodsBarCode(BarCode, GoodsID, SpecID, GoodsName, GoodsName2, ClassName, Unit, "
         "Brand, "
-        "SpecName, Weight, Price_Detail, GoodsLen, GoodsWidth, GoodsHeight, Volume, bGift) values ('690009', "
-        "20, "
-        "4, '景德镇青花瓷茶杯', '茶杯', '茶具', '只', '景德镇', '200毫升', 0.4, 68, 9, 9, 8, 648, 0)");
+        "SpecName, Weight, Price_Detail, GoodsLen, GoodsWidth, GoodsHeight, Volume, bGift) values "
+        "('6901234567823', 2010000, 4, '景德镇青花瓷茶杯', '茶杯', '茶具', '只', '景德镇', '200毫升', 0.4, "
+        "68, 9, 9, 8, 648, 0)");
     h.Exec(
         "insert into G_Wms_SF_Bas_Customer(CustomerID, Customer_Type, Descr_C, Contact1_Tel1, Province, "
         "City, Zip) "
-        "values(312, 'VE', '华南茶业有限公司', '0755-1234', '广东', '深圳', '518000'), (44, 'VE', "
-        "'西部茶园', "
-        "'028-5566', '四川', '成都', '610000')");
+        "values(312, 'VE', '华南茶业进出口贸易有限公司深圳南山分公司', '0755-86001234', '广东', '深圳', "
+        "'518000'), (44, 'VE', '西部茶园', '028-5566', '四川', '成都', '610000')");
     h.Exec(
         "insert into G_Cfg_ProviderList(ProviderID, ProviderName, LinkMan, Tel, Email, City, Adr) "
         "values(312, "
-        "'华南茶业有限公司', '李四', '0755-1234', 'li@example.com', '深圳', '南山区科技园1号'), (1205, "
-        "'江南瓷器厂', "
-        "'王五', '0798-222', 'wang@example.com', '景德镇', '珠山区2号')");
+        "'华南茶业进出口贸易有限公司深圳南山分公司', '欧阳建国', '0755-86001234', "
+        "'li.si@huanan-tea.example.com', "
+        "'深圳', '广东省深圳市南山区科技园南区高新南一道1号'), (1205, '江南瓷器厂', '王五', '0798-222', "
+        "'wang@example.com', '景德镇', '珠山区2号')");
     Open();
 
     const char* files[] = {"sf-settings-base.png", "sf-settings-carriers.png", "sf-settings-warehouses.png",
@@ -65,7 +65,7 @@ TEST_F(SfSettingsTest, Screenshots) {
 
     OnDialog([](forms::TForm& dialog) {
         dialog.show();
-        SaveScreenshot(dialog, "sf-logisticconfig.png", QSize(267, 163));
+        SaveScreenshot(dialog, "sf-logisticconfig.png", dialog.size());
         dialog.hide();
     });
     ChoosePage(1);
@@ -73,7 +73,7 @@ TEST_F(SfSettingsTest, Screenshots) {
     Click("btnLogisAdd");
     OnDialog([](forms::TForm& dialog) {
         dialog.show();
-        SaveScreenshot(dialog, "sf-warehouselistconfig.png", QSize(267, 163));
+        SaveScreenshot(dialog, "sf-warehouselistconfig.png", dialog.size());
         dialog.hide();
     });
     ChoosePage(2);
@@ -82,7 +82,7 @@ TEST_F(SfSettingsTest, Screenshots) {
     OnDialog([](forms::TForm& dialog) {
         dialog.show();
         auto* barcode = Child<QLineEdit>(dialog, "edtBarcode");
-        SetText(barcode, "690009");
+        SetText(barcode, "6901234567823");
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
         QApplication::sendEvent(barcode, &enter);
         SaveScreenshot(dialog, "sf-creategoods.png", QSize(568, 350));

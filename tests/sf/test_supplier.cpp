@@ -88,6 +88,14 @@ TEST_F(SfSupplier, ThePickOverwritesItsTenFieldsOnly) {
     EXPECT_EQ(h.App().boxes[0].text, "请选择匹配数据！");
 }
 
+// The flat "..." beside the name is clicked, never tabbed to: Tab goes from the name to the short name.
+TEST_F(SfSupplier, TheSpeedButtonIsNoTabStop) {
+    Names order;
+    upload = [&](forms::TForm& d) { order = support::TabOrderFrom(*Edit(d, "edtCustomerName"), 1); };
+    Click("btnAddProvider");
+    EXPECT_EQ(order, Names{"edtShortName"});
+}
+
 TEST_F(SfSupplier, AnAcceptedSupplierIsStoredAndListedLast) {
     h.Exec(
         "insert into G_Wms_SF_Bas_Customer(CustomerID, Customer_Type, Descr_C) values(7, 'VE', '老供应商')");

@@ -59,6 +59,59 @@ inline void DoubleClickBelowTheRows(QTreeWidget& list, int selected = -1) {
     QApplication::sendEvent(list.viewport(), &click);
 }
 
+// A click of the mouse on a button of a shown window: the window made active, the press moves the focus to
+// the button (the control that had it is left first), the release clicks.
+inline void MouseClick(QWidget& window, QPushButton& button) {
+    window.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+    const QPointF at = button.rect().center();
+    const QPointF global = button.mapToGlobal(at);
+    // Qt gives the focus on a press only for events from the window system; a sent press is not one.
+    button.setFocus(Qt::MouseFocusReason);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&button, &release);
+}
+
+// The object name of the control with the window's focus; empty for none.
+inline std::string FocusName(const QWidget& window) {
+    const QWidget* focus = window.focusWidget();
+    return focus ? focus->objectName().toStdString() : std::string();
+}
+
+// The controls Tab reaches from the widget on, in order, up to count of them.
+inline std::vector<std::string> TabOrderFrom(QWidget& from, size_t count) {
+    std::vector<std::string> names;
+    for (QWidget* w = from.nextInFocusChain(); w != &from && names.size() < count; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+            names.push_back(w->objectName().toStdString());
+    return names;
+}
+
+// The labels of the dialog's edits that "上传" refuses empty ("…不能为空！" with the focus on the edit) yet
+// carry no star: each editable edit emptied in turn, the others as they stand. boxes counts the boxes shown.
+inline std::vector<std::string> RequiredWithoutStar(QWidget& dialog, const std::function<size_t()>& boxes,
+                                                    const std::function<std::string()>& lastBox) {
+    std::vector<std::string> unstarred;
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+        if (edit->isReadOnly() || !edit->isEnabled() || !edit->isVisible()) continue;
+        const QString kept = edit->text();
+        edit->setText(" ");
+        const size_t before = boxes();
+        dialog.findChild<QPushButton*>("btnSubmit")->click();
+        const bool refused = boxes() > before && lastBox().find("不能为空") != std::string::npos;
+        if (refused && dialog.focusWidget() == edit) {
+            for (const QLabel* label : dialog.findChildren<QLabel*>())
+                if (label->buddy() == edit && !label->text().startsWith('*'))
+                    unstarred.push_back(label->text().toStdString());
+        }
+        edit->setText(kept);
+    }
+    return unstarred;
+}
+
 class SettingsWindowTest : public ::testing::Test {
 protected:
     // plugin: "WmsLinkSF" and the like; its ini file is the plug-in name with ".ini".

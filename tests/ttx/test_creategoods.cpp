@@ -19,6 +19,7 @@
 #include "tests/support/fake_ttx.h"
 #include "tests/support/hostile_replies.h"
 #include "tests/support/plugin_host.h"
+#include "tests/support/settings_fixture.h"
 #include "tests/support/shown_dialog.h"
 #include "tests/support/test_document.h"
 #include "tests/ttx/ttx_fixture.h"
@@ -259,6 +260,67 @@ TEST_F(TtxGoods, ANumberFieldTakesOnlyADecimalNumber) {
         for (const auto& box : h.App().boxes) refused = refused || box.text == refusal;
         EXPECT_EQ(refused, !c.taken);
     }
+}
+
+// A barcode typed without Enter, then "上传" pressed with the mouse: the barcode's box once, then the checks
+// in order with their focus; the next click looks the same barcode up no more.
+TEST_F(TtxGoods, AClickShowsTheBarcodesBoxOnceThenTheChecksInOrder) {
+    const std::string miss = "Zembrin中找不到这个商品条码, 请输入正确的条码！";
+    using Names = std::vector<std::string>;
+    const struct {
+        const char* scanned;
+        Names first, second;
+        const char* focus;
+    } cases[] = {
+        {"", {miss, "货品编码不能为空！"}, {"货品编码不能为空！"}, "edtItemCode"},
+        {"690113", {miss}, {miss}, "edtBarcode"},  // the fields hold other goods
+    };
+    auto boxes = [this] {
+        Names texts;
+        for (const auto& box : h.App().boxes) texts.push_back(box.text);
+        h.App().boxes.clear();
+        return texts;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scanned);
+        Names first, second;
+        std::string focus1, focus2;
+        Dialog("btnAddGoods", [&](forms::TForm& d) {
+            if (*c.scanned) Scan(d, c.scanned);
+            QLineEdit* barcode = Find(d, "edtBarcode");
+            SetText(barcode, "999");
+            d.activateWindow();
+            barcode->setFocus();
+            auto* submit = Find<QPushButton>(d, "btnSubmit");
+            boxes();
+            support::MouseClick(d, *submit);
+            first = boxes();
+            focus1 = support::FocusName(d);
+            support::MouseClick(d, *submit);
+            second = boxes();
+            focus2 = support::FocusName(d);
+        });
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(second, c.second);
+        EXPECT_EQ(focus1, c.focus);
+        EXPECT_EQ(focus2, c.focus);
+    }
+    EXPECT_TRUE(service.Requests().empty());
+}
+
+TEST_F(TtxGoods, EveryFieldTheUploadRequiresCarriesTheStar) {
+    // Stored already: with every required field filled the upload stops at the duplicate, sending nothing.
+    h.Exec(
+        "insert into G_Wms_TTX_GoodsInfo(CompanyID, WareHouseID, ItemCode, BarCode, GoodsID, SpecID) values"
+        " ('ZMBN01', 'HZ01', 'G-11', '690111', 11, 0)");
+    std::vector<std::string> unstarred;
+    Dialog("btnAddGoods", [&](forms::TForm& d) {
+        Scan(d, "690111");
+        unstarred = support::RequiredWithoutStar(
+            d, [this] { return h.App().boxes.size(); }, [this] { return h.App().boxes.back().text; });
+    });
+    EXPECT_EQ(unstarred, std::vector<std::string>{});
+    EXPECT_TRUE(service.Requests().empty());
 }
 
 TEST_F(TtxGoods, ModifyKeepsTheKeyAndShowsTheNewName) {

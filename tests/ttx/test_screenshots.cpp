@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <memory>
 
 #include "tests/support/plugin_host.h"
@@ -30,7 +31,9 @@ TEST(TtxScreenshots, SettingsWindowGoodsDialogAndResultDialogs) {
         "'宁波仓', 0);"
         "update V_WMS_EMS_TTX_GoodsBarCode set GoodsName='西湖龙井', Unit='盒', Weight=250, GoodsLen=10,"
         " GoodsWidth=8, GoodsHeight=6, Price_Detail=128 where GoodsID=11;"
-        "update G_Stock_StockIN set bWmsPost=1");
+        "update G_Stock_StockIN set bWmsPost=1;"
+        "update G_Wms_TTX_GoodsInfo set ItemCode='2010000001734', BarCode='6901234567892',"
+        " ItemName='西湖龙井茶 明前特级 250克礼盒装' where GoodsID=11");
     h.Init();
 
     std::unique_ptr<forms::TForm> window(h->ShowSettings());
@@ -42,6 +45,28 @@ TEST(TtxScreenshots, SettingsWindowGoodsDialogAndResultDialogs) {
     for (int page = 0; page < 4; ++page) {
         pages->setCurrentIndex(page);
         SaveScreenshot(*window, files[page], QSize(644, 446));
+    }
+
+    // The two mapping dialogs, each as it goes modal.
+    const struct {
+        int page;
+        const char* list;
+        const char* button;
+        const char* file;
+    } mappings[] = {{1, "lvWareHouseList", "SpeedButton3", "ttx-warehouselistconfig.png"},
+                    {2, "lvLogistic", "btnLogisAdd", "ttx-logisticconfig.png"}};
+    for (const auto& m : mappings) {
+        pages->setCurrentIndex(m.page);
+        auto* list = window->findChild<QTreeWidget*>(m.list);
+        ASSERT_NE(list, nullptr) << m.list;
+        list->setCurrentItem(list->topLevelItem(0));
+        h.App().onModal = [&m](forms::TForm& dialog) {
+            dialog.show();
+            SaveScreenshot(dialog, m.file, dialog.size());
+            dialog.hide();
+            return forms::mrCancel;
+        };
+        window->findChild<QPushButton*>(m.button)->click();
     }
 
     // The goods dialog after a look-up, and the two result dialogs, each as it goes modal.
@@ -65,8 +90,9 @@ TEST(TtxScreenshots, SettingsWindowGoodsDialogAndResultDialogs) {
                                            {"WareHouse", "HZ01"},
                                            {"ReceiptId", "RK-001"},
                                            {"ReceiptDate", "2026-03-05 10:00:00"}}) +
-                        "<Items>" + ttxtest::ItemXml("A-11", "西湖龙井", "5", "1") +
-                        ttxtest::ItemXml("A-12", "安吉白茶", "2", "0") + "</Items></RECEIPT>"));
+                        "<Items>" +
+                        ttxtest::ItemXml("2010000001734", "西湖龙井茶 明前特级 250克礼盒装", "5", "1") +
+                        ttxtest::ItemXml("2010000001802", "安吉白茶", "2", "0") + "</Items></RECEIPT>"));
     service.SetQueryAnswer(
         "GetShipments", "T-001",
         ttxtest::Answer("<SHIPMENT>" +
@@ -76,7 +102,9 @@ TEST(TtxScreenshots, SettingsWindowGoodsDialogAndResultDialogs) {
                                            {"Carrier", "ZTO"},
                                            {"TrackingNumber", "ZT7788"},
                                            {"ShipmentDate", "2026-03-06 08:00:00"}}) +
-                        "<Items>" + ttxtest::ItemXml("A-11", "西湖龙井", "2", "1") + "</Items></SHIPMENT>"));
+                        "<Items>" +
+                        ttxtest::ItemXml("2010000001734", "西湖龙井茶 明前特级 250克礼盒装", "2", "1") +
+                        "</Items></SHIPMENT>"));
     for (const char* file : {"ttx-stockin-detail.png", "ttx-stockout-detail.png"}) {
         h.App().onModal = [file](forms::TForm& dialog) {
             dialog.show();
@@ -89,7 +117,7 @@ TEST(TtxScreenshots, SettingsWindowGoodsDialogAndResultDialogs) {
         else
             h->TrackTradeStatus(1);
     }
-    EXPECT_EQ(h.App().modalRuns, 3);
+    EXPECT_EQ(h.App().modalRuns, 5);
 }
 
 }  // namespace
