@@ -51,7 +51,7 @@ TAnswer TWMSImpl::QueryReceipts(TDataSet& bill) {
                            }
                        }
                    });
-    return answer == TAnswer::Unread ? TAnswer::Missing : answer;
+    return answer == TAnswer::Unread || answer == TAnswer::Empty ? TAnswer::Missing : answer;
 }
 
 void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {

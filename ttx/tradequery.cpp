@@ -60,7 +60,7 @@ TAnswer TWMSImpl::QueryShipments(TDataSet& row, const std::string& idSource) {
                 }
             }
         });
-    return answer == TAnswer::Unread ? TAnswer::Missing : answer;
+    return answer == TAnswer::Unread || answer == TAnswer::Empty ? TAnswer::Missing : answer;
 }
 
 void TWMSImpl::QueryTradeStatus(std::string tradeIds) {

@@ -95,7 +95,7 @@ TEST_F(TtxClient, TheSendersReadEveryKindOfReply) {
          false,
          {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
     };
-    const std::vector<support::TReplyCase> orderCases = {
+    std::vector<support::TReplyCase> orderCases = {
         {"success", fake::TtxSuccess(), true, {}},
         {"no Success element", decl + "<Response><Code>0</Code></Response>", true, {}},
         {"order refusal",
@@ -152,6 +152,9 @@ TEST_F(TtxClient, TheSendersReadEveryKindOfReply) {
          {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
         {"empty body", "", false, {}},
     };
+    // A page that is not the service's reply reads as one that cannot be read, however it is worded.
+    for (const support::TForeignPage& page : support::ForeignPages("Response", "<Success>true</Success>"))
+        orderCases.push_back({page.name, page.body, false, {ttxtest::NotTheService(page.root)}});
     const auto seed = [this] { ttxtest::Seed(h); };
     support::RunReplyCases(h, service,
                            {.seed = seed,
