@@ -162,6 +162,14 @@ bool RefuseMissingGoods(TDataSet& lines, const TGoodsCodeColumn& column, const s
 bool RunHostCommand(const std::string& name, const std::string& id,
                     TSessionText session = TSessionText::Escaped);
 
+// What a check before the client's audit found.
+enum class TAuditCheck {
+    Passed,  // the bill may be audited
+    NotYet,  // what was read does not let it (or nothing was read, silently): the caller says so
+    Failed,  // an exchange failed (the service's or the client's host command) and its box has said so: a
+             // state nobody reported is not told after it
+};
+
 // Decimal numbers separated by single commas, nothing else: a list that may go into a statement as it is.
 bool IsIdList(const std::string& list);
 

@@ -56,6 +56,32 @@ std::string RefusalText(const std::string& text, const TReplyWords& words, const
                      element(words.DescriptionTag));
 }
 
+TOutcome JudgeReply(bool debug, const TPosted& posted, const TReplyForm& form, const std::string& caption,
+                    const TJudge& judge, TReply& reply) {
+    if (posted.Failed) {
+        if (!form.TransportTells) ShowTransportFailure(posted, debug, caption);
+        return TOutcome::Failed;
+    }
+    if (form.TransportTells && posted.Text.empty()) return TOutcome::Failed;
+    try {
+        ReadReplyOrThrow(posted.Text, reply);
+        const pugi::xml_node root = reply.Document.document_element();
+        if (!xml::NodeNameIs(root, form.Envelope.c_str()))
+            throw std::runtime_error(
+                Screenful("返回的信息不是WMS接口的应答, 其根元素为 " + text::FromUtf8(root.name())));
+        if (form.Work) reply.Text = form.Work(reply.Text);
+        if (debug) WriteDebugLog({caption, reply.Text});
+        TVerdict verdict = judge(reply);
+        if (verdict.Accepted) return TOutcome::Accepted;
+        if (!verdict.Refusal.empty()) ShowPrompt(verdict.Refusal);
+        return TOutcome::Refused;
+    } catch (const std::exception& e) {
+        if (form.TellUnreadable) ShowPrompt(std::string("异常：") + e.what());
+    } catch (...) {
+    }
+    return TOutcome::Unread;
+}
+
 bool IsAccepted(const TReply& reply, const TReplyWords& words, TCheck::TRule rule) {
     const bool whenAccepted = rule == TCheck::TRule::WhenAccepted;
     auto flag = [&words](const std::string& word) {
@@ -72,24 +98,34 @@ bool IsAccepted(const TReply& reply, const TReplyWords& words, TCheck::TRule rul
     });
 }
 
+TVerdict Verdict(const TReply& reply, const TReplyWords& words, const TCheck& check) {
+    if (IsAccepted(reply, words, check.Rule)) return {.Accepted = true};
+    return {.Refusal = check.ShowRefusal ? RefusalText(reply.Text, words, check) : std::string()};
+}
+
+TOutcome JudgeReply(bool debug, const TPosted& posted, const TReplyWords& words, const TCheck& check,
+                    TReply& reply) {
+    return JudgeReply(
+        debug, posted, words.Form, check.ReplyCaption,
+        [&words, &check](const TReply& read) { return Verdict(read, words, check); }, reply);
+}
+
+TOutcome Ask(bool debug, const TPosted& posted, const TReplyWords& words, const TCheck& check,
+             const std::function<void(const TReply&)>& take) {
+    TReply reply;
+    const TOutcome outcome = JudgeReply(debug, posted, words, check, reply);
+    if (outcome != TOutcome::Accepted || !take) return outcome;
+    try {
+        take(reply);
+    } catch (...) {
+        // Once accepted, what was taken stays.
+    }
+    return outcome;
+}
+
 bool Exchange(bool debug, const TPosted& posted, const TReplyWords& words, const TCheck& check,
               const std::function<void(const TReply&)>& take) {
-    bool accepted = false;
-    try {
-        if (ShowTransportFailure(posted, debug, check.ReplyCaption)) return false;
-        TReply reply;
-        if (!ReadReply(posted.Text, reply)) return false;
-        if (debug) WriteDebugLog({check.ReplyCaption, reply.Text});
-        accepted = IsAccepted(reply, words, check.Rule);
-        if (!accepted) {
-            if (check.ShowRefusal) ShowPrompt(RefusalText(reply.Text, words, check));
-            return false;
-        }
-        if (take) take(reply);
-    } catch (...) {
-        // An unreadable reply ends the exchange without a message; once accepted, what was taken stays.
-    }
-    return accepted;
+    return Ask(debug, posted, words, check, take) == TOutcome::Accepted;
 }
 
 }  // namespace core

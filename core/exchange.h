@@ -1,6 +1,7 @@
 #pragma once
 // What follows a post: the reply read into the text the checks search, the text between two tags, and the
-// post -> read -> check skeleton of the providers whose replies say yes or no in fixed words.
+// one post -> read -> check skeleton of every provider: the reply read in the provider's envelope, then
+// judged by the provider's words.
 
 #include <functional>
 #include <pugixml.hpp>
@@ -35,6 +36,44 @@ std::string ReplyText(const std::string& reply);
 // message), shows the message and returns true.
 bool ShowTransportFailure(const TPosted& posted, bool debug, const std::string& replyCaption);
 
+// What a provider's service answers in, and how the provider tells what it cannot read.
+struct TReplyForm {
+    // The document element of every reply the service sends, compared exactly. A document under any other (a
+    // proxy's or a portal's login page, another service's answer) is no reply of the service: it is read as
+    // a reply that does not load, never judged.
+    std::string Envelope{};
+    // A reply that cannot be read is told in the box "异常：" + why; otherwise it ends the exchange silently.
+    bool TellUnreadable = false;
+    // The transport has told a failed post already; an empty reply is one too.
+    bool TransportTells = false;
+    // What the log and the judge read of the reply's text; none: the text as read.
+    std::string (*Work)(const std::string& text) = nullptr;
+};
+
+// How an exchange ended.
+enum class TOutcome {
+    Failed,    // the post failed: told by the transport or here
+    Unread,    // the reply could not be read, or is no reply of the service: told as the form says
+    Refused,   // the provider's judge refused it (its box shown, if it has one)
+    Accepted,  // the provider's judge accepted it
+};
+
+// A provider's judgement of a reply read in its envelope: accepted, or refused with the box to show ("" shows
+// none).
+struct TVerdict {
+    bool Accepted = false;
+    std::string Refusal{};
+};
+using TJudge = std::function<TVerdict(const TReply&)>;
+
+// The reading every provider's exchange runs after the post: a failed post is told (ShowTransportFailure,
+// unless the transport told it), the reply read into `reply` and checked to come in the form's envelope (an
+// unreadable one told as the form says), its work text logged after the caption while debug is set, and
+// judged. An error while reading or judging ends it as Unread. What an accepted reply holds is the
+// caller's to take from `reply`.
+TOutcome JudgeReply(bool debug, const TPosted& posted, const TReplyForm& form, const std::string& caption,
+                    const TJudge& judge, TReply& reply);
+
 // Where the open tag is missing, providers read differently: no text at all, or the run that starts where
 // the open tag would have ended at the very beginning of the text.
 enum class TMissingOpenTag { NoText, FromStart };
@@ -46,6 +85,7 @@ std::string TextBetween(const std::string& text, const std::string& open, const 
 
 // The words in which a provider's reply says yes or no, and the elements of a refusal.
 struct TReplyWords {
+    TReplyForm Form{};       // the envelope the words stand in
     std::string FlagTag{};   // "returnFlag": the element that says yes or no
     std::string Accepted{};  // "1": the reply holds "<returnFlag>1</returnFlag>"
     std::string Refused{};   // "0": the reply holds "<returnFlag>0</returnFlag>"
@@ -75,9 +115,20 @@ bool IsAccepted(const TReply& reply, const TReplyWords& words, TCheck::TRule rul
 // The refusal message of a reply text, cut to a screenful (Screenful).
 std::string RefusalText(const std::string& text, const TReplyWords& words, const TCheck& check);
 
-// The exchange after the post: a failed exchange logged and shown, otherwise the reply read (an unreadable
-// one ends it with false and no message), logged after the caption while debug is set, judged, and once
-// accepted handed to take. An error inside take ends the taking; the acceptance stands.
+// The verdict of the words on a reply: accepted by the check's rule (IsAccepted), otherwise refused with
+// RefusalText, or with no box where the check tells a refusal to nobody.
+TVerdict Verdict(const TReply& reply, const TReplyWords& words, const TCheck& check);
+
+// JudgeReply with the words' form, the check's caption and the words' verdict.
+TOutcome JudgeReply(bool debug, const TPosted& posted, const TReplyWords& words, const TCheck& check,
+                    TReply& reply);
+
+// JudgeReply by the words, an accepted reply then handed to take. An error inside take ends the taking; the
+// acceptance stands. The outcome is Accepted or what ended it.
+TOutcome Ask(bool debug, const TPosted& posted, const TReplyWords& words, const TCheck& check,
+             const std::function<void(const TReply&)>& take = nullptr);
+
+// Ask, true when accepted.
 bool Exchange(bool debug, const TPosted& posted, const TReplyWords& words, const TCheck& check,
               const std::function<void(const TReply&)>& take = nullptr);
 // The same, logged while the plug-in object's debug switch is on.

@@ -14,17 +14,20 @@
 namespace ems {
 namespace {
 
-// True when a receipt confirmation exists for the bill and the client ran its host command for it.
-bool IsStockInReceived(TDataSet& bill) {
+// Passed when a receipt confirmation exists for the bill and the client ran its host command for it; Failed
+// when the client refused the command (its reply shown); NotYet without a confirmation.
+core::TAuditCheck IsStockInReceived(TDataSet& bill) {
     const std::string billId = core::FieldText(bill, "BillID");
     const std::string stockInId = core::FieldText(bill, "StockINID");
     core::TQuery confirm("select asn_id from G_Wms_EMS_StockInConfirm where asn_id=" +
                          core::QuotedStr(billId));
     if (confirm->RecordCount() == 0) {
         core::ShowPrompt("入库单号: " + billId + "暂无WMS入库单收货确认回传记录,需WMS系统推送数据");
-        return false;
+        return core::TAuditCheck::NotYet;
     }
-    return core::RunHostCommand("WMSEMSStockInCancel", stockInId);
+    // The client's refusal is the last word: the bill is confirmed received.
+    return core::RunHostCommand("WMSEMSStockInCancel", stockInId) ? core::TAuditCheck::Passed
+                                                                  : core::TAuditCheck::Failed;
 }
 
 }  // namespace
@@ -68,9 +71,9 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
     TDataSet& bill = billQuery.DataSet();
     if (bill.RecordCount() == 0) return false;
     if (core::StockInCause(bill) == core::TBillCause::StockCount) return true;
-    if (IsStockInReceived(bill)) return true;
-    core::ShowPrompt("WMS系统该入库单可能还不是已收货状态,不能审核!");
-    return false;
+    const core::TAuditCheck check = IsStockInReceived(bill);
+    if (check == core::TAuditCheck::NotYet) core::ShowPrompt("WMS系统该入库单可能还不是已收货状态,不能审核!");
+    return check == core::TAuditCheck::Passed;
 }
 
 }  // namespace ems

@@ -102,20 +102,23 @@ bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
     TDataSet& bill = billQuery.DataSet();
     if (bill.RecordCount() == 0) return false;
     if (core::StockOutCause(bill) == core::TBillCause::SalesStockOut) return true;
-    if (IsStockOutDelivered(bill)) return true;
-    core::ShowPrompt("WMS系统中出库单可能还未出库,不能审核");
-    return false;
+    const core::TAuditCheck check = IsStockOutDelivered(bill);
+    if (check == core::TAuditCheck::NotYet) core::ShowPrompt("WMS系统中出库单可能还未出库,不能审核");
+    return check == core::TAuditCheck::Passed;
 }
 
-bool TWMSImpl::IsStockOutDelivered(TDataSet& bill) {
+core::TAuditCheck TWMSImpl::IsStockOutDelivered(TDataSet& bill) {
     const std::string billId = core::FieldText(bill, "BillID");
     core::TQuery confirm("select order_id from G_Wms_EMS_StockOutConfirm where order_id=" +
                          core::QuotedStr(billId));
     if (confirm->RecordCount() == 0) {
         core::ShowPrompt("出库单号: " + billId + "暂无WMS出库单出库确认回传记录,需WMS系统推送数据");
-        return false;
+        return core::TAuditCheck::NotYet;
     }
-    return core::RunHostCommand("WMSEMSStockOutCancel", core::FieldText(bill, "StockOutID"));
+    // The client's refusal is the last word: the bill is confirmed shipped.
+    return core::RunHostCommand("WMSEMSStockOutCancel", core::FieldText(bill, "StockOutID"))
+               ? core::TAuditCheck::Passed
+               : core::TAuditCheck::Failed;
 }
 
 }  // namespace ems

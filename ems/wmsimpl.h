@@ -33,8 +33,9 @@ public:
     // The EMS order type code the client keeps for the pair, "" when it keeps none.
     std::string GetOrderTypeCode(const std::string& typeName, const std::string& type);
 
-    // True when the warehouse confirmed the stock-out bill and the client ran its host command for it.
-    bool IsStockOutDelivered(TDataSet& bill);
+    // Passed when the warehouse confirmed the stock-out bill and the client ran its host command for it;
+    // Failed when the client refused the command (its reply shown); NotYet without a confirmation.
+    core::TAuditCheck IsStockOutDelivered(TDataSet& bill);
     // QueryTradeStatus's step for one order, on the row of the order with its latest pushed step: the carrier
     // and waybill of a shipped order into the client's.
     void ApplyTradeDelivery(TDataSet& latest, core::TCarrierCodes& carriers);

@@ -7,9 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/exchange.h"
 #include "fuzz/reply_boxes.h"
 #include "platform/xml/xml.h"
-#include "ttx/servicelink.h"
+#include "ttx/protocol.h"
 
 namespace {
 
@@ -30,14 +31,21 @@ void AddRefusal(pugi::xml_node parent, std::size_t way) {
     }
 }
 
+// The senders' exchange on the reply, true when accepted.
+bool Accepted(const std::string& reply) {
+    core::TReply read;
+    return core::JudgeReply(
+               false, core::TPosted{.Text = reply}, ttx::ReplyForm(), ttx::request::Trade.ResponseLog,
+               [](const core::TReply& r) { return ttx::Verdict(r, ttx::request::Trade); },
+               read) == core::TOutcome::Accepted;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     forms::TRecordingApplication& app = fuzzing::FreshApplication();
     const std::string reply(reinterpret_cast<const char*>(data), size);
-    const bool accepted =
-        ttx::TServiceLink::CheckReply(ttx::request::Trade, core::TPosted{.Text = reply}, false);
-    fuzzing::CheckBoxes(app, accepted);
+    fuzzing::CheckBoxes(app, Accepted(reply));
 
     pugi::xml_document doc;
     if (!xml::LoadReply(reply, doc)) return 0;
@@ -45,9 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (deepest.last_child().type() == pugi::node_element) deepest = deepest.last_child();
     AddRefusal(deepest, size);
     app.boxes.clear();
-    if (ttx::TServiceLink::CheckReply(ttx::request::Trade, core::TPosted{.Text = xml::WriteRaw(doc)},
-                                      false) ||
-        app.boxes.size() != 1)
-        std::abort();
+    if (Accepted(xml::WriteRaw(doc)) || app.boxes.size() != 1) std::abort();
     return 0;
 }

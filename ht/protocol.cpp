@@ -106,46 +106,42 @@ std::string BuildSignedRequest(const std::string& partnerId, const std::string& 
     return body;
 }
 
-bool CheckReply(const core::TPosted& reply, const TRequestKind& kind, bool debug, const TTakeBusiness& take) {
-    // The business answer loaded once, for the flags that refuse in it (a business document sent as a text is
-    // no element of the reply) and for take.
-    pugi::xml_document business;
-    bool loaded = false;
-    try {
-        if (core::ShowTransportFailure(reply, debug, kind.LogCaption)) return false;
-        core::TReply read;
-        if (!core::ReadReply(reply.Text, read)) return false;
-        const std::string work = core::UrlDecode(read.Text);
-        if (debug) core::WriteDebugLog({kind.LogCaption, work});
+const core::TReplyForm& ReplyForm() {
+    static const core::TReplyForm form{
+        .Envelope = "response",
+        .Work = [](const std::string& text) { return core::UrlDecode(text); },
+    };
+    return form;
+}
 
-        // Besides the text's first flag, every flag counts, wherever it stands and however it is written.
-        TRefusingFlags flags;
-        read.Document.traverse(flags);
-        const std::string flag = TextBetween(work, "<flag>", "</flag>");
-        if (text::FindText(flag, "FAILURE") != std::string::npos || flags.Outside) {
-            core::ShowPrompt(core::Screenful(std::string(kind.FailureWord) + "失败, 错误信息: " +
-                                             TextBetween(work, "<errorCode>", "</errorCode>")));
-            return false;
-        }
-        // Percent-encoded bizData comes out of the decoding above as UTF-8; bizData sent as plain XML was
-        // converted with the whole reply already, and converting it again would garble every run of its
-        // bytes that happens to read as UTF-8.
-        std::string biz = TextBetween(work, "<bizData>", "</bizData>");
-        if (text::IsValidUtf8(biz)) biz = text::FromUtf8(biz);
-        biz = AsDocument(biz);
-        const bool refused = text::FindText(biz, "<flag>FAILURE</flag>") != std::string::npos || flags.Inside;
-        loaded = !refused && xml::LoadReply(text::ToUtf8(biz), business);
-        if (refused || (loaded && business.find_node(IsRefusingFlag))) {
-            core::ShowPrompt(core::Screenful(std::string(kind.FailureWord) + "失败, 错误码: " +
-                                             TextBetween(biz, "<errorCode>", "</errorCode>") + "错误信息: " +
-                                             TextBetween(biz, "<errorDescription>", "</errorDescription>")));
-            return false;
-        }
-    } catch (const std::exception&) {
-        return false;
+core::TVerdict Verdict(const core::TReply& reply, const TRequestKind& kind, pugi::xml_document* business) {
+    const std::string& work = reply.Text;
+    // Besides the text's first flag, every flag counts, wherever it stands and however it is written.
+    TRefusingFlags flags;
+    pugi::xml_node document = reply.Document;
+    document.traverse(flags);
+    const std::string flag = TextBetween(work, "<flag>", "</flag>");
+    if (text::FindText(flag, "FAILURE") != std::string::npos || flags.Outside)
+        return {.Refusal = core::Screenful(std::string(kind.FailureWord) + "失败, 错误信息: " +
+                                           TextBetween(work, "<errorCode>", "</errorCode>"))};
+    // Percent-encoded bizData comes out of the decoding above as UTF-8; bizData sent as plain XML was
+    // converted with the whole reply already, and converting it again would garble every run of its bytes
+    // that happens to read as UTF-8.
+    std::string biz = TextBetween(work, "<bizData>", "</bizData>");
+    if (text::IsValidUtf8(biz)) biz = text::FromUtf8(biz);
+    biz = AsDocument(biz);
+    // The business answer loaded once, for the flags that refuse in it (a business document sent as a text
+    // is no element of the reply) and for the caller.
+    pugi::xml_document loadedHere;
+    pugi::xml_document& loaded = business ? *business : loadedHere;
+    const bool refused = text::FindText(biz, "<flag>FAILURE</flag>") != std::string::npos || flags.Inside;
+    if (refused || (xml::LoadReply(text::ToUtf8(biz), loaded) && loaded.find_node(IsRefusingFlag))) {
+        loaded.reset();
+        return {.Refusal = core::Screenful(std::string(kind.FailureWord) + "失败, 错误码: " +
+                                           TextBetween(biz, "<errorCode>", "</errorCode>") + "错误信息: " +
+                                           TextBetween(biz, "<errorDescription>", "</errorDescription>"))};
     }
-    if (take && loaded) take(business);
-    return true;
+    return {.Accepted = true};
 }
 
 }  // namespace ht

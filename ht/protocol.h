@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "core/exchange.h"
 #include "core/wmsapi.h"
 
 namespace ht {
@@ -58,14 +59,17 @@ std::string BuildSignedRequest(const std::string& partnerId, const std::string& 
                                const std::string& msgType, const std::string& msgId,
                                const std::string& serviceVersion, const std::string& notifyUrl);
 
-// True when the service accepted the request. Shows a failed exchange's message, the outer refusal (with
-// its errorCode) or the refusal inside bizData (with its errorCode and errorDescription), each with false,
-// a refusal cut to a screenful (core::Screenful); a reply that cannot be read gives false without a
-// message. Any flag element whose text contains FAILURE, in any letter case, refuses: outside bizData as the
-// outer refusal, inside it (also in a business document sent as a text) as the business refusal. On
-// acceptance take, when given, reads the reply's bizData, loaded once for the check and the taking; a
-// bizData that does not load as a document is accepted and not taken. Errors inside take reach the caller.
-bool CheckReply(const core::TPosted& reply, const TRequestKind& kind, bool debug,
-                const TTakeBusiness& take = nullptr);
+// Every reply comes as a "response" document, and is read URL-decoded; one that cannot be read ends the
+// exchange silently.
+const core::TReplyForm& ReplyForm();
+
+// The verdict on a reply read in its form: the outer refusal (with its errorCode) or the refusal inside
+// bizData (with its errorCode and errorDescription), each cut to a screenful (core::Screenful); any other
+// reply accepts. Any flag element whose text contains FAILURE, in any letter case, refuses: outside bizData
+// as the outer refusal, inside it (also in a business document sent as a text) as the business refusal. On
+// acceptance the reply's bizData is loaded into business, when given, for the caller to take; a bizData
+// that does not load as a document is accepted and leaves business empty.
+core::TVerdict Verdict(const core::TReply& reply, const TRequestKind& kind,
+                       pugi::xml_document* business = nullptr);
 
 }  // namespace ht

@@ -1,5 +1,7 @@
 #include "ht/servicelink.h"
 
+#include "core/exchange.h"
+
 namespace ht {
 
 TSettings TSettings::Read() { return core::ReadSettings(kSettingKeys); }
@@ -12,7 +14,15 @@ core::TPosted TServiceLink::Post(const TRequestKind& kind, TDocument document) {
 }
 
 bool TServiceLink::Send(const TRequestKind& kind, TDocument document, bool debug, const TTakeBusiness& take) {
-    return CheckReply(Post(kind, std::move(document)), kind, debug, take);
+    const core::TPosted posted = Post(kind, std::move(document));
+    pugi::xml_document business;
+    core::TReply reply;
+    const core::TOutcome outcome = core::JudgeReply(
+        debug, posted, ReplyForm(), kind.LogCaption,
+        [&kind, &business](const core::TReply& read) { return Verdict(read, kind, &business); }, reply);
+    if (outcome != core::TOutcome::Accepted) return false;
+    if (take && business.document_element()) take(business);
+    return true;
 }
 
 }  // namespace ht

@@ -37,10 +37,11 @@ public:
     const TSettings& Settings() const { return settings_; }
     void SetSettings(TSettings settings) { settings_ = std::move(settings); }
 
-    // Posts the document as a request of the kind and checks the reply (CheckReply, which logs it while debug
-    // is set); true when the service accepted it, take then reading the reply's business answer when given.
-    // Only the reply check is guarded: errors of the body (an overlong document) and of take reach the
-    // caller. The document moves into the body.
+    // Posts the document as a request of the kind and runs the exchange (core::JudgeReply) in the HT form
+    // with the HT verdict, the reply logged while debug is set; true when the service accepted it, take then
+    // reading the reply's business answer when given and loaded. Only the reading of the reply is guarded:
+    // errors of the body (an overlong document) and of take reach the caller. The document moves into the
+    // body.
     bool Send(const TRequestKind& kind, TDocument document, bool debug, const TTakeBusiness& take = nullptr);
 
 private:

@@ -81,23 +81,26 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
     // A stock-taking bill never went to the service.
     const core::TBillCause cause = core::StockInCause(bill);
     if (cause == core::TBillCause::StockCount) return true;
-    if (IsStockInReceived(bill, cause)) return true;
-    core::ShowPrompt("百世汇通WMS系统该入库单可能还不是已收货状态,不能审核!");
-    return false;
+    const core::TAuditCheck check = IsStockInReceived(bill, cause);
+    if (check == core::TAuditCheck::NotYet)
+        core::ShowPrompt("百世汇通WMS系统该入库单可能还不是已收货状态,不能审核!");
+    return check == core::TAuditCheck::Passed;
 }
 
-bool TWMSImpl::IsStockInReceived(TDataSet& bill, const core::TBillCause& cause) {
+core::TAuditCheck TWMSImpl::IsStockInReceived(TDataSet& bill, const core::TBillCause& cause) {
     const TPushedStockIn& pushed = PushedStockIn(cause);
     const std::string billId = core::FieldText(bill, "BillID");
     core::TQuery stateQuery(pushed.stateSql + core::QuotedStr(billId));
     TDataSet& state = stateQuery.DataSet();
     if (state.IsEmpty()) {
         core::ShowPrompt("入库单号:" + billId + "暂无百世WMS补/退货单状态记录,需百世WMS系统推送数据");
-        return false;
+        return core::TAuditCheck::NotYet;
     }
-    if (core::FieldText(state, "asnStatus") != "FULFILLED") return false;
-    // The client books the received bill itself.
-    return core::RunHostCommand("WMSStockInCancel", core::FieldText(bill, "StockINID"));
+    if (core::FieldText(state, "asnStatus") != "FULFILLED") return core::TAuditCheck::NotYet;
+    // The client books the received bill itself; its refusal is the last word, the bill being received.
+    return core::RunHostCommand("WMSStockInCancel", core::FieldText(bill, "StockINID"))
+               ? core::TAuditCheck::Passed
+               : core::TAuditCheck::Failed;
 }
 
 }  // namespace ht

@@ -70,23 +70,25 @@ bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
     if (bill.IsEmpty()) return false;
     // A sales stock-out is audited with its sales order.
     if (core::StockOutCause(bill) == core::TBillCause::SalesStockOut) return true;
-    if (IsStockOutDelivered(bill)) return true;
-    core::ShowPrompt("百世汇通WMS系统中出库单可能还未出库,不能审核");
-    return false;
+    const core::TAuditCheck check = IsStockOutDelivered(bill);
+    if (check == core::TAuditCheck::NotYet) core::ShowPrompt("百世汇通WMS系统中出库单可能还未出库,不能审核");
+    return check == core::TAuditCheck::Passed;
 }
 
-bool TWMSImpl::IsStockOutDelivered(TDataSet& bill) {
+core::TAuditCheck TWMSImpl::IsStockOutDelivered(TDataSet& bill) {
     const std::string billId = core::FieldText(bill, "BillID");
     core::TQuery stateQuery("select orderStatus from G_Wms_HT_SalesOrder where orderCode=" +
                             core::QuotedStr(billId));
     TDataSet& state = stateQuery.DataSet();
     if (state.IsEmpty()) {
         core::ShowPrompt("出库单号:" + billId + "暂无百世WMS出库单状态记录,需百世WMS系统推送数据");
-        return false;
+        return core::TAuditCheck::NotYet;
     }
-    if (core::FieldText(state, "orderStatus") != "DELIVERED") return false;
-    // The client books the shipped bill itself.
-    return core::RunHostCommand("WMSStockOutCancel", core::FieldText(bill, "StockOutID"));
+    if (core::FieldText(state, "orderStatus") != "DELIVERED") return core::TAuditCheck::NotYet;
+    // The client books the shipped bill itself; its refusal is the last word, the bill being shipped.
+    return core::RunHostCommand("WMSStockOutCancel", core::FieldText(bill, "StockOutID"))
+               ? core::TAuditCheck::Passed
+               : core::TAuditCheck::Failed;
 }
 
 }  // namespace ht

@@ -53,12 +53,12 @@ private:
     std::string BuildAsnXml(TDataSet& header, TDataSet& lines, const core::TBillCause& cause);
     std::string BuildRmaXml(TDataSet& header, TDataSet& lines);
     bool SendStockInCancel(TDataSet& bill, const core::TBillCause& cause);
-    bool IsStockInReceived(TDataSet& bill, const core::TBillCause& cause);
+    core::TAuditCheck IsStockInReceived(TDataSet& bill, const core::TBillCause& cause);
 
     bool SendStockOut(TDataSet& header, TDataSet& lines);
     std::string BuildStockOutXml(TDataSet& header, TDataSet& lines);
     bool SendStockOutCancel(TDataSet& bill);
-    bool IsStockOutDelivered(TDataSet& bill);
+    core::TAuditCheck IsStockOutDelivered(TDataSet& bill);
 
     void ApplyTradeDelivery(TDataSet& state, core::TCarrierCodes& carriers);
 

@@ -1,8 +1,6 @@
 #include "sf/servicelink.h"
 
-#include "core/debuglog.h"
 #include "core/formcoding.h"
-#include "core/prompt.h"
 #include "core/query.h"
 #include "platform/text/text.h"
 
@@ -30,24 +28,23 @@ core::TPosted TServiceLink::Post(const TRequestKind& kind, const std::string& ut
 
 bool TServiceLink::Send(const TRequestKind& kind, const std::string& utf8Document, bool debug,
                         const std::function<void(const core::TReply&)>& take) {
+    return Ask(kind, utf8Document, debug, take) == core::TOutcome::Accepted;
+}
+
+core::TOutcome TServiceLink::Ask(const TRequestKind& kind, const std::string& utf8Document, bool debug,
+                                 const std::function<void(const core::TReply&)>& take) {
     const core::TPosted posted = Post(kind, utf8Document);
-    return core::Exchange(debug, posted, ReplyWords(), Check(kind), take);
+    return core::Ask(debug, posted, ReplyWords(), Check(kind), take);
 }
 
 TUploadReply TServiceLink::Upload(const TRequestKind& kind, const std::string& utf8Document, bool debug) {
-    const core::TPosted posted = Post(kind, utf8Document);
-    const core::TCheck check = Check(kind);
-    try {
-        if (core::ShowTransportFailure(posted, debug, check.ReplyCaption)) return TUploadReply::Unread;
-        core::TReply reply;
-        if (!core::ReadReply(posted.Text, reply)) return TUploadReply::Unread;
-        if (debug) core::WriteDebugLog({check.ReplyCaption, reply.Text});
-        if (core::IsAccepted(reply, ReplyWords(), check.Rule)) return TUploadReply::Accepted;
-        core::ShowPrompt(core::RefusalText(reply.Text, ReplyWords(), check));
-        return TUploadReply::Refused;
-    } catch (...) {
-        // An unreadable reply ends the attempt; the transport has logged it.
-        return TUploadReply::Unread;
+    switch (Ask(kind, utf8Document, debug)) {
+        case core::TOutcome::Accepted:
+            return TUploadReply::Accepted;
+        case core::TOutcome::Refused:
+            return TUploadReply::Refused;
+        default:
+            return TUploadReply::Unread;
     }
 }
 

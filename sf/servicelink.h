@@ -62,9 +62,11 @@ public:
     // composing the body reach the caller.
     bool Send(const TRequestKind& kind, const std::string& utf8Document, bool debug,
               const std::function<void(const core::TReply&)>& take = nullptr);
-    // Posts an upload dialog's document and reads the reply, logged after the kind's reply caption while
-    // debug is set, judged by its check's rule; a refusal is shown. Errors while composing the body reach
-    // the caller.
+    // Send, telling how the exchange ended: a caller that would say more than the exchange did asks it.
+    core::TOutcome Ask(const TRequestKind& kind, const std::string& utf8Document, bool debug,
+                       const std::function<void(const core::TReply&)>& take = nullptr);
+    // Posts an upload dialog's document and runs the exchange as Send does, nothing taken. Errors while
+    // composing the body reach the caller.
     TUploadReply Upload(const TRequestKind& kind, const std::string& utf8Document, bool debug);
 
 private:

@@ -44,14 +44,15 @@ bool TWMSImpl::SendStockInQuery(const TDataSet& bill, const core::TBillCause& ca
                      });
 }
 
-bool TWMSImpl::IsStockInReceived(const TDataSet& bill, const core::TBillCause& cause) {
-    // A refusal is no answer to the audit: the caller says the bill is not received.
+core::TAuditCheck TWMSImpl::IsStockInReceived(const TDataSet& bill, const core::TBillCause& cause) {
+    // A refusal is no answer to the audit, nor is a reply that cannot be read: the caller says the bill is
+    // not received. A failed exchange has said all there is.
     bool received = false;
-    return Link.Send(request::CheckStockIn(cause), BuildStockInQueryXml(bill), IsDebug,
-                     [&received](const core::TReply& reply) {
-                         received = reply.Contains("<STATUS>10</STATUS>");
-                     }) &&
-           received;
+    const core::TOutcome outcome = Link.Ask(
+        request::CheckStockIn(cause), BuildStockInQueryXml(bill), IsDebug,
+        [&received](const core::TReply& reply) { received = reply.Contains("<STATUS>10</STATUS>"); });
+    if (outcome == core::TOutcome::Failed) return core::TAuditCheck::Failed;
+    return received ? core::TAuditCheck::Passed : core::TAuditCheck::NotYet;
 }
 
 void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
@@ -84,11 +85,9 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
     // A stock count is the client's own business: the warehouse is not asked.
     if (cause == core::TBillCause::StockCount) return true;
     if (!WarehouseMapped(bill)) return false;
-    if (!IsStockInReceived(bill, cause)) {
-        core::ShowPrompt("顺丰WMS系统中入库单还未收货");
-        return false;
-    }
-    return true;
+    const core::TAuditCheck check = IsStockInReceived(bill, cause);
+    if (check == core::TAuditCheck::NotYet) core::ShowPrompt("顺丰WMS系统中入库单还未收货");
+    return check == core::TAuditCheck::Passed;
 }
 
 }  // namespace sf

@@ -41,13 +41,15 @@ bool TWMSImpl::SendStockOutQuery(const TDataSet& bill, const core::TBillCause& c
     });
 }
 
-bool TWMSImpl::IsStockOutDelivered(const TDataSet& bill, const core::TBillCause& cause) {
-    // A refusal is no answer to the audit: the caller says the bill is not shipped.
+core::TAuditCheck TWMSImpl::IsStockOutDelivered(const TDataSet& bill, const core::TBillCause& cause) {
+    // A refusal is no answer to the audit, nor is a reply that cannot be read: the caller says the bill is
+    // not shipped. A failed exchange has said all there is.
     bool shipped = false;
-    return Link.Send(
-               request::CheckStockOut(cause), BuildStockOutQueryXml(bill), IsDebug,
-               [&shipped](const core::TReply& reply) { shipped = reply.Contains("<STATUS>10</STATUS>"); }) &&
-           shipped;
+    const core::TOutcome outcome =
+        Link.Ask(request::CheckStockOut(cause), BuildStockOutQueryXml(bill), IsDebug,
+                 [&shipped](const core::TReply& reply) { shipped = reply.Contains("<STATUS>10</STATUS>"); });
+    if (outcome == core::TOutcome::Failed) return core::TAuditCheck::Failed;
+    return shipped ? core::TAuditCheck::Passed : core::TAuditCheck::NotYet;
 }
 
 void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
@@ -86,11 +88,9 @@ bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
     const core::TBillCause cause = core::StockOutCause(bill);
     // A sales stock-out ships as its sales order: the bill itself is not asked about.
     if (cause == core::TBillCause::SalesStockOut) return true;
-    if (!IsStockOutDelivered(bill, cause)) {
-        core::ShowPrompt("顺丰WMS系统中出库单还未出库");
-        return false;
-    }
-    return true;
+    const core::TAuditCheck check = IsStockOutDelivered(bill, cause);
+    if (check == core::TAuditCheck::NotYet) core::ShowPrompt("顺丰WMS系统中出库单还未出库");
+    return check == core::TAuditCheck::Passed;
 }
 
 }  // namespace sf

@@ -85,12 +85,12 @@ private:
     std::string BuildStockInQueryXml(const TDataSet& bill);
     void ReadStockInResult(const pugi::xml_document& reply);
     bool SendStockInQuery(const TDataSet& bill, const core::TBillCause& cause);
-    bool IsStockInReceived(const TDataSet& bill, const core::TBillCause& cause);
+    core::TAuditCheck IsStockInReceived(const TDataSet& bill, const core::TBillCause& cause);
     // stockoutquery.cpp
     std::string BuildStockOutQueryXml(const TDataSet& bill);
     void ReadStockOutResult(const pugi::xml_document& reply);
     bool SendStockOutQuery(const TDataSet& bill, const core::TBillCause& cause);
-    bool IsStockOutDelivered(const TDataSet& bill, const core::TBillCause& cause);
+    core::TAuditCheck IsStockOutDelivered(const TDataSet& bill, const core::TBillCause& cause);
 };
 
 // The refusals a submit runs on its lines (fields GoodsID, SKU, CustomerID), walked from the first row to the

@@ -62,6 +62,21 @@ std::string ElementText(const std::string& replyText, const std::string& name) {
     return end == std::string::npos ? std::string() : replyText.substr(from, end - from);
 }
 
+const core::TReplyForm& ReplyForm() {
+    static const core::TReplyForm form{
+        .Envelope = "Response", .TellUnreadable = true, .TransportTells = true};
+    return form;
+}
+
+core::TVerdict Verdict(const core::TReply& reply, const TRequestKind& kind) {
+    if (!IsRefusal(reply)) return {.Accepted = true};
+    return {.Refusal = RefusalMessage(kind, reply.Text)};
+}
+
+core::TVerdict Verdict(const core::TReply& reply, const TQueryKind& kind) {
+    return {.Accepted = HoldsAnswer(reply, kind.Answer)};
+}
+
 bool IsRefusal(const core::TReply& reply) {
     if (text::FindText(reply.Text, "<Success>false</Success>") != std::string::npos) return true;
     // find_node walks the tree in a loop.

@@ -54,6 +54,18 @@ extern const TQueryKind OrderShipments;
 extern const TQueryKind BillShipments;
 }  // namespace request
 
+// Every reply comes as a "Response" document; one that cannot be read is told as "异常：" + why, and the
+// transport has told a failed post (an empty reply is one).
+const core::TReplyForm& ReplyForm();
+
+// The verdict on a document request's reply: refused, with the kind's refusal message, when it is a
+// refusal (IsRefusal); otherwise accepted, whatever else it holds.
+core::TVerdict Verdict(const core::TReply& reply, const TRequestKind& kind);
+
+// The verdict on a query's reply: accepted once it holds the kind's answer (HoldsAnswer); otherwise refused
+// with no box: the answer is not there yet, or the query was refused.
+core::TVerdict Verdict(const core::TReply& reply, const TQueryKind& kind);
+
 // True when the reply refuses: any of its Success elements, at any depth, holds "false" (blanks, letter case
 // and attributes aside, CDATA read as text), or its text holds "<Success>false</Success>". The tree is walked
 // without recursion: a reply may be nested as deep as it likes.

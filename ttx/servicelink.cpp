@@ -3,18 +3,11 @@
 #include <exception>
 #include <optional>
 
-#include "core/debuglog.h"
 #include "core/formcoding.h"
 #include "core/prompt.h"
 #include "core/query.h"
 
 namespace ttx {
-namespace {
-
-// True when the post brought no reply to read: a failed exchange (shown by the transport) or an empty reply.
-bool NoReply(const core::TPosted& posted) { return posted.Failed || posted.Text.empty(); }
-
-}  // namespace
 
 TSettings TSettings::Read() { return core::ReadSettings(kSettingKeys); }
 
@@ -33,21 +26,11 @@ core::TPosted TServiceLink::Post(const TRequestKind& kind, const std::string& do
 }
 
 bool TServiceLink::Send(const TRequestKind& kind, const std::string& document, bool debug) {
-    return CheckReply(kind, Post(kind, document), debug);
-}
-
-bool TServiceLink::CheckReply(const TRequestKind& kind, const core::TPosted& posted, bool debug) {
-    if (NoReply(posted)) return false;
-    try {
-        core::TReply reply;
-        core::ReadReplyOrThrow(posted.Text, reply);
-        if (debug) core::WriteDebugLog({kind.ResponseLog, reply.Text});
-        if (!IsRefusal(reply)) return true;
-        core::ShowPrompt(RefusalMessage(kind, reply.Text));
-    } catch (const std::exception& e) {
-        core::ShowPrompt(std::string("异常：") + e.what());
-    }
-    return false;
+    core::TReply reply;
+    return core::JudgeReply(
+               debug, Post(kind, document), ReplyForm(), kind.ResponseLog,
+               [&kind](const core::TReply& read) { return Verdict(read, kind); },
+               reply) == core::TOutcome::Accepted;
 }
 
 std::optional<core::TPosted> TServiceLink::PostQuery(const TQueryKind& kind, const std::string& wareHouse,
@@ -67,19 +50,24 @@ TAnswer TServiceLink::Query(const TQueryKind& kind, const std::string& wareHouse
                             bool debug, const std::function<void(const core::TReply&)>& take) {
     const std::optional<core::TPosted> posted = PostQuery(kind, wareHouse, id);
     if (!posted) return TAnswer::Refused;
-    if (NoReply(*posted)) return TAnswer::Unread;
-    TAnswer answer = TAnswer::Unread;
+    if (!posted->Failed && posted->Text.empty()) return TAnswer::Empty;
+    core::TReply reply;
+    switch (core::JudgeReply(
+        debug, *posted, ReplyForm(), kind.ResponseLog,
+        [&kind](const core::TReply& read) { return Verdict(read, kind); }, reply)) {
+        case core::TOutcome::Accepted:
+            break;
+        case core::TOutcome::Refused:
+            return TAnswer::Missing;
+        default:
+            return TAnswer::Unread;
+    }
     try {
-        core::TReply reply;
-        core::ReadReplyOrThrow(posted->Text, reply);
-        if (debug) core::WriteDebugLog({kind.ResponseLog, reply.Text});
-        if (!HoldsAnswer(reply, kind.Answer)) return TAnswer::Missing;
-        answer = TAnswer::Found;
         take(reply);
     } catch (const std::exception& e) {
         core::ShowPrompt(std::string("异常：") + e.what());
     }
-    return answer;
+    return TAnswer::Found;
 }
 
 }  // namespace ttx

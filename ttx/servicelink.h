@@ -32,8 +32,9 @@ inline constexpr core::TSettingKey<TSettings> kSettingKeys[] = {
 enum class TAnswer {
     Found,    // the reply holds the answer, which take has read
     Missing,  // the reply was read and holds none: not there yet, or a refusal
-    Unread,   // no reply to read: a failed exchange or an empty reply (both shown by the transport), or a
-              // reply that does not load (shown as "异常：" + why)
+    Empty,    // the service answered with nothing at all; nothing was shown
+    Unread,   // a failed exchange (shown by the transport), or a reply that does not load or is no reply of
+              // the service (shown as "异常：" + why): the box shown is all that is known
     Refused,  // never asked: a header value the query cannot send, named in its box; the operation ends
 };
 
@@ -46,13 +47,12 @@ public:
     // asks.
     core::TWMSAPI::TKeptConnection KeepConnection() { return core::TWMSAPI::TKeptConnection(api_); }
 
-    // Posts the document (UTF-8) under the kind's subject and checks the reply: false for a failed exchange
-    // (the transport has told the user) and for an empty reply, after "异常：" + why for one that is not XML,
-    // after the kind's refusal message for a refusal; otherwise true. While debug is on, the reply text is
-    // logged after the kind's caption.
+    // Posts the document (UTF-8) under the kind's subject and runs the exchange (core::JudgeReply) in the
+    // TTX form with the kind's verdict: false for a failed exchange (the transport has told the user) and
+    // for an empty reply, after "异常：" + why for one that is not XML or no reply of the service, after the
+    // kind's refusal message for a refusal; otherwise true. While debug is on, the reply text is logged
+    // after the kind's caption.
     bool Send(const TRequestKind& kind, const std::string& document, bool debug);
-    // Send's check of what the post brought.
-    static bool CheckReply(const TRequestKind& kind, const core::TPosted& posted, bool debug);
 
     // Asks under the kind's subject for the owner's warehouse and id, with headers only, and checks the
     // reply: once it holds the kind's answer (and is no refusal), take reads it. While debug is on, a reply

@@ -51,7 +51,7 @@ TAnswer TWMSImpl::QueryReceipts(TDataSet& bill) {
                            }
                        }
                    });
-    return answer == TAnswer::Unread ? TAnswer::Missing : answer;
+    return answer == TAnswer::Empty ? TAnswer::Missing : answer;
 }
 
 void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
@@ -65,7 +65,8 @@ void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
     if (posted != "1" && !text::SameText(posted, "true")) return;
     if (RefuseUnmappedWarehouse(bill)) return;
     const TAnswer answer = QueryReceipts(bill);
-    if (answer == TAnswer::Refused) return;
+    // After a failure its box is all there is to say: no state was read.
+    if (answer == TAnswer::Refused || answer == TAnswer::Unread) return;
 
     core::TResultContent content;
     content.caption = StockInLayout().CaptionFor(core::StockInCause(bill));
@@ -89,7 +90,7 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
     if (RefuseUnmappedWarehouse(bill)) return false;
     if (core::StockInCause(bill) == core::TBillCause::StockCount) return true;
     const TAnswer answer = QueryReceipts(bill);
-    if (answer == TAnswer::Refused) return false;
+    if (answer == TAnswer::Refused || answer == TAnswer::Unread) return false;
     if (answer == TAnswer::Missing) {
         core::ShowPrompt("WMS系统该入库单可能还未收货状态,不能入库审核!");
         return false;

@@ -60,7 +60,7 @@ TAnswer TWMSImpl::QueryShipments(TDataSet& row, const std::string& idSource) {
                 }
             }
         });
-    return answer == TAnswer::Unread ? TAnswer::Missing : answer;
+    return answer == TAnswer::Empty ? TAnswer::Missing : answer;
 }
 
 void TWMSImpl::QueryTradeStatus(std::string tradeIds) {
@@ -134,7 +134,8 @@ void TWMSImpl::TrackTradeStatus(std::int32_t tradeId) {
     if (order.RecordCount() <= 0) return;
     if (RefuseUnmappedWarehouse(order)) return;
     const TAnswer answer = QueryShipments(order, "1");
-    if (answer == TAnswer::Refused) return;
+    // After a failure its box is all there is to say: no state was read.
+    if (answer == TAnswer::Refused || answer == TAnswer::Unread) return;
     ShowShipment("销售出库查询", answer == TAnswer::Found, order, core::FieldText(order, "TradeNo"));
 }
 

@@ -58,7 +58,7 @@ public:
 
 private:
     // The receipt of the bill (BillID, WMSWarehouseCode) into the receipt fields and lines: Found, Refused,
-    // or Missing (also for a reply not read).
+    // Unread (its box shown is the only word), or Missing (also for an empty reply).
     TAnswer QueryReceipts(TDataSet& bill);
     // The receipt QueryReceipts read and one of its lines into the confirmation tables. Database errors reach
     // the caller.
@@ -66,7 +66,8 @@ private:
     void InsertStockInConfirmDetail(const TStockInDetails& line);
 
     // The shipment of the order (idSource "1": TradeNo) or stock-out bill (BillID) at WMSWarehouseCode into
-    // the shipment fields and lines: Found, Refused, or Missing (also for a reply not read).
+    // the shipment fields and lines: Found, Refused, Unread (its box shown is the only word), or Missing
+    // (also for an empty reply).
     TAnswer QueryShipments(TDataSet& row, const std::string& idSource);
     // Writes carrier and waybill of the shipped order of the row (TradeID, TradeNo, WMSWarehouseCode); false
     // when its query is refused.

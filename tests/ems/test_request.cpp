@@ -75,7 +75,7 @@ TEST_F(EmsRequest, AnEmptyKeyValueSignsTheContentAlone) {
 
 TEST_F(EmsRequest, TheReplyDecidesAndTellsWhy) {
     const std::string prefix = "订单申请失败, 错误码: ";
-    const std::vector<support::TReplyCase> cases = {
+    std::vector<support::TReplyCase> cases = {
         {"success", fake::EmsReply(fake::EmsAnswer::Success), true, {}},
         {"code and reason",
          fake::EmsReply(fake::EmsAnswer::Failure, "E12", "仓库不存在"),
@@ -166,6 +166,9 @@ TEST_F(EmsRequest, TheReplyDecidesAndTellsWhy) {
          false,
          {"[提示] " + prefix + "E17错误信息: &lt;QXError&gt;busy"}},
     };
+    // A page that is not the service's reply reads as one that cannot be read: no box, however it is worded.
+    for (const support::TForeignPage& page : support::ForeignPages("response", "<success>T</success>"))
+        cases.push_back({page.name, page.body, false, {}});
     support::RunReplyCases(h, service,
                            {.seed = [this] { h.Exec("update G_Trade_TradeList set bWmsPost=0"); },
                             .run = [this] { return h->SubmitTrade(1); },

@@ -229,12 +229,8 @@ TEST_F(EmsStates, AuditsAskTheClientOnceTheWarehouseConfirmed) {
                       {"no bill", 99, "1", false, {}, false},
                       {"passes at once", k.passing, "1", true, {}, false},
                       {"confirmed, the client agrees", 2, "1", true, {}, true},
-                      {"confirmed, the client refuses",
-                       2,
-                       "单据已审核",
-                       false,
-                       {"[提示] 单据已审核", k.refusal},
-                       true},
+                      // The warehouse confirmed the bill: the client's refusal is the only word.
+                      {"confirmed, the client refuses", 2, "单据已审核", false, {"[提示] 单据已审核"}, true},
                       {"no confirmation", 1, "1", false, {k.missing, k.refusal}, false},
                   });
     }

@@ -473,6 +473,19 @@ TEST_F(HtGoods, ARefusedOrFailedUploadKeepsTheDialogOpenAndStoresNothing) {
                   forms::mrNone);
         EXPECT_EQ(Boxes(), std::vector<std::string>{httest::Box(c.box)});
     }
+    // A page that is not the service's reply is one that cannot be read, however it is worded: no box.
+    for (const support::TForeignPage& page : support::ForeignPages("response", "<flag>SUCCESS</flag>")) {
+        SCOPED_TRACE(page.name);
+        h.App().boxes.clear();
+        service.PushBody(page.body);
+        EXPECT_EQ(GoodsDialog("btnAddGoods",
+                              [](forms::TForm& d) {
+                                  Scan(d, "690173");
+                                  Press(d, "btnSubmit");
+                              }),
+                  forms::mrNone);
+        EXPECT_TRUE(Boxes().empty());
+    }
     // A redirect is no answer, whatever its body says.
     h.App().boxes.clear();
     service.Push(support::Redirect(fake::HtReply(fake::HtAnswer::Success)));
@@ -660,6 +673,18 @@ TEST_F(HtStock, RefusalsAndTransportFailuresAreShownAndNoListOpens) {
     service.Push(fake::HtAnswer::NotXml);
     Query();
     EXPECT_TRUE(Boxes().empty()) << "an unreadable answer ends the query silently";
+    // So does a page that is not the service's reply, however it is worded.
+    for (const support::TForeignPage& page :
+         support::ForeignPages("response",
+                               "<flag>SUCCESS</flag><bizData><GetProductInventoryResponse><products><product>"
+                               "<skuCode>690173</skuCode><normalQuantity>5</normalQuantity></product>"
+                               "</products></GetProductInventoryResponse></bizData>")) {
+        SCOPED_TRACE(page.name);
+        service.PushBody(page.body);
+        Query();
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_TRUE(dialogs.empty());
+    }
     // A redirect is no answer, whatever its body says.
     service.Push(support::Redirect(
         fake::HtInventoryReply({{.skuCode = "690173", .normalQuantity = "5", .defectiveQuantity = "0"}})));

@@ -20,7 +20,7 @@ const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 class HtReply : public HtClient {};
 
 TEST_F(HtReply, TheReplyDecidesTheSubmit) {
-    const std::vector<support::TReplyCase> cases = {
+    std::vector<support::TReplyCase> cases = {
         {"success", fake::HtReply(HtAnswer::Success), true, {}},
         {"outer refusal shows the code only",
          fake::HtReply(HtAnswer::Failure, "E100", "库存不足"),
@@ -162,6 +162,9 @@ TEST_F(HtReply, TheReplyDecidesTheSubmit) {
          false,
          {"[提示] 销售订单申请失败, 错误信息: E9<QXError>busy"}},
     };
+    // A page that is not the service's reply reads as one that cannot be read, however it is worded.
+    for (const support::TForeignPage& page : support::ForeignPages("response", "<flag>SUCCESS</flag>"))
+        cases.push_back({page.name, page.body, false, {}});
     support::RunReplyCases(h, service,
                            {.seed = [this] { httest::SeedOrder(h); },
                             .run = [this] { return h->SubmitTrade(1); },

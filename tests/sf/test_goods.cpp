@@ -161,7 +161,8 @@ TEST_F(SfGoods, RepliesDecideStatusAndWhetherTheDialogCloses) {
         int result;
         const char* box;     // nullptr: none
         const char* status;  // the list's status column; nullptr: no row
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {fake::SfRefusal("E01", "商品重复"), forms::mrOk, "上传商品资料失败, 错误码: E01 错误描述: 商品重复",
          "同步失败"},
         {fake::SfRefusalWithoutTexts(), forms::mrOk, "上传商品资料失败, 错误码:  错误描述: ", "同步失败"},
@@ -174,6 +175,9 @@ TEST_F(SfGoods, RepliesDecideStatusAndWhetherTheDialogCloses) {
         {support::Redirect(fake::SfSuccess().body), forms::mrNone, "获取接口发生异常: HTTP/1.1 302 Found",
          nullptr},
     };
+    // A page that is not the service's reply is one that cannot be read, however it is worded.
+    for (const support::TForeignPage& page : support::ForeignPages("Response", "<returnFlag>1</returnFlag>"))
+        cases.push_back({fake::Answer(200, page.body), forms::mrNone, nullptr, nullptr});
     for (auto& c : cases) {
         SCOPED_TRACE(c.box ? c.box : c.answer.body);
         h.Exec("delete from G_Wms_SF_Bas_SKU");

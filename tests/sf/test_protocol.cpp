@@ -78,7 +78,7 @@ struct ReplyCase {
 };
 
 TEST_F(SfProtocol, ReplyTable) {
-    const std::vector<ReplyCase> cases = {
+    std::vector<ReplyCase> cases = {
         {"flag 1", fake::SfSuccess(), true, {}},
         {"flag 1 with a code",
          fake::SfXml("<returnFlag>1</returnFlag><returnCode>0009</returnCode>"),
@@ -178,6 +178,9 @@ TEST_F(SfProtocol, ReplyTable) {
          false,
          {Box("获取接口发生异常: HTTP/1.1 500 Internal Server Error")}},
     };
+    // A page that is not the service's reply reads as one that cannot be read: no box, however it is worded.
+    for (const support::TForeignPage& page : support::ForeignPages("Response", "<returnFlag>1</returnFlag>"))
+        cases.push_back({page.name, fake::Answer(200, page.body), false, {}});
     int id = 0;
     for (const ReplyCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -215,6 +215,18 @@ TEST_F(SfSupplier, RefusalsKeepTheDialogOpen) {
         EXPECT_EQ(h.BoxTexts(), Names{"[提示] 上传供应商资料失败, 错误码: E9 错误描述: 无效"});
         EXPECT_EQ(h.Count("select * from G_Wms_SF_Bas_Customer"), 0);
     }
+    // A page that is not the service's reply is one that cannot be read, however it is worded: no box, the
+    // dialog stays open.
+    for (const support::TForeignPage& page :
+         support::ForeignPages("Response", "<returnFlag>1</returnFlag>")) {
+        SCOPED_TRACE(page.name);
+        h.App().boxes.clear();
+        sf.Push(fake::Answer(200, page.body));
+        Click("btnAddProvider");
+        EXPECT_EQ(uploadResult, forms::mrNone);
+        EXPECT_EQ(h.BoxTexts(), Names{});
+        EXPECT_EQ(h.Count("select * from G_Wms_SF_Bas_Customer"), 0);
+    }
     // A redirect is no answer, whatever its body says.
     h.App().boxes.clear();
     sf.Push(support::Redirect(fake::SfSuccess().body));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/http/http.h"
 #include "tests/support/fake_http.h"
@@ -38,6 +39,44 @@ inline constexpr const char* kMarkerBeforeWords =
 
 // An acceptance with a NUL byte behind it: no XML as a whole, though cut at its NUL it would accept.
 inline std::string BeforeNul(const std::string& acceptance) { return acceptance + std::string(1, '\0'); }
+
+// A well-formed document that is no reply of the service: what a proxy or a portal answers in its place, or
+// another service's answer. root: its document element.
+struct TForeignPage {
+    const char* name;
+    std::string body;
+    std::string root;
+};
+
+// The foreign pages every provider's reply table holds, for a service whose replies come as `envelope`
+// documents and accept with `acceptance` (the service's words, ASCII): an HTML5 login page that happens to be
+// well-formed XML, an XHTML page with its namespace, the words of acceptance under a root that differs from
+// the envelope in letter case only, and a whole acceptance inside an HTML page.
+inline std::vector<TForeignPage> ForeignPages(const std::string& envelope, const std::string& acceptance) {
+    std::string other = envelope;
+    for (char& c : other)
+        c = static_cast<char>(c >= 'a' && c <= 'z'   ? c - 'a' + 'A'
+                              : c >= 'A' && c <= 'Z' ? c - 'A' + 'a'
+                                                     : c);
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    return {
+        {"an HTML5 login page",
+         "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"/><title>Sign in</title></head>"
+         "<body><form action=\"/login\" method=\"post\"><input name=\"user\"/>"
+         "<input type=\"password\" name=\"password\"/><button type=\"submit\">Sign in</button></form></body>"
+         "</html>",
+         "html"},
+        {"an XHTML page",
+         decl +
+             "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Proxy authentication required</title>"
+             "</head><body><p>Please sign in.</p></body></html>",
+         "html"},
+        {"the words of acceptance in another document",
+         decl + "<" + other + ">" + acceptance + "</" + other + ">", other},
+        {"an acceptance inside an HTML page",
+         "<html><body><" + envelope + ">" + acceptance + "</" + envelope + "></body></html>", "html"},
+    };
+}
 
 // A redirect elsewhere on the service's host (302 Found unless told otherwise) whose body is a reply (UTF-8).
 inline fake::Answer Redirect(std::string body, int status = 302) {

@@ -163,8 +163,12 @@ TEST_F(TtxGoods, ARefusalKeepsTheDialogOpenAndStoresNothing) {
 }
 
 TEST_F(TtxGoods, AnUploadIsRefusedByAFalseSuccessAnywhereInTheReply) {
-    for (const support::TReplyCase& c :
-         ttxtest::SuccessReplies("[提示] 商品信息同步接口失败, 错误码: E9错误信息: 拒绝")) {
+    std::vector<support::TReplyCase> cases =
+        ttxtest::SuccessReplies("[提示] 商品信息同步接口失败, 错误码: E9错误信息: 拒绝");
+    // A page that is not the service's reply is one that cannot be read, however it is worded.
+    for (const support::TForeignPage& page : support::ForeignPages("Response", "<Success>true</Success>"))
+        cases.push_back({page.name, page.body, false, {ttxtest::NotTheService(page.root)}});
+    for (const support::TReplyCase& c : cases) {
         SCOPED_TRACE(c.name);
         h.Exec("delete from G_Wms_TTX_GoodsInfo");
         h.App().boxes.clear();

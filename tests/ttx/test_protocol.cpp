@@ -95,7 +95,7 @@ TEST_F(TtxClient, TheSendersReadEveryKindOfReply) {
          false,
          {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
     };
-    const std::vector<support::TReplyCase> orderCases = {
+    std::vector<support::TReplyCase> orderCases = {
         {"success", fake::TtxSuccess(), true, {}},
         {"no Success element", decl + "<Response><Code>0</Code></Response>", true, {}},
         {"order refusal",
@@ -152,6 +152,9 @@ TEST_F(TtxClient, TheSendersReadEveryKindOfReply) {
          {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
         {"empty body", "", false, {}},
     };
+    // A page that is not the service's reply reads as one that cannot be read, however it is worded.
+    for (const support::TForeignPage& page : support::ForeignPages("Response", "<Success>true</Success>"))
+        orderCases.push_back({page.name, page.body, false, {ttxtest::NotTheService(page.root)}});
     const auto seed = [this] { ttxtest::Seed(h); };
     support::RunReplyCases(h, service,
                            {.seed = seed,
@@ -329,30 +332,64 @@ TEST_F(TtxClient, AHeaderValueWithAControlCharacterIsNeverSent) {
     }
 }
 
-// Unlike a refused header, a failed query is a query without an answer: the operation goes on to say so.
-TEST_F(TtxClient, AFailedQueryIsAQueryWithoutAnAnswer) {
+// After a failed query, or one whose reply cannot be read, its box is the only word: no state nobody
+// reported is told, nothing is stored and the client is asked nothing. The status batch says so for each
+// order and goes on.
+TEST_F(TtxClient, AFailedQueryEndsWithItsBoxAlone) {
     h.Exec(
         "update G_Stock_StockIN set bWmsPost=1;"
         "insert into G_Trade_TradeList(TradeID, TradeNo, WarehouseID) values(2, 'T-002', 3)");
-    h.SetCfg("TTXWMSURL", "http://127.0.0.1:" + std::to_string(fake::ClosedPort()) + "/ttx");
-    h.Init();
-    const auto failures = [this] {
-        std::vector<std::string> texts;
-        for (const std::string& box : h.BoxTexts())
-            texts.push_back(box.rfind("[提示] 接口发生异常：", 0) == 0 ? "failure" : box);
-        return texts;
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        size_t boxes;  // the failure's box once per query
+    } operations[] = {
+        {"stock-in audit", [this] { EXPECT_FALSE(h->CheckStockInAudit(1)); }, 1},
+        {"stock-in status", [this] { h->QueryStockInStatus(1); }, 1},
+        {"stock-out audit", [this] { EXPECT_FALSE(h->CheckStockOutAudit(1)); }, 1},
+        {"stock-out status", [this] { h->QueryStockOutStatus(1); }, 1},
+        {"order track", [this] { h->TrackTradeStatus(1); }, 1},
+        {"order delivery", [this] { EXPECT_FALSE(h->DeliverTrade(1)); }, 1},
+        {"order status batch", [this] { h->QueryTradeStatus("1,2"); }, 2},
     };
-
-    EXPECT_FALSE(h->CheckStockInAudit(1));
-    EXPECT_EQ(failures(),
-              (std::vector<std::string>{"failure", "[提示] WMS系统该入库单可能还未收货状态,不能入库审核!"}));
-    h.App().boxes.clear();
-    h->QueryStockInStatus(1);
-    ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(support::Values(dialogs[0]).back(), "未收货");
-    h.App().boxes.clear();
-    h->QueryTradeStatus("1,2");
-    EXPECT_EQ(failures(), (std::vector<std::string>{"failure", "failure"}));
+    const std::string closed = "http://127.0.0.1:" + std::to_string(fake::ClosedPort()) + "/ttx";
+    const struct {
+        const char* name;
+        std::function<void(size_t queries)> prepare;
+        std::string box;  // the start of the failure's box
+    } failures[] = {
+        {"no connection", [&](size_t) { h.SetCfg("TTXWMSURL", closed); }, "[提示] 接口发生异常："},
+        {"a reply that is not XML",
+         [this](size_t queries) {
+             h.SetCfg("TTXWMSURL", service.Url());
+             for (size_t i = 0; i < queries; ++i) service.Push("Service Unavailable");
+         },
+         "[提示] 异常：返回的信息不是有效的 XML 文档"},
+        {"a page that is not the service's",
+         [this](size_t queries) {
+             h.SetCfg("TTXWMSURL", service.Url());
+             for (size_t i = 0; i < queries; ++i)
+                 service.Push(support::ForeignPages("Response", "").at(0).body);
+         },
+         ttxtest::NotTheService("html")},
+    };
+    for (const auto& f : failures) {
+        for (const auto& op : operations) {
+            SCOPED_TRACE(std::string(f.name) + ", " + op.name);
+            f.prepare(op.boxes);
+            h.Init();
+            h.App().boxes.clear();
+            dialogs.clear();
+            const size_t before = h.Db().Statements().size();
+            op.run();
+            const std::vector<std::string> boxes = h.BoxTexts();
+            EXPECT_EQ(boxes.size(), op.boxes);
+            for (const std::string& box : boxes) EXPECT_EQ(box.rfind(f.box, 0), 0u) << box;
+            EXPECT_TRUE(dialogs.empty());
+            EXPECT_EQ(support::WritesSince(h.Db(), before), std::vector<std::string>{});
+            EXPECT_TRUE(h.Db().HostCommands().Commands().empty());
+        }
+    }
 }
 
 TEST(TtxProtocol, TheTransportLogsAlwaysAndTheDocumentsOnlyWithTheSwitchOn) {

@@ -84,15 +84,14 @@ TEST_F(TtxStockInQuery, TwoReceiptsAndTheNotFoundForm) {
     service.Http().Push(fake::Answer(500, ""));
     h->QueryStockInStatus(1);
 
-    ASSERT_EQ(dialogs.size(), 3u);
+    // The failed query's box is its only word: no form tells a state nobody reported.
+    ASSERT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(support::Values(dialogs[0]),
               (std::vector<std::string>{"ZMBN01", "HZ01", "RK-001B", "2026-03-05", "已收货"}));
     EXPECT_EQ(dialogs[0].rows.size(), 2u);
-    for (size_t i : {1u, 2u}) {
-        EXPECT_EQ(support::Values(dialogs[i]),
-                  (std::vector<std::string>{"ZMBN01", "HZ01", "RK-001", "", "未收货"}));
-        EXPECT_TRUE(dialogs[i].rows.empty());
-    }
+    EXPECT_EQ(support::Values(dialogs[1]),
+              (std::vector<std::string>{"ZMBN01", "HZ01", "RK-001", "", "未收货"}));
+    EXPECT_TRUE(dialogs[1].rows.empty());
     EXPECT_EQ(h.App().boxes.size(), 1u) << "the failed query tells of itself once";
 }
 

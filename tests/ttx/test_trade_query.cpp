@@ -333,10 +333,9 @@ TEST_F(TtxTradeQuery, AnAnswerThatCannotBeReadIsShown) {
     h->TrackTradeStatus(1);
     h->TrackTradeStatus(1);
     h->TrackTradeStatus(1);
-    ASSERT_EQ(dialogs.size(), 3u);
+    // What could not be read shows no shipment state: its box is the only word.
+    ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].rows, (Rows{{"A-11", "西湖龙井", "2", "可用"}}));
-    EXPECT_EQ(support::Values(dialogs[1]).back(), "未出库");
-    EXPECT_EQ(support::Values(dialogs[2]).back(), "未出库");
     EXPECT_EQ(h.BoxTexts(), (std::vector<std::string>{"[提示] 异常：出库货品缺少 ItemCount 元素",
                                                       "[提示] 异常：返回的信息不是有效的 XML 文档",
                                                       "[提示] 异常：返回的信息不是有效的 XML 文档"}));

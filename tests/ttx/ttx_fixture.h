@@ -124,6 +124,11 @@ inline std::vector<support::TReplyCase> SuccessReplies(const std::string& refusa
     };
 }
 
+// The box of a reply that is no reply of the service: a document under the root `root`.
+inline std::string NotTheService(const std::string& root) {
+    return "[提示] 异常：返回的信息不是WMS接口的应答, 其根元素为 " + root;
+}
+
 // The two settings of the tests, the service at url.
 inline void SetService(support::PluginHost& h, const std::string& url) {
     h.SetCfg("TTXWMSURL", url);
