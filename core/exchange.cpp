@@ -8,6 +8,13 @@
 #include "platform/xml/xml.h"
 
 namespace core {
+namespace {
+
+// What a reply that cannot be read says where its provider tells it: also a document under another root,
+// such as a portal's login page, which is no reply of the service however well formed it is.
+constexpr const char* kUnreadable = "返回的信息不是有效的 XML 文档";
+
+}  // namespace
 
 bool ReadReply(const std::string& reply, TReply& out) {
     out.Document.reset();
@@ -17,7 +24,7 @@ bool ReadReply(const std::string& reply, TReply& out) {
 }
 
 void ReadReplyOrThrow(const std::string& reply, TReply& out) {
-    if (!ReadReply(reply, out)) throw std::runtime_error("返回的信息不是有效的 XML 文档");
+    if (!ReadReply(reply, out)) throw std::runtime_error(kUnreadable);
 }
 
 std::string ReplyText(const std::string& reply) {
@@ -66,9 +73,7 @@ TOutcome JudgeReply(bool debug, const TPosted& posted, const TReplyForm& form, c
     try {
         ReadReplyOrThrow(posted.Text, reply);
         const pugi::xml_node root = reply.Document.document_element();
-        if (!xml::NodeNameIs(root, form.Envelope.c_str()))
-            throw std::runtime_error(
-                Screenful("返回的信息不是WMS接口的应答, 其根元素为 " + text::FromUtf8(root.name())));
+        if (!xml::NodeNameIs(root, form.Envelope.c_str())) throw std::runtime_error(kUnreadable);
         if (form.Work) reply.Text = form.Work(reply.Text);
         if (debug) WriteDebugLog({caption, reply.Text});
         TVerdict verdict = judge(reply);

@@ -167,7 +167,7 @@ TEST_F(TtxGoods, AnUploadIsRefusedByAFalseSuccessAnywhereInTheReply) {
         ttxtest::SuccessReplies("[提示] 商品信息同步接口失败, 错误码: E9错误信息: 拒绝");
     // A page that is not the service's reply is one that cannot be read, however it is worded.
     for (const support::TForeignPage& page : support::ForeignPages("Response", "<Success>true</Success>"))
-        cases.push_back({page.name, page.body, false, {ttxtest::NotTheService(page.root)}});
+        cases.push_back({page.name, page.body, false, {ttxtest::kNotTheService}});
     for (const support::TReplyCase& c : cases) {
         SCOPED_TRACE(c.name);
         h.Exec("delete from G_Wms_TTX_GoodsInfo");

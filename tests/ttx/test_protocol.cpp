@@ -154,7 +154,7 @@ TEST_F(TtxClient, TheSendersReadEveryKindOfReply) {
     };
     // A page that is not the service's reply reads as one that cannot be read, however it is worded.
     for (const support::TForeignPage& page : support::ForeignPages("Response", "<Success>true</Success>"))
-        orderCases.push_back({page.name, page.body, false, {ttxtest::NotTheService(page.root)}});
+        orderCases.push_back({page.name, page.body, false, {ttxtest::kNotTheService}});
     const auto seed = [this] { ttxtest::Seed(h); };
     support::RunReplyCases(h, service,
                            {.seed = seed,
@@ -371,7 +371,7 @@ TEST_F(TtxClient, AFailedQueryEndsWithItsBoxAlone) {
              for (size_t i = 0; i < queries; ++i)
                  service.Push(support::ForeignPages("Response", "").at(0).body);
          },
-         ttxtest::NotTheService("html")},
+         ttxtest::kNotTheService},
     };
     for (const auto& f : failures) {
         for (const auto& op : operations) {

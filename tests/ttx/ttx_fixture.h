@@ -124,10 +124,9 @@ inline std::vector<support::TReplyCase> SuccessReplies(const std::string& refusa
     };
 }
 
-// The box of a reply that is no reply of the service: a document under the root `root`.
-inline std::string NotTheService(const std::string& root) {
-    return "[提示] 异常：返回的信息不是WMS接口的应答, 其根元素为 " + root;
-}
+// The box of a reply that is no reply of the service, a document under another root: the box of one that
+// cannot be read.
+inline const std::string kNotTheService = "[提示] 异常：返回的信息不是有效的 XML 文档";
 
 // The two settings of the tests, the service at url.
 inline void SetService(support::PluginHost& h, const std::string& url) {
