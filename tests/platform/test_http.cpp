@@ -386,12 +386,23 @@ TEST(HttpPost, AKeptConnectionServesTheNextPostOnlyWhenNothingWaitsOnIt) {
         http::Options options = Quick();
         options.keepConnection = true;
         http::Client client(options);
-        EXPECT_EQ(client.Post(peer.Url(), "a=1"), "a=1");
+        // The answer, or the failure's message.
+        const auto posted = [&](const std::string& body) {
+            try {
+                return client.Post(peer.Url(), body);
+            } catch (const http::HttpError& e) {
+                return std::string(e.what());
+            }
+        };
+        EXPECT_EQ(posted("a=1"), "a=1");
         peer.SendHeldBack();
-        EXPECT_EQ(client.Post(peer.Url(), "a=2"), "a=2");
-        EXPECT_EQ(client.Post(peer.Url(), "a=3"), "a=3");
+        EXPECT_EQ(posted("a=2"), "a=2");
+        EXPECT_EQ(posted("a=3"), "a=3");
         const std::vector<fake::Request> requests = peer.Requests();
-        ASSERT_EQ(requests.size(), 3u);
+        if (requests.size() != 3u) {
+            ADD_FAILURE() << requests.size() << " requests";
+            continue;
+        }
         const bool fresh = !c.waiting.empty() || c.close;
         EXPECT_EQ(requests[1].connection, fresh ? 2 : 1);
         EXPECT_EQ(requests[2].connection, requests[1].connection);
