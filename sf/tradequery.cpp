@@ -56,7 +56,8 @@ void TWMSImpl::SendTradeStatusQuery(const TDataSet& order, core::TCarrierCodes& 
                   for (pugi::xml_node info : OrderNosChildren(reply.Document)) {
                       if (!NodeNameIs(info, "orderinfo")) continue;
                       TOrderState state;
-                      // Written to the order it names all the same.
+                      // An answer naming another order may answer an earlier question: the kept
+                      // connection ends with it. Its shipment still goes to the order it names.
                       if (ChildValue(info, "ORDERNO", state.ORDERNO) && state.ORDERNO != tradeNo)
                           Link.EndKeptConnection();
                       ChildValue(info, "STATUS", state.STATUS);

@@ -98,8 +98,9 @@ struct RawPeer::Impl {
                 requests.push_back(request);
             }
             const Turn turn = script(request, nth);
-            send(fd, turn.answer.data(), turn.answer.size(), MSG_NOSIGNAL);
+            // What is held back is known before the client can read the answer and ask for it.
             std::lock_guard<std::mutex> lock(mutex);
+            send(fd, turn.answer.data(), turn.answer.size(), MSG_NOSIGNAL);
             if (!turn.heldBack.empty()) {
                 heldFd = fd;
                 held = turn;
