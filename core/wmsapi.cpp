@@ -104,11 +104,11 @@ std::string MaskUserPartIn(const std::string& message, const std::string& url) {
     return out + message.substr(from);
 }
 
-TPosted TWMSAPI::Post(const std::string& url, const std::string& body) {
+TPosted TWMSAPI::Post(const std::string& url, const std::string& body, bool debug) {
     // Decoding a large body costs: only for a line that is written.
     const std::string described =
         policy_.SentCaption.empty() ? std::string() : " Pr=" + text::FromUtf8(DecodedMasked(body));
-    return Send(url, body, {}, described);
+    return Send(url, body, {}, described, debug);
 }
 
 std::optional<TPosted> TWMSAPI::Post(const TPost& post) {
@@ -119,34 +119,54 @@ std::optional<TPosted> TWMSAPI::Post(const TPost& post) {
         ShowPrompt(message);
         return std::nullopt;
     }
-    return Send(post.Url, post.Body, post.Headers, post.Described);
+    return Send(post.Url, post.Body, post.Headers, post.Described, false);
+}
+
+std::string TWMSAPI::PostOnce(const std::string& url, const std::string& body,
+                              const std::vector<std::string>& headers, const std::string& described) {
+    if (!policy_.SentCaption.empty()) WriteDebugLog({policy_.SentCaption, MaskUserPart(url), described});
+    std::unique_ptr<http::Client> single;
+    http::Client* client = kept_.get();
+    if (client) {
+        client->SetExtraHeaders(headers);
+    } else {
+        // A kept client was made with these options; only the headers change from one post to the next.
+        http::Options options;
+        if (!policy_.Accept.empty()) options.accept = policy_.Accept;
+        if (!policy_.ContentType.empty()) options.contentType = policy_.ContentType;
+        options.extraHeaders = headers;
+        options.keepConnection = keeping_ > 0;
+        single = CreateHttpClient(policy_.TimeoutMs, std::move(options));
+        client = single.get();
+        if (keeping_ > 0) kept_ = std::move(single);
+    }
+    return client->Post(url, body);
 }
 
 TPosted TWMSAPI::Send(const std::string& url, const std::string& body,
-                      const std::vector<std::string>& headers, const std::string& described) {
-    if (!policy_.SentCaption.empty()) WriteDebugLog({policy_.SentCaption, MaskUserPart(url), described});
+                      const std::vector<std::string>& headers, const std::string& described, bool debug) {
+    // The library's message may name a piece of the address's user part as its host.
+    const auto writeError = [this, debug](const std::string& said) {
+        if (!policy_.ErrorCaption.empty() && (debug || !policy_.ErrorOnlyWhileDebug))
+            WriteDebugLog({policy_.ErrorCaption, said});
+    };
     try {
-        std::unique_ptr<http::Client> single;
-        http::Client* client = kept_.get();
-        if (client) {
-            client->SetExtraHeaders(headers);
-        } else {
-            // A kept client was made with these options; only the headers change from one post to the next.
-            http::Options options;
-            if (!policy_.Accept.empty()) options.accept = policy_.Accept;
-            if (!policy_.ContentType.empty()) options.contentType = policy_.ContentType;
-            options.extraHeaders = headers;
-            options.keepConnection = keeping_ > 0;
-            single = CreateHttpClient(policy_.TimeoutMs, std::move(options));
-            client = single.get();
-            if (keeping_ > 0) kept_ = std::move(single);
+        std::string reply;
+        try {
+            reply = PostOnce(url, body, headers, described);
+        } catch (const http::ReusedConnectionError& e) {
+            // The kept connection brought no answer to this question: asked once more on a fresh connection,
+            // which is kept in turn. Only a kept client reuses a connection, and only posts that ask share
+            // one.
+            writeError(MaskUserPartIn(e.what(), url));
+            kept_.reset();
+            reply = PostOnce(url, body, headers, described);
         }
-        std::string reply = client->Post(url, body);
         if (!policy_.ReplyCaption.empty()) WriteDebugLog({policy_.ReplyCaption, reply});
         return {.Text = std::move(reply)};
     } catch (const std::exception& e) {
         const std::string said = MaskUserPartIn(e.what(), url);
-        if (!policy_.ErrorCaption.empty()) WriteDebugLog({policy_.ErrorCaption, said});
+        writeError(said);
         // The library's message may hold the service's status line, as long as it cares to make it.
         const std::string message = Screenful(policy_.FailureText + (policy_.WithLibraryMessage ? said : ""));
         if (policy_.ShowFailure) ShowPrompt(message);

@@ -20,9 +20,10 @@ inline constexpr const char* kFailureMarker = "<QXError>";
 struct TPostPolicy {
     long TimeoutMs = 0;  // connect and read time-out of one post
     // Debug-log lines written for every post, whatever the debug switch says; no line for an empty caption.
-    std::string SentCaption{};   // followed by the address (its user part masked) and TPost::Described
-    std::string ReplyCaption{};  // followed by the reply as received
-    std::string ErrorCaption{};  // followed by the library's message of a failed exchange
+    std::string SentCaption{};         // followed by the address (its user part masked) and TPost::Described
+    std::string ReplyCaption{};        // followed by the reply as received
+    std::string ErrorCaption{};        // followed by the library's message of a failed exchange
+    bool ErrorOnlyWhileDebug = false;  // the ErrorCaption line only for a post made while debug is on
     // The message of a failed exchange; the library's message follows it when WithLibraryMessage is set.
     std::string FailureText{};
     bool WithLibraryMessage = false;
@@ -60,8 +61,9 @@ public:
     // A new HTTP client for one post, with this connect and read time-out and the other options as given.
     static std::unique_ptr<http::Client> CreateHttpClient(long timeoutMs, http::Options options = {});
 
-    // The body as it is, described in the log by " Pr=" and the decoded body, its password masked.
-    TPosted Post(const std::string& url, const std::string& body);
+    // The body as it is, described in the log by " Pr=" and the decoded body, its password masked; debug is
+    // the caller's debug switch.
+    TPosted Post(const std::string& url, const std::string& body, bool debug = false);
     // Nothing when the post is refused before anything is sent, a header line holding a control character
     // (a value from a bill or a setting with a line break would add header lines of its own): the message
     // naming the value has been shown, and the caller ends what it was doing rather than take it for a
@@ -71,9 +73,10 @@ public:
     const TPostPolicy& Policy() const { return policy_; }
 
     // While one lives (the outermost of nested ones), the posts share one HTTP client and the connection the
-    // service keeps open: for a batch of posts that only ask, since libcurl asks again on a kept connection
-    // found closed. Every other post opens a connection of its own and closes it after the answer, so a post
-    // that changes something is never sent twice.
+    // service keeps open: for a batch of posts that only ask, since a post the kept connection brought no
+    // answer to (closed, reset, a 408 sent unasked) is asked once more on a fresh one. Every other post opens
+    // a connection of its own and closes it after the answer, so a post that changes something is never sent
+    // twice.
     class TKeptConnection {
     public:
         explicit TKeptConnection(TWMSAPI& api) : api_(api) { ++api_.keeping_; }
@@ -87,10 +90,18 @@ public:
         TWMSAPI& api_;
     };
 
+    // Closes the kept connection, where one is kept; the next post opens a fresh one, kept in turn. For an
+    // answer that names another order than the one asked: it may answer an earlier question, and every
+    // answer after it on that connection would be one late.
+    void EndKeptConnection() { kept_.reset(); }
+
 private:
     // Both posts end here, so a large body is never copied on its way to the HTTP layer.
     TPosted Send(const std::string& url, const std::string& body, const std::vector<std::string>& headers,
-                 const std::string& described);
+                 const std::string& described, bool debug);
+    // One attempt, on the kept client while one is kept: the sent line, then the reply; raises on failure.
+    std::string PostOnce(const std::string& url, const std::string& body,
+                         const std::vector<std::string>& headers, const std::string& described);
     TPostPolicy policy_;
     int keeping_ = 0;
     std::unique_ptr<http::Client> kept_;  // while keeping_

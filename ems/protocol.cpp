@@ -72,7 +72,10 @@ core::TCheck Check(const TRequestKind& kind) {
 }
 
 const core::TPostPolicy& PostPolicy() {
-    static const core::TPostPolicy policy{.TimeoutMs = 20000, .FailureText = "获取接口发生异常！"};
+    static const core::TPostPolicy policy{.TimeoutMs = 20000,
+                                          .ErrorCaption = "异常信息: ",
+                                          .ErrorOnlyWhileDebug = true,
+                                          .FailureText = "获取接口发生异常！"};
     return policy;
 }
 

@@ -27,7 +27,7 @@ std::string TServiceLink::BuildEmsRequest(const TRequestKind& kind, const std::s
 }
 
 bool TServiceLink::Send(const TRequestKind& kind, const std::string& document, bool debug) {
-    const core::TPosted posted = api_.Post(settings_.WMSEMSURL, BuildEmsRequest(kind, document));
+    const core::TPosted posted = api_.Post(settings_.WMSEMSURL, BuildEmsRequest(kind, document), debug);
     return core::Exchange(debug, posted, ReplyWords(), Check(kind));
 }
 

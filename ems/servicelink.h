@@ -37,8 +37,8 @@ public:
     void SetSettings(TSettings settings) { settings_ = std::move(settings); }
 
     // Signs the document (UTF-8) for the kind's service, posts it and checks the reply (core::Exchange); the
-    // reply is logged after the kind's caption while debug is set. Only the reply check is guarded: errors
-    // while the body is built reach the operation.
+    // reply (or a failed exchange's reason) is logged while debug is set. Only the reply check is guarded:
+    // errors while the body is built reach the operation.
     bool Send(const TRequestKind& kind, const std::string& document, bool debug);
 
 private:

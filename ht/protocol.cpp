@@ -14,7 +14,10 @@ namespace ht {
 
 // A function, not a global: the plug-in object takes it while the library loads.
 const core::TPostPolicy& PostPolicy() {
-    static const core::TPostPolicy policy{.TimeoutMs = 20000, .FailureText = "获取接口发生异常！"};
+    static const core::TPostPolicy policy{.TimeoutMs = 20000,
+                                          .ErrorCaption = "异常信息: ",
+                                          .ErrorOnlyWhileDebug = true,
+                                          .FailureText = "获取接口发生异常！"};
     return policy;
 }
 

@@ -46,8 +46,9 @@ public:
 
 private:
     // The partner-signed form body (BuildSignedRequest) of the document under the kind's routing fields,
-    // posted to the address. Raises when an encoded value is too long.
-    core::TPosted Post(const TRequestKind& kind, TDocument document);
+    // posted to the address; a failed exchange's reason is logged while debug is set. Raises when an encoded
+    // value is too long.
+    core::TPosted Post(const TRequestKind& kind, TDocument document, bool debug);
 
     core::TWMSAPI api_{PostPolicy()};
     TSettings settings_;

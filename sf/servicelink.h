@@ -56,6 +56,9 @@ public:
     // While the scope lives, the posts share one connection the service keeps open: for a batch that only
     // asks.
     core::TWMSAPI::TKeptConnection KeepConnection() { return core::TWMSAPI::TKeptConnection(api_); }
+    // The next post of the scope goes on a fresh connection: for an answer naming another order than the one
+    // asked, which may have answered an earlier question.
+    void EndKeptConnection() { api_.EndKeptConnection(); }
 
     // Posts the document as a request of that kind and runs the exchange with the SF reply words and the
     // kind's check, the reply logged while debug is set; take reads an accepted reply. Errors while

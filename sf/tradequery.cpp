@@ -50,12 +50,16 @@ void WriteShipment(const TOrderState& state, core::TCarrierCodes& carriers) {
 
 void TWMSImpl::SendTradeStatusQuery(const TDataSet& order, core::TCarrierCodes& carriers) {
     // An unreadable reply or a failed carrier look-up ends this order's step; the batch goes on.
+    const std::string tradeNo = core::FieldText(order, "TradeNo");
     Link.Send(request::QueryTrade, BuildTradeQueryXml(order), IsDebug,
-              [&carriers](const core::TReply& reply) {
+              [this, &carriers, &tradeNo](const core::TReply& reply) {
                   for (pugi::xml_node info : OrderNosChildren(reply.Document)) {
                       if (!NodeNameIs(info, "orderinfo")) continue;
                       TOrderState state;
-                      ChildValue(info, "ORDERNO", state.ORDERNO);
+                      // An answer naming another order may answer an earlier question: the kept
+                      // connection ends with it. Its shipment still goes to the order it names.
+                      if (ChildValue(info, "ORDERNO", state.ORDERNO) && state.ORDERNO != tradeNo)
+                          Link.EndKeptConnection();
                       ChildValue(info, "STATUS", state.STATUS);
                       ChildValue(info, "CARRIERID", state.CARRIERID);
                       ChildValue(info, "DELIVERYNO", state.DELIVERYNO);

@@ -46,6 +46,9 @@ public:
     // While the scope lives, the posts share one connection the service keeps open: for a batch that only
     // asks.
     core::TWMSAPI::TKeptConnection KeepConnection() { return core::TWMSAPI::TKeptConnection(api_); }
+    // The next post of the scope goes on a fresh connection: for an answer naming another order than the one
+    // asked, which may have answered an earlier question.
+    void EndKeptConnection() { api_.EndKeptConnection(); }
 
     // Posts the document (UTF-8) under the kind's subject and runs the exchange (core::JudgeReply) in the
     // TTX form with the kind's verdict: false for a failed exchange (the transport has told the user) and

@@ -90,6 +90,9 @@ bool TWMSImpl::ApplyTradeDelivery(TDataSet& order, core::TCarrierCodes& carriers
                     if (xml::NodeNameIs(field, "Carrier")) carrier = xml::AnsiText(field);
                     if (xml::NodeNameIs(field, "TrackingNumber")) trackingNumber = xml::AnsiText(field);
                 }
+                // An answer naming another order may answer an earlier question: the kept connection ends
+                // with it.
+                if (shipmentId != "0" && shipmentId != tradeNo) Link.EndKeptConnection();
                 // Only the order asked for is written, and only with a waybill to write.
                 if (shipmentId == "0" || shipmentId != tradeNo || carrier == "0" || trackingNumber.empty())
                     continue;

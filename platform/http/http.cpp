@@ -1,6 +1,7 @@
 #include "platform/http/http.h"
 
 #include <curl/curl.h>
+#include <poll.h>
 
 #include <chrono>
 #include <cstring>
@@ -123,6 +124,23 @@ void CheckHeader(const std::string& line) {
     if (HoldsControlCharacter(line)) throw HttpError("header holds a control character: " + line);
 }
 
+// A handle of its own cookie engine, on for the handle's life: libcurl adds every file named to a list it
+// reads again at every transfer, so naming it at every post of a kept client would cost the square of the
+// posts.
+CURL* NewHandle() {
+    CURL* curl = curl_easy_init();
+    if (!curl) throw HttpError(curl_easy_strerror(CURLE_FAILED_INIT));
+    curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+    return curl;
+}
+
+// True when nothing waits to be read on the socket: no byte, no close, no error. libcurl's own check before
+// it reuses a connection takes one with bytes waiting for alive, and would read them as the next answer.
+bool NothingWaits(curl_socket_t socket) {
+    pollfd waiting{.fd = socket, .events = POLLIN, .revents = 0};
+    return poll(&waiting, 1, 0) == 0;
+}
+
 }  // namespace
 
 bool HoldsControlCharacter(std::string_view text) {
@@ -133,16 +151,29 @@ bool HoldsControlCharacter(std::string_view text) {
 
 Client::Client(Options options) : options_(std::move(options)), curl_(nullptr) {
     EnsureGlobal();
-    curl_ = curl_easy_init();
-    if (!curl_) throw HttpError(curl_easy_strerror(CURLE_FAILED_INIT));
-    // The cookie engine, on for the handle's life: libcurl adds every file named to a list it reads again
-    // at every transfer, so naming it at every post of a kept client would cost the square of the posts.
-    curl_easy_setopt(curl_, CURLOPT_COOKIEFILE, "");
+    curl_ = NewHandle();
 }
 
 Client::~Client() { curl_easy_cleanup(curl_); }
 
+void Client::Renew() {
+    CURL* fresh = NewHandle();
+    curl_easy_cleanup(curl_);
+    curl_ = fresh;
+}
+
 std::string Client::Post(const std::string& url, const std::string& body) {
+    // The connection the last post left open serves this one only when the service has sent nothing since
+    // its answer: a second answer, a 408 before it closes or stray bytes would be read as this post's answer.
+    bool reusing = false;
+    if (options_.keepConnection) {
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        curl_easy_getinfo(curl_, CURLINFO_ACTIVESOCKET, &socket);
+        if (socket != CURL_SOCKET_BAD && NothingWaits(socket))
+            reusing = true;
+        else if (socket != CURL_SOCKET_BAD)
+            Renew();
+    }
     CURL* curl = curl_;
     Exchange exchange;
     char error[CURL_ERROR_SIZE];
@@ -207,19 +238,29 @@ std::string Client::Post(const std::string& url, const std::string& body) {
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, nullptr);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, nullptr);
-    if (exchange.timedOut)
-        throw HttpError("Operation timed out after " + std::to_string(options_.readTimeoutMs) +
-                        " milliseconds with no data transferred");
-    if (exchange.tooLarge)
-        throw HttpError("The reply is larger than " + std::to_string(kMaxReplyBytes) + " bytes");
-    if (code != CURLE_OK) throw HttpError(error[0] ? error : curl_easy_strerror(code));
-
     // Only the service's answer has a 2xx status: a redirect's or an error page's body is none, whatever
     // it holds.
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    // On the kept connection (libcurl's own second try, after a kept connection closed before any byte came,
+    // opens a new one), the service gave no answer of its own to this request: it closed or reset the
+    // connection, sent what is no response, or its idle time-out's 408. Any other status answers it, and a
+    // silent service is no reason to wait twice.
+    long connects = 0;
+    curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects);
+    const bool unansweredOnReuse =
+        reusing && connects == 0 && !exchange.timedOut && (status < 200 || status == 408);
+    const auto fail = [unansweredOnReuse](const std::string& message) {
+        if (unansweredOnReuse) throw ReusedConnectionError(message);
+        throw HttpError(message);
+    };
+    if (exchange.timedOut)
+        fail("Operation timed out after " + std::to_string(options_.readTimeoutMs) +
+             " milliseconds with no data transferred");
+    if (exchange.tooLarge) fail("The reply is larger than " + std::to_string(kMaxReplyBytes) + " bytes");
+    if (code != CURLE_OK) fail(error[0] ? error : curl_easy_strerror(code));
     if (status < 200 || status > 299)
-        throw HttpError(exchange.statusLine.empty() ? "HTTP " + std::to_string(status) : exchange.statusLine);
+        fail(exchange.statusLine.empty() ? "HTTP " + std::to_string(status) : exchange.statusLine);
     return std::move(exchange.body);
 }
 

@@ -26,9 +26,10 @@ struct Options {
     std::string contentType = "application/x-www-form-urlencoded";
     // Further request headers, one "Name: value" line each; "Name:" sends the header with an empty value.
     std::vector<std::string> extraHeaders;
-    // The connection stays open after a post for the client's next one, where the service keeps it. Only for
-    // posts that ask: libcurl sends a request again when a kept connection turns out closed before the
-    // answer.
+    // The connection stays open after a post for the client's next one, where the service keeps it and
+    // nothing it sent unasked waits on it. Only for posts that ask: libcurl sends a request again when a kept
+    // connection turns out closed before the answer, and a request it leaves unanswered there is a
+    // ReusedConnectionError.
     bool keepConnection = false;
 };
 
@@ -43,6 +44,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A post on a connection an earlier post had opened that the service did not answer: the connection closed
+// or was reset before a response, what came is no response, or it is a "408 Request Timeout", which a
+// service sends unasked as its idle time-out closes a kept connection. A post that only asks may go once
+// more on a fresh connection.
+class ReusedConnectionError : public HttpError {
+public:
+    using HttpError::HttpError;
+};
+
 class Client {
 public:
     explicit Client(Options options);
@@ -54,12 +64,17 @@ public:
     // is empty; an interim 1xx before it is passed over). Throws HttpError on any failure: a final status
     // other than 2xx (a redirect is not followed: it is no answer), a reply body over kMaxReplyBytes (read no
     // further), an address of another scheme than http or https and a header holding a control character
-    // (both before anything is sent).
+    // (both before anything is sent); ReusedConnectionError where a kept connection brought no answer to the
+    // request. A kept connection on which anything waits (bytes the service sent after its last answer,
+    // or its close) is closed first and the post goes on a fresh one.
     std::string Post(const std::string& url, const std::string& body);
     // The further request headers of the next posts.
     void SetExtraHeaders(std::vector<std::string> lines) { options_.extraHeaders = std::move(lines); }
 
 private:
+    // A new handle in place of the current one, whose connection closes.
+    void Renew();
+
     Options options_;
     void* curl_;  // CURL*, kept out of the header
 };

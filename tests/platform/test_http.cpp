@@ -17,6 +17,7 @@
 #include "tests/support/fake_http.h"
 #include "tests/support/hostile_replies.h"
 #include "tests/support/raw_capture.h"
+#include "tests/support/raw_peer.h"
 #include "tests/support/transport_cases.h"
 
 namespace {
@@ -355,6 +356,104 @@ TEST(HttpPost, AKeptConnectionServesTheNextPostAfterOneThatWasNoAnswer) {
     ASSERT_EQ(requests.size(), 4u);
     EXPECT_EQ(requests[0].connection, requests[1].connection);
     EXPECT_NE(requests[2].connection, requests[3].connection);
+}
+
+// Whatever waits on a kept connection when the next post goes (a second answer, an idle time-out's 408 and
+// the close, stray bytes) would be read as its answer: the post goes on a fresh connection, which is kept in
+// turn.
+TEST(HttpPost, AKeptConnectionServesTheNextPostOnlyWhenNothingWaitsOnIt) {
+    const std::string timeout =
+        "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+    const struct {
+        const char* name;
+        std::string waiting;
+        bool close;
+    } cases[] = {
+        {"nothing", "", false},
+        {"a second answer", support::RawPeer::Reply("HTTP/1.1 200 OK", "unasked"), false},
+        {"a 408, then the close", timeout, true},
+        {"the close", "", true},
+        {"stray bytes", "stray bytes\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::RawPeer peer([&](const fake::Request& r, int nth) {
+            const std::string answer = support::RawPeer::Reply("HTTP/1.1 200 OK", r.body);
+            if (r.connection > 1 || nth > 1) return support::RawPeer::Turn{.answer = answer};
+            // The close alone is held back behind nothing: it goes with the answer.
+            return support::RawPeer::Turn{.answer = answer, .heldBack = c.waiting, .close = c.close};
+        });
+        http::Options options = Quick();
+        options.keepConnection = true;
+        http::Client client(options);
+        // The answer, or the failure's message.
+        const auto posted = [&](const std::string& body) {
+            try {
+                return client.Post(peer.Url(), body);
+            } catch (const http::HttpError& e) {
+                return std::string(e.what());
+            }
+        };
+        EXPECT_EQ(posted("a=1"), "a=1");
+        peer.SendHeldBack();
+        EXPECT_EQ(posted("a=2"), "a=2");
+        EXPECT_EQ(posted("a=3"), "a=3");
+        const std::vector<fake::Request> requests = peer.Requests();
+        if (requests.size() != 3u) {
+            ADD_FAILURE() << requests.size() << " requests";
+            continue;
+        }
+        const bool fresh = !c.waiting.empty() || c.close;
+        EXPECT_EQ(requests[1].connection, fresh ? 2 : 1);
+        EXPECT_EQ(requests[2].connection, requests[1].connection);
+    }
+}
+
+// A request the kept connection leaves unanswered (closed or reset before a response, what is no response, a
+// 408) is told apart from every other failure: a status that answers it, and any failure on a connection of
+// its own. A kept connection closed before any byte came is libcurl's to try again on a fresh one.
+TEST(HttpPost, OnlyARequestAKeptConnectionLeftUnansweredIsAReusedConnectionError) {
+    using Turn = support::RawPeer::Turn;
+    const std::string timeout =
+        "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+    enum class Outcome { Answer, Reused, Failure };
+    const struct {
+        const char* name;
+        int nth;  // the post met so, on the first connection
+        Turn turn;
+        Outcome outcome;
+    } cases[] = {
+        {"a 408 to the second post", 2, Turn{.answer = timeout, .close = true}, Outcome::Reused},
+        {"no response to the second post", 2, Turn{.answer = "nonsense\r\n\r\n", .close = true},
+         Outcome::Reused},
+        {"the close at the second post", 2, Turn{.close = true}, Outcome::Answer},
+        {"a reset at the second post", 2, Turn{.reset = true}, Outcome::Answer},
+        {"a 500 to the second post", 2,
+         Turn{.answer = support::RawPeer::Reply("HTTP/1.1 500 Internal Server Error", "")}, Outcome::Failure},
+        {"a 408 to the first post", 1, Turn{.answer = timeout, .close = true}, Outcome::Failure},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::RawPeer peer([&](const fake::Request& r, int nth) {
+            return r.connection == 1 && nth == c.nth
+                       ? c.turn
+                       : Turn{.answer = support::RawPeer::Reply("HTTP/1.1 200 OK", r.body)};
+        });
+        http::Options options = Quick();
+        options.keepConnection = true;
+        http::Client client(options);
+        Outcome outcome = Outcome::Answer;
+        for (const char* body : {"a=1", "a=2"}) {
+            try {
+                EXPECT_EQ(client.Post(peer.Url(), body), body);
+            } catch (const http::ReusedConnectionError&) {
+                outcome = Outcome::Reused;
+            } catch (const http::HttpError&) {
+                outcome = Outcome::Failure;
+            }
+        }
+        EXPECT_EQ(outcome, c.outcome);
+    }
 }
 
 TEST(HttpPost, NoCookieCarriesOverToTheNextClient) {

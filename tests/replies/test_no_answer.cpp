@@ -335,3 +335,48 @@ TEST_F(NoAnswer, NoFormOfTheUserPartReachesTheLogOrABox) {
 }
 
 }  // namespace
+
+// With the debug switch on, every plug-in's log says why an exchange failed, after its own caption: the
+// library's text where nothing listens, the status line of a status that is no answer. Without it, only the
+// providers that log every post write a line.
+TEST_F(NoAnswer, TheLogSaysWhyAnExchangeFailedWhileDebugIsOn) {
+    const struct {
+        const char* name;
+        const char* caption;
+        bool withoutDebug;
+    } captions[] = {
+        {"SF", "异常信息: ", true},
+        {"HT", "异常信息: ", false},
+        {"EMS", "异常信息: ", false},
+        {"TTX", "异常信息：", true},
+    };
+    const int closedPort = fake::ClosedPort();
+    for (size_t i = 0; i < providers_.size(); ++i) {
+        const TProvider& p = providers_[i];
+        ASSERT_STREQ(captions[i].name, p.name);
+        for (const bool debug : {true, false}) {
+            SCOPED_TRACE(std::string(p.name) + (debug ? " debug on" : " debug off"));
+            support::PluginHost h(p.plugin);
+            p.prepare(h, "http://127.0.0.1:" + std::to_string(closedPort) + "/wms");
+            h.WriteIni(debug ? "[Default]\r\nIsDebug=1\r\n" : "[Default]\r\nIsDebug=0\r\n");
+            h.Init();
+            EXPECT_FALSE(h->SubmitTrade(1));
+            h.SetCfg(p.urlKey, p.url);
+            h.Init();
+            p.push(fake::ServerError());
+            EXPECT_FALSE(h->SubmitTrade(1));
+
+            std::string log;
+            if (std::filesystem::exists(h.Dir() + "/WMSLog"))
+                for (const auto& file : std::filesystem::recursive_directory_iterator(h.Dir() + "/WMSLog"))
+                    if (file.is_regular_file()) log += support::ReadFile(file.path().string());
+            const bool logged = debug || captions[i].withoutDebug;
+            const std::string refused = std::string(captions[i].caption) +
+                                        "Failed to connect to 127.0.0.1 port " + std::to_string(closedPort);
+            const std::string status =
+                std::string(captions[i].caption) + "HTTP/1.1 500 Internal Server Error\r\n";
+            EXPECT_EQ(log.find(refused) != std::string::npos, logged) << log;
+            EXPECT_EQ(log.find(status) != std::string::npos, logged) << log;
+        }
+    }
+}

@@ -7,6 +7,7 @@
 
 #include "sf_query_fixture.h"
 #include "tests/support/transport_cases.h"
+#include "tests/support/unasked_cases.h"
 
 namespace sftest {
 namespace {
@@ -210,6 +211,30 @@ TEST_F(SfTradeQuery, TheBatchAsksOverOneKeptConnectionAndEverySubmitOpensItsOwn)
             for (int id = 1; id <= 3; ++id) EXPECT_EQ(Shipment(id), "7/P" + text::IntToStr(id));
         });
     EXPECT_TRUE(h.App().boxes.empty());
+}
+
+// Whatever the service sends on the kept connection besides its answers, each order of the batch is given
+// its own answer; an answer naming another order is written to the order it names.
+TEST_F(SfTradeQuery, NothingTheServiceSendsUnaskedBecomesAnOrdersAnswer) {
+    support::ExpectNothingUnaskedAnswers(
+        h.Db(),
+        [this](const std::string& url) {
+            h.Exec("delete from G_Trade_TradeList");
+            for (int id = 1; id <= 3; ++id) AddTrade(id, "T" + text::IntToStr(id), 3);
+            h.SetCfg("WMSSFURL", url);
+            h.Init();
+            h.App().boxes.clear();
+        },
+        [](const fake::Request& r) { return fake::ChildText(fake::ParseSfRequest(r).Header(), "ORDERNO"); },
+        [](const std::string& order) {
+            return support::RawPeer::Reply(Shipped(order, "P" + order.substr(1)));
+        },
+        {"T1", "T2", "T3"}, [this] { h->QueryTradeStatus("1,2,3"); },
+        [this](std::size_t i) {
+            const std::string id = text::IntToStr(static_cast<int>(i) + 1);
+            return Shipment(static_cast<int>(i) + 1) == "7/P" + id;
+        },
+        [this] { return h.BoxTexts(); });
 }
 
 TEST_F(SfTradeQuery, QuotesInValuesAreDoubled) {

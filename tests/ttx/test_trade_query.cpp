@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/transport_cases.h"
+#include "tests/support/unasked_cases.h"
 #include "tests/ttx/ttx_fixture.h"
 
 namespace {
@@ -115,6 +116,31 @@ TEST_F(TtxTradeQuery, TheBatchAsksOverOneKeptConnectionAndEverySubmitOpensItsOwn
             EXPECT_EQ(Shipped(13), "7/W13");
         });
     EXPECT_TRUE(h.App().boxes.empty());
+}
+
+// Whatever the service sends on the kept connection besides its answers, each order of the batch is given
+// its own answer, and one naming another order is written nowhere.
+TEST_F(TtxTradeQuery, NothingTheServiceSendsUnaskedBecomesAnOrdersAnswer) {
+    support::ExpectNothingUnaskedAnswers(
+        h.Db(),
+        [this](const std::string& url) {
+            h.Exec("update G_Trade_TradeList set LogisticID = 6, PostID = '' where TradeID in (11, 12, 13)");
+            ttxtest::SetService(h, url);
+            h.Init();
+            h.App().boxes.clear();
+        },
+        [](const fake::Request& r) { return r.Header("ID"); },
+        [](const std::string& order) {
+            return support::RawPeer::Reply(fake::Answer(
+                200, Answer(Shipment(
+                         {{"ShipmentId", order}, {"Carrier", "SF"}, {"TrackingNumber", "W" + order}}))));
+        },
+        {"T-11", "T-12", "T-13"}, [this] { h->QueryTradeStatus("11,12,13"); },
+        [this](std::size_t i) {
+            const int id = 11 + static_cast<int>(i);
+            return Shipped(id) == "7/WT-" + std::to_string(id);
+        },
+        [this] { return h.BoxTexts(); });
 }
 
 TEST_F(TtxTradeQuery, TheWriteBackTouchesOnlyTheOrderAskedFor) {
