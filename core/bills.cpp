@@ -79,9 +79,9 @@ bool RefuseIfMissing(const TDataSet& bill, const std::string& billWord) {
     return true;
 }
 
-bool RefuseIfUnmapped(const TDataSet& row, const char* codeField, const std::string& message) {
-    if (!FieldText(row, codeField).empty()) return false;
-    ShowPrompt(message);
+bool RefuseIfUnmapped(const TDataSet& row, const TUnmappedRefusal& words) {
+    if (!FieldText(row, words.Code).empty()) return false;
+    ShowPrompt(words.Caption + FieldText(row, words.Name) + "\r\n" + words.Advice);
     return true;
 }
 
@@ -127,6 +127,13 @@ void MarkPosted(const TBillTable& table, std::int32_t id, int flag, const std::s
         ExecSql(std::string("Update ") + table.Table + " set bWmsPost = " + text::IntToStr(flag) + " Where " +
                 table.IdColumn + "=" + text::IntToStr(id));
     });
+}
+
+bool SendAndMark(const std::function<bool()>& send, const TBillTable& table, std::int32_t id, int flag,
+                 const std::string& number) {
+    const bool accepted = send();
+    if (accepted) MarkPosted(table, id, flag, number);
+    return accepted;
 }
 
 bool RefuseMissingGoods(TDataSet& lines, const TGoodsCodeColumn& column, const std::string& caption,

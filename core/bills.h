@@ -93,9 +93,18 @@ private:
 // True, after telling the user "<billWord>异常，未找到该单号！ ", when the bill's result set is empty.
 bool RefuseIfMissing(const TDataSet& bill, const std::string& billWord);
 
-// True, after telling the user the message, when the row's provider code (codeField) is empty: the client's
-// warehouse or carrier has no mapping, or the mapping dialog left an empty code.
-bool RefuseIfUnmapped(const TDataSet& row, const char* codeField, const std::string& message);
+// What the refusal of an unmapped warehouse or carrier reads: Caption + the row's Name (the client's
+// warehouse or carrier) + "\r\n" + Advice, when the row's Code (the provider's code for it) is empty.
+struct TUnmappedRefusal {
+    const char* Code;
+    const char* Name;
+    const char* Caption;
+    const char* Advice;
+};
+
+// True, after telling the user the refusal, when the row's provider code is empty: the client's warehouse or
+// carrier has no mapping, or the mapping dialog left an empty code.
+bool RefuseIfUnmapped(const TDataSet& row, const TUnmappedRefusal& words);
 
 // True, after telling the user "<numberCaption><number>已提交到WMS系统,不能重复提交。", when the bill row's
 // bWmsPost reads "1".
@@ -141,6 +150,11 @@ void RecordAccepted(const std::string& accepted, const std::function<void()>& wr
 // Writes the bWmsPost flag of the bill the service has accepted (the submit, or with kCancelled the cancel,
 // of the bill of that number); a failure raises as RecordAccepted's does.
 void MarkPosted(const TBillTable& table, std::int32_t id, int flag, const std::string& number);
+
+// Runs send, the request of the bill of that number to the service; once the service has accepted it (send
+// answered true), writes flag to the bill as MarkPosted does. Answers what send answered.
+bool SendAndMark(const std::function<bool()>& send, const TBillTable& table, std::int32_t id, int flag,
+                 const std::string& number);
 
 // Where a provider's goods code stands among a bill's lines: its column, and what names a line whose code is
 // empty: its Number column where one is named and set, else its GoodsID. A line without goods has neither;

@@ -92,20 +92,6 @@ std::string StatusWord(const std::string& status, const char* cancelWord) {
     return status == "CANCEL" ? cancelWord : "未知";
 }
 
-bool RefuseUnmappedWarehouse(const TDataSet& row, const std::string& warehouseId) {
-    return core::RefuseIfUnmapped(
-        row, "WMSWarehouseCode",
-        "Zembrin仓库代码: " + warehouseId + "\r\n" +
-            "未匹配对应的WMS仓库代码,请在“设置-仓储接口设置-EMS仓储设置-仓库列表中匹配设置。“");
-}
-
-bool RefuseUnmappedCarrier(const TDataSet& row, const std::string& carrierName) {
-    return core::RefuseIfUnmapped(
-        row, "WMSlogisticsProviderCode",
-        "Zembrin承运商: " + carrierName + "\r\n" +
-            "未匹配对应的WMS承运商,请在“设置-仓储接口设置-EMS仓储设置-承运商列表中匹配设置。“");
-}
-
 void AddIfAny(xml::Element parent, const TDataSet& row,
               std::initializer_list<std::pair<const char*, const char*>> elements) {
     for (const auto& [name, column] : elements) xml::AddIfAny(parent, name, core::FieldText(row, column));

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "core/bills.h"
 #include "core/client.h"
 #include "core/exchange.h"
 #include "core/wmsapi.h"
@@ -58,10 +59,18 @@ const core::TPostPolicy& PostPolicy();
 // The words of the order status steps the service pushes; "CANCEL" reads cancelWord, an unknown word "未知".
 std::string StatusWord(const std::string& status, const char* cancelWord);
 
-// True, after telling the user, when the row's WMSWarehouseCode or WMSlogisticsProviderCode is empty: the
-// client's warehouse or carrier has no EMS code (or the mapping dialog left an empty one).
-bool RefuseUnmappedWarehouse(const TDataSet& row, const std::string& warehouseId);
-bool RefuseUnmappedCarrier(const TDataSet& row, const std::string& carrierName);
+// The refusals (core::RefuseIfUnmapped) of a row whose warehouse (WareHouseID) has no EMS warehouse code
+// (WMSWarehouseCode), or whose carrier (LogisticName) has no EMS carrier code (WMSlogisticsProviderCode).
+inline constexpr core::TUnmappedRefusal kUnmappedWarehouse{
+    .Code = "WMSWarehouseCode",
+    .Name = "WareHouseID",
+    .Caption = "Zembrin仓库代码: ",
+    .Advice = "未匹配对应的WMS仓库代码,请在“设置-仓储接口设置-EMS仓储设置-仓库列表中匹配设置。“"};
+inline constexpr core::TUnmappedRefusal kUnmappedCarrier{
+    .Code = "WMSlogisticsProviderCode",
+    .Name = "LogisticName",
+    .Caption = "Zembrin承运商: ",
+    .Advice = "未匹配对应的WMS承运商,请在“设置-仓储接口设置-EMS仓储设置-承运商列表中匹配设置。“"};
 
 // Adds each element whose value, taken from the row's column named beside it, is not empty, in order.
 void AddIfAny(xml::Element parent, const TDataSet& row,

@@ -51,12 +51,13 @@ const TStockInKind& StockInKind(const core::TBillCause& cause) {
     return kStockInKinds[3];
 }
 
+// The bill's WareHouseID is what the refusal of an unmapped warehouse names.
 std::string BillRowSql(const TStockInKind& kind, const std::string& id) {
     return std::string("select a.BillID, a.StockINID, ") + kind.Columns +
            ", a.theCause, a.OperationID, a.Remark, a.regDate, a.LogisticID, f.WMSlogisticsProviderCode, "
            "b.name as LogisticName, " +
            kind.RcvDate +
-           " as RcvDate, g.WMSWarehouseCode from G_Stock_StockIN a "
+           " as RcvDate, a.WareHouseID, g.WMSWarehouseCode from G_Stock_StockIN a "
            "left outer join G_Cfg_LogisticList b on a.LogisticID = b.LogisticID " +
            kind.Joins +
            "left outer join G_Wms_EMS_LogisticInfo f on a.LogisticID = f.LogisticID "
@@ -91,17 +92,16 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
     core::TQuery billQuery(BillRowSql(kind, id));
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
-    if (RefuseUnmappedWarehouse(bill, core::FieldText(header, "WareHouseID"))) return false;
-    if (kind.NeedsCarrier && RefuseUnmappedCarrier(bill, core::FieldText(bill, "LogisticName"))) return false;
+    if (core::RefuseIfUnmapped(bill, kUnmappedWarehouse)) return false;
+    if (kind.NeedsCarrier && core::RefuseIfUnmapped(bill, kUnmappedCarrier)) return false;
 
     core::TQuery linesQuery(
         "select a.GoodsID, a.GoodsCount, a.Price, a.Unit, b.sku_code, b.Goodsname, b.barcode "
         "from G_Stock_StockINDetail a left outer join V_WMS_EMSGoodsBarCode b "
         "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.BillID=" +
         id);
-    const bool sent = PostStockIn(bill, linesQuery.DataSet(), cause);
-    if (sent) core::MarkPosted(core::kStockIns, stockInId, core::kPosted, core::FieldText(bill, "BillID"));
-    return sent;
+    return core::SendAndMark([&] { return PostStockIn(bill, linesQuery.DataSet(), cause); }, core::kStockIns,
+                             stockInId, core::kPosted, core::FieldText(bill, "BillID"));
 }
 
 bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
@@ -114,7 +114,7 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
     TDataSet& bill = billQuery.DataSet();
     if (bill.RecordCount() == 0) return false;
     if (core::RefuseCancelIfDone(bill, core::kReceivedRefusal)) return false;
-    if (RefuseUnmappedWarehouse(bill, core::FieldText(bill, "WareHouseID"))) return false;
+    if (core::RefuseIfUnmapped(bill, kUnmappedWarehouse)) return false;
     if (core::StockInCause(bill).IsReversal()) return false;
     return PostStockInCancel(bill);
 }

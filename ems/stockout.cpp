@@ -29,7 +29,7 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     TDataSet& bill = billQuery.DataSet();
     if (core::RefuseIfMissing(bill, "出库单")) return false;
     if (core::RefuseIfPosted(bill, "出库单号: ", "BillID")) return false;
-    if (RefuseUnmappedWarehouse(bill, core::FieldText(bill, "WareHouseID"))) return false;
+    if (core::RefuseIfUnmapped(bill, kUnmappedWarehouse)) return false;
 
     core::TQuery linesQuery(
         "select a.GoodsID, a.GoodsCount, b.sku_Code, b.GoodsName from G_Stock_StockOutDetail a "
@@ -38,9 +38,8 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
         core::FieldText(bill, "StockOutID"));
     const core::TBillCause cause = core::StockOutCause(bill);
     if (cause == core::TBillCause::SalesStockOut) return false;
-    const bool sent = PostStockOut(bill, linesQuery.DataSet(), cause);
-    if (sent) core::MarkPosted(core::kStockOuts, stockOutId, core::kPosted, core::FieldText(bill, "BillID"));
-    return sent;
+    return core::SendAndMark([&] { return PostStockOut(bill, linesQuery.DataSet(), cause); },
+                             core::kStockOuts, stockOutId, core::kPosted, core::FieldText(bill, "BillID"));
 }
 
 bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
@@ -52,7 +51,7 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return false;
     if (core::RefuseCancelIfDone(bill, core::kShippedRefusal)) return false;
-    if (RefuseUnmappedWarehouse(bill, core::FieldText(bill, "WareHouseID"))) return false;
+    if (core::RefuseIfUnmapped(bill, kUnmappedWarehouse)) return false;
     if (core::StockOutCause(bill) == core::TBillCause::SalesStockOut) return true;
     // An accepted cancel leaves bWmsPost as it is.
     return PostStockOutCancel(bill);

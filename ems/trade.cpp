@@ -37,17 +37,16 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
     TDataSet& order = orderQuery.DataSet();
     if (core::RefuseIfMissing(order, "订单")) return false;
     if (core::RefuseIfPosted(order, "订单号: ", "tradeno")) return false;
-    if (RefuseUnmappedCarrier(order, core::FieldText(order, "LogisticName"))) return false;
-    if (RefuseUnmappedWarehouse(order, core::FieldText(order, "WareHouseID"))) return false;
+    if (core::RefuseIfUnmapped(order, kUnmappedCarrier)) return false;
+    if (core::RefuseIfUnmapped(order, kUnmappedWarehouse)) return false;
 
     core::TQuery linesQuery(
         "select a.GoodsID, a.SellCount as GoodsCount, a.SellPrice as Price, b.sku_Code, b.GoodsName "
         "from G_Trade_GoodsList a left outer join V_WMS_EMSGoodsBarCode b "
         "on a.GoodsID = b.GoodsID and a.SpecID = b.SpecID where a.TradeID=" +
         id);
-    const bool sent = PostTrade(order, linesQuery.DataSet());
-    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kPosted, core::FieldText(order, "tradeno"));
-    return sent;
+    return core::SendAndMark([&] { return PostTrade(order, linesQuery.DataSet()); }, core::kTrades, tradeId,
+                             core::kPosted, core::FieldText(order, "tradeno"));
 }
 
 bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
@@ -58,11 +57,10 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
         id);
     TDataSet& order = orderQuery.DataSet();
     if (order.IsEmpty()) return false;
-    if (RefuseUnmappedWarehouse(order, core::FieldText(order, "WareHouseID"))) return false;
+    if (core::RefuseIfUnmapped(order, kUnmappedWarehouse)) return false;
     // bWmsPost is not consulted: an order never submitted is cancelled at the service all the same.
-    const bool sent = PostTradeCancel(order);
-    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kCancelled, core::FieldText(order, "TradeNo"));
-    return sent;
+    return core::SendAndMark([&] { return PostTradeCancel(order); }, core::kTrades, tradeId, core::kCancelled,
+                             core::FieldText(order, "TradeNo"));
 }
 
 bool TWMSImpl::PostTrade(TDataSet& order, TDataSet& lines) {

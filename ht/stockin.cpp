@@ -70,10 +70,8 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
     TDataSet& lines = lineQuery.DataSet();
     if (RefuseMissingGoods(lines)) return false;
 
-    const bool accepted = SendStockIn(header, lines, core::StockInCause(header));
-    if (accepted)
-        core::MarkPosted(core::kStockIns, stockInId, core::kPosted, core::FieldText(header, "BillID"));
-    return accepted;
+    return core::SendAndMark([&] { return SendStockIn(header, lines, core::StockInCause(header)); },
+                             core::kStockIns, stockInId, core::kPosted, core::FieldText(header, "BillID"));
 }
 
 bool TWMSImpl::SendStockIn(TDataSet& header, TDataSet& lines, const core::TBillCause& cause) {

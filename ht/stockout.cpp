@@ -41,10 +41,8 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     if (core::StockOutCause(header) == core::TBillCause::SalesStockOut) return false;
     if (RefuseMissingGoods(lines)) return false;
 
-    const bool accepted = SendStockOut(header, lines);
-    if (accepted)
-        core::MarkPosted(core::kStockOuts, stockOutId, core::kPosted, core::FieldText(header, "BillID"));
-    return accepted;
+    return core::SendAndMark([&] { return SendStockOut(header, lines); }, core::kStockOuts, stockOutId,
+                             core::kPosted, core::FieldText(header, "BillID"));
 }
 
 bool TWMSImpl::SendStockOut(TDataSet& header, TDataSet& lines) {

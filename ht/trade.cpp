@@ -5,7 +5,6 @@
 
 #include "core/bills.h"
 #include "core/orderfields.h"
-#include "core/prompt.h"
 #include "ht/wmsimpl.h"
 #include "platform/text/text.h"
 #include "platform/xml/xml.h"
@@ -44,11 +43,7 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
     TDataSet& row = order.DataSet();
     if (core::RefuseIfMissing(row, "订单")) return false;
     if (core::RefuseIfPosted(row, "订单号: ", "tradeno")) return false;
-    if (core::FieldText(row, "WMSlogisticsProviderCode").empty()) {
-        core::ShowPrompt("Zembrin承运商: " + core::FieldText(row, "name") + "\r\n" +
-                         "未匹配对应的WMS承运商,请在“设置-百世汇通仓储接口设置-承运商列表中匹配。“");
-        return false;
-    }
+    if (core::RefuseIfUnmapped(row, kUnmappedCarrier)) return false;
 
     core::TQuery goods(
         "select a.GoodsID, a.SellCount as GoodsCount, a.SellPrice as Price, b.skuCode, b.name, b.barCode "
@@ -61,9 +56,8 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
             "未设置对应的WMS商品资料,请在“设置-仓储设置-百世汇通仓储设置-商品列表中设置上传。“"))
         return false;
 
-    const bool sent = SendTrade(row, lines);
-    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kPosted, core::FieldText(row, "tradeno"));
-    return sent;
+    return core::SendAndMark([&] { return SendTrade(row, lines); }, core::kTrades, tradeId, core::kPosted,
+                             core::FieldText(row, "tradeno"));
 }
 
 bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
@@ -72,11 +66,8 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
     core::TQuery order("select TradeID, TradeNo from G_Trade_TradeList Where TradeID=" + id);
     if (order->IsEmpty()) return false;
     // bWmsPost is not consulted: an order never submitted is cancelled at the service all the same.
-    const bool sent = SendTradeCancel(order.DataSet());
-    if (sent)
-        core::MarkPosted(core::kTrades, tradeId, core::kCancelled,
-                         core::FieldText(order.DataSet(), "TradeNo"));
-    return sent;
+    return core::SendAndMark([&] { return SendTradeCancel(order.DataSet()); }, core::kTrades, tradeId,
+                             core::kCancelled, core::FieldText(order.DataSet(), "TradeNo"));
 }
 
 bool TWMSImpl::SendTrade(TDataSet& order, TDataSet& lines) {

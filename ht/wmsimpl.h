@@ -77,6 +77,14 @@ std::string Amount(const TDataSet& ds, const char* name);
 // The HT goods code of a bill's lines; a line without it is named by its GoodsID.
 inline constexpr core::TGoodsCodeColumn kGoodsCode{.Code = "skuCode"};
 
+// The refusal (core::RefuseIfUnmapped) of an order whose carrier (name) has no HT carrier code
+// (WMSlogisticsProviderCode). The warehouse is the one of the settings: it needs no mapping.
+inline constexpr core::TUnmappedRefusal kUnmappedCarrier{
+    .Code = "WMSlogisticsProviderCode",
+    .Name = "name",
+    .Caption = "Zembrin承运商: ",
+    .Advice = "未匹配对应的WMS承运商,请在“设置-百世汇通仓储接口设置-承运商列表中匹配。“"};
+
 // Shows the refusal of a stock bill with goods that were never uploaded to HT (core::RefuseMissingGoods);
 // true when it refused.
 bool RefuseMissingGoods(TDataSet& lines);

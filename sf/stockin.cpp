@@ -80,8 +80,9 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         return false;
 
     const core::TBillCause cause = core::StockInCause(bill);
-    return SendAndMark(request::SubmitStockIn(cause), BuildAsnXml(bill, lines, cause), core::kStockIns,
-                       stockInId, core::FieldText(bill, "BillID"));
+    return core::SendAndMark(
+        [&] { return Link.Send(request::SubmitStockIn(cause), BuildAsnXml(bill, lines, cause), IsDebug); },
+        core::kStockIns, stockInId, core::kPosted, core::FieldText(bill, "BillID"));
 }
 
 std::string TWMSImpl::BuildAsnCancelXml(const TDataSet& bill) {

@@ -65,7 +65,7 @@ void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
 
     core::TQuery billQuery(StockInBillSql(stockInId));
     TDataSet& bill = billQuery.DataSet();
-    if (bill.IsEmpty() || !WarehouseMapped(bill)) return;
+    if (bill.IsEmpty() || core::RefuseIfUnmapped(bill, kUnmappedWarehouse)) return;
     const core::TBillCause cause = core::StockInCause(bill);
     if (!SendStockInQuery(bill, cause)) return;
 
@@ -84,7 +84,7 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
     const core::TBillCause cause = core::StockInCause(bill);
     // A stock count is the client's own business: the warehouse is not asked.
     if (cause == core::TBillCause::StockCount) return true;
-    if (!WarehouseMapped(bill)) return false;
+    if (core::RefuseIfUnmapped(bill, kUnmappedWarehouse)) return false;
     const core::TAuditCheck check = IsStockInReceived(bill, cause);
     if (check == core::TAuditCheck::NotYet) core::ShowPrompt("顺丰WMS系统中入库单还未收货");
     return check == core::TAuditCheck::Passed;

@@ -118,8 +118,11 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     // Sales stock-outs reach the warehouse as sales orders.
     const core::TBillCause cause = core::StockOutCause(bill);
     if (cause == core::TBillCause::SalesStockOut) return false;
-    return SendAndMark(request::SubmitStockOut(cause), BuildStockOutXml(bill, lines, cause), core::kStockOuts,
-                       stockOutId, core::FieldText(bill, "BillID"));
+    return core::SendAndMark(
+        [&] {
+            return Link.Send(request::SubmitStockOut(cause), BuildStockOutXml(bill, lines, cause), IsDebug);
+        },
+        core::kStockOuts, stockOutId, core::kPosted, core::FieldText(bill, "BillID"));
 }
 
 bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {

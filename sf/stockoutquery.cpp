@@ -66,7 +66,7 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
         "left outer join G_Trade_TradeList c on a.operationid = c.tradeid where a.StockOutID=" +
         text::IntToStr(stockOutId));
     TDataSet& bill = billQuery.DataSet();
-    if (bill.IsEmpty() || !WarehouseMapped(bill)) return;
+    if (bill.IsEmpty() || core::RefuseIfUnmapped(bill, kUnmappedWarehouse)) return;
     const core::TBillCause cause = core::StockOutCause(bill);
     if (!SendStockOutQuery(bill, cause)) return;
 
@@ -84,7 +84,7 @@ bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
         "left outer join G_Wms_SF_WareHouseList b on a.WareHouseID = b.WarehouseID where a.StockOutID=" +
         text::IntToStr(stockOutId));
     TDataSet& bill = billQuery.DataSet();
-    if (bill.IsEmpty() || !WarehouseMapped(bill)) return false;
+    if (bill.IsEmpty() || core::RefuseIfUnmapped(bill, kUnmappedWarehouse)) return false;
     const core::TBillCause cause = core::StockOutCause(bill);
     // A sales stock-out ships as its sales order: the bill itself is not asked about.
     if (cause == core::TBillCause::SalesStockOut) return true;

@@ -88,8 +88,9 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
                         "\r\n存在不同货主ID的商品, 同一个单据只能申请同个货主ID的商品。"))
         return false;
 
-    return SendAndMark(request::SubmitTrade, BuildTradeXml(order, lines), core::kTrades, tradeId,
-                       core::FieldText(order, "TradeNO"));
+    return core::SendAndMark(
+        [&] { return Link.Send(request::SubmitTrade, BuildTradeXml(order, lines), IsDebug); }, core::kTrades,
+        tradeId, core::kPosted, core::FieldText(order, "TradeNO"));
 }
 
 std::string TWMSImpl::BuildTradeCancelXml(const TDataSet& order) {
@@ -104,11 +105,10 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
     TDataSet& order = orderQuery.DataSet();
     if (order.IsEmpty()) return false;
     // The flag is not tested: the cancel goes out whatever the client believes the service holds.
-    const bool accepted = Link.Send(request::CancelTrade, BuildTradeCancelXml(order), IsDebug);
-    if (accepted) {
-        core::MarkPosted(core::kTrades, tradeId, core::kCancelled, core::FieldText(order, "TradeNo"));
-        core::ShowPrompt("销售单" + core::FieldText(order, "TradeNo") + "取消成功");
-    }
+    const bool accepted = core::SendAndMark(
+        [&] { return Link.Send(request::CancelTrade, BuildTradeCancelXml(order), IsDebug); }, core::kTrades,
+        tradeId, core::kCancelled, core::FieldText(order, "TradeNo"));
+    if (accepted) core::ShowPrompt("销售单" + core::FieldText(order, "TradeNo") + "取消成功");
     return accepted;
 }
 

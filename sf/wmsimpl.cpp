@@ -19,20 +19,6 @@ forms::TForm* TWMSImpl::ShowSettings() {
     return core::CreateSettingsWindow<TfrmWMSSFInfo>([this](TfrmWMSSFInfo& form) { form.Link = &Link; });
 }
 
-bool TWMSImpl::SendAndMark(const TRequestKind& kind, const std::string& utf8Document,
-                           const core::TBillTable& table, std::int32_t id, const std::string& number) {
-    const bool accepted = Link.Send(kind, utf8Document, IsDebug);
-    if (accepted) core::MarkPosted(table, id, core::kPosted, number);
-    return accepted;
-}
-
-bool TWMSImpl::WarehouseMapped(const TDataSet& bill) {
-    if (!core::FieldText(bill, "WMSWarehouseCode").empty()) return true;
-    core::ShowPrompt("Zembrin仓库编码: " + core::FieldText(bill, "WareHouseID") + "\r\n" +
-                     "未设置对应的顺丰WMS仓库代码,请在“设置-仓储接口-仓库列表中设置匹配。“");
-    return false;
-}
-
 std::string TWMSImpl::BuildOrderNoXml(const char* root, const std::string& orderNo, TOrderNo orderNoRule,
                                       const std::string& warehouse, const std::string& caption) {
     TRequestDocument doc(root, "ordernos");

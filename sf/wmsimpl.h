@@ -51,14 +51,6 @@ private:
     // The settings Init read and the way to the service; the settings window is handed it.
     TServiceLink Link;
 
-    // Sends a submit and, once the service accepted it, marks the bill (of that number) posted.
-    bool SendAndMark(const TRequestKind& kind, const std::string& utf8Document, const core::TBillTable& table,
-                     std::int32_t id, const std::string& number);
-
-    // False, after telling the user, when the stock bill's warehouse (fields WareHouseID, WMSWarehouseCode)
-    // has no SF warehouse code.
-    static bool WarehouseMapped(const TDataSet& bill);
-
     // The document of one bill by its number (cancelData or queryData): ORDERNO, WAREHOUSEID, the owner.
     enum class TOrderNo { Always, IfSet };
     std::string BuildOrderNoXml(const char* root, const std::string& orderNo, TOrderNo orderNoRule,
@@ -98,5 +90,13 @@ private:
 // one owner (letter case ignored; an empty owner counts as one). Shows the first that applies; true when one
 // did; an empty list passes both.
 bool RefuseLines(TDataSet& lines, const std::string& goodsCaption, const std::string& ownersText);
+
+// The refusal (core::RefuseIfUnmapped) of a bill whose warehouse (WareHouseID) has no SF warehouse code
+// (WMSWarehouseCode).
+inline constexpr core::TUnmappedRefusal kUnmappedWarehouse{
+    .Code = "WMSWarehouseCode",
+    .Name = "WareHouseID",
+    .Caption = "Zembrin仓库编码: ",
+    .Advice = "未设置对应的顺丰WMS仓库代码,请在“设置-仓储接口-仓库列表中设置匹配。“"};
 
 }  // namespace sf

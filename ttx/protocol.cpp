@@ -96,18 +96,6 @@ std::string RefusalMessage(const TRequestKind& kind, const std::string& replyTex
                            ElementText(replyText, "Description"));
 }
 
-bool RefuseUnmappedWarehouse(const TDataSet& row) {
-    return core::RefuseIfUnmapped(row, "WMSWarehouseCode",
-                                  "Zembrin仓库代码: " + core::FieldText(row, "WareHouseID") + "\r\n" +
-                                      "未匹配对应的WMS仓库代码,请在“设置-仓储接口设置-仓库列表中匹配设置。“");
-}
-
-bool RefuseUnmappedCarrier(const TDataSet& row) {
-    return core::RefuseIfUnmapped(row, "WMSlogisticsProviderCode",
-                                  "Zembrin承运商: " + core::FieldText(row, "Name") + "\r\n" +
-                                      "未匹配对应的WMS承运商,请在“设置-仓储接口设置-承运商列表中匹配设置。“");
-}
-
 std::string GoodsLinesSql(const TLineTable& lines, const std::string& owner, const std::string& wareHouse,
                           const std::string& billId) {
     return std::string("select b.ItemCode, b.ItemName, a.GoodsID, ") + lines.CountAndPrice +

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bills.h"
 #include "core/client.h"
 #include "core/exchange.h"
 #include "core/wmsapi.h"
@@ -84,12 +85,24 @@ std::string RefusalMessage(const TRequestKind& kind, const std::string& replyTex
 // The text of the element's first child of that name, as a system text; "" when there is none.
 std::string ChildText(const pugi::xml_node& node, const char* name);
 
-// True, after telling the user, when the row's warehouse (WareHouseID) has no TTX warehouse code
-// (WMSWarehouseCode).
-bool RefuseUnmappedWarehouse(const TDataSet& row);
-// True, after telling the user, when the row's carrier (Name) has no TTX carrier code
-// (WMSlogisticsProviderCode).
-bool RefuseUnmappedCarrier(const TDataSet& row);
+// The refusals (core::RefuseIfUnmapped) of a row whose warehouse (WareHouseID) has no TTX warehouse code
+// (WMSWarehouseCode), or whose carrier (Name) has no TTX carrier code (WMSlogisticsProviderCode).
+inline constexpr core::TUnmappedRefusal kUnmappedWarehouse{
+    .Code = "WMSWarehouseCode",
+    .Name = "WareHouseID",
+    .Caption = "Zembrin仓库代码: ",
+    .Advice = "未匹配对应的WMS仓库代码,请在“设置-仓储接口设置-仓库列表中匹配设置。“"};
+// A stock-in submit words the place of the warehouse list otherwise.
+inline constexpr core::TUnmappedRefusal kUnmappedReceiptWarehouse{
+    .Code = "WMSWarehouseCode",
+    .Name = "WareHouseID",
+    .Caption = "Zembrin仓库代码: ",
+    .Advice = "未匹配对应的WMS仓库代码,请在“设置-仓储接口设置“的仓库列表中匹配设置。“"};
+inline constexpr core::TUnmappedRefusal kUnmappedCarrier{
+    .Code = "WMSlogisticsProviderCode",
+    .Name = "Name",
+    .Caption = "Zembrin承运商: ",
+    .Advice = "未匹配对应的WMS承运商,请在“设置-仓储接口设置-承运商列表中匹配设置。“"};
 
 // Where the lines of a kind of bill are kept: the table, its count and price columns as GoodsCount and
 // Price, and the column that names the bill.

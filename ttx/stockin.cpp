@@ -33,19 +33,14 @@ bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
         "left outer join G_Purchase_Order e on a.OperationID = e.OrderID and a.theCause = " +
         core::QuotedStr(core::kPurchaseReceipt) + " where a.StockINID=" + id);
     if (header->IsEmpty()) return false;
+    if (core::RefuseIfUnmapped(header.DataSet(), kUnmappedReceiptWarehouse)) return false;
     const std::string wareHouse = core::FieldText(header.DataSet(), "WMSWarehouseCode");
-    if (wareHouse.empty()) {
-        core::ShowPrompt("Zembrin仓库代码: " + core::FieldText(header.DataSet(), "WareHouseID") + "\r\n" +
-                         "未匹配对应的WMS仓库代码,请在“设置-仓储接口设置“的仓库列表中匹配设置。“");
-        return false;
-    }
 
     core::TQuery goods(GoodsLinesSql(kStockInLines, Link.Settings().sOwnerCode, wareHouse, id));
     if (RefuseMissingGoods(goods.DataSet())) return false;
 
-    const bool sent = SendStockIn(header.DataSet(), goods.DataSet(), cause);
-    if (sent) core::MarkPosted(core::kStockIns, stockInId, core::kPosted, billNo);
-    return sent;
+    return core::SendAndMark([&] { return SendStockIn(header.DataSet(), goods.DataSet(), cause); },
+                             core::kStockIns, stockInId, core::kPosted, billNo);
 }
 
 bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
@@ -61,7 +56,7 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
     // Reversals and stock counts were never announced.
     if (cause.IsReversal() || cause == core::TBillCause::StockCount) return true;
     if (core::RefuseCancelIfDone(row, core::kReceivedRefusal)) return false;
-    if (RefuseUnmappedWarehouse(row)) return false;
+    if (core::RefuseIfUnmapped(row, kUnmappedWarehouse)) return false;
     // bWmsPost is neither read nor written: a bill never announced is cancelled at the service all the same.
     return SendStockInCancel(row);
 }

@@ -63,7 +63,7 @@ void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
     // Only a submitted bill has a receipt to ask for.
     const std::string posted = core::FieldText(bill, "bWMSPost");
     if (posted != "1" && !text::SameText(posted, "true")) return;
-    if (RefuseUnmappedWarehouse(bill)) return;
+    if (core::RefuseIfUnmapped(bill, kUnmappedWarehouse)) return;
     const TAnswer answer = QueryReceipts(bill);
     // After a failure its box is all there is to say: no state was read.
     if (answer == TAnswer::Refused || answer == TAnswer::Unread) return;
@@ -87,7 +87,7 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
     core::TQuery query(BillSql("a.theCause, a.BillID, a.WareHouseID, b.WMSWarehouseCode", stockInId));
     TDataSet& bill = query.DataSet();
     if (bill.IsEmpty()) return false;
-    if (RefuseUnmappedWarehouse(bill)) return false;
+    if (core::RefuseIfUnmapped(bill, kUnmappedWarehouse)) return false;
     if (core::StockInCause(bill) == core::TBillCause::StockCount) return true;
     const TAnswer answer = QueryReceipts(bill);
     if (answer == TAnswer::Refused || answer == TAnswer::Unread) return false;

@@ -40,13 +40,12 @@ bool TWMSImpl::SubmitStockOut(std::int32_t stockOutId) {
     const core::TBillCause cause = core::StockOutCause(bill);
     if (cause == core::TBillCause::SalesStockOut) return false;
     if (core::RefuseIfPosted(bill, "出库单号: ", "BillID")) return false;
-    if (RefuseUnmappedWarehouse(bill)) return false;
+    if (core::RefuseIfUnmapped(bill, kUnmappedWarehouse)) return false;
     const std::string wareHouse = core::FieldText(bill, "WMSWarehouseCode");
     core::TQuery goods(GoodsLinesSql(kStockOutLines, Link.Settings().sOwnerCode, wareHouse, id));
     if (RefuseMissingGoods(goods.DataSet())) return false;
-    const bool sent = SendStockOut(bill, goods.DataSet(), cause);
-    if (sent) core::MarkPosted(core::kStockOuts, stockOutId, core::kPosted, core::FieldText(bill, "BillID"));
-    return sent;
+    return core::SendAndMark([&] { return SendStockOut(bill, goods.DataSet(), cause); }, core::kStockOuts,
+                             stockOutId, core::kPosted, core::FieldText(bill, "BillID"));
 }
 
 bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
@@ -59,7 +58,7 @@ bool TWMSImpl::CancelStockOut(std::int32_t stockOutId) {
     if (bill.IsEmpty()) return false;
     if (core::StockOutCause(bill) == core::TBillCause::SalesStockOut) return true;
     if (core::RefuseCancelIfDone(bill, kCancelRefusal)) return false;
-    if (RefuseUnmappedWarehouse(bill)) return false;
+    if (core::RefuseIfUnmapped(bill, kUnmappedWarehouse)) return false;
     // bWmsPost keeps its value, whatever the service answers.
     return SendStockOutCancel(bill);
 }

@@ -22,7 +22,7 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
         text::IntToStr(stockOutId));
     TDataSet& bill = query.DataSet();
     if (bill.IsEmpty()) return;
-    if (RefuseUnmappedWarehouse(bill)) return;
+    if (core::RefuseIfUnmapped(bill, kUnmappedWarehouse)) return;
     const core::TBillCause cause = core::StockOutCause(bill);
     // A sales delivery is shipped under its order's number.
     const bool sales = cause == core::TBillCause::SalesStockOut;
@@ -43,7 +43,7 @@ bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
     TDataSet& bill = query.DataSet();
     if (bill.IsEmpty()) return false;
     if (core::StockOutCause(bill) == core::TBillCause::SalesStockOut) return true;
-    if (RefuseUnmappedWarehouse(bill)) return false;
+    if (core::RefuseIfUnmapped(bill, kUnmappedWarehouse)) return false;
     const TAnswer answer = QueryShipments(bill, "2");
     if (answer == TAnswer::Refused || answer == TAnswer::Unread) return false;
     if (answer == TAnswer::Missing) {

@@ -24,7 +24,8 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
         id);
     TDataSet& row = order.DataSet();
     if (core::RefuseIfMissing(row, "订单") || core::RefuseIfPosted(row, "订单号: ", "tradeno")) return false;
-    if (RefuseUnmappedCarrier(row) || RefuseUnmappedWarehouse(row)) return false;
+    if (core::RefuseIfUnmapped(row, kUnmappedCarrier) || core::RefuseIfUnmapped(row, kUnmappedWarehouse))
+        return false;
     const std::string wareHouse = core::FieldText(row, "WMSWarehouseCode");
 
     core::TQuery goods(GoodsLinesSql(kTradeLines, Link.Settings().sOwnerCode, wareHouse, id));
@@ -32,9 +33,8 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
     if (lines.RecordCount() <= 0) return false;
     if (RefuseMissingGoods(lines)) return false;
 
-    const bool sent = SendTrade(row, lines);
-    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kPosted, core::FieldText(row, "tradeno"));
-    return sent;
+    return core::SendAndMark([&] { return SendTrade(row, lines); }, core::kTrades, tradeId, core::kPosted,
+                             core::FieldText(row, "tradeno"));
 }
 
 bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
@@ -46,11 +46,10 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
         id);
     TDataSet& row = order.DataSet();
     if (row.RecordCount() == 0) return false;
-    if (RefuseUnmappedWarehouse(row)) return false;
+    if (core::RefuseIfUnmapped(row, kUnmappedWarehouse)) return false;
     // bWmsPost is not consulted: an order never submitted is cancelled at the service all the same.
-    const bool sent = SendTradeCancel(row);
-    if (sent) core::MarkPosted(core::kTrades, tradeId, core::kCancelled, core::FieldText(row, "TradeNo"));
-    return sent;
+    return core::SendAndMark([&] { return SendTradeCancel(row); }, core::kTrades, tradeId, core::kCancelled,
+                             core::FieldText(row, "TradeNo"));
 }
 
 bool TWMSImpl::SendTrade(TDataSet& order, TDataSet& lines) {

@@ -115,7 +115,7 @@ bool TWMSImpl::DeliverTrade(std::int32_t tradeId) {
     core::TQuery query(OrderSql("a.TradeID=" + text::IntToStr(tradeId)));
     TDataSet& order = query.DataSet();
     if (order.RecordCount() <= 0) return false;
-    if (RefuseUnmappedWarehouse(order)) return false;
+    if (core::RefuseIfUnmapped(order, kUnmappedWarehouse)) return false;
     if (QueryShipments(order, "1") != TAnswer::Found) return false;
     // The stored shipment is a record for the client; the delivery stands without it.
     try {
@@ -135,7 +135,7 @@ void TWMSImpl::TrackTradeStatus(std::int32_t tradeId) {
     core::TQuery query(OrderSql("a.TradeID=" + text::IntToStr(tradeId)));
     TDataSet& order = query.DataSet();
     if (order.RecordCount() <= 0) return;
-    if (RefuseUnmappedWarehouse(order)) return;
+    if (core::RefuseIfUnmapped(order, kUnmappedWarehouse)) return;
     const TAnswer answer = QueryShipments(order, "1");
     // After a failure its box is all there is to say: no state was read.
     if (answer == TAnswer::Refused || answer == TAnswer::Unread) return;

@@ -374,4 +374,14 @@ TEST_F(TtxTradeQuery, TrackEndsSilentlyWithoutTheOrder) {
     EXPECT_TRUE(service.Requests().empty());
 }
 
+TEST_F(TtxTradeQuery, TrackRefusesAnOrderOfAnUnmappedWarehouse) {
+    h.Exec("update G_Trade_TradeList set WarehouseID=4 where TradeID=1");
+    h->TrackTradeStatus(1);
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(h.BoxTexts(),
+              (std::vector<std::string>{"[提示] Zembrin仓库代码: 4\r\n未匹配对应的WMS仓库代码,请在“设置-"
+                                        "仓储接口设置-仓库列表中匹配设置。“"}));
+    EXPECT_TRUE(service.Requests().empty());
+}
+
 }  // namespace
