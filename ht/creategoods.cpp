@@ -1,7 +1,6 @@
 #include "ht/creategoods.h"
 
 #include <QFrame>
-#include <QShowEvent>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -59,11 +58,6 @@ TForm_CreateGoods::TForm_CreateGoods(QWidget* owner) : core::TGoodsDialog(owner)
     MakeSubmitAndClose();
     grid.AddButtonRow({btnSubmit, btnClose});
     forms::OnClick(btnSubmit, this, forms::mrNone, [this] { btnSubmitClick(); });
-}
-
-void TForm_CreateGoods::showEvent(QShowEvent* event) {
-    core::TGoodsDialog::showEvent(event);
-    if (!event->spontaneous()) forms::RunHandler([this] { FormShow(); });
 }
 
 void TForm_CreateGoods::FormShow() {
