@@ -30,7 +30,7 @@ bool LookupGoods(const std::string& view, const std::string& barcode,
 
 bool BarcodeInView(const std::string& view, const std::string& barcode) {
     TQuery query("select * from " + view + " where BarCode=" + QuotedStr(text::Trim(barcode)));
-    return query->RecordCount() > 0;
+    return !query.DataSet().IsEmpty();
 }
 
 bool IsNumberText(const std::string& text) {

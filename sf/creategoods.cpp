@@ -169,11 +169,11 @@ bool TForm_CreateGoods::ValidateGoods() {
     if (!IsModify) {
         core::TQuery byBarcode("select * from G_Wms_SF_Bas_SKU where Alternate_SKU1=" +
                                core::QuotedStr(barcode));
-        if (byBarcode->RecordCount() > 0) return refuse(edtBarcode, "已存在该条码的商品,不能重复添加！");
+        if (!byBarcode.DataSet().IsEmpty()) return refuse(edtBarcode, "已存在该条码的商品,不能重复添加！");
         // One goods record per goods and variant, under any barcode.
         core::TQuery bySku("select * from G_Wms_SF_Bas_SKU where SKU=" +
                            core::QuotedStr(forms::TrimmedText(edtSkuid)));
-        if (bySku->RecordCount() > 0) return refuse(edtBarcode, "已存在该商品的记录,不能重复添加！");
+        if (!bySku.DataSet().IsEmpty()) return refuse(edtBarcode, "已存在该商品的记录,不能重复添加！");
     }
     return true;
 }

@@ -181,7 +181,7 @@ void TForm_CreateGuest::btnSubmitClick() {
     {
         core::TQuery existing("select * from G_Wms_SF_Bas_Customer where CustomerID=" + CustomerID +
                               " and Customer_Type='VE'");
-        if (existing->RecordCount() > 0) {
+        if (!existing.DataSet().IsEmpty()) {
             core::ShowPrompt("已存在该记录,不能重复上传！");
             return;
         }

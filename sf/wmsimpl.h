@@ -37,6 +37,9 @@ public:
     void ClearStockOutDetails() { StockOutDetails.clear(); }
     void ClearWaybillSteps() { WaybillSteps.clear(); }
 
+    // The settings Init read and the way to the service; the settings window is handed it.
+    TServiceLink Link;
+
     // Stock-in query result.
     std::string StockInORDERNO, StockInWMSNO, StockInSTATUS;
     std::vector<TStockInDetails> StockInDetails;
@@ -48,9 +51,6 @@ public:
     std::vector<TOrderWaybillNoDetails> WaybillSteps;
 
 private:
-    // The settings Init read and the way to the service; the settings window is handed it.
-    TServiceLink Link;
-
     // Sends a submit and, once the service accepted it, marks the bill (of that number) posted.
     bool SendAndMark(const TRequestKind& kind, const std::string& utf8Document, const core::TBillTable& table,
                      std::int32_t id, const std::string& number);

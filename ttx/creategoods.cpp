@@ -159,11 +159,11 @@ bool TForm_CreateGoods::ValidateGoods() {
                                   " and WareHouseID=" + core::QuotedStr(ComboText(cbbWareHouseID));
         core::TQuery byBarcode("select * from G_Wms_TTX_GoodsInfo where barCode=" + core::QuotedStr(barcode) +
                                owner);
-        if (byBarcode->RecordCount() > 0) return refuse(edtBarcode, "已存在该条码的商品,不能重复添加！");
+        if (!byBarcode.DataSet().IsEmpty()) return refuse(edtBarcode, "已存在该条码的商品,不能重复添加！");
         // A second row for the same goods would multiply the bill lines that join the goods table.
         core::TQuery byGoods("select * from G_Wms_TTX_GoodsInfo where GoodsID=" + core::QuotedStr(sGoodsID) +
                              " and SpecID=" + core::QuotedStr(sSpecID) + owner);
-        if (byGoods->RecordCount() > 0) return refuse(edtBarcode, "已存在该商品的记录,不能重复添加！");
+        if (!byGoods.DataSet().IsEmpty()) return refuse(edtBarcode, "已存在该商品的记录,不能重复添加！");
     }
     return true;
 }

@@ -29,7 +29,7 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
 
     core::TQuery goods(GoodsLinesSql(kTradeLines, Link.Settings().sOwnerCode, wareHouse, id));
     TDataSet& lines = goods.DataSet();
-    if (lines.RecordCount() <= 0) return false;
+    if (lines.IsEmpty()) return false;
     if (RefuseMissingGoods(lines)) return false;
 
     const bool sent = SendTrade(row, lines);
@@ -45,7 +45,7 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
         "left outer join G_Wms_TTX_WareHouseList b on a.WareHouseID = b.WareHouseID where a.TradeID=" +
         id);
     TDataSet& row = order.DataSet();
-    if (row.RecordCount() == 0) return false;
+    if (row.IsEmpty()) return false;
     if (RefuseUnmappedWarehouse(row)) return false;
     // bWmsPost is not consulted: an order never submitted is cancelled at the service all the same.
     const bool sent = SendTradeCancel(row);
