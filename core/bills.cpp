@@ -98,10 +98,10 @@ bool RefuseCancelIfDone(const TDataSet& bill, const TCancelRefusal& words) {
 }
 
 std::string CarrierOfCode(const char* carrierTable, const std::string& carrierCode) {
-    TQuery carrier(std::string("select LogisticID from ") + carrierTable +
-                   " where WMSlogisticsProviderCode=" + QuotedStr(carrierCode));
-    return carrier->IsEmpty() ? std::string()
-                              : text::IntToStr(carrier->FieldByName("LogisticID").AsInteger());
+    TQuery query(std::string("select LogisticID from ") + carrierTable +
+                 " where WMSlogisticsProviderCode=" + QuotedStr(carrierCode));
+    const TDataSet& carrier = query.DataSet();
+    return carrier.IsEmpty() ? std::string() : text::IntToStr(carrier.FieldByName("LogisticID").AsInteger());
 }
 
 const std::string& TCarrierCodes::Of(const std::string& carrierCode) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QShowEvent>
 
 #include "core/prompt.h"
 #include "core/query.h"
@@ -29,7 +30,7 @@ bool LookupGoods(const std::string& view, const std::string& barcode,
 
 bool BarcodeInView(const std::string& view, const std::string& barcode) {
     TQuery query("select * from " + view + " where BarCode=" + QuotedStr(text::Trim(barcode)));
-    return query->RecordCount() > 0;
+    return !query.DataSet().IsEmpty();
 }
 
 bool IsNumberText(const std::string& text) {
@@ -54,10 +55,10 @@ bool IsNumberText(const std::string& text) {
     return i == text.size();
 }
 
-bool CheckNumbers(const std::vector<TNumberEdit>& edits) {
+bool CheckNumbers(const std::vector<TNumberEdit>& edits, bool (*isNumber)(const std::string&)) {
     for (const auto& [edit, message] : edits) {
         const std::string number = forms::TrimmedText(edit);
-        if (number.empty() || IsNumberText(number)) continue;
+        if (number.empty() || isNumber(number)) continue;
         ShowPrompt(message);
         forms::FocusIfCan(edit);
         return false;
@@ -70,6 +71,11 @@ TGoodsDialog::TGoodsDialog(QWidget* owner) : forms::TForm(owner) {
     edtBarcode->setObjectName("edtBarcode");
     edtBarcode->OnKeyPress = [this](char& key) { edtBarcodeKeyPress(key); };
     edtBarcode->OnExit = [this] { edtBarcodeExit(); };
+}
+
+void TGoodsDialog::showEvent(QShowEvent* event) {
+    forms::TForm::showEvent(event);
+    if (!event->spontaneous()) forms::RunHandler([this] { FormShow(); });
 }
 
 void TGoodsDialog::edtBarcodeKeyPress(char& key) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the goods upload dialogs of all plug-ins share: the client's barcode box with its look-up, and the
-// cancel button. A plug-in's dialog derives from TGoodsDialog, places edtBarcode in its layout and fills its
-// own fields in LoadGoodsByBarcode, usually through LookupGoods on its provider's goods view.
+// cancel button. A plug-in's dialog derives from TGoodsDialog, places edtBarcode in its layout, fills the
+// form as it is shown in FormShow and its own fields in LoadGoodsByBarcode, usually through LookupGoods on
+// its provider's goods view.
 
 #include <QGridLayout>
 #include <QLabel>
@@ -34,9 +35,9 @@ struct TNumberEdit {
     QLineEdit* edit;
     const char* message;
 };
-// The first edit whose trimmed text is neither empty nor a number: its message in a "提示" box, the focus on
-// it, false. True when every one is empty or a number.
-bool CheckNumbers(const std::vector<TNumberEdit>& edits);
+// The first edit whose trimmed text is neither empty nor a number by isNumber: its message in a "提示" box,
+// the focus on it, false. True when every one is empty or a number.
+bool CheckNumbers(const std::vector<TNumberEdit>& edits, bool (*isNumber)(const std::string&) = IsNumberText);
 
 class TGoodsDialog : public forms::TForm {
     Q_OBJECT
@@ -48,6 +49,8 @@ public:
     // that button's click's: a click shows the barcode's box once.
     void edtBarcodeExit();
     void btnCloseClick();
+    // Fills the form as it is shown: a new record's defaults, or the stored record in modify mode.
+    virtual void FormShow() = 0;
 
     // First in an upload or a save: a barcode not looked up since it was typed is looked up now, so the
     // fields never belong to other goods than the barcode. The checks run after it, found or not.
@@ -63,6 +66,8 @@ public:
 
 protected:
     explicit TGoodsDialog(QWidget* owner);
+    // A show by the program, not one the window system restores, runs FormShow as an event handler.
+    void showEvent(QShowEvent* event) override;
     // Fills the fields from the provider's goods view by the trimmed barcode; false when nothing was found.
     virtual bool LoadGoodsByBarcode() = 0;
     // The modify load found the stored barcode: its fields are those of that barcode.

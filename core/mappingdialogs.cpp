@@ -72,7 +72,7 @@ void TCodeMappingForm::FormShow() { forms::FocusIfCan(codeEdit_); }
 
 bool TCodeMappingForm::MappingExists(const std::string& table, const char* column, std::int32_t id) {
     TQuery query("select * from " + table + " where " + column + "=" + text::IntToStr(id));
-    return query->RecordCount() > 0;
+    return !query.DataSet().IsEmpty();
 }
 
 void TCodeMappingForm::StoreMapping(const std::function<bool()>& exists, const std::string& updateSql,

@@ -32,9 +32,10 @@ std::string MapShopSource(const std::string& shopId, const TShopSource* sources,
     std::string code = "OTHER";
     // A shop id that is not a number (NULL, empty) has no row to read.
     if (!text::IsDecimalNumber(shopId)) return code;
-    TQuery shop("select ShopType from g_cfg_shoplist where shopid=" + shopId);
-    if (!shop->IsEmpty()) {
-        const std::string type = shop->FieldByName("ShopType").AsString();
+    TQuery query("select ShopType from g_cfg_shoplist where shopid=" + shopId);
+    const TDataSet& shop = query.DataSet();
+    if (!shop.IsEmpty()) {
+        const std::string type = shop.FieldByName("ShopType").AsString();
         for (std::size_t i = 0; i < count; ++i) {
             if (type == sources[i].ShopType) {
                 code = sources[i].Code;

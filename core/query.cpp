@@ -14,7 +14,7 @@ std::string QueryScalar(const std::string& sql) {
     try {
         TQuery query(sql);
         TDataSet& ds = query.DataSet();
-        return ds.Eof() ? std::string() : ds.FieldByName("value").AsString();
+        return ds.IsEmpty() ? std::string() : ds.FieldByName("value").AsString();
     } catch (const std::exception& e) {
         WriteDebugLog(std::string("数据库操作异常：") + e.what() + " SQL=" + sql);
         return "";
@@ -26,7 +26,7 @@ int QueryRecordCount(const std::string& sql) {
     int count = 0;
     try {
         TQuery query(sql);
-        count = query->RecordCount();
+        count = query.DataSet().RecordCount();
     } catch (const std::exception& e) {
         WriteDebugLog(std::string("数据库操作异常：") + e.what());
     }

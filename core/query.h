@@ -29,8 +29,8 @@ public:
     TQuery(const TQuery&) = delete;
     TQuery& operator=(const TQuery&) = delete;
 
+    // The one way to the rows: a set read more than once is named, TDataSet& ds = query.DataSet().
     TDataSet& DataSet() const { return *db_->GetDataSet(handle_); }
-    TDataSet* operator->() const { return db_->GetDataSet(handle_); }
 
 private:
     HostDatabase* db_;

@@ -100,10 +100,11 @@ void AddIfAny(xml::Element parent, const TDataSet& row,
 void AddCounts(xml::Element root, const std::string& countSql) {
     std::string total = "0", lines = "0";
     {
-        core::TQuery counts(countSql);
-        if (counts->RecordCount() > 0) {
-            total = core::FieldText(counts.DataSet(), "totalcount");
-            lines = core::FieldText(counts.DataSet(), "skucount");
+        core::TQuery query(countSql);
+        const TDataSet& counts = query.DataSet();
+        if (!counts.IsEmpty()) {
+            total = core::FieldText(counts, "totalcount");
+            lines = core::FieldText(counts, "skucount");
         }
     }
     if (total != "0") root.AddChild("count", total);

@@ -10,8 +10,6 @@ namespace ems {
 
 TSettings TSettings::Read() { return core::ReadSettings(kSettingKeys); }
 
-TServiceLink::TServiceLink() : api_(PostPolicy()) {}
-
 std::string TServiceLink::BuildEmsRequest(const TRequestKind& kind, const std::string& document) const {
     // Only a blank is "+" in the content (a tab or line break is "%XX"), and any length goes.
     constexpr core::TUrlEncoding kContentEncoding{.MaxEncoded = core::kNoLimit,

@@ -31,8 +31,6 @@ inline constexpr core::TSettingKey<TSettings> kSettingKeys[] = {
 
 class TServiceLink {
 public:
-    TServiceLink();
-
     const TSettings& Settings() const { return settings_; }
     void SetSettings(TSettings settings) { settings_ = std::move(settings); }
 
@@ -46,7 +44,7 @@ private:
     // content as a system text; the body carries its UTF-8 as the document holds it.
     std::string BuildEmsRequest(const TRequestKind& kind, const std::string& document) const;
 
-    core::TWMSAPI api_;
+    core::TWMSAPI api_{PostPolicy()};
     TSettings settings_;
 };
 

@@ -112,7 +112,7 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
         "where a.StockINID=" +
         text::IntToStr(stockInId));
     TDataSet& bill = billQuery.DataSet();
-    if (bill.RecordCount() == 0) return false;
+    if (bill.IsEmpty()) return false;
     if (core::RefuseCancelIfDone(bill, core::kReceivedRefusal)) return false;
     if (core::RefuseIfUnmapped(bill, kUnmappedWarehouse)) return false;
     if (core::StockInCause(bill).IsReversal()) return false;
@@ -153,7 +153,7 @@ std::string TWMSImpl::BuildStockInXml(TDataSet& bill, TDataSet& lines, const cor
               "where BillID=" +
                   field("StockINID"));
 
-    if (lines.RecordCount() > 0) {
+    if (!lines.IsEmpty()) {
         xml::Element details = root.AddChild("details");
         for (lines.First(); !lines.Eof(); lines.Next()) {
             auto line = [&lines](const char* name) { return core::FieldText(lines, name); };

@@ -21,7 +21,7 @@ core::TAuditCheck IsStockInReceived(TDataSet& bill) {
     const std::string stockInId = core::FieldText(bill, "StockINID");
     core::TQuery confirm("select asn_id from G_Wms_EMS_StockInConfirm where asn_id=" +
                          core::QuotedStr(billId));
-    if (confirm->RecordCount() == 0) {
+    if (confirm.DataSet().IsEmpty()) {
         core::ShowPrompt("入库单号: " + billId + "暂无WMS入库单收货确认回传记录,需WMS系统推送数据");
         return core::TAuditCheck::NotYet;
     }
@@ -38,7 +38,7 @@ void TWMSImpl::QueryStockInStatus(std::int32_t stockInId) {
     core::TQuery billQuery("select theCause, BillID from G_Stock_StockIN where StockINID=" +
                            text::IntToStr(stockInId));
     TDataSet& bill = billQuery.DataSet();
-    if (bill.RecordCount() == 0) return;
+    if (bill.IsEmpty()) return;
     const core::TResultLayout& layout = StockInLayout();
     const std::string billId = core::QuotedStr(core::FieldText(bill, "BillID"));
 
@@ -69,7 +69,7 @@ bool TWMSImpl::CheckStockInAudit(std::int32_t stockInId) {
     core::TQuery billQuery("select theCause, BillID, StockINID from G_Stock_StockIN where StockINID=" +
                            text::IntToStr(stockInId));
     TDataSet& bill = billQuery.DataSet();
-    if (bill.RecordCount() == 0) return false;
+    if (bill.IsEmpty()) return false;
     if (core::StockInCause(bill) == core::TBillCause::StockCount) return true;
     const core::TAuditCheck check = IsStockInReceived(bill);
     if (check == core::TAuditCheck::NotYet) core::ShowPrompt("WMS系统该入库单可能还不是已收货状态,不能审核!");

@@ -89,7 +89,7 @@ std::string TWMSImpl::BuildStockOutXml(TDataSet& bill, TDataSet& lines, const co
               "where BillID=" +
                   field("StockOutID"));
 
-    if (lines.RecordCount() > 0) {
+    if (!lines.IsEmpty()) {
         xml::Element details = root.AddChild("details");
         for (lines.First(); !lines.Eof(); lines.Next()) {
             xml::Element detail = details.AddChild("detail");

@@ -38,7 +38,7 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
     core::TQuery billQuery("select theCause, BillID, OperationID from G_Stock_StockOut where StockOutID=" +
                            text::IntToStr(stockOutId));
     TDataSet& bill = billQuery.DataSet();
-    if (bill.RecordCount() == 0) return;
+    if (bill.IsEmpty()) return;
     const core::TBillCause cause = core::StockOutCause(bill);
     const bool sales = cause == core::TBillCause::SalesStockOut;
     // A sales stock-out is shown through its sales order; OperationID is the order's id.
@@ -52,7 +52,7 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
                     order + " order by a.operate_time"
               : "select * from G_Wms_EMS_StockOutConfirm where order_id=" + billId;
     core::TQuery statusQuery(statusSql);
-    if (statusQuery->IsEmpty()) {
+    if (statusQuery.DataSet().IsEmpty()) {
         core::ShowPrompt("WMS系统没有推送给Zembrin出库单状态信息记录,请确认!");
         return;
     }
@@ -100,7 +100,7 @@ bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
     core::TQuery billQuery("select theCause, BillID, StockOutID from G_Stock_StockOut where StockOutID=" +
                            text::IntToStr(stockOutId));
     TDataSet& bill = billQuery.DataSet();
-    if (bill.RecordCount() == 0) return false;
+    if (bill.IsEmpty()) return false;
     if (core::StockOutCause(bill) == core::TBillCause::SalesStockOut) return true;
     const core::TAuditCheck check = IsStockOutDelivered(bill);
     if (check == core::TAuditCheck::NotYet) core::ShowPrompt("WMS系统中出库单可能还未出库,不能审核");
@@ -111,7 +111,7 @@ core::TAuditCheck TWMSImpl::IsStockOutDelivered(TDataSet& bill) {
     const std::string billId = core::FieldText(bill, "BillID");
     core::TQuery confirm("select order_id from G_Wms_EMS_StockOutConfirm where order_id=" +
                          core::QuotedStr(billId));
-    if (confirm->RecordCount() == 0) {
+    if (confirm.DataSet().IsEmpty()) {
         core::ShowPrompt("出库单号: " + billId + "暂无WMS出库单出库确认回传记录,需WMS系统推送数据");
         return core::TAuditCheck::NotYet;
     }

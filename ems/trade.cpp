@@ -105,7 +105,7 @@ std::string TWMSImpl::BuildTradeXml(TDataSet& order, TDataSet& lines) {
     xml::AddIfAny(root, "ship_memo", field("customerRemark"));
     xml::AddIfAny(root, "remark", field("remark"));
 
-    if (lines.RecordCount() > 0) {
+    if (!lines.IsEmpty()) {
         xml::Element details = root.AddChild("details");
         for (lines.First(); !lines.Eof(); lines.Next()) {
             xml::Element detail = details.AddChild("detail");

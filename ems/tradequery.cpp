@@ -90,7 +90,7 @@ void TWMSImpl::TrackTradeStatus(std::int32_t tradeId) {
         "where b.TradeID=" +
         text::IntToStr(tradeId) + " order by a.operate_time");
     TDataSet& steps = stepsQuery.DataSet();
-    if (steps.RecordCount() == 0) return;
+    if (steps.IsEmpty()) return;
     core::TResultContent content;
     content.caption = "订单状态跟踪";
     for (; !steps.Eof(); steps.Next())

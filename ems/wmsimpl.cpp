@@ -20,7 +20,8 @@ forms::TForm* TWMSImpl::ShowSettings() {
 std::string TWMSImpl::GetOrderTypeCode(const std::string& typeName, const std::string& type) {
     core::TQuery query("select order_type_code from G_Wms_EMS_OrderType where order_type=" +
                        core::QuotedStr(type) + " and order_type_name=" + core::QuotedStr(typeName));
-    return query->RecordCount() != 0 ? query->FieldByName("order_type_code").AsString() : std::string();
+    const TDataSet& ds = query.DataSet();
+    return ds.IsEmpty() ? std::string() : core::FieldText(ds, "order_type_code");
 }
 
 std::string TWMSImpl::BuildCancelXml(const std::string& warehouseCode, const char* idElement,

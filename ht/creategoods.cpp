@@ -1,7 +1,6 @@
 #include "ht/creategoods.h"
 
 #include <QFrame>
-#include <QShowEvent>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -59,11 +58,6 @@ TForm_CreateGoods::TForm_CreateGoods(QWidget* owner) : core::TGoodsDialog(owner)
     MakeSubmitAndClose();
     grid.AddButtonRow({btnSubmit, btnClose});
     forms::OnClick(btnSubmit, this, forms::mrNone, [this] { btnSubmitClick(); });
-}
-
-void TForm_CreateGoods::showEvent(QShowEvent* event) {
-    core::TGoodsDialog::showEvent(event);
-    if (!event->spontaneous()) forms::RunHandler([this] { FormShow(); });
 }
 
 void TForm_CreateGoods::FormShow() {
@@ -136,11 +130,11 @@ bool TForm_CreateGoods::ValidateGoods() {
     if (!BarcodeInGoods(kGoodsView)) return false;
     if (IsModify) return true;
     core::TQuery byBarcode("select * from G_Wms_HT_GoodsInfo where barCode=" + core::QuotedStr(barcode));
-    if (byBarcode->RecordCount() > 0) return refuse(edtBarcode, "已存在该条码的商品,不能重复添加！");
+    if (!byBarcode.DataSet().IsEmpty()) return refuse(edtBarcode, "已存在该条码的商品,不能重复添加！");
     // A second row for the same goods would double every bill line that joins the goods table.
     core::TQuery byGoods("select * from G_Wms_HT_GoodsInfo where GoodsID=" + core::QuotedStr(GoodsID) +
                          " and SpecID=" + core::QuotedStr(SpecID));
-    if (byGoods->RecordCount() > 0) return refuse(edtBarcode, "已存在该商品的记录,不能重复添加！");
+    if (!byGoods.DataSet().IsEmpty()) return refuse(edtBarcode, "已存在该商品的记录,不能重复添加！");
     return true;
 }
 

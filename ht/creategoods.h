@@ -22,7 +22,7 @@ class TForm_CreateGoods final : public core::TGoodsDialog {
 public:
     explicit TForm_CreateGoods(QWidget* owner = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void btnSubmitClick();
     // The record the edits hold (trimmed texts), under the link's customer code. A new record's skuCode is
     // the barcode: the service knows the goods by it, and so do the bills that name them; a changed record
@@ -59,7 +59,6 @@ public:
 
 protected:
     bool LoadGoodsByBarcode() override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     // The required fields, the numbers, the barcode in the goods view and, when adding, the goods not yet

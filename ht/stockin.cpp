@@ -25,7 +25,7 @@ TReturnSender LoadReturnSender(const std::string& operationId) {
         "select TradeID2, SndTo, Tel, Province, City, Town, Adr, zip from G_SellBack_List where TradeID=" +
         operationId);
     TDataSet& row = query.DataSet();
-    if (row.RecordCount() == 0) return sender;
+    if (row.IsEmpty()) return sender;
     sender.TradeID2 = core::FieldText(row, "TradeID2");
     sender.SndTo = core::FieldText(row, "SndTo");
     sender.zip = core::FieldText(row, "zip");
@@ -138,7 +138,7 @@ bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {
         "select theCause, BillID, StockINID, CurStatus from G_Stock_StockIN Where StockINID=" +
         text::IntToStr(stockInId));
     TDataSet& bill = billQuery.DataSet();
-    if (bill.RecordCount() == 0) return false;
+    if (bill.IsEmpty()) return false;
     if (core::RefuseCancelIfDone(bill, kCancelRefusal)) return false;
     const core::TBillCause cause = core::StockInCause(bill);
     if (cause.IsReversal()) return false;

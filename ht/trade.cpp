@@ -63,11 +63,12 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
 bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
     EnsureDebugFlag();
     const std::string id = text::IntToStr(tradeId);
-    core::TQuery order("select TradeID, TradeNo from G_Trade_TradeList Where TradeID=" + id);
-    if (order->IsEmpty()) return false;
+    core::TQuery query("select TradeID, TradeNo from G_Trade_TradeList Where TradeID=" + id);
+    TDataSet& order = query.DataSet();
+    if (order.IsEmpty()) return false;
     // bWmsPost is not consulted: an order never submitted is cancelled at the service all the same.
-    return core::SendAndMark([&] { return SendTradeCancel(order.DataSet()); }, core::kTrades, tradeId,
-                             core::kCancelled, core::FieldText(order.DataSet(), "TradeNo"));
+    return core::SendAndMark([&] { return SendTradeCancel(order); }, core::kTrades, tradeId, core::kCancelled,
+                             core::FieldText(order, "TradeNo"));
 }
 
 bool TWMSImpl::SendTrade(TDataSet& order, TDataSet& lines) {

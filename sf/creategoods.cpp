@@ -1,10 +1,10 @@
 #include "sf/creategoods.h"
 
-#include <QShowEvent>
 #include <cstdint>
 
 #include "core/prompt.h"
 #include "core/query.h"
+#include "core/settingswindow.h"
 #include "platform/text/text.h"
 #include "sf/protocol.h"
 #include "sf/servicelink.h"
@@ -76,11 +76,6 @@ TForm_CreateGoods::TForm_CreateGoods(QWidget* owner) : core::TGoodsDialog(owner)
     forms::OnClick(btnSave, this, forms::mrNone, [this] { btnSaveClick(); });
 }
 
-void TForm_CreateGoods::showEvent(QShowEvent* event) {
-    core::TGoodsDialog::showEvent(event);
-    if (!event->spontaneous()) forms::RunHandler([this] { FormShow(); });
-}
-
 void TForm_CreateGoods::FormShow() {
     if (!IsModify) {
         forms::SetEditText(edtCustomerID, Link->Settings().WMSSFCUSTID);
@@ -145,43 +140,40 @@ bool TForm_CreateGoods::ValidateGoods() {
         forms::FocusIfCan(edit);
         return false;
     };
-    const std::pair<QLineEdit*, const char*> required[] = {
-        {edtBarcode, "Zembrin条码不能为空！"},  {edtSkuid, "商品编码不能为空！"},
-        {edtDescr_C, "商品名称不能为空！"},     {edtCustomerID, "货主ID不能为空！"},
-        {edtSKULENGTH, "长度不能为空！"},       {edtSKUWIDTH, "宽度不能为空！"},
-        {edtSKUHIGH, "高度不能为空！"},         {edtCUBE, "体积不能为空！"},
-        {edtShelfLife, "保质期天数不能为空！"},
-    };
-    for (const auto& [edit, message] : required)
-        if (forms::TrimmedText(edit).empty()) return refuse(edit, message);
+    if (!core::CheckRequired({{edtBarcode, "Zembrin条码不能为空！"},
+                              {edtSkuid, "商品编码不能为空！"},
+                              {edtDescr_C, "商品名称不能为空！"},
+                              {edtCustomerID, "货主ID不能为空！"},
+                              {edtSKULENGTH, "长度不能为空！"},
+                              {edtSKUWIDTH, "宽度不能为空！"},
+                              {edtSKUHIGH, "高度不能为空！"},
+                              {edtCUBE, "体积不能为空！"},
+                              {edtShelfLife, "保质期天数不能为空！"}}))
+        return false;
     // The numbers go into numeric columns: a text that is none is refused here, not by the database after
     // the service has taken it.
-    const std::pair<QLineEdit*, const char*> numbers[] = {
-        {edtGROSSWEIGHT, "商品毛重必须是数字！"},
-        {edtNETWEIGHT, "商品净重必须是数字！"},
-        {edtPRICE, "商品价格必须是数字！"},
-        {edtSKULENGTH, "长度必须是数字！"},
-        {edtSKUWIDTH, "宽度必须是数字！"},
-        {edtSKUHIGH, "高度必须是数字！"},
-        {edtCUBE, "体积必须是数字！"},
-    };
-    for (const auto& [edit, message] : numbers) {
-        const std::string value = forms::TrimmedText(edit);
-        if (!value.empty() && !IsNumber(value)) return refuse(edit, message);
-    }
-    if (!IsWholeNumber(forms::TrimmedText(edtShelfLife)))
-        return refuse(edtShelfLife, "保质期天数必须是整数！");
+    if (!core::CheckNumbers({{edtGROSSWEIGHT, "商品毛重必须是数字！"},
+                             {edtNETWEIGHT, "商品净重必须是数字！"},
+                             {edtPRICE, "商品价格必须是数字！"},
+                             {edtSKULENGTH, "长度必须是数字！"},
+                             {edtSKUWIDTH, "宽度必须是数字！"},
+                             {edtSKUHIGH, "高度必须是数字！"},
+                             {edtCUBE, "体积必须是数字！"}},
+                            IsNumber))
+        return false;
+    // Required above, so never empty here.
+    if (!core::CheckNumbers({{edtShelfLife, "保质期天数必须是整数！"}}, IsWholeNumber)) return false;
 
     const std::string barcode = forms::TrimmedText(edtBarcode);
     if (!BarcodeInGoods(kGoodsView)) return false;
     if (!IsModify) {
         core::TQuery byBarcode("select * from G_Wms_SF_Bas_SKU where Alternate_SKU1=" +
                                core::QuotedStr(barcode));
-        if (byBarcode->RecordCount() > 0) return refuse(edtBarcode, "已存在该条码的商品,不能重复添加！");
+        if (!byBarcode.DataSet().IsEmpty()) return refuse(edtBarcode, "已存在该条码的商品,不能重复添加！");
         // One goods record per goods and variant, under any barcode.
         core::TQuery bySku("select * from G_Wms_SF_Bas_SKU where SKU=" +
                            core::QuotedStr(forms::TrimmedText(edtSkuid)));
-        if (bySku->RecordCount() > 0) return refuse(edtBarcode, "已存在该商品的记录,不能重复添加！");
+        if (!bySku.DataSet().IsEmpty()) return refuse(edtBarcode, "已存在该商品的记录,不能重复添加！");
     }
     return true;
 }

@@ -25,7 +25,7 @@ class TForm_CreateGoods final : public core::TGoodsDialog {
 public:
     explicit TForm_CreateGoods(QWidget* owner = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void btnSubmitClick();
     void btnSaveClick();
 
@@ -60,7 +60,6 @@ public:
 
 protected:
     bool LoadGoodsByBarcode() override;
-    void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace sf

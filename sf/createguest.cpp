@@ -117,29 +117,52 @@ void TForm_CreateGuest::btnSelGuestClick() {
     for (const auto& [edit, column] : copied) forms::SetEditText(edit, f(column));
 }
 
+TSupplierRecord TForm_CreateGuest::SupplierRecord() const {
+    auto t = [](const QLineEdit* edit) { return forms::TrimmedText(edit); };
+    return {.CustomerID = CustomerID,
+            .Active_Flag = "Y",
+            .Customer_Type = "VE",
+            .Descr_C = t(edtCustomerName),
+            .Descr_E = t(edtShortName),
+            .Address1 = t(edtAddress),
+            .City = t(edtCity),
+            .Province = t(edtProvince),
+            .Zip = t(edtZIP),
+            .Contact1 = t(edtCONTACT1),
+            .Contact1_Tel1 = t(edtCONTACT1_TEL1),
+            .Contact1_Tel2 = t(edtCONTACT1_TEL2),
+            .Contact1_Email = t(edtCONTACT1_EMAIL),
+            .Contact1_Fax = t(edtCONTACT1_FAX),
+            .Contact2 = t(edtCONTACT2),
+            .Contact2_Tel1 = t(edtCONTACT2_TEL1),
+            .Contact2_Tel2 = t(edtCONTACT2_TEL2),
+            .Contact2_Email = t(edtCONTACT2_EMAIL),
+            .Contact2_Fax = t(edtCONTACT2_FAX)};
+}
+
 std::string TForm_CreateGuest::BuildCustXml() {
+    const TSupplierRecord record = SupplierRecord();
     TRequestDocument doc("putCustData", "wmsCustHeader");
-    auto add = [&](const char* name, QLineEdit* edit) { doc.AddIfSet(name, forms::TrimmedText(edit)); };
-    doc.Add("CUSTOMERID", CustomerID);
-    doc.Add("CUSTOMER_TYPE", "VE");
-    doc.Add("ACTIVE_FLAG", "Y");
-    add("DESCR_C", edtCustomerName);
-    add("DESCR_E", edtShortName);
-    add("ADDRESS1", edtAddress);
-    add("CITY", edtCity);
-    add("PROVINCE", edtProvince);
-    add("ZIP", edtZIP);
+    doc.Add("CUSTOMERID", record.CustomerID);
+    doc.Add("CUSTOMER_TYPE", record.Customer_Type);
+    doc.Add("ACTIVE_FLAG", record.Active_Flag);
+    doc.AddIfSet("DESCR_C", record.Descr_C);
+    doc.AddIfSet("DESCR_E", record.Descr_E);
+    doc.AddIfSet("ADDRESS1", record.Address1);
+    doc.AddIfSet("CITY", record.City);
+    doc.AddIfSet("PROVINCE", record.Province);
+    doc.AddIfSet("ZIP", record.Zip);
     doc.Add("COUNTRY", "中国");
-    add("CONTACT1", edtCONTACT1);
-    add("CONTACT1_TEL1", edtCONTACT1_TEL1);
-    add("CONTACT1_TEL2", edtCONTACT1_TEL2);
-    add("CONTACT1_FAX", edtCONTACT1_FAX);
-    add("CONTACT1_EMAIL", edtCONTACT1_EMAIL);
-    add("CONTACT2", edtCONTACT2);
-    add("CONTACT2_TEL1", edtCONTACT2_TEL1);
-    add("CONTACT2_TEL2", edtCONTACT2_TEL2);
-    add("CONTACT2_FAX", edtCONTACT2_FAX);
-    add("CCONTACT2_EMAIL", edtCONTACT2_EMAIL);  // the service's own spelling
+    doc.AddIfSet("CONTACT1", record.Contact1);
+    doc.AddIfSet("CONTACT1_TEL1", record.Contact1_Tel1);
+    doc.AddIfSet("CONTACT1_TEL2", record.Contact1_Tel2);
+    doc.AddIfSet("CONTACT1_FAX", record.Contact1_Fax);
+    doc.AddIfSet("CONTACT1_EMAIL", record.Contact1_Email);
+    doc.AddIfSet("CONTACT2", record.Contact2);
+    doc.AddIfSet("CONTACT2_TEL1", record.Contact2_Tel1);
+    doc.AddIfSet("CONTACT2_TEL2", record.Contact2_Tel2);
+    doc.AddIfSet("CONTACT2_FAX", record.Contact2_Fax);
+    doc.AddIfSet("CCONTACT2_EMAIL", record.Contact2_Email);  // the service's own spelling
     return doc.Text(IsDebug, "上传供应商资料请求xml:");
 }
 
@@ -158,7 +181,7 @@ void TForm_CreateGuest::btnSubmitClick() {
     {
         core::TQuery existing("select * from G_Wms_SF_Bas_Customer where CustomerID=" + CustomerID +
                               " and Customer_Type='VE'");
-        if (existing->RecordCount() > 0) {
+        if (!existing.DataSet().IsEmpty()) {
             core::ShowPrompt("已存在该记录,不能重复上传！");
             return;
         }

@@ -13,6 +13,13 @@ namespace sf {
 class TServiceLink;
 enum class TUploadReply;
 
+// One record of G_Wms_SF_Bas_Customer, a member for each column, as the supplier dialog closed with it.
+struct TSupplierRecord {
+    std::string CustomerID, Active_Flag, Customer_Type, Descr_C, Descr_E, Address1, City, Province, Zip,
+        Contact1, Contact1_Tel1, Contact1_Tel2, Contact1_Email, Contact1_Fax, Contact2, Contact2_Tel1,
+        Contact2_Tel2, Contact2_Email, Contact2_Fax;
+};
+
 class TForm_CreateGuest final : public forms::TForm {
     Q_OBJECT
 public:
@@ -21,6 +28,10 @@ public:
     void btnSelGuestClick();
     void btnSubmitClick();
     void btnCloseClick();
+    // The record the edits hold (trimmed texts) under the picked supplier's id: an active supplier ("Y",
+    // "VE").
+    TSupplierRecord SupplierRecord() const;
+    // The putCustData document of SupplierRecord(): an empty field is left out.
     std::string BuildCustXml();
     // Uploads the supplier (putCustData) and reads the reply.
     TUploadReply SendCust();

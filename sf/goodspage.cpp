@@ -141,11 +141,10 @@ void TfrmWMSSFInfo::EditGoods(const std::string& sku) {
     const TGoodsRecord record = dialog.GoodsRecord();
     const std::string accepted = dialog.SyncResult == 1 ? "商品编码: " + record.SKU : std::string();
     if (!(dialog.IsModify ? UpdateSku(record, accepted) : InsertSku(record, accepted))) return;
-    const std::string stored = forms::TrimmedText(dialog.edtSkuid);
     if (accepted.empty())
-        SetSkuStatus(stored, dialog.SyncResult);
+        SetSkuStatus(record.SKU, dialog.SyncResult);
     else
-        core::RecordAccepted(accepted, [&] { SetSkuStatus(stored, dialog.SyncResult); });
+        core::RecordAccepted(accepted, [&] { SetSkuStatus(record.SKU, dialog.SyncResult); });
 }
 
 bool TfrmWMSSFInfo::InsertSku(const TGoodsRecord& r, const std::string& accepted) {

@@ -8,8 +8,6 @@ namespace sf {
 
 TSettings TSettings::Read() { return core::ReadSettings(kSettingKeys); }
 
-TServiceLink::TServiceLink() : api_(PostPolicy()) {}
-
 core::TPosted TServiceLink::Post(const TRequestKind& kind, const std::string& utf8Document) {
     std::string body = "mothed=";
     body += kind.Method;

@@ -46,10 +46,6 @@ enum class TUploadReply { Unread, Accepted, Refused };
 
 class TServiceLink {
 public:
-    TServiceLink();
-    TServiceLink(const TServiceLink&) = delete;
-    TServiceLink& operator=(const TServiceLink&) = delete;
-
     const TSettings& Settings() const { return settings_; }
     void SetSettings(TSettings settings) { settings_ = std::move(settings); }
 
@@ -78,7 +74,7 @@ private:
     // other settings as stored; raises when an encoded value is too long.
     core::TPosted Post(const TRequestKind& kind, const std::string& utf8Document);
 
-    core::TWMSAPI api_;
+    core::TWMSAPI api_{PostPolicy()};
     TSettings settings_;
 };
 

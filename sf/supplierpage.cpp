@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/bills.h"
+#include "core/columns.h"
 #include "core/hostlink.h"
 #include "core/prompt.h"
 #include "core/query.h"
@@ -12,6 +13,34 @@
 #include "sf/wmsinfo.h"
 
 namespace sf {
+namespace {
+
+using Column = core::TColumn<TSupplierRecord>;
+
+// The columns of G_Wms_SF_Bas_Customer, in the order of the insert.
+constexpr Column kSupplierColumns[] = {
+    {"CUSTOMERID", &TSupplierRecord::CustomerID, core::TColumnType::Whole},
+    {"ACTIVE_FLAG", &TSupplierRecord::Active_Flag},
+    {"Customer_Type", &TSupplierRecord::Customer_Type},
+    {"Descr_C", &TSupplierRecord::Descr_C},
+    {"Descr_E", &TSupplierRecord::Descr_E},
+    {"Address1", &TSupplierRecord::Address1},
+    {"City", &TSupplierRecord::City},
+    {"Province", &TSupplierRecord::Province},
+    {"Zip", &TSupplierRecord::Zip},
+    {"Contact1", &TSupplierRecord::Contact1},
+    {"Contact1_Tel1", &TSupplierRecord::Contact1_Tel1},
+    {"Contact1_Tel2", &TSupplierRecord::Contact1_Tel2},
+    {"Contact1_Email", &TSupplierRecord::Contact1_Email},
+    {"Contact1_Fax", &TSupplierRecord::Contact1_Fax},
+    {"Contact2", &TSupplierRecord::Contact2},
+    {"Contact2_Tel1", &TSupplierRecord::Contact2_Tel1},
+    {"Contact2_Tel2", &TSupplierRecord::Contact2_Tel2},
+    {"Contact2_Email", &TSupplierRecord::Contact2_Email},
+    {"Contact2_Fax", &TSupplierRecord::Contact2_Fax},
+};
+
+}  // namespace
 
 void TfrmWMSSFInfo::BuildSupplierPage() {
     // The two middle columns keep the list's default width.
@@ -74,13 +103,7 @@ void TfrmWMSSFInfo::btnAddProviderClick() {
     dialog.Link = Link;
     dialog.IsDebug = bIsDebug;
     if (dialog.ShowModal() != forms::mrOk) return;
-    auto t = [](const QLineEdit* edit) { return forms::TrimmedText(edit); };
-    InsertCustomer({dialog.CustomerID, "VE", "Y", t(dialog.edtCustomerName), t(dialog.edtShortName),
-                    t(dialog.edtAddress), t(dialog.edtCity), t(dialog.edtProvince), t(dialog.edtZIP),
-                    t(dialog.edtCONTACT1), t(dialog.edtCONTACT1_TEL1), t(dialog.edtCONTACT1_TEL2),
-                    t(dialog.edtCONTACT1_FAX), t(dialog.edtCONTACT1_EMAIL), t(dialog.edtCONTACT2),
-                    t(dialog.edtCONTACT2_TEL1), t(dialog.edtCONTACT2_TEL2), t(dialog.edtCONTACT2_FAX),
-                    t(dialog.edtCONTACT2_EMAIL)});
+    InsertCustomer(dialog.SupplierRecord());
 }
 
 void TfrmWMSSFInfo::btnModProviderClick() {
@@ -92,39 +115,15 @@ void TfrmWMSSFInfo::lvProviderDblClick() { btnModProviderClick(); }
 // The supplier list is not exported: the button does nothing.
 void TfrmWMSSFInfo::btnExportProviderClick() {}
 
-bool TfrmWMSSFInfo::InsertCustomer(const std::vector<std::string>& v) {
-    // The values come in the argument order (..., fax, e-mail), the columns hold e-mail before fax.
-    const std::string sql =
-        "insert into G_Wms_SF_Bas_Customer(CustomerID, Active_Flag, Customer_Type, Descr_C, Descr_E, "
-        "Address1, "
-        "City, Province, Zip, Contact1, Contact1_Tel1, Contact1_Tel2, Contact1_Email, Contact1_Fax, "
-        "Contact2, "
-        "Contact2_Tel1, Contact2_Tel2, Contact2_Email, Contact2_Fax) values(:CUSTOMERID, :ACTIVE_FLAG, "
-        ":Customer_Type, :Descr_C, :Descr_E, :Address1, :City, :Province, :Zip, :Contact1, :Contact1_Tel1, "
-        ":Contact1_Tel2, :Contact1_Email, :Contact1_Fax, :Contact2, :Contact2_Tel1, :Contact2_Tel2, "
-        ":Contact2_Email, :Contact2_Fax)";
+bool TfrmWMSSFInfo::InsertCustomer(const TSupplierRecord& r) {
     try {
-        core::TStatement statement(sql);
-        statement.Integer("CUSTOMERID", v[0]);
-        const std::pair<const char*, size_t> texts[] = {
-            {"Customer_Type", 1},   {"ACTIVE_FLAG", 2},
-            {"Descr_C", 3},         {"Descr_E", 4},
-            {"Address1", 5},        {"City", 6},
-            {"Province", 7},        {"Zip", 8},
-            {"Contact1", 9},        {"Contact1_Tel1", 10},
-            {"Contact1_Tel2", 11},  {"Contact1_Fax", 12},
-            {"Contact1_Email", 13}, {"Contact2", 14},
-            {"Contact2_Tel1", 15},  {"Contact2_Tel2", 16},
-            {"Contact2_Fax", 17},   {"Contact2_Email", 18},
-        };
-        for (const auto& [name, index] : texts) statement.String(name, v.at(index));
-        statement.Exec();
+        core::ExecRecord(core::InsertSql("G_Wms_SF_Bas_Customer", kSupplierColumns), kSupplierColumns, r);
     } catch (const std::exception& error) {
         // Only a supplier the service has taken comes here.
-        core::ShowPrompt("保存失败：" + core::NotRecorded("供应商: " + v[0], error.what()));
+        core::ShowPrompt("保存失败：" + core::NotRecorded("供应商: " + r.CustomerID, error.what()));
         return false;
     }
-    AddCustomerRow(v[0], v[1], v[3], v[10], v[7], v[6], v[8]);
+    AddCustomerRow(r.CustomerID, r.Customer_Type, r.Descr_C, r.Contact1_Tel1, r.Province, r.City, r.Zip);
     return true;
 }
 

@@ -37,6 +37,9 @@ public:
     void ClearStockOutDetails() { StockOutDetails.clear(); }
     void ClearWaybillSteps() { WaybillSteps.clear(); }
 
+    // The settings Init read and the way to the service; the settings window is handed it.
+    TServiceLink Link;
+
     // Stock-in query result.
     std::string StockInORDERNO, StockInWMSNO, StockInSTATUS;
     std::vector<TStockInDetails> StockInDetails;
@@ -48,8 +51,6 @@ public:
     std::vector<TOrderWaybillNoDetails> WaybillSteps;
 
 private:
-    // The settings Init read and the way to the service; the settings window is handed it.
-    TServiceLink Link;
 
     // The document of one bill by its number (cancelData or queryData): ORDERNO, WAREHOUSEID, the owner.
     enum class TOrderNo { Always, IfSet };

@@ -16,6 +16,7 @@ namespace sf {
 
 class TServiceLink;
 struct TGoodsRecord;
+struct TSupplierRecord;
 
 class TfrmWMSSFInfo : public core::TSettingsWindow {
     Q_OBJECT
@@ -54,9 +55,8 @@ public:
     void btnModProviderClick();
     void lvProviderDblClick();
     void btnExportProviderClick();
-    // Stores an accepted supplier (the texts in the table's column order) and appends its row; a row the
-    // database refuses is shown and not appended.
-    bool InsertCustomer(const std::vector<std::string>& values);
+    // Stores an accepted supplier and appends its row; a row the database refuses is shown and not appended.
+    bool InsertCustomer(const TSupplierRecord& record);
     void AddCustomerRow(const std::string& id, const std::string& type, const std::string& name,
                         const std::string& tel, const std::string& province, const std::string& city,
                         const std::string& zip);

@@ -1,11 +1,11 @@
 #include "ttx/creategoods.h"
 
-#include <QShowEvent>
 #include <optional>
 
 #include "core/debuglog.h"
 #include "core/prompt.h"
 #include "core/query.h"
+#include "core/settingswindow.h"
 #include "platform/text/text.h"
 
 namespace ttx {
@@ -14,11 +14,10 @@ namespace {
 constexpr const char* kGoodsView = "V_WMS_EMS_TTX_GoodsBarCode";
 
 // Sizes, weights and prices: no sign, and what a currency column holds.
-bool ParseNumber(const std::string& text, double& value) {
-    const std::optional<double> read = text::ReadDecimal(text, 0, text::kCurrencyMost);
-    if (read) value = *read;
-    return read.has_value();
+std::optional<double> ReadNumber(const std::string& text) {
+    return text::ReadDecimal(text, 0, text::kCurrencyMost);
 }
+bool IsNumber(const std::string& text) { return ReadNumber(text).has_value(); }
 
 std::string ComboText(const QComboBox* combo) { return text::Trim(forms::FromQString(combo->currentText())); }
 
@@ -61,11 +60,6 @@ TForm_CreateGoods::TForm_CreateGoods(QWidget* owner) : core::TGoodsDialog(owner)
     MakeSubmitAndClose();
     grid.AddButtonRow({btnSubmit, btnClose});
     forms::OnClick(btnSubmit, this, forms::mrNone, [this] { btnSubmitClick(); });
-}
-
-void TForm_CreateGoods::showEvent(QShowEvent* event) {
-    core::TGoodsDialog::showEvent(event);
-    if (!event->spontaneous()) forms::RunHandler([this] { FormShow(); });
 }
 
 void TForm_CreateGoods::LoadWmsWarehouseCodes() {
@@ -129,9 +123,8 @@ bool TForm_CreateGoods::FillGoodsFromBarcode() {
         const std::string unit = field("Unit");
         forms::SetEditText(edtUnit, unit.empty() ? std::string("EA") : unit);
         // The view holds grams, the dialog kilograms; a weight that is no number leaves the field empty.
-        double grams = 0;
-        forms::SetEditText(edtweight,
-                           ParseNumber(field("Weight"), grams) ? text::FloatToStr(grams / 1000) : "");
+        const std::optional<double> grams = ReadNumber(field("Weight"));
+        forms::SetEditText(edtweight, grams ? text::FloatToStr(*grams / 1000) : "");
     });
 }
 
@@ -141,29 +134,24 @@ bool TForm_CreateGoods::ValidateGoods() {
         forms::FocusIfCan(control);
         return false;
     };
-    const std::pair<QLineEdit*, const char*> required[] = {{edtBarcode, "货品条码不能为空！"},
-                                                           {edtItemCode, "货品编码不能为空！"},
-                                                           {edtItemName, "货品名称不能为空！"}};
-    for (const auto& [edit, message] : required)
-        if (forms::TrimmedText(edit).empty()) return refuse(edit, message);
+    if (!core::CheckRequired({{edtBarcode, "货品条码不能为空！"},
+                              {edtItemCode, "货品编码不能为空！"},
+                              {edtItemName, "货品名称不能为空！"}}))
+        return false;
     if (ComboText(cbbWareHouseID).empty()) return refuse(cbbWareHouseID, "仓库编码不能为空,请选择仓库编码！");
-    const std::pair<QLineEdit*, const char*> sizes[] = {{edtCompanyID, "货主编码不能为空！"},
-                                                        {edtSKULENGTH, "长度不能为空！"},
-                                                        {edtSKUWIDTH, "宽度不能为空！"},
-                                                        {edtSKUHIGH, "高度不能为空！"}};
-    for (const auto& [edit, message] : sizes)
-        if (forms::TrimmedText(edit).empty()) return refuse(edit, message);
+    if (!core::CheckRequired({{edtCompanyID, "货主编码不能为空！"},
+                              {edtSKULENGTH, "长度不能为空！"},
+                              {edtSKUWIDTH, "宽度不能为空！"},
+                              {edtSKUHIGH, "高度不能为空！"}}))
+        return false;
     // These go into numeric columns: a text that is none is refused here, before the service takes it.
-    const std::pair<QLineEdit*, const char*> numbers[] = {{edtSprice, "货品价格必须是数字！"},
-                                                          {edtweight, "货品重量必须是数字！"},
-                                                          {edtSKULENGTH, "长度必须是数字！"},
-                                                          {edtSKUWIDTH, "宽度必须是数字！"},
-                                                          {edtSKUHIGH, "高度必须是数字！"}};
-    for (const auto& [edit, message] : numbers) {
-        double value = 0;
-        const std::string number = forms::TrimmedText(edit);
-        if (!number.empty() && !ParseNumber(number, value)) return refuse(edit, message);
-    }
+    if (!core::CheckNumbers({{edtSprice, "货品价格必须是数字！"},
+                             {edtweight, "货品重量必须是数字！"},
+                             {edtSKULENGTH, "长度必须是数字！"},
+                             {edtSKUWIDTH, "宽度必须是数字！"},
+                             {edtSKUHIGH, "高度必须是数字！"}},
+                            IsNumber))
+        return false;
     const std::string barcode = forms::TrimmedText(edtBarcode);
     if (!BarcodeInGoods(kGoodsView)) return false;
     if (!IsModify) {
@@ -171,11 +159,11 @@ bool TForm_CreateGoods::ValidateGoods() {
                                   " and WareHouseID=" + core::QuotedStr(ComboText(cbbWareHouseID));
         core::TQuery byBarcode("select * from G_Wms_TTX_GoodsInfo where barCode=" + core::QuotedStr(barcode) +
                                owner);
-        if (byBarcode->RecordCount() > 0) return refuse(edtBarcode, "已存在该条码的商品,不能重复添加！");
+        if (!byBarcode.DataSet().IsEmpty()) return refuse(edtBarcode, "已存在该条码的商品,不能重复添加！");
         // A second row for the same goods would multiply the bill lines that join the goods table.
         core::TQuery byGoods("select * from G_Wms_TTX_GoodsInfo where GoodsID=" + core::QuotedStr(sGoodsID) +
                              " and SpecID=" + core::QuotedStr(sSpecID) + owner);
-        if (byGoods->RecordCount() > 0) return refuse(edtBarcode, "已存在该商品的记录,不能重复添加！");
+        if (!byGoods.DataSet().IsEmpty()) return refuse(edtBarcode, "已存在该商品的记录,不能重复添加！");
     }
     return true;
 }

@@ -22,7 +22,7 @@ class TForm_CreateGoods final : public core::TGoodsDialog {
 public:
     explicit TForm_CreateGoods(QWidget* owner = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void LoadWmsWarehouseCodes();
     void btnSubmitClick();
     // The record the edits and boxes hold (trimmed texts): ControlId "Y" for batch control, else "N"; bFit
@@ -56,7 +56,6 @@ protected:
     // The shared dialog's IsModify, BarcodeEntered and OldBarcode are this dialog's bModify, bBarcodeEntered
     // and sLoadedBarCode; its barcode look-up is FillGoodsFromBarcode.
     bool LoadGoodsByBarcode() override { return FillGoodsFromBarcode(); }
-    void showEvent(QShowEvent* event) override;
 
 private:
     // The required and numeric fields, the barcode in the goods view and, when adding, the goods not yet

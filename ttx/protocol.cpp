@@ -120,10 +120,11 @@ void AddDocumentHead(xml::Element root, const std::string& company, const std::s
     root.AddChild("WareHouse", wareHouse);
     std::string qty = "0", count = "0";
     {
-        core::TQuery totals(totalsSql);
-        if (!totals->IsEmpty()) {
-            qty = core::FieldText(totals.DataSet(), qtyColumn);
-            count = core::FieldText(totals.DataSet(), linesColumn);
+        core::TQuery query(totalsSql);
+        const TDataSet& totals = query.DataSet();
+        if (!totals.IsEmpty()) {
+            qty = core::FieldText(totals, qtyColumn);
+            count = core::FieldText(totals, linesColumn);
         }
     }
     root.AddChild("TotalQty", qty);
@@ -144,7 +145,7 @@ void AddRecipient(xml::Element root, const std::string& name, TDataSet& row) {
 }
 
 void AddItems(xml::Element root, TDataSet& lines) {
-    if (lines.RecordCount() == 0) return;
+    if (lines.IsEmpty()) return;
     xml::Element items = root.AddChild("Items");
     for (lines.First(); !lines.Eof(); lines.Next()) {
         // The goods code travels in an element named Item inside the line's Item, as in the service's

@@ -13,34 +13,36 @@ namespace ttx {
 bool TWMSImpl::SubmitStockIn(std::int32_t stockInId) {
     EnsureDebugFlag();
     const std::string id = text::IntToStr(stockInId);
-    core::TQuery bill(
+    core::TQuery billQuery(
         "select bWmsPost, BillID, StockINID, theCause, OperationID from G_Stock_StockIN "
         "where StockINID=" +
         id);
-    if (core::RefuseIfMissing(bill.DataSet(), "入库单")) return false;
-    const std::string billNo = core::FieldText(bill.DataSet(), "BillID");
-    const core::TBillCause cause = core::StockInCause(bill.DataSet());
+    TDataSet& bill = billQuery.DataSet();
+    if (core::RefuseIfMissing(bill, "入库单")) return false;
+    const std::string billNo = core::FieldText(bill, "BillID");
+    const core::TBillCause cause = core::StockInCause(bill);
     if (cause == core::TBillCause::StockCount) {
         core::ShowPrompt("入库单号: " + billNo + "为盘点单据,暂不涉及WMS提交业务,不能提交。");
         return true;
     }
-    if (core::RefuseIfPosted(bill.DataSet(), "入库单号: ", "BillID")) return false;
+    if (core::RefuseIfPosted(bill, "入库单号: ", "BillID")) return false;
 
     // Only a purchase receipt's OperationID names a purchase order; for other kinds it names another record.
-    core::TQuery header(
+    core::TQuery headerQuery(
         "select b.WMSWarehouseCode, a.BillID, a.StockINID, a.WareHouseID, a.regDate, e.RcvDate "
         "from G_Stock_StockIN a left outer join G_Wms_TTX_WareHouseList b on a.WareHouseID = b.WareHouseID "
         "left outer join G_Purchase_Order e on a.OperationID = e.OrderID and a.theCause = " +
         core::QuotedStr(core::kPurchaseReceipt) + " where a.StockINID=" + id);
-    if (header->IsEmpty()) return false;
-    if (core::RefuseIfUnmapped(header.DataSet(), kUnmappedReceiptWarehouse)) return false;
-    const std::string wareHouse = core::FieldText(header.DataSet(), "WMSWarehouseCode");
+    TDataSet& header = headerQuery.DataSet();
+    if (header.IsEmpty()) return false;
+    if (core::RefuseIfUnmapped(header, kUnmappedReceiptWarehouse)) return false;
+    const std::string wareHouse = core::FieldText(header, "WMSWarehouseCode");
 
     core::TQuery goods(GoodsLinesSql(kStockInLines, Link.Settings().sOwnerCode, wareHouse, id));
     if (RefuseMissingGoods(goods.DataSet())) return false;
 
-    return core::SendAndMark([&] { return SendStockIn(header.DataSet(), goods.DataSet(), cause); },
-                             core::kStockIns, stockInId, core::kPosted, billNo);
+    return core::SendAndMark([&] { return SendStockIn(header, goods.DataSet(), cause); }, core::kStockIns,
+                             stockInId, core::kPosted, billNo);
 }
 
 bool TWMSImpl::CancelStockIn(std::int32_t stockInId) {

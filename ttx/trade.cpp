@@ -30,7 +30,7 @@ bool TWMSImpl::SubmitTrade(std::int32_t tradeId) {
 
     core::TQuery goods(GoodsLinesSql(kTradeLines, Link.Settings().sOwnerCode, wareHouse, id));
     TDataSet& lines = goods.DataSet();
-    if (lines.RecordCount() <= 0) return false;
+    if (lines.IsEmpty()) return false;
     if (RefuseMissingGoods(lines)) return false;
 
     return core::SendAndMark([&] { return SendTrade(row, lines); }, core::kTrades, tradeId, core::kPosted,
@@ -45,7 +45,7 @@ bool TWMSImpl::CancelTrade(std::int32_t tradeId) {
         "left outer join G_Wms_TTX_WareHouseList b on a.WareHouseID = b.WareHouseID where a.TradeID=" +
         id);
     TDataSet& row = order.DataSet();
-    if (row.RecordCount() == 0) return false;
+    if (row.IsEmpty()) return false;
     if (core::RefuseIfUnmapped(row, kUnmappedWarehouse)) return false;
     // bWmsPost is not consulted: an order never submitted is cancelled at the service all the same.
     return core::SendAndMark([&] { return SendTradeCancel(row); }, core::kTrades, tradeId, core::kCancelled,

@@ -114,7 +114,7 @@ bool TWMSImpl::DeliverTrade(std::int32_t tradeId) {
     EnsureDebugFlag();
     core::TQuery query(OrderSql("a.TradeID=" + text::IntToStr(tradeId)));
     TDataSet& order = query.DataSet();
-    if (order.RecordCount() <= 0) return false;
+    if (order.IsEmpty()) return false;
     if (core::RefuseIfUnmapped(order, kUnmappedWarehouse)) return false;
     if (QueryShipments(order, "1") != TAnswer::Found) return false;
     // The stored shipment is a record for the client; the delivery stands without it.
@@ -134,7 +134,7 @@ void TWMSImpl::TrackTradeStatus(std::int32_t tradeId) {
     EnsureDebugFlag();
     core::TQuery query(OrderSql("a.TradeID=" + text::IntToStr(tradeId)));
     TDataSet& order = query.DataSet();
-    if (order.RecordCount() <= 0) return;
+    if (order.IsEmpty()) return;
     if (core::RefuseIfUnmapped(order, kUnmappedWarehouse)) return;
     const TAnswer answer = QueryShipments(order, "1");
     // After a failure its box is all there is to say: no state was read.

@@ -23,8 +23,11 @@ public:
     using core::TGoodsDialog::LoadedBarcode;
     void MakeButtons() { MakeSubmitAndClose(); }
 
+    void FormShow() override { ++shows; }
+
     std::vector<std::string> lookedUp;  // the barcodes looked up, found or not
     std::string name;                   // filled by a look-up
+    int shows = 0;                      // FormShow runs
 
 protected:
     bool LoadGoodsByBarcode() override {
@@ -160,6 +163,17 @@ TEST_F(GoodsDialog, TheStoredBarcodeOfAModifiedRecordCountsAsLookedUp) {
     Leave();
     dialog.BarcodeLookedUp();
     EXPECT_TRUE(dialog.lookedUp.empty());
+}
+
+// The form is filled as the program shows it, each time, before any key reaches it.
+TEST_F(GoodsDialog, EveryShowFillsTheFormOnce) {
+    EXPECT_EQ(dialog.shows, 0);
+    dialog.show();
+    EXPECT_EQ(dialog.shows, 1);
+    dialog.hide();
+    dialog.show();
+    EXPECT_EQ(dialog.shows, 2);
+    dialog.hide();
 }
 
 TEST_F(GoodsDialog, LookupRefusesAnEmptyBarcodeAndCancelCloses) {

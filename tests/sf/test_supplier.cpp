@@ -166,6 +166,14 @@ TEST_F(SfSupplier, EveryContactFieldGoesUnderItsOwnName) {
     EXPECT_EQ(h.Scalar("select Contact1_Fax || '/' || Contact1_Email || '/' || Contact2_Fax || '/' || "
                        "Contact2_Email from G_Wms_SF_Bas_Customer"),
               "0755-9/li@example.com/021-9/wang@example.com");
+    // Every column of the stored row holds its own field, the list row the shown ones.
+    EXPECT_EQ(
+        h.Scalar("select CustomerID || '|' || Customer_Type || '|' || Active_Flag || '|' || Descr_C || "
+                 "'|' || Descr_E || '|' || Address1 || '|' || City || '|' || Province || '|' || Zip || "
+                 "'|' || Contact1 || '|' || Contact1_Tel1 || '|' || Contact1_Tel2 || '|' || Contact2 || "
+                 "'|' || Contact2_Tel1 || '|' || Contact2_Tel2 from G_Wms_SF_Bas_Customer"),
+        "312|VE|Y|华南茶业|HN Tea|南山区1号|深圳|广东|518000|李四|0755-1234|139|王五|021-1|138");
+    EXPECT_EQ(TreeRows(List("lvProvider")), (Rows{{"华南茶业", "0755-1234", "广东", "深圳", "518000"}}));
 }
 
 TEST_F(SfSupplier, RefusalsKeepTheDialogOpen) {
