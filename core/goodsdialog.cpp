@@ -33,26 +33,8 @@ bool BarcodeInView(const std::string& view, const std::string& barcode) {
     return !query.DataSet().IsEmpty();
 }
 
-bool IsNumberText(const std::string& text) {
-    size_t i = 0;
-    auto digits = [&] {
-        const size_t start = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-        return i - start;
-    };
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    size_t whole = digits();
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        whole += digits();
-    }
-    if (whole == 0) return false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        if (digits() == 0) return false;
-    }
-    return i == text.size();
+bool IsGoodsNumber(const std::string& text) {
+    return text::ReadDecimal(text, 0, text::kCurrencyMost).has_value();
 }
 
 bool CheckNumbers(const std::vector<TNumberEdit>& edits, bool (*isNumber)(const std::string&)) {

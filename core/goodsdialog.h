@@ -26,9 +26,9 @@ bool LookupGoods(const std::string& view, const std::string& barcode,
 // True when the goods view holds the barcode.
 bool BarcodeInView(const std::string& view, const std::string& barcode);
 
-// True for a decimal number as a person types one: an optional sign, digits with at most one point, and an
-// optional exponent; no blanks, no hexadecimal, no "inf" or "nan".
-bool IsNumberText(const std::string& text);
+// A goods dialog's size, weight or price: plain decimal digits with at most one point, no sign, within what a
+// currency column holds (no blanks, exponent, hexadecimal, "inf" or "nan").
+bool IsGoodsNumber(const std::string& text);
 
 // An edit that goes into a numeric column: empty, or a number; and the message when it is neither.
 struct TNumberEdit {
@@ -37,7 +37,8 @@ struct TNumberEdit {
 };
 // The first edit whose trimmed text is neither empty nor a number by isNumber: its message in a "提示" box,
 // the focus on it, false. True when every one is empty or a number.
-bool CheckNumbers(const std::vector<TNumberEdit>& edits, bool (*isNumber)(const std::string&) = IsNumberText);
+bool CheckNumbers(const std::vector<TNumberEdit>& edits,
+                  bool (*isNumber)(const std::string&) = IsGoodsNumber);
 
 class TGoodsDialog : public forms::TForm {
     Q_OBJECT

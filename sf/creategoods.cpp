@@ -14,9 +14,6 @@ namespace {
 
 constexpr const char* kGoodsView = "V_WMS_SFGoodsBarCode";
 
-// Sizes, weights and prices: no sign, and what a currency column holds.
-bool IsNumber(const std::string& text) { return text::ReadDecimal(text, 0, text::kCurrencyMost).has_value(); }
-
 // A count of days: no sign, and what a whole column holds.
 bool IsWholeNumber(const std::string& text) { return text::ReadWhole(text, 0, INT32_MAX).has_value(); }
 
@@ -158,8 +155,7 @@ bool TForm_CreateGoods::ValidateGoods() {
                              {edtSKULENGTH, "长度必须是数字！"},
                              {edtSKUWIDTH, "宽度必须是数字！"},
                              {edtSKUHIGH, "高度必须是数字！"},
-                             {edtCUBE, "体积必须是数字！"}},
-                            IsNumber))
+                             {edtCUBE, "体积必须是数字！"}}))
         return false;
     // Required above, so never empty here.
     if (!core::CheckNumbers({{edtShelfLife, "保质期天数必须是整数！"}}, IsWholeNumber)) return false;

@@ -51,7 +51,6 @@ public:
     std::vector<TOrderWaybillNoDetails> WaybillSteps;
 
 private:
-
     // The document of one bill by its number (cancelData or queryData): ORDERNO, WAREHOUSEID, the owner.
     enum class TOrderNo { Always, IfSet };
     std::string BuildOrderNoXml(const char* root, const std::string& orderNo, TOrderNo orderNoRule,

@@ -17,7 +17,6 @@ constexpr const char* kGoodsView = "V_WMS_EMS_TTX_GoodsBarCode";
 std::optional<double> ReadNumber(const std::string& text) {
     return text::ReadDecimal(text, 0, text::kCurrencyMost);
 }
-bool IsNumber(const std::string& text) { return ReadNumber(text).has_value(); }
 
 std::string ComboText(const QComboBox* combo) { return text::Trim(forms::FromQString(combo->currentText())); }
 
@@ -149,8 +148,7 @@ bool TForm_CreateGoods::ValidateGoods() {
                              {edtweight, "货品重量必须是数字！"},
                              {edtSKULENGTH, "长度必须是数字！"},
                              {edtSKUWIDTH, "宽度必须是数字！"},
-                             {edtSKUHIGH, "高度必须是数字！"}},
-                            IsNumber))
+                             {edtSKUHIGH, "高度必须是数字！"}}))
         return false;
     const std::string barcode = forms::TrimmedText(edtBarcode);
     if (!BarcodeInGoods(kGoodsView)) return false;

@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -358,6 +359,32 @@ TEST_F(HtGoods, TheDialogRefusesBeforeAnyRequest) {
     EXPECT_EQ(Boxes(), std::vector<std::string>{httest::Box("商品条码不能为空！")});
     EXPECT_EQ(service.Count(), 0u);
     EXPECT_EQ(h.Count("select * from G_Wms_HT_GoodsInfo"), 1);
+}
+
+// The sizes, weight and price take plain decimal numbers without a sign, as in the other goods dialogs.
+TEST_F(HtGoods, ANumberFieldTakesOnlyADecimalNumber) {
+    OpenGoods();
+    const std::string refusal = httest::Box("商品价格必须是数字！");
+    const struct {
+        std::string value;
+        bool taken;
+    } cases[] = {
+        {"12", true},   {"12.5", true},   {" 12", true},  {"0x1A", false},
+        {"nan", false}, {"inf", false},   {"1e3", false}, {"+1", false},
+        {"-1", false},  {"1.2.3", false}, {".", false},   {"1000000000000000000000000000000", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        h.App().boxes.clear();
+        GoodsDialog("btnAddGoods", [&](forms::TForm& d) {
+            Scan(d, "690173");
+            SetText(support::Child<QLineEdit>(d, "edtPRICE"), c.value);
+            Press(d, "btnSubmit");
+        });
+        const std::vector<std::string> boxes = Boxes();
+        EXPECT_EQ(std::find(boxes.begin(), boxes.end(), refusal) == boxes.end(), c.taken);
+        h.Exec("delete from G_Wms_HT_GoodsInfo");
+    }
 }
 
 TEST_F(HtGoods, ABarcodeChangedAfterItsLookUpIsLookedUpAgainBeforeTheUpload) {
