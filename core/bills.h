@@ -68,28 +68,6 @@ TBillCause StockOutCause(const TDataSet& bill);
 // "其它入库" for every other cause (reversals and stock counts included).
 const char* ReceiptWord(const TBillCause& cause);
 
-// A statement with named parameters (":name" in its text), each bound as its column's type, run through the
-// client's accessor. Binding a name the text does not hold raises data::EDatabaseError.
-class TStatement {
-public:
-    explicit TStatement(std::string sql) : sql_(std::move(sql)), params_(TParameters::ParseSQL(sql_)) {}
-
-    TStatement& String(const std::string& name, std::string value);
-    // For numeric columns: an empty text binds as NULL.
-    TStatement& Currency(const std::string& name, std::string value);
-    TStatement& Integer(const std::string& name, std::string value);
-    TStatement& Integer(const std::string& name, long long value);
-    // True when the text holds the parameter: one binding may serve statements that use fewer of the names.
-    bool Has(const std::string& name) const { return params_.FindParam(name) != nullptr; }
-
-    // Runs the statement; database errors reach the caller.
-    TExecInfo Exec();
-
-private:
-    std::string sql_;
-    TParameters params_;
-};
-
 // True, after telling the user "<billWord>异常，未找到该单号！ ", when the bill's result set is empty.
 bool RefuseIfMissing(const TDataSet& bill, const std::string& billWord);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/bills.h"
+#include "core/query.h"
 
 namespace core {
 

@@ -27,12 +27,6 @@ void ReadReplyOrThrow(const std::string& reply, TReply& out) {
     if (!ReadReply(reply, out)) throw std::runtime_error(kUnreadable);
 }
 
-std::string ReplyText(const std::string& reply) {
-    TReply read;
-    ReadReplyOrThrow(reply, read);
-    return read.Text;
-}
-
 bool ShowTransportFailure(const TPosted& posted, bool debug, const std::string& replyCaption) {
     if (!posted.Failed) return false;
     if (debug) WriteDebugLog({replyCaption, kFailureMarker, posted.Text});

@@ -29,9 +29,6 @@ bool ReadReply(const std::string& reply, TReply& out);
 // ReadReply that raises when the reply does not load.
 void ReadReplyOrThrow(const std::string& reply, TReply& out);
 
-// ReadReply's text; raises when the reply does not load.
-std::string ReplyText(const std::string& reply);
-
 // When the post failed: writes its reply log line while debug is set (the caption, kFailureMarker and the
 // message), shows the message and returns true.
 bool ShowTransportFailure(const TPosted& posted, bool debug, const std::string& replyCaption);
@@ -131,10 +128,5 @@ TOutcome Ask(bool debug, const TPosted& posted, const TReplyWords& words, const 
 // Ask, true when accepted.
 bool Exchange(bool debug, const TPosted& posted, const TReplyWords& words, const TCheck& check,
               const std::function<void(const TReply&)>& take = nullptr);
-// The same, logged while the plug-in object's debug switch is on.
-inline bool Exchange(const TPluginObject& impl, const TPosted& posted, const TReplyWords& words,
-                     const TCheck& check, const std::function<void(const TReply&)>& take = nullptr) {
-    return Exchange(impl.IsDebug, posted, words, check, take);
-}
 
 }  // namespace core

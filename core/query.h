@@ -2,6 +2,7 @@
 // The client's database: result sets closed on every path, statements and single-value reads.
 
 #include <string>
+#include <utility>
 
 #include "core/client.h"
 #include "core/hostlink.h"
@@ -35,6 +36,28 @@ public:
 private:
     HostDatabase* db_;
     THandle handle_;
+};
+
+// A statement with named parameters (":name" in its text), each bound as its column's type, run through the
+// client's accessor. Binding a name the text does not hold raises data::EDatabaseError.
+class TStatement {
+public:
+    explicit TStatement(std::string sql) : sql_(std::move(sql)), params_(TParameters::ParseSQL(sql_)) {}
+
+    TStatement& String(const std::string& name, std::string value);
+    // For numeric columns: an empty text binds as NULL.
+    TStatement& Currency(const std::string& name, std::string value);
+    TStatement& Integer(const std::string& name, std::string value);
+    TStatement& Integer(const std::string& name, long long value);
+    // True when the text holds the parameter: one binding may serve statements that use fewer of the names.
+    bool Has(const std::string& name) const { return params_.FindParam(name) != nullptr; }
+
+    // Runs the statement; database errors reach the caller.
+    TExecInfo Exec();
+
+private:
+    std::string sql_;
+    TParameters params_;
 };
 
 // Runs a statement on the client's database; database errors reach the caller.

@@ -152,12 +152,15 @@ void TSettingsWindow::EditWarehouseMapping() {
     if (dialog.ShowModal() != forms::mrOk) return;
     UpdateWarehouseRow(forms::TrimmedText(dialog.edtWMSWareHouseListCode));
 
-    const std::string served = ServedWarehouses();
+    StoreServedWarehouses(ServedWarehouses());
+}
+
+void TSettingsWindow::StoreServedWarehouses(const std::string& served) {
     if (!served.empty())
         ExecSql("update G_Cfg_DodUve set WarehouseList =" + QuotedStr(served) +
                 ", bEnable=1 where DLLName=" + QuotedStr(words_.dllName));
     else
-        ExecSql("update G_Cfg_DodUve set WarehouseList ='', bEnable=0 where DLLName=" +
+        ExecSql("update G_Cfg_DodUve set WarehouseList ='', \t\t\t\t\t bEnable=0 where DLLName=" +
                 QuotedStr(words_.dllName));
 }
 

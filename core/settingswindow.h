@@ -148,6 +148,9 @@ public:
     // The ids of the listed warehouses with a code that is neither empty nor "0", in list order, joined by
     // ",".
     std::string ServedWarehouses() const;
+    // The plug-in's row of G_Cfg_DodUve: the served warehouses (ids joined by ",") and enabled, or none and
+    // disabled.
+    void StoreServedWarehouses(const std::string& served);
 
     // The goods list's row helpers: caption and four texts (SKU or code, name, short name, client barcode,
     // product barcode; each plug-in its own five). UpdateSkuRow rewrites the selected row.

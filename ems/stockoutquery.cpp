@@ -30,6 +30,51 @@ std::vector<core::TLine> Lines(const std::string& sql, const std::vector<const c
     return lines;
 }
 
+// Where a stock-out's states are read from: a sales stock-out's through its sales order (OperationID is the
+// order's id, written into the statements as a number), any other's through its bill number.
+struct TStatesSource {
+    std::string (*key)(TDataSet& bill);
+    std::string statusSql;  // up to the key; statusOrder follows it
+    std::string statusOrder;
+    std::string (*state)(TDataSet& step);
+    const char* timeColumn;
+    std::string packagesSql;  // empty: no packages page
+    std::string detailSql;
+    std::vector<const char*> detailColumns;
+};
+
+std::string OrderKey(TDataSet& bill) {
+    const std::string operationId = core::FieldText(bill, "OperationID");
+    return text::IsDecimalNumber(operationId) ? operationId : std::string("NULL");
+}
+
+std::string BillKey(TDataSet& bill) { return core::QuotedStr(core::FieldText(bill, "BillID")); }
+
+const TStatesSource kSalesStates{
+    OrderKey,
+    "select a.* from G_Wms_EMS_OrderConfirm a left outer join G_Trade_TradeList b "
+    "on a.order_id = b.TradeNo where b.TradeID=",
+    " order by a.operate_time",
+    [](TDataSet& step) { return StatusWord(core::FieldText(step, "status"), "已取消发货"); },
+    "operate_time",
+    "select a.* from G_Wms_EMS_OrderConfirm_Package a left outer join G_Trade_TradeList b "
+    "on a.order_id = b.TradeNo where b.TradeID=",
+    "select a.*, b.GoodsName from G_Wms_EMS_OrderConfirm_Detail a "
+    "left outer join V_WMS_EMSGoodsBarCode b on a.sku_code = b.sku_code "
+    "left outer join G_Trade_TradeList c on a.order_id = c.TradeNo where c.TradeID=",
+    {"sku_code", "GoodsName", "count", ""}};
+
+const TStatesSource kOtherStates{
+    BillKey,
+    "select * from G_Wms_EMS_StockOutConfirm where order_id=",
+    "",
+    [](TDataSet&) { return std::string("已出库"); },
+    "consign_time",
+    "",
+    "select a.*, b.GoodsName from G_Wms_EMS_StockOutConfirm_Detail a "
+    "left outer join V_WMS_EMSGoodsBarCode b on a.sku_code = b.sku_code where a.order_id=",
+    {"sku_code", "GoodsName", "count", "junk_count"}};
+
 }  // namespace
 
 // The state and audit operations do not read the debug switch.
@@ -40,18 +85,10 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
     TDataSet& bill = billQuery.DataSet();
     if (bill.IsEmpty()) return;
     const core::TBillCause cause = core::StockOutCause(bill);
-    const bool sales = cause == core::TBillCause::SalesStockOut;
-    // A sales stock-out is shown through its sales order; OperationID is the order's id.
-    const std::string operationId = core::FieldText(bill, "OperationID");
-    const std::string order = text::IsDecimalNumber(operationId) ? operationId : std::string("NULL");
-    const std::string billId = core::QuotedStr(core::FieldText(bill, "BillID"));
+    const TStatesSource& source = cause == core::TBillCause::SalesStockOut ? kSalesStates : kOtherStates;
+    const std::string key = source.key(bill);
 
-    const std::string statusSql =
-        sales ? "select a.* from G_Wms_EMS_OrderConfirm a left outer join G_Trade_TradeList b "
-                "on a.order_id = b.TradeNo where b.TradeID=" +
-                    order + " order by a.operate_time"
-              : "select * from G_Wms_EMS_StockOutConfirm where order_id=" + billId;
-    core::TQuery statusQuery(statusSql);
+    core::TQuery statusQuery(source.statusSql + key + source.statusOrder);
     if (statusQuery.DataSet().IsEmpty()) {
         core::ShowPrompt("WMS系统没有推送给Zembrin出库单状态信息记录,请确认!");
         return;
@@ -62,37 +99,15 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
     content.caption = layout.CaptionFor(cause);
     core::TPageContent status, packages;
     TDataSet& steps = statusQuery.DataSet();
-    for (steps.First(); !steps.Eof(); steps.Next()) {
-        if (sales)
-            status.lines.push_back({core::FieldText(steps, "order_id"),
-                                    StatusWord(core::FieldText(steps, "status"), "已取消发货"),
-                                    core::FieldText(steps, "operate_time"),
-                                    core::FieldText(steps, "remark")});
-        else
-            status.lines.push_back({core::FieldText(steps, "order_id"), "已出库",
-                                    core::FieldText(steps, "consign_time"),
-                                    core::FieldText(steps, "remark")});
-    }
-    packages.visible = sales;
-    if (sales)
-        packages.lines = Lines(
-            "select a.* from G_Wms_EMS_OrderConfirm_Package a left outer join G_Trade_TradeList b "
-            "on a.order_id = b.TradeNo where b.TradeID=" +
-                order,
-            {"mailno", "length", "width", "height", "weight", "remark"});
+    for (steps.First(); !steps.Eof(); steps.Next())
+        status.lines.push_back({core::FieldText(steps, "order_id"), source.state(steps),
+                                core::FieldText(steps, source.timeColumn), core::FieldText(steps, "remark")});
+    packages.visible = !source.packagesSql.empty();
+    if (packages.visible)
+        packages.lines =
+            Lines(source.packagesSql + key, {"mailno", "length", "width", "height", "weight", "remark"});
     content.pages = {status, packages};
-    content.lines =
-        sales ? Lines(
-                    "select a.*, b.GoodsName from G_Wms_EMS_OrderConfirm_Detail a "
-                    "left outer join V_WMS_EMSGoodsBarCode b on a.sku_code = b.sku_code "
-                    "left outer join G_Trade_TradeList c on a.order_id = c.TradeNo where c.TradeID=" +
-                        order,
-                    {"sku_code", "GoodsName", "count", ""})
-              : Lines(
-                    "select a.*, b.GoodsName from G_Wms_EMS_StockOutConfirm_Detail a "
-                    "left outer join V_WMS_EMSGoodsBarCode b on a.sku_code = b.sku_code where a.order_id=" +
-                        billId,
-                    {"sku_code", "GoodsName", "count", "junk_count"});
+    content.lines = Lines(source.detailSql + key, source.detailColumns);
     core::ShowStockOutDetail(layout, content);
 }
 

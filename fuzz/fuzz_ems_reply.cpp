@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     forms::TRecordingApplication& app = fuzzing::FreshApplication();
     const std::string reply(reinterpret_cast<const char*>(data), size);
     const core::TCheck check = ems::Check(ems::request::Trade);
-    const bool accepted = core::Exchange(impl, core::TPosted{.Text = reply}, ems::ReplyWords(), check);
+    const bool accepted =
+        core::Exchange(impl.IsDebug, core::TPosted{.Text = reply}, ems::ReplyWords(), check);
     fuzzing::CheckBoxes(app, accepted);
     if (accepted) return 0;
 
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!xml::LoadReply(reply, doc)) return 0;
     AddHiddenAcceptance(doc.document_element(), size);
     app.boxes.clear();
-    if (core::Exchange(impl, core::TPosted{.Text = xml::WriteRaw(doc)}, ems::ReplyWords(), check) ||
+    if (core::Exchange(impl.IsDebug, core::TPosted{.Text = xml::WriteRaw(doc)}, ems::ReplyWords(), check) ||
         app.boxes.size() > 1)
         std::abort();
     return 0;

@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static sf::TWMSImpl impl;
     forms::TRecordingApplication& app = fuzzing::FreshApplication();
     const std::string reply(reinterpret_cast<const char*>(data), size);
-    const bool accepted = core::Exchange(impl, core::TPosted{.Text = reply}, sf::ReplyWords(),
-                                         sf::Check(sf::request::SubmitTrade));
+    const bool accepted = core::Ask(impl.IsDebug, core::TPosted{.Text = reply}, sf::ReplyWords(),
+                                    sf::Check(sf::request::SubmitTrade)) == core::TOutcome::Accepted;
     fuzzing::CheckBoxes(app, accepted);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -188,12 +189,17 @@ std::string Holdings(const std::vector<std::pair<std::string, long long>>& table
     return held;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// What the command line asks for.
+struct TOptions {
     std::string dbFile, dir, plugin, operation, arg;
     std::vector<std::pair<std::string, std::string>> hostReplies;
     bool create = false, gui = false, haveArg = false, services = true;
+};
+
+// An exit status: set when the command is done before it runs (help, version, a usage error).
+using TDone = std::optional<int>;
+
+TDone ParseArguments(int argc, char** argv, TOptions& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         // "--db=FILE" is "--db FILE".
@@ -208,12 +214,12 @@ int main(int argc, char** argv) {
                 value = argv[++i];
             }
             if (value.empty()) return Usage(name + " needs " + what);
-            if (name == "--db") dbFile = value;
-            if (name == "--dir") dir = value;
+            if (name == "--db") o.dbFile = value;
+            if (name == "--dir") o.dir = value;
             if (name == "--host-reply") {
                 const size_t split = value.find('=');
                 if (split == std::string::npos || split == 0) return Usage(name + " takes NAME=TEXT");
-                hostReplies.emplace_back(value.substr(0, split), value.substr(split + 1));
+                o.hostReplies.emplace_back(value.substr(0, split), value.substr(split + 1));
             }
         } else if (name == "--create" || name == "--gui" || name == "--no-services" || name == "--help" ||
                    name == "--version") {
@@ -226,143 +232,166 @@ int main(int argc, char** argv) {
                 std::cout << "wmshost " << WMS_VERSION << "\n";
                 return 0;
             }
-            if (name == "--create") create = true;
-            if (name == "--gui") gui = true;
-            if (name == "--no-services") services = false;
+            if (name == "--create") o.create = true;
+            if (name == "--gui") o.gui = true;
+            if (name == "--no-services") o.services = false;
         } else if (a == "-h") {
             std::cout << kUsage;
             return 0;
         } else if (a.rfind("--", 0) == 0) {
             return Usage("unknown option " + name + " (wmshost --help lists the options)");
-        } else if (plugin.empty()) {
-            plugin = a;
-        } else if (operation.empty()) {
-            operation = a;
-        } else if (!haveArg) {
-            arg = a;
-            haveArg = true;
+        } else if (o.plugin.empty()) {
+            o.plugin = a;
+        } else if (o.operation.empty()) {
+            o.operation = a;
+        } else if (!o.haveArg) {
+            o.arg = a;
+            o.haveArg = true;
         } else {
             return Usage("too many arguments");
         }
     }
+    return std::nullopt;
+}
 
-    const std::string binFolder = SelfFolder();
-    if (!dir.empty()) {
+// The program folder: --dir made absolute, or wmshost's own.
+TDone ResolveFolder(TOptions& o, const std::string& binFolder) {
+    if (!o.dir.empty()) {
         // The program folder holds the ini files and the log: one that is not there is a mistyped name, not
         // a folder to make.
-        const TPathState folder = StateOf(dir);
-        if (!folder.problem.empty()) return Usage("cannot use --dir " + dir + ": " + folder.problem);
-        if (!folder.exists) return Usage("no folder " + dir + " (--dir names the program folder)");
-        if (!folder.folder) return Usage("--dir " + dir + " is not a folder");
+        const TPathState folder = StateOf(o.dir);
+        if (!folder.problem.empty()) return Usage("cannot use --dir " + o.dir + ": " + folder.problem);
+        if (!folder.exists) return Usage("no folder " + o.dir + " (--dir names the program folder)");
+        if (!folder.folder) return Usage("--dir " + o.dir + " is not a folder");
     } else {
-        dir = binFolder;
+        o.dir = binFolder;
     }
     std::error_code cwdError;
-    const std::filesystem::path absoluteDir = std::filesystem::absolute(dir, cwdError);
-    if (cwdError) return Usage("cannot use --dir " + dir + ": " + cwdError.message());
-    dir = absoluteDir.lexically_normal().string();
-    if (!dir.empty() && dir.back() == '/') dir.pop_back();
+    const std::filesystem::path absoluteDir = std::filesystem::absolute(o.dir, cwdError);
+    if (cwdError) return Usage("cannot use --dir " + o.dir + ": " + cwdError.message());
+    o.dir = absoluteDir.lexically_normal().string();
+    if (!o.dir.empty() && o.dir.back() == '/') o.dir.pop_back();
+    return std::nullopt;
+}
 
-    if (create) {
-        if (dbFile.empty()) return Usage("--create needs --db FILE, the database to make");
-        if (!plugin.empty()) return Usage("--create takes no plug-in");
-        const TPathState file = StateOf(dbFile);
-        if (!file.problem.empty()) return Usage("cannot use --db " + dbFile + ": " + file.problem);
-        if (file.folder) return Usage("--db " + dbFile + " is a folder, not a database file");
-        try {
-            host::TSqliteDatabase db(dbFile);
-            // A new database has no rows: one holding some is the client's, and stays as it is.
-            if (const std::string held = Holdings(db.TablesWithRows()); !held.empty())
-                return Usage("--create makes a database with no rows, but " + dbFile + " holds " + held);
-            db.CreateSchema();
-        } catch (const std::exception& e) {
-            std::cerr << "wmshost: " << text::ToUtf8(e.what()) << "\n";
-            return 1;
-        }
-        return 0;
+int CreateDatabase(const TOptions& o) {
+    if (o.dbFile.empty()) return Usage("--create needs --db FILE, the database to make");
+    if (!o.plugin.empty()) return Usage("--create takes no plug-in");
+    const TPathState file = StateOf(o.dbFile);
+    if (!file.problem.empty()) return Usage("cannot use --db " + o.dbFile + ": " + file.problem);
+    if (file.folder) return Usage("--db " + o.dbFile + " is a folder, not a database file");
+    try {
+        host::TSqliteDatabase db(o.dbFile);
+        // A new database has no rows: one holding some is the client's, and stays as it is.
+        if (const std::string held = Holdings(db.TablesWithRows()); !held.empty())
+            return Usage("--create makes a database with no rows, but " + o.dbFile + " holds " + held);
+        db.CreateSchema();
+    } catch (const std::exception& e) {
+        std::cerr << "wmshost: " << text::ToUtf8(e.what()) << "\n";
+        return 1;
     }
-    if (plugin.empty() || operation.empty())
-        return Usage("a plug-in and an operation are needed (wmshost --help lists the operations)");
+    return 0;
+}
 
+// The operation and its argument; a bill id is read into id.
+TDone CheckOperation(const TOptions& o, std::int32_t& id) {
+    if (o.plugin.empty() || o.operation.empty())
+        return Usage("a plug-in and an operation are needed (wmshost --help lists the operations)");
+    const std::string& operation = o.operation;
+    const std::string& arg = o.arg;
     const bool needsId = kBoolOperations.count(operation) || kShowOperations.count(operation);
     const bool takesNone = operation == "GetInfoText" || operation == "ShowSettings";
-    std::int32_t id = 0;
-    if (needsId && !haveArg) return Usage(operation + " needs a bill id");
+    if (needsId && !o.haveArg) return Usage(operation + " needs a bill id");
     if (needsId && !ParseId(arg, id))
         return Usage(operation + " needs a bill id, a whole number, not '" + arg + "'");
-    if (operation == "QueryTradeStatus" && !haveArg)
+    if (operation == "QueryTradeStatus" && !o.haveArg)
         return Usage(operation + " needs a comma list of bill ids");
     if (operation == "QueryTradeStatus" && !IsIdList(arg))
         return Usage(operation + " needs a comma list of bill ids (such as 12,13), not '" + arg + "'");
     if (!needsId && operation != "QueryTradeStatus" && !takesNone)
         return Usage("unknown operation " + operation + " (wmshost --help lists the operations)");
-    if (takesNone && haveArg) return Usage(operation + " takes no argument, not '" + arg + "'");
+    if (takesNone && o.haveArg) return Usage(operation + " takes no argument, not '" + arg + "'");
+    return std::nullopt;
+}
 
+// The plug-in file, the database and the display the run needs; the plug-in's file is set into pluginFile and
+// the database's into o.dbFile.
+TDone CheckFiles(TOptions& o, const std::string& binFolder, std::string& pluginFile) {
     const std::string pluginFolder = PluginFolder(binFolder);
-    const std::string pluginFile = host::ResolvePlugin(plugin, pluginFolder);
+    pluginFile = host::ResolvePlugin(o.plugin, pluginFolder);
     const TPathState pluginState = StateOf(pluginFile);
     if (!pluginState.problem.empty())
         return Usage("cannot use plug-in file " + pluginFile + ": " + pluginState.problem);
     if (!pluginState.exists) {
-        if (plugin.find('/') != std::string::npos) return Usage("no plug-in file " + pluginFile);
-        return Usage("no plug-in " + plugin + " in " + pluginFolder + " (there are " +
+        if (o.plugin.find('/') != std::string::npos) return Usage("no plug-in file " + pluginFile);
+        return Usage("no plug-in " + o.plugin + " in " + pluginFolder + " (there are " +
                      PluginsIn(pluginFolder) + ")");
     }
     // The client's database must be there: an empty file made in its place would only fail later, with a
     // missing table.
-    if (dbFile.empty()) dbFile = dir + "/shop.db";
-    const TPathState database = StateOf(dbFile);
-    if (!database.problem.empty()) return Usage("cannot use --db " + dbFile + ": " + database.problem);
+    if (o.dbFile.empty()) o.dbFile = o.dir + "/shop.db";
+    const TPathState database = StateOf(o.dbFile);
+    if (!database.problem.empty()) return Usage("cannot use --db " + o.dbFile + ": " + database.problem);
     if (!database.exists)
-        return Usage("no database " + dbFile + " (wmshost --create --db " + dbFile + " makes one)");
-    if (database.folder) return Usage("--db " + dbFile + " is a folder, not a database file");
-    if (gui && !HasDisplay())
+        return Usage("no database " + o.dbFile + " (wmshost --create --db " + o.dbFile + " makes one)");
+    if (database.folder) return Usage("--db " + o.dbFile + " is a folder, not a database file");
+    if (o.gui && !HasDisplay())
         return Usage(
             "--gui shows windows and needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return std::nullopt;
+}
 
+// Calls the operation on the plug-in object and prints what it returned and the host commands it left.
+void CallOperation(IDodUvef& object, const TOptions& o, std::int32_t id, host::TSqliteDatabase& db,
+                   forms::TApplication& app, const std::function<void(const std::string&)>& print) {
+    const std::string& operation = o.operation;
+    if (auto b = kBoolOperations.find(operation); b != kBoolOperations.end()) {
+        bool result = (object.*(b->second))(id);
+        print(std::string("result: ") + (result ? "true" : "false"));
+    } else if (auto s = kShowOperations.find(operation); s != kShowOperations.end()) {
+        (object.*(s->second))(id);
+    } else if (operation == "QueryTradeStatus") {
+        object.QueryTradeStatus(text::FromUtf8(o.arg));
+    } else if (operation == "GetInfoText") {
+        print("info: " + text::ToUtf8(object.GetInfoText()));
+    } else {
+        std::unique_ptr<forms::TForm> form(object.ShowSettings());
+        if (form) app.ShowModal(*form);
+    }
+    for (const auto& command : db.HostCommands().Commands())
+        print("host command: " + text::ToUtf8(command.Text));
+}
+
+int RunOperation(int& argc, char** argv, const TOptions& o, const std::string& pluginFile, std::int32_t id) {
     qInstallMessageHandler(QtMessage);
-    if (!gui) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!o.gui) setenv("QT_QPA_PLATFORM", "offscreen", 0);
     startingQt = true;
     QApplication qt(argc, argv);
     startingQt = false;
 
     auto print = [](const std::string& line) { std::cout << line << "\n" << std::flush; };
-    const std::string exeName = dir + "/wmshost";
+    const std::string exeName = o.dir + "/wmshost";
     forms::TGuiApplication guiApp(exeName);
     forms::TConsoleApplication consoleApp(exeName, print);
-    forms::TApplication* app = gui ? static_cast<forms::TApplication*>(&guiApp) : &consoleApp;
+    forms::TApplication* app = o.gui ? static_cast<forms::TApplication*>(&guiApp) : &consoleApp;
     forms::SetApplication(app);
 
     // Declared outside the try: an error the plug-in raised has its type, its text and its destructor in the
     // library, so the library stays loaded until the handlers below are done with it.
     std::optional<host::TPluginLibrary> library;
     try {
-        host::TSqliteDatabase db(dbFile, host::TSqliteDatabase::EOpen::Existing);
-        for (const auto& [name, reply] : hostReplies) db.HostCommands().SetReply(name, text::FromUtf8(reply));
+        host::TSqliteDatabase db(o.dbFile, host::TSqliteDatabase::EOpen::Existing);
+        for (const auto& [name, reply] : o.hostReplies)
+            db.HostCommands().SetReply(name, text::FromUtf8(reply));
         library.emplace(pluginFile);
         IDodUvef* object = library->QueryInterFace();
         if (!object) throw std::runtime_error("the plug-in gave no plug-in object");
         HostSession session;
         session.SessionText = "wmshost";
         // Exported lists go into the program folder.
-        host::TServicesObject servicesObject(dir);
-        object->Init(app, &db, 0, &session, services ? &servicesObject : nullptr);
-
-        if (auto b = kBoolOperations.find(operation); b != kBoolOperations.end()) {
-            bool result = (object->*(b->second))(id);
-            print(std::string("result: ") + (result ? "true" : "false"));
-        } else if (auto s = kShowOperations.find(operation); s != kShowOperations.end()) {
-            (object->*(s->second))(id);
-        } else if (operation == "QueryTradeStatus") {
-            object->QueryTradeStatus(text::FromUtf8(arg));
-        } else if (operation == "GetInfoText") {
-            print("info: " + text::ToUtf8(object->GetInfoText()));
-        } else {
-            std::unique_ptr<forms::TForm> form(object->ShowSettings());
-            if (form) app->ShowModal(*form);
-        }
-        for (const auto& command : db.HostCommands().Commands())
-            print("host command: " + text::ToUtf8(command.Text));
+        host::TServicesObject servicesObject(o.dir);
+        object->Init(app, &db, 0, &session, o.services ? &servicesObject : nullptr);
+        CallOperation(*object, o, id, db, *app, print);
         if (db.OpenHandles() != 0)
             std::cerr << "wmshost: " << db.OpenHandles() << " result set(s) left open by the plug-in\n";
     } catch (const std::exception& e) {
@@ -373,4 +402,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TOptions options;
+    if (const TDone done = ParseArguments(argc, argv, options)) return *done;
+    const std::string binFolder = SelfFolder();
+    if (const TDone bad = ResolveFolder(options, binFolder)) return *bad;
+    if (options.create) return CreateDatabase(options);
+    std::int32_t id = 0;
+    if (const TDone bad = CheckOperation(options, id)) return *bad;
+    std::string pluginFile;
+    if (const TDone bad = CheckFiles(options, binFolder, pluginFile)) return *bad;
+    return RunOperation(argc, argv, options, pluginFile, id);
 }

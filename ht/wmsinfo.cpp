@@ -87,7 +87,7 @@ void TfrmWMSHTInfo::LoadSettings() {
     cbbWareHouseDropDown();
     LoadCarrierList();
     core::LoadCfgEdits(SettingEdits());
-    core::TQuery query("select * from G_Cfg_DodUve where DllName='WmsLinkHT.dll'");
+    core::TQuery query("select * from G_Cfg_DodUve where DllName=" + core::QuotedStr(kWords.dllName));
     const TDataSet& ds = query.DataSet();
     if (ds.IsEmpty()) return;
     chkEnable->setChecked(ds.FieldByName("bEnable").AsInteger() == 1);
@@ -145,13 +145,7 @@ void TfrmWMSHTInfo::btnSaveClick() {
     }
     core::RunSave([&] {
         core::SaveCfgEdits(settings);
-        if (warehouseId != 0)
-            core::ExecSql("update G_Cfg_DodUve set WarehouseList ='" + text::IntToStr(warehouseId) +
-                          "', bEnable=1 where DLLName='WmsLinkHT.dll'");
-        else
-            core::ExecSql(
-                "update G_Cfg_DodUve set WarehouseList ='', \t\t\t\t\t bEnable=0 where "
-                "DLLName='WmsLinkHT.dll'");
+        StoreServedWarehouses(warehouseId != 0 ? text::IntToStr(warehouseId) : "");
         SaveDebugFlag();
     });
 }

@@ -19,6 +19,8 @@
 #include "core/settingswindow.h"
 #include "ht/servicelink.h"
 
+class QHBoxLayout;
+
 namespace ht {
 
 class TForm_CreateGoods;
@@ -125,6 +127,8 @@ private:
     std::vector<core::TCfgEdit> SettingEdits() const;
     void BuildBasePage();
     void BuildGoodsPage();
+    // The goods page's paging bar, in its bottom panel beside the status bar.
+    void BuildGoodsPager(QWidget* bottom, QHBoxLayout* status);
     // "Fun(GetPageData,...)" for the page, with the current columns and filter.
     std::string PageCommand(std::int32_t page, std::int32_t size, const char* order = "skuCode desc") const;
     // Opens the goods dialog for a new record or the stored one (by the button, not by its code: a stored

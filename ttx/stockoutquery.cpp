@@ -26,7 +26,7 @@ void TWMSImpl::QueryStockOutStatus(std::int32_t stockOutId) {
     const core::TBillCause cause = core::StockOutCause(bill);
     // A sales delivery is shipped under its order's number.
     const bool sales = cause == core::TBillCause::SalesStockOut;
-    const TAnswer answer = QueryShipments(bill, sales ? "1" : "2");
+    const TAnswer answer = QueryShipments(bill, sales ? TShipmentOf::Order : TShipmentOf::Bill);
     // After a failure its box is all there is to say: no state was read.
     if (answer == TAnswer::Refused || answer == TAnswer::Unread) return;
     ShowShipment(StockOutLayout().CaptionFor(cause), answer == TAnswer::Found, bill,
@@ -44,7 +44,7 @@ bool TWMSImpl::CheckStockOutAudit(std::int32_t stockOutId) {
     if (bill.IsEmpty()) return false;
     if (core::StockOutCause(bill) == core::TBillCause::SalesStockOut) return true;
     if (core::RefuseIfUnmapped(bill, kUnmappedWarehouse)) return false;
-    const TAnswer answer = QueryShipments(bill, "2");
+    const TAnswer answer = QueryShipments(bill, TShipmentOf::Bill);
     if (answer == TAnswer::Refused || answer == TAnswer::Unread) return false;
     if (answer == TAnswer::Missing) {
         core::ShowPrompt("该出库单在WMS系统中还未出库,出库审核失败");

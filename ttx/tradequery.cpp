@@ -30,8 +30,8 @@ std::string RequiredText(const pugi::xml_node& item, const char* name) {
 
 }  // namespace
 
-TAnswer TWMSImpl::QueryShipments(TDataSet& row, const std::string& idSource) {
-    const bool byOrder = idSource == "1";
+TAnswer TWMSImpl::QueryShipments(TDataSet& row, TShipmentOf of) {
+    const bool byOrder = of == TShipmentOf::Order;
     const TAnswer answer = Link.Query(
         byOrder ? request::OrderShipments : request::BillShipments, core::FieldText(row, "WMSWarehouseCode"),
         core::FieldText(row, byOrder ? "TradeNo" : "BillID"), IsDebug, [this](const core::TReply& reply) {
@@ -116,7 +116,7 @@ bool TWMSImpl::DeliverTrade(std::int32_t tradeId) {
     TDataSet& order = query.DataSet();
     if (order.IsEmpty()) return false;
     if (core::RefuseIfUnmapped(order, kUnmappedWarehouse)) return false;
-    if (QueryShipments(order, "1") != TAnswer::Found) return false;
+    if (QueryShipments(order, TShipmentOf::Order) != TAnswer::Found) return false;
     // The stored shipment is a record for the client; the delivery stands without it.
     try {
         StoreShipment();
@@ -136,7 +136,7 @@ void TWMSImpl::TrackTradeStatus(std::int32_t tradeId) {
     TDataSet& order = query.DataSet();
     if (order.IsEmpty()) return;
     if (core::RefuseIfUnmapped(order, kUnmappedWarehouse)) return;
-    const TAnswer answer = QueryShipments(order, "1");
+    const TAnswer answer = QueryShipments(order, TShipmentOf::Order);
     // After a failure its box is all there is to say: no state was read.
     if (answer == TAnswer::Refused || answer == TAnswer::Unread) return;
     ShowShipment("销售出库查询", answer == TAnswer::Found, order, core::FieldText(order, "TradeNo"));

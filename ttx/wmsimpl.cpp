@@ -2,6 +2,7 @@
 
 #include "core/bills.h"
 #include "core/hostlink.h"
+#include "core/query.h"
 #include "core/settingswindow.h"
 #include "ttx/wmsinfo.h"
 

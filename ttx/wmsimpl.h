@@ -65,10 +65,11 @@ private:
     void InsertStockInConfirm();
     void InsertStockInConfirmDetail(const TStockInDetails& line);
 
-    // The shipment of the order (idSource "1": TradeNo) or stock-out bill (BillID) at WMSWarehouseCode into
-    // the shipment fields and lines: Found, Refused, Unread (its box shown is the only word), or Missing
-    // (also for an empty reply).
-    TAnswer QueryShipments(TDataSet& row, const std::string& idSource);
+    // What a shipment query names: the order (TradeNo) or the stock-out bill (BillID).
+    enum class TShipmentOf { Order, Bill };
+    // The shipment of the row's order or bill at WMSWarehouseCode into the shipment fields and lines: Found,
+    // Refused, Unread (its box shown is the only word), or Missing (also for an empty reply).
+    TAnswer QueryShipments(TDataSet& row, TShipmentOf of);
     // Writes carrier and waybill of the shipped order of the row (TradeID, TradeNo, WMSWarehouseCode); false
     // when its query is refused.
     bool ApplyTradeDelivery(TDataSet& order, core::TCarrierCodes& carriers);

@@ -141,6 +141,111 @@ bool NothingWaits(curl_socket_t socket) {
     return poll(&waiting, 1, 0) == 0;
 }
 
+// The request's header list, every line checked first: libcurl writes a header list entry as it is.
+Slist Headers(const Options& options) {
+    CheckHeader(options.accept);
+    CheckHeader(options.contentType);
+    CheckHeader(options.userAgent);
+    for (const std::string& line : options.extraHeaders) CheckHeader(line);
+
+    Slist headers;
+    Append(headers, HeaderLine("Accept", options.accept));
+    Append(headers, HeaderLine("Content-Type", options.contentType));
+    // Without this libcurl waits for "100 Continue" before sending larger bodies.
+    Append(headers, "Expect:");
+    for (const std::string& line : options.extraHeaders) Append(headers, ExtraHeaderLine(line));
+    return headers;
+}
+
+// Nothing in the handle may point at a post's locals once the post returns or throws.
+class DetachLocals {
+public:
+    explicit DetachLocals(CURL* curl) : curl_(curl) {}
+    DetachLocals(const DetachLocals&) = delete;
+    DetachLocals& operator=(const DetachLocals&) = delete;
+    ~DetachLocals() {
+        curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, nullptr);
+        curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, nullptr);
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, nullptr);
+        curl_easy_setopt(curl_, CURLOPT_PREREQDATA, nullptr);
+        curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, nullptr);
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, nullptr);
+        curl_easy_setopt(curl_, CURLOPT_HEADERDATA, nullptr);
+    }
+
+private:
+    CURL* curl_;
+};
+
+// Everything one post sets on the handle. The handle then points at url, body, headers, exchange and error.
+void SetPostOptions(CURL* curl, const Options& options, const std::string& url, const std::string& body,
+                    curl_slist* headers, Exchange& exchange, char* error) {
+    // Any other scheme would let an address setting read a file (file://) or speak raw to a port (gopher://);
+    // redirects are not followed, but a redirect to another scheme stays refused should that change.
+    for (CURLoption option : {CURLOPT_PROTOCOLS_STR, CURLOPT_REDIR_PROTOCOLS_STR}) {
+        const CURLcode set = curl_easy_setopt(curl, option, "http,https");
+        if (set != CURLE_OK) throw HttpError(curl_easy_strerror(set));
+    }
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // libcurl takes the address up to its first NUL: the rest of the setting would be dropped unseen.
+    if (url.find('\0') != std::string::npos) throw HttpError("the address holds a NUL character");
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    if (!options.userAgent.empty()) curl_easy_setopt(curl, CURLOPT_USERAGENT, options.userAgent.c_str());
+    // An empty proxy overrides http_proxy and friends from the environment.
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    // Cookies live in this handle, for this post only.
+    curl_easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
+    // A post that changes something must never go twice, so it never rides a connection it did not open.
+    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, options.keepConnection ? 0L : 1L);
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, options.keepConnection ? 0L : 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, OnConnected);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &exchange);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &exchange);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
+}
+
+// Throws for whatever makes the finished transfer no answer of the service's; reusing says the post rode the
+// connection the last one left open.
+void CheckAnswer(CURL* curl, CURLcode code, const Exchange& exchange, const char* error, bool reusing,
+                 long readTimeoutMs) {
+    // Only the service's answer has a 2xx status: a redirect's or an error page's body is none, whatever
+    // it holds.
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    // On the kept connection (libcurl's own second try, after a kept connection closed before any byte came,
+    // opens a new one), the service gave no answer of its own to this request: it closed or reset the
+    // connection, sent what is no response, or its idle time-out's 408. Any other status answers it, and a
+    // silent service is no reason to wait twice.
+    long connects = 0;
+    curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects);
+    const bool unansweredOnReuse =
+        reusing && connects == 0 && !exchange.timedOut && (status < 200 || status == 408);
+    const auto fail = [unansweredOnReuse](const std::string& message) {
+        if (unansweredOnReuse) throw ReusedConnectionError(message);
+        throw HttpError(message);
+    };
+    if (exchange.timedOut)
+        fail("Operation timed out after " + std::to_string(readTimeoutMs) +
+             " milliseconds with no data transferred");
+    if (exchange.tooLarge) fail("The reply is larger than " + std::to_string(kMaxReplyBytes) + " bytes");
+    if (code != CURLE_OK) fail(error[0] ? error : curl_easy_strerror(code));
+    if (status < 200 || status > 299)
+        fail(exchange.statusLine.empty() ? "HTTP " + std::to_string(status) : exchange.statusLine);
+}
+
 }  // namespace
 
 bool HoldsControlCharacter(std::string_view text) {
@@ -175,92 +280,18 @@ std::string Client::Post(const std::string& url, const std::string& body) {
             Renew();
     }
     CURL* curl = curl_;
+    const Slist headers = Headers(options_);
     Exchange exchange;
+    exchange.idleLimitMs = options_.readTimeoutMs;
     char error[CURL_ERROR_SIZE];
     error[0] = '\0';
-
-    CheckHeader(options_.accept);
-    CheckHeader(options_.contentType);
-    CheckHeader(options_.userAgent);
-    for (const std::string& line : options_.extraHeaders) CheckHeader(line);
-
-    Slist headers;
-    Append(headers, HeaderLine("Accept", options_.accept));
-    Append(headers, HeaderLine("Content-Type", options_.contentType));
-    // Without this libcurl waits for "100 Continue" before sending larger bodies.
-    Append(headers, "Expect:");
-    for (const std::string& line : options_.extraHeaders) Append(headers, ExtraHeaderLine(line));
-
-    exchange.idleLimitMs = options_.readTimeoutMs;
-
-    // Any other scheme would let an address setting read a file (file://) or speak raw to a port (gopher://);
-    // redirects are not followed, but a redirect to another scheme stays refused should that change.
-    for (CURLoption option : {CURLOPT_PROTOCOLS_STR, CURLOPT_REDIR_PROTOCOLS_STR}) {
-        const CURLcode set = curl_easy_setopt(curl, option, "http,https");
-        if (set != CURLE_OK) throw HttpError(curl_easy_strerror(set));
+    CURLcode code = CURLE_OK;
+    {
+        const DetachLocals detach(curl);
+        SetPostOptions(curl, options_, url, body, headers.get(), exchange, error);
+        code = curl_easy_perform(curl);
     }
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    // libcurl takes the address up to its first NUL: the rest of the setting would be dropped unseen.
-    if (url.find('\0') != std::string::npos) throw HttpError("the address holds a NUL character");
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-    if (!options_.userAgent.empty()) curl_easy_setopt(curl, CURLOPT_USERAGENT, options_.userAgent.c_str());
-    // An empty proxy overrides http_proxy and friends from the environment.
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    // Cookies live in this handle, for this post only.
-    curl_easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
-    // A post that changes something must never go twice, so it never rides a connection it did not open.
-    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, options_.keepConnection ? 0L : 1L);
-    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, options_.keepConnection ? 0L : 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, OnConnected);
-    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &exchange);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &exchange);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
-
-    CURLcode code = curl_easy_perform(curl);
-    // Nothing in the handle may point at this call's locals once it returns.
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
-    curl_easy_setopt(curl, CURLOPT_PREREQDATA, nullptr);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, nullptr);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, nullptr);
-    // Only the service's answer has a 2xx status: a redirect's or an error page's body is none, whatever
-    // it holds.
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    // On the kept connection (libcurl's own second try, after a kept connection closed before any byte came,
-    // opens a new one), the service gave no answer of its own to this request: it closed or reset the
-    // connection, sent what is no response, or its idle time-out's 408. Any other status answers it, and a
-    // silent service is no reason to wait twice.
-    long connects = 0;
-    curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects);
-    const bool unansweredOnReuse =
-        reusing && connects == 0 && !exchange.timedOut && (status < 200 || status == 408);
-    const auto fail = [unansweredOnReuse](const std::string& message) {
-        if (unansweredOnReuse) throw ReusedConnectionError(message);
-        throw HttpError(message);
-    };
-    if (exchange.timedOut)
-        fail("Operation timed out after " + std::to_string(options_.readTimeoutMs) +
-             " milliseconds with no data transferred");
-    if (exchange.tooLarge) fail("The reply is larger than " + std::to_string(kMaxReplyBytes) + " bytes");
-    if (code != CURLE_OK) fail(error[0] ? error : curl_easy_strerror(code));
-    if (status < 200 || status > 299)
-        fail(exchange.statusLine.empty() ? "HTTP " + std::to_string(status) : exchange.statusLine);
+    CheckAnswer(curl, code, exchange, error, reusing, options_.readTimeoutMs);
     return std::move(exchange.body);
 }
 

@@ -390,91 +390,127 @@ bool StartsACharacter(unsigned char c) {
     return c < 0x30 || (c >= 0x3A && c <= 0x3F) || c == 0x7F || c == 0xFF;
 }
 
+// Replaces in place: text[0, done) is done and holds no occurrence, text[next, end) is still to read, and a
+// replacement goes into the gap between them, in front of what is left. After it the last characters of the
+// done part are read again: the next occurrence may start up to search.size() - 1 bytes before the replaced
+// place, and a character's length is read from up to four bytes, some of which may have changed.
+class TReplacer {
+public:
+    TReplacer(std::string& text, const std::string& search, const std::string& replacement)
+        : text_(text),
+          search_(search),
+          replacement_(replacement),
+          searchAgain_(replacement.find(search) == std::string::npos) {
+        stop_[static_cast<unsigned char>(search[0])] = true;
+        for (int b = 0x81; b <= 0xFF; ++b) stop_[b] = true;
+    }
+
+    void Run() {
+        while (next_ < text_.size()) {
+            CopyPlain();
+            if (next_ == text_.size()) break;
+            if (text_.compare(next_, search_.size(), search_) != 0) {
+                CopyCharacter();
+                continue;
+            }
+            next_ += search_.size();
+            MakeRoom(replacement_.size());
+            if (!searchAgain_) {
+                replacement_.copy(&text_[done_], replacement_.size());
+                done_ += replacement_.size();
+                continue;
+            }
+            const size_t at = done_;
+            next_ -= replacement_.size();
+            replacement_.copy(&text_[next_], replacement_.size());
+            StepBack(at);
+        }
+        text_.resize(done_);
+    }
+
+private:
+    void Copy(size_t n) {
+        if (done_ != next_) std::memmove(&text_[done_], &text_[next_], n);
+        done_ += n;
+        next_ += n;
+    }
+
+    // Up to what may start the search text or a character of more than one byte.
+    void CopyPlain() {
+        size_t plain = next_;
+        while (plain < text_.size() && !stop_[static_cast<unsigned char>(text_[plain])]) ++plain;
+        Copy(plain - next_);
+    }
+
+    void CopyCharacter() {
+        const size_t length = CharLength(std::string_view(text_).substr(next_), 0);
+        if (length > 1 && searchAgain_) {
+            if (wide_.size() == 2 * kept_) {
+                known_ = wide_[kept_ - 1].second;
+                wide_.erase(wide_.begin(), wide_.begin() + kept_);
+            }
+            wide_.emplace_back(done_, done_ + length);
+        }
+        Copy(length);
+    }
+
+    void StepBackTo(size_t start) {
+        next_ -= done_ - start;
+        std::memmove(&text_[next_], &text_[start], done_ - start);
+        done_ = start;
+    }
+
+    // The gap grows by at least the text's length at a time, so growing costs a few copies of the text.
+    void MakeRoom(size_t n) {
+        if (next_ - done_ >= n) return;
+        const size_t grow = std::max(n, text_.size());
+        text_.insert(next_, grow, '\0');
+        next_ += grow;
+    }
+
+    // Back over the done part's last characters, to read again what the replacement at `at` may have made.
+    void StepBack(size_t at) {
+        while (done_ > 0) {
+            if (done_ == known_) {
+                // Back to the last byte far enough before the replaced place that starts a character, and
+                // a longer record from there on: a chain of replacements each starting before the last
+                // one goes this way again only after twice as many wide characters.
+                size_t start = std::min(done_ - 1, at + 1 >= search_.size() ? at + 1 - search_.size() : 0);
+                while (start > 0 && !StartsACharacter(static_cast<unsigned char>(text_[start]))) --start;
+                StepBackTo(start);
+                known_ = start;
+                wide_.clear();
+                kept_ *= 2;
+                return;
+            }
+            const bool isWide = !wide_.empty() && wide_.back().second == done_;
+            const size_t start = isWide ? wide_.back().first : done_ - 1;
+            if (start + 3 < at && done_ + search_.size() <= at + 1) return;
+            StepBackTo(start);
+            if (isWide) wide_.pop_back();
+        }
+    }
+
+    std::string& text_;
+    const std::string& search_;
+    const std::string& replacement_;
+    const bool searchAgain_;
+    size_t done_ = 0, next_ = 0;
+    // The last characters of more than one byte of the done part, as [start, end), for stepping back over
+    // them: every other character of [known, done) is one byte. Only the latest are kept, so the record stays
+    // small however many there are; a step back past `known` goes to a byte that starts a character.
+    std::vector<std::pair<size_t, size_t>> wide_;
+    size_t known_ = 0, kept_ = 64;
+    // What the plain copy stops at: a possible start of the search text, a possible start of a double-byte
+    // or four-byte character.
+    bool stop_[256] = {};
+};
+
 }  // namespace
 
 std::string ReplaceAll(std::string text, const std::string& search, const std::string& replacement) {
     if (search.empty()) return text;
-    const bool searchAgain = replacement.find(search) == std::string::npos;
-    // In place: text[0, done) is done and holds no occurrence, text[next, end) is still to read, and a
-    // replacement goes into the gap between them, in front of what is left. After it the last characters of
-    // the done part are read again: the next occurrence may start up to search.size() - 1 bytes before the
-    // replaced place, and a character's length is read from up to four bytes, some of which may have changed.
-    size_t done = 0, next = 0;
-    // The last characters of more than one byte of the done part, as [start, end), for stepping back over
-    // them: every other character of [known, done) is one byte. Only the latest are kept, so the record stays
-    // small however many there are; a step back past `known` goes to a byte that starts a character.
-    std::vector<std::pair<size_t, size_t>> wide;
-    size_t known = 0, kept = 64;
-    // What the plain copy stops at: a possible start of the search text, a possible start of a double-byte
-    // or four-byte character.
-    bool stop[256] = {};
-    stop[static_cast<unsigned char>(search[0])] = true;
-    for (int b = 0x81; b <= 0xFF; ++b) stop[b] = true;
-    const auto copy = [&](size_t n) {
-        if (done != next) std::memmove(&text[done], &text[next], n);
-        done += n;
-        next += n;
-    };
-    const auto stepBackTo = [&](size_t start) {
-        next -= done - start;
-        std::memmove(&text[next], &text[start], done - start);
-        done = start;
-    };
-    // The gap grows by at least the text's length at a time, so growing costs a few copies of the text.
-    const auto makeRoom = [&](size_t n) {
-        if (next - done >= n) return;
-        const size_t grow = std::max(n, text.size());
-        text.insert(next, grow, '\0');
-        next += grow;
-    };
-    while (next < text.size()) {
-        size_t plain = next;
-        while (plain < text.size() && !stop[static_cast<unsigned char>(text[plain])]) ++plain;
-        copy(plain - next);
-        if (next == text.size()) break;
-        if (text.compare(next, search.size(), search) != 0) {
-            const size_t length = CharLength(std::string_view(text).substr(next), 0);
-            if (length > 1 && searchAgain) {
-                if (wide.size() == 2 * kept) {
-                    known = wide[kept - 1].second;
-                    wide.erase(wide.begin(), wide.begin() + kept);
-                }
-                wide.emplace_back(done, done + length);
-            }
-            copy(length);
-            continue;
-        }
-        next += search.size();
-        makeRoom(replacement.size());
-        if (!searchAgain) {
-            replacement.copy(&text[done], replacement.size());
-            done += replacement.size();
-            continue;
-        }
-        const size_t at = done;
-        next -= replacement.size();
-        replacement.copy(&text[next], replacement.size());
-        while (done > 0) {
-            if (done == known) {
-                // Back to the last byte far enough before the replaced place that starts a character, and
-                // a longer record from there on: a chain of replacements each starting before the last
-                // one goes this way again only after twice as many wide characters.
-                size_t start = std::min(done - 1, at + 1 >= search.size() ? at + 1 - search.size() : 0);
-                while (start > 0 && !StartsACharacter(static_cast<unsigned char>(text[start]))) --start;
-                stepBackTo(start);
-                known = start;
-                wide.clear();
-                kept *= 2;
-                break;
-            }
-            const bool isWide = !wide.empty() && wide.back().second == done;
-            const size_t start = isWide ? wide.back().first : done - 1;
-            if (start + 3 < at && done + search.size() <= at + 1) break;
-            stepBackTo(start);
-            if (isWide) wide.pop_back();
-        }
-    }
-    text.resize(done);
+    TReplacer(text, search, replacement).Run();
     return text;
 }
 

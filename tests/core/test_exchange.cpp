@@ -29,12 +29,13 @@ TEST(TextBetween, TakesTheRunBetweenTheFirstOpenAndTheFirstCloseTag) {
     }
 }
 
-TEST(ReplyText, RewritesAReplyAsSystemText) {
-    EXPECT_EQ(core::ReplyText(
-                  text::ToUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r>\r\n <a>库存</a>\r\n</r>")),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><a>库存</a></r>");
-    EXPECT_ANY_THROW(core::ReplyText("not xml"));
-    EXPECT_ANY_THROW(core::ReplyText(""));
+TEST(ReadReplyOrThrow, RewritesAReplyAsSystemText) {
+    core::TReply read;
+    core::ReadReplyOrThrow(
+        text::ToUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r>\r\n <a>库存</a>\r\n</r>"), read);
+    EXPECT_EQ(read.Text, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><a>库存</a></r>");
+    EXPECT_ANY_THROW(core::ReadReplyOrThrow("not xml", read));
+    EXPECT_ANY_THROW(core::ReadReplyOrThrow("", read));
 }
 
 // The failure marker is the service's text like any other: a reply holding it must load.
@@ -42,7 +43,7 @@ TEST(ReadReply, ReadsTheFailureMarkerAsTheServicesBytes) {
     core::TReply reply;
     EXPECT_FALSE(core::ReadReply("<QXError>busy", reply));
     EXPECT_ANY_THROW(core::ReadReplyOrThrow("<QXError>busy", reply));
-    EXPECT_ANY_THROW(core::ReplyText("<QXError>获取接口发生异常！"));
+    EXPECT_ANY_THROW(core::ReadReplyOrThrow("<QXError>获取接口发生异常！", reply));
     ASSERT_TRUE(core::ReadReply("<r><QXError>busy</QXError></r>", reply));
     EXPECT_EQ(reply.Text, "<r><QXError>busy</QXError></r>");
     EXPECT_EQ(std::string(reply.Document.child("r").child_value("QXError")), "busy");

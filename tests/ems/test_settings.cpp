@@ -164,6 +164,27 @@ TEST_F(EmsSettings, MappingWritesTheEmsTablesAndTheServedWarehouses) {
     EXPECT_TRUE(h.App().boxes.empty());
 }
 
+// The last code cleared: no warehouse is served, and the row says so in the window's own statement.
+TEST_F(EmsSettings, ClearingTheLastCodeServesNoWarehouse) {
+    SeedLists();
+    Open();
+    OnDialog([&](forms::TForm& dialog) {
+        SetText(Child<QLineEdit>(dialog, "edtWMSWareHouseListCode"), "");
+        Child<QPushButton>(dialog, "btnOk")->click();
+    });
+    Select("lvWareHouseList", 1);
+    const size_t mark = Mark();
+    Click("SpeedButton3");
+    EXPECT_EQ(
+        h.Scalar("select WarehouseList || '/' || bEnable from G_Cfg_DodUve where DLLName='WmsLinkEMS.dll'"),
+        "/0");
+    const std::vector<std::string> writes = Writes(mark);
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(
+        writes.back(),
+        "update G_Cfg_DodUve set WarehouseList ='', \t\t\t\t\t bEnable=0 where DLLName='WmsLinkEMS.dll'");
+}
+
 TEST_F(EmsSettings, ADoubleClickBesideTheRowsWithNoneSelectedMapsNoRow) {
     SeedLists();
     Open();
