@@ -1,6 +1,7 @@
 // Times each real plug-in against a service that answers at once, without checking anything:
-// - SubmitTrade of a 300-line order beside its floor on the plain libraries (bench/floors.h), in interleaved
-//   rounds, as the ratio of the medians;
+// - SubmitTrade of a 300-line order and of the largest (10,000 lines; SF and HT the largest order their
+//   encoder takes) beside its floor on the plain libraries (bench/floors.h), in interleaved rounds, as the
+//   ratio of the medians;
 // - the cost per line of SubmitTrade at 1, 100, 1,000 and 10,000 lines (SF and HT up to the largest order
 //   their encoder takes: an encoded document of at most 99,999 characters), as the total over the lines and
 //   as the marginal cost of a line;
@@ -10,6 +11,7 @@
 //   as many single-row commits.
 // One line per figure, so a script can read them:
 //   SF  300 lines  ratio 1.14 against the floor
+//   TTX  10,000 lines  ratio 1.04 against the floor
 //   EMS  10,000 lines  4.2 us per line  marginal 3.9 us per line
 //   HT  QueryTradeStatus  10,000 orders  memory (wal journal)  plug-in 0.31 s  floor 0.28 s  ratio 1.11
 //   SF  QueryTradeStatus  10,000 orders  memory (wal journal)  service keeps connections  connections 1 / 1
@@ -371,8 +373,16 @@ private:
     bool ok_ = false;
 };
 
-// Interleaved rounds, the order of the two sides swapped every round so neither always runs first.
-double Ratio(TBench& bench, int rounds) {
+// SubmitTrade of an order of `lines` lines through the plug-in over its floor, once the two are seen to post
+// the same body: the medians of interleaved rounds, the order of the two sides swapped every round so neither
+// always runs first. Never inlined: callgrind's options name it, to make each call a profile of its own (see
+// the README).
+[[gnu::noinline]] void SubmitRatio(TBench& bench, int lines, int rounds) {
+    bench.SetLines(lines);
+    bench.Plugin();
+    bench.Floor();
+    bench.CheckSameBody();
+    bench.ClearRequests();
     std::vector<double> plugin, floor;
     for (int round = 0; round < rounds; ++round) {
         if (round % 2 == 0) {
@@ -384,12 +394,15 @@ double Ratio(TBench& bench, int rounds) {
         }
         bench.ClearRequests();
     }
-    std::printf("%s  %d lines  plug-in %.2f ms  floor %.2f ms  (medians of %d interleaved rounds)\n",
-                bench.Name(), kRatioLines, Median(plugin) * 1e3, Median(floor) * 1e3, rounds);
-    return Median(plugin) / Median(floor);
+    std::printf("%s  %s lines  plug-in %.2f ms  floor %.2f ms  (medians of %d interleaved rounds)\n",
+                bench.Name(), Grouped(lines).c_str(), Median(plugin) * 1e3, Median(floor) * 1e3, rounds);
+    std::printf("%s  %s lines  ratio %.2f against the floor\n", bench.Name(), Grouped(lines).c_str(),
+                Median(plugin) / Median(floor));
+    std::fflush(stdout);
 }
 
-// The largest order the encoder takes, found with the floor's document (it is the plug-in's).
+// The largest order the encoder takes, found with the floor's document (it is the plug-in's); the plug-in is
+// seen to refuse one line more.
 int LargestOrder(TBench& bench) {
     int fits = 1, over = kMostLines + 1;
     while (over - fits > 1) {
@@ -402,46 +415,42 @@ int LargestOrder(TBench& bench) {
             over = mid;
         }
     }
+    bench.SetLines(fits + 1);
+    bool refused = false;
+    try {
+        bench.Plugin();
+    } catch (const std::exception&) {
+        refused = true;
+    }
+    if (!refused)
+        throw std::runtime_error(std::string(bench.Name()) +
+                                 ": the plug-in takes a larger order than the floor");
+    bench.ClearRequests();
+    std::printf("%s  largest order  %s lines (encoded document at most %s characters)\n", bench.Name(),
+                Grouped(fits).c_str(), Grouped(floors::kEncodeLimit).c_str());
     return fits;
 }
 
 void Submits(const TProvider& provider, bool ratioOnly) {
     TBench bench(provider);
-    bench.SetLines(kRatioLines);
-    bench.Plugin();
-    bench.Floor();
-    bench.CheckSameBody();
-    std::printf("%s  %d lines  ratio %.2f against the floor\n", provider.name, kRatioLines,
-                Ratio(bench, ratioOnly ? kCallgrindRounds : kRatioRounds));
+    const int rounds = ratioOnly ? kCallgrindRounds : kRatioRounds;
+    SubmitRatio(bench, kRatioLines, rounds);
+    const int largest = provider.encodingLimited ? LargestOrder(bench) : kMostLines;
+    SubmitRatio(bench, largest, rounds);
     if (ratioOnly) return;
 
     std::vector<int> sizes = {1, 100, 1000, kMostLines};
-    if (provider.encodingLimited) {
-        const int largest = LargestOrder(bench);
-        std::erase_if(sizes, [largest](int n) { return n >= largest; });
-        sizes.push_back(largest);
-        bench.SetLines(largest + 1);
-        bool refused = false;
-        try {
-            bench.Plugin();
-        } catch (const std::exception&) {
-            refused = true;
-        }
-        if (!refused)
-            throw std::runtime_error(std::string(provider.name) +
-                                     ": the plug-in takes a larger order than the floor");
-        std::printf("%s  largest order  %s lines (encoded document at most %s characters)\n", provider.name,
-                    Grouped(largest).c_str(), Grouped(floors::kEncodeLimit).c_str());
-    }
+    std::erase_if(sizes, [largest](int n) { return n >= largest; });
+    sizes.push_back(largest);
     // The total over the lines hides a rising cost per line behind the fixed cost of a submit; the marginal
     // cost, (time of N lines - time of 1) / (N - 1), shows it.
     double one = 0, firstMarginal = 0, lastMarginal = 0;
     int firstLines = 0;
     for (int lines : sizes) {
         bench.SetLines(lines);
-        const int rounds = lines <= 100 ? 21 : lines <= 1000 ? 7 : 3;
+        const int sizeRounds = lines <= 100 ? 21 : lines <= 1000 ? 7 : 3;
         std::vector<double> times;
-        for (int i = 0; i < rounds; ++i) times.push_back(bench.Plugin());
+        for (int i = 0; i < sizeRounds; ++i) times.push_back(bench.Plugin());
         bench.ClearRequests();
         const double median = Median(times);
         if (lines == 1) {
@@ -563,10 +572,11 @@ void Batches(const TProvider& provider) {
 constexpr const char* kUsage =
     "usage: bench_submit [--ratio] [SF|HT|EMS|TTX]...\n"
     "Times each plug-in (or those named) against a local service beside its floor;\n"
-    "--ratio: only the 300-line ratios, in a few rounds (short enough for callgrind).\n";
+    "--ratio: only the submit ratios (300 lines and the largest submit), in a few rounds\n"
+    "(short enough for callgrind).\n";
 
 int main(int argc, char** argv) {
-    // "bench_submit [--ratio] [SF|HT|EMS|TTX]...": only the 300-line ratio (a short run under callgrind),
+    // "bench_submit [--ratio] [SF|HT|EMS|TTX]...": only the submit ratios (a short run under callgrind),
     // only the providers named.
     bool ratioOnly = false;
     std::vector<std::string> only;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -63,7 +64,7 @@ bool IsAscii(const std::string& s) {
 }
 
 // The length of the code-page character at pos: 1, 2 or 4 bytes.
-size_t CharLength(const std::string& s, size_t pos) {
+size_t CharLength(std::string_view s, size_t pos) {
     const auto at = [&s](size_t i) { return static_cast<unsigned char>(s[i]); };
     if (at(pos) < 0x81 || at(pos) > 0xFE || pos + 1 >= s.size()) return 1;
     const unsigned second = at(pos + 1);
@@ -76,7 +77,7 @@ size_t CharLength(const std::string& s, size_t pos) {
 }
 
 // The system code page and UTF-8 through iconv, one descriptor per direction for the process. ASCII is the
-// same bytes on both sides: runs of it are copied, only the runs between them are converted.
+// same bytes on both sides: runs of it are handed on as they are, only the runs between them are converted.
 class TIconv {
 public:
     TIconv(const char* to, const char* from)
@@ -90,11 +91,18 @@ public:
         if (IsAscii(in)) return in;
         std::string out;
         out.reserve(in.size() + in.size() / 2);
+        Pieces(in, [&out](std::string_view piece) { out += piece; });
+        return out;
+    }
+    // The converted text in pieces, for a reader that needs it only once (a log line, a digest): no buffer
+    // of its size.
+    template <class TPut>
+    void Pieces(std::string_view in, TPut&& put) const {
         const auto ascii = [&in](size_t i) { return static_cast<unsigned char>(in[i]) < 0x80; };
         for (size_t pos = 0; pos < in.size();) {
             const size_t start = pos;
             while (pos < in.size() && ascii(pos)) ++pos;
-            out.append(in, start, pos - start);
+            if (pos > start) put(in.substr(start, pos - start));
             const size_t wide = pos;
             // A run of characters outside ASCII; a code-page character may end in an ASCII byte.
             while (pos < in.size() && !ascii(pos)) pos += fromUtf8_ ? 1 : CharLength(in, pos);
@@ -107,12 +115,11 @@ public:
                 char* dst = buffer;
                 size_t dstLeft = sizeof buffer;
                 const size_t rc = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-                out.append(buffer, dst - buffer);
+                put(std::string_view(buffer, dst - buffer));
                 if (rc == static_cast<size_t>(-1) && errno != E2BIG)
                     throw std::runtime_error("a text the floor cannot convert");
             }
         }
-        return out;
     }
 
 private:
@@ -120,15 +127,17 @@ private:
     bool fromUtf8_;
 };
 
+const TIconv& FromUtf8Converter() {
+    static const TIconv convert("GB18030", "UTF-8");
+    return convert;
+}
+
 std::string ToUtf8(const std::string& ansi) {
     static const TIconv convert("UTF-8", "GB18030");
     return convert(ansi);
 }
 
-std::string FromUtf8(const std::string& utf8) {
-    static const TIconv convert("GB18030", "UTF-8");
-    return convert(utf8);
-}
+std::string FromUtf8(const std::string& utf8) { return FromUtf8Converter()(utf8); }
 
 bool IsValidUtf8(const std::string& s) {
     for (size_t i = 0; i < s.size();) {
@@ -197,7 +206,18 @@ std::string StoredDateTimeText(const std::string& stored) {
     return out;
 }
 
-// The log file of the day, opened once for the operation; each line written whole and flushed.
+bool IsBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The bytes a decoded body does not show as they are: white space, and those outside ASCII.
+struct TByteClasses {
+    bool special[256];
+    TByteClasses() {
+        for (int c = 0; c < 256; ++c) special[c] = c >= 0x80 || IsBlank(static_cast<unsigned char>(c));
+    }
+};
+
+// The log file of the day, opened once for the operation. A line is written in its parts, without joining
+// them (a part may be the whole document), and flushed.
 class TLog {
 public:
     explicit TLog(const TFloor& floor) {
@@ -209,12 +229,47 @@ public:
     }
     TLog(const TLog&) = delete;
     TLog& operator=(const TLog&) = delete;
-    void Line(const std::string& line) {
+
+    void Line(std::initializer_list<std::string_view> parts) {
+        Begin();
+        for (std::string_view part : parts) Put(part);
+        End();
+    }
+    // The time stamp that starts a line.
+    void Begin() {
         if (!file_) return;
         const auto now = std::chrono::system_clock::now();
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
         std::fprintf(file_, "%s:%03lld:", NowText("%H:%M:%S").c_str(), static_cast<long long>(ms % 1000));
-        std::fwrite(line.data(), 1, line.size(), file_);
+    }
+    void Put(std::string_view part) {
+        if (file_) std::fwrite(part.data(), 1, part.size(), file_);
+    }
+    // A UTF-8 text of a form body as the body decoded shows it, in the system code page: every white space a
+    // blank. The spans between white space and characters outside ASCII are written as they are; only the
+    // runs outside ASCII are converted.
+    void PutDecoded(std::string_view utf8) {
+        static const TByteClasses kClasses;
+        const size_t size = utf8.size();
+        size_t from = 0;
+        for (size_t i = 0; i < size;) {
+            while (i < size && !kClasses.special[static_cast<unsigned char>(utf8[i])]) ++i;
+            Put(utf8.substr(from, i - from));
+            if (i == size) break;
+            if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+                Put(" ");
+                from = ++i;
+                continue;
+            }
+            const size_t wide = i;
+            while (i < size && static_cast<unsigned char>(utf8[i]) >= 0x80) ++i;
+            FromUtf8Converter().Pieces(utf8.substr(wide, i - wide),
+                                       [this](std::string_view piece) { Put(piece); });
+            from = i;
+        }
+    }
+    void End() {
+        if (!file_) return;
         std::fwrite("\r\n", 1, 2, file_);
         std::fflush(file_);
     }
@@ -353,17 +408,16 @@ bool IsLetterOrDigit(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-bool IsBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 const char kHex[] = "0123456789ABCDEF";
 const char kLowerHex[] = "0123456789abcdef";
 
-// EMS's form encoding: only the blank is "+".
-std::string FormEncode(const std::string& text) {
+// EMS's form encoding, only the blank "+", appended to out, which grows once.
+void AppendFormEncoded(std::string& out, const std::string& text) {
     size_t length = 0;
     for (unsigned char c : text) length += IsLetterOrDigit(c) || c == ' ' ? 1 : 3;
-    std::string out(length, '\0');
-    char* o = out.data();
+    const size_t from = out.size();
+    out.resize(from + length);
+    char* o = out.data() + from;
     for (unsigned char c : text) {
         if (IsLetterOrDigit(c)) {
             *o++ = static_cast<char>(c);
@@ -375,7 +429,6 @@ std::string FormEncode(const std::string& text) {
             *o++ = kHex[c & 0x0F];
         }
     }
-    return out;
 }
 
 int HexValue(char c) {
@@ -426,19 +479,37 @@ void RemoveAll(std::string& text, const std::string& search) {
     text.resize(n);
 }
 
-// The MD5 digest in lower-case hex, as every provider signs.
-std::string Md5Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1)
+// The MD5 digest in lower-case hex, as every provider signs, of a text given in parts: the text is not
+// joined first.
+class TMd5 {
+public:
+    TMd5() : ctx_(EVP_MD_CTX_new()) {
+        if (ctx_ && EVP_DigestInit_ex(ctx_, EVP_md5(), nullptr) == 1) return;
+        EVP_MD_CTX_free(ctx_);
         throw std::runtime_error("MD5 failed");
-    std::string hex(2 * length, '\0');
-    for (unsigned int i = 0; i < length; ++i) {
-        hex[2 * i] = kLowerHex[digest[i] >> 4];
-        hex[2 * i + 1] = kLowerHex[digest[i] & 0x0F];
     }
-    return hex;
-}
+    ~TMd5() { EVP_MD_CTX_free(ctx_); }
+    TMd5(const TMd5&) = delete;
+    TMd5& operator=(const TMd5&) = delete;
+    TMd5& operator<<(std::string_view part) {
+        if (EVP_DigestUpdate(ctx_, part.data(), part.size()) != 1) throw std::runtime_error("MD5 failed");
+        return *this;
+    }
+    std::string Hex() {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (EVP_DigestFinal_ex(ctx_, digest, &length) != 1) throw std::runtime_error("MD5 failed");
+        std::string hex(2 * length, '\0');
+        for (unsigned int i = 0; i < length; ++i) {
+            hex[2 * i] = kLowerHex[digest[i] >> 4];
+            hex[2 * i + 1] = kLowerHex[digest[i] & 0x0F];
+        }
+        return hex;
+    }
+
+private:
+    EVP_MD_CTX* ctx_;
+};
 
 std::string Base64(const std::string& text) {
     static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -469,10 +540,12 @@ std::string Between(const std::string& text, const std::string& open, const std:
     return end == std::string::npos || end <= from ? std::string() : text.substr(from, end - from);
 }
 
+// Two decimals, as printf's "%.2f" writes them (room for the largest double).
 std::string Amount(const TDataSet& rows, const char* name) {
-    char out[64];
-    std::snprintf(out, sizeof out, "%.2f", rows.FieldByName(name).AsFloat());
-    return out;
+    char out[400];
+    const auto end =
+        std::to_chars(out, out + sizeof out, rows.FieldByName(name).AsFloat(), std::chars_format::fixed, 2);
+    return std::string(out, end.ptr);
 }
 
 bool IsMobileNumber(const std::string& item) {
@@ -562,6 +635,46 @@ std::string UrlEncode(const std::string& text) {
     return out;
 }
 
+namespace {
+
+// The fields before an SF document, as posted and as the log line shows them: decoded, the password as six
+// asterisks.
+struct TSfHead {
+    std::string posted, decoded;
+};
+
+TSfHead SfHead(const TSfAccount& account, const char* method, const char* messageId, const char* stdNo) {
+    const std::string userName = ToUtf8(account.userName);
+    const std::string tail = std::string("&messageid=") + messageId + "&stdno=" + stdNo + "&xml=";
+    TSfHead head;
+    head.posted = std::string("mothed=") + method + "&username=" + UrlEncode(userName) +
+                  "&password=" + UrlEncode(account.password) +
+                  "&warehouseid=" + UrlEncode(account.warehouseId) +
+                  "&customerid=" + UrlEncode(account.customerId) + tail;
+    head.decoded = std::string("mothed=") + method + "&username=";
+    AppendDecoded(head.decoded, userName);
+    head.decoded += "&password=******&warehouseid=";
+    AppendDecoded(head.decoded, account.warehouseId);
+    head.decoded += "&customerid=";
+    AppendDecoded(head.decoded, account.customerId);
+    head.decoded += tail;
+    return head;
+}
+
+// The line of a post: the body decoded and masked, in the system code page, converted as it is written.
+void SfSentLine(TLog& log, const std::string& url, const std::string& decodedHead,
+                const std::string& document) {
+    log.Begin();
+    log.Put("发送信息：URL=");
+    log.Put(url);
+    log.Put(" Pr=");
+    log.PutDecoded(decodedHead);
+    log.PutDecoded(document);
+    log.End();
+}
+
+}  // namespace
+
 bool SubmitSf(const TFloor& floor, const TSfAccount& account, int tradeId) {
     const std::string id = std::to_string(tradeId);
     TRows order(floor.db,
@@ -634,28 +747,17 @@ bool SubmitSf(const TFloor& floor, const TSfAccount& account, int tradeId) {
         Add(line, "d_EDI_09", Field(*lines, "TradeGoodsNo"));
     }
 
-    // The body built once into one buffer; the log line shows it decoded, its password as six asterisks,
-    // converted once.
+    // The tree goes once written out, so that the body takes its memory. The body is built once into one
+    // buffer; the log line shows it decoded, its password as six asterisks, converted as it is written.
     const std::string document = DocumentText(doc);
-    const std::string userName = ToUtf8(account.userName);
-    std::string body = "mothed=putSOData&username=";
-    body += UrlEncode(userName) + "&password=" + UrlEncode(account.password) +
-            "&warehouseid=" + UrlEncode(account.warehouseId) +
-            "&customerid=" + UrlEncode(account.customerId) + "&messageid=106&stdno=SO&xml=";
+    doc.reset();
+    TSfHead fields = SfHead(account, "putSOData", "106", "SO");
+    std::string body = std::move(fields.posted);
     AppendLimited(body, document);
-    std::string decoded = "mothed=putSOData&username=";
-    decoded.reserve(256 + document.size());
-    AppendDecoded(decoded, userName);
-    decoded += "&password=******&warehouseid=";
-    AppendDecoded(decoded, account.warehouseId);
-    decoded += "&customerid=";
-    AppendDecoded(decoded, account.customerId);
-    decoded += "&messageid=106&stdno=SO&xml=";
-    AppendDecoded(decoded, document);
     TLog log(floor);
-    log.Line("发送信息：URL=" + floor.url + " Pr=" + FromUtf8(decoded));
+    SfSentLine(log, floor.url, fields.decoded, document);
     const std::string reply = Post(floor.url, body, {});
-    log.Line("返回信息：" + reply);
+    log.Line({"返回信息：", reply});
     if (ReplyText(reply).find("<returnFlag>1</returnFlag>") == std::string::npos) return false;
     Flag(floor.db, tradeId);
     return true;
@@ -742,12 +844,15 @@ bool SubmitHt(const TFloor& floor, const THtAccount& account, int tradeId) {
         }
     }
 
+    // The tree goes once written out; the sign is over the raw values, digested in their parts.
     std::string bizData = DocumentText(doc);
+    doc.reset();
     RemoveAll(bizData, "\r\n");
     const std::string msgId = Field(o, "tradeid");
-    const std::string sign = Md5Hex(
-        "partnerId=" + account.partnerId + "&bizData=" + bizData + "&partnerKey=" + account.partnerKey +
-        "&msgId=" + msgId + "&msgType=asyn&serviceType=SyncSalesOrderInfo&serviceVersion=1.0&notifyUrl=");
+    TMd5 md5;
+    md5 << "partnerId=" << account.partnerId << "&bizData=" << bizData << "&partnerKey=" << account.partnerKey
+        << "&msgId=" << msgId << "&msgType=asyn&serviceType=SyncSalesOrderInfo&serviceVersion=1.0&notifyUrl=";
+    const std::string sign = md5.Hex();
     std::string body = "bizData=";
     AppendLimited(body, bizData);
     body += "&msgType=asyn&serviceType=SyncSalesOrderInfo&msgId=" + UrlEncode(msgId) +
@@ -844,14 +949,18 @@ bool SubmitEms(const TFloor& floor, const TEmsAccount& account, int tradeId) {
         }
     }
 
-    // The content is the elements without line breaks (the declaration is never written); the sign is over
-    // its system text, the body carries its UTF-8.
+    // The content is the elements without line breaks (the declaration is never written), the tree gone once
+    // they are written out; the sign is over its system text, digested as it is converted, and the body
+    // carries its UTF-8, encoded in place.
     std::string content = Elements(doc);
+    doc.reset();
     RemoveAll(content, "\r\n");
-    const std::string sign = Base64(Md5Hex(FromUtf8(content) + account.keyValue));
+    TMd5 md5;
+    FromUtf8Converter().Pieces(content, [&md5](std::string_view piece) { md5 << piece; });
+    md5 << account.keyValue;
     std::string body = "appkey=" + account.appKey + "&notify_time=" + NowText("%Y-%m-%d %H:%M:%S") +
-                       "&service=WmsOrderNotice&sign=" + sign + "&content=";
-    body += FormEncode(content);
+                       "&service=WmsOrderNotice&sign=" + Base64(md5.Hex()) + "&content=";
+    AppendFormEncoded(body, content);
     if (ReplyText(Post(floor.url, body, Waiting(20000))).find("<success>T</success>") == std::string::npos)
         return false;
     Flag(floor.db, tradeId);
@@ -930,12 +1039,15 @@ bool SubmitTtx(const TFloor& floor, const std::string& ownerCode, int tradeId) {
         AddIfAny(item, "Sprice", Field(*lines, "Price"));
     }
 
+    // The tree goes once written out; the log line is written in its parts.
     const std::string document = DocumentText(doc);
+    doc.reset();
+    const std::string body = UrlEncode(document);
     TLog log(floor);
-    log.Line("发送信息：URL=" + floor.url + " MessageFrom=ZMBN Subject=ShipmentRequest xml=" + document);
+    log.Line({"发送信息：URL=", floor.url, " MessageFrom=ZMBN Subject=ShipmentRequest xml=", document});
     const std::string reply =
-        Post(floor.url, UrlEncode(document), TtxHeaders({"Message-From:ZMBN", "Subject:ShipmentRequest"}));
-    log.Line("返回信息：" + reply);
+        Post(floor.url, body, TtxHeaders({"Message-From:ZMBN", "Subject:ShipmentRequest"}));
+    log.Line({"返回信息：", reply});
     const std::string replyText = ReplyText(reply);
     if (replyText.empty() || SameText(Trim(Between(replyText, "<Success>", "</Success>")), "false"))
         return false;
@@ -1005,18 +1117,7 @@ int QueryTradesSf(const TFloor& floor, const TSfAccount& account, const std::str
     TCarriers carriers(floor.db, "G_Wms_SF_LogisticInfo");
     TKeptHandle curl;
     TLog log(floor);
-    const std::string userName = ToUtf8(account.userName);
-    std::string head = "mothed=queryStatus&username=" + UrlEncode(userName) +
-                       "&password=" + UrlEncode(account.password) +
-                       "&warehouseid=" + UrlEncode(account.warehouseId) +
-                       "&customerid=" + UrlEncode(account.customerId) + "&messageid=106Q&stdno=QUERY&xml=";
-    std::string decodedHead = "mothed=queryStatus&username=";
-    AppendDecoded(decodedHead, userName);
-    decodedHead += "&password=******&warehouseid=";
-    AppendDecoded(decodedHead, account.warehouseId);
-    decodedHead += "&customerid=";
-    AppendDecoded(decodedHead, account.customerId);
-    decodedHead += "&messageid=106Q&stdno=QUERY&xml=";
+    const TSfHead head = SfHead(account, "queryStatus", "106Q", "QUERY");
     int written = 0;
     for (orders->First(); !orders->Eof(); orders->Next()) {
         pugi::xml_document doc;
@@ -1025,13 +1126,11 @@ int QueryTradesSf(const TFloor& floor, const TSfAccount& account, const std::str
         Add(nos, "WAREHOUSEID", Field(*orders, "WMSWarehouseCode"));
         Add(nos, "CUSTOMERID", custId);
         const std::string document = DocumentText(doc);
-        std::string body = head;
+        std::string body = head.posted;
         AppendLimited(body, document);
-        std::string decoded = decodedHead;
-        AppendDecoded(decoded, document);
-        log.Line("发送信息：URL=" + floor.url + " Pr=" + FromUtf8(decoded));
+        SfSentLine(log, floor.url, head.decoded, document);
         const std::string reply = Post(curl.get(), floor.url, body, {});
-        log.Line("返回信息：" + reply);
+        log.Line({"返回信息：", reply});
         pugi::xml_document answer;
         if (!LoadReply(reply, answer)) continue;
         const pugi::xml_node root = answer.document_element();
@@ -1065,15 +1164,15 @@ int QueryTradesTtx(const TFloor& floor, const std::string& ownerCode, const std:
     int written = 0;
     for (orders->First(); !orders->Eof(); orders->Next()) {
         const std::string tradeNo = Field(*orders, "TradeNo"), wareHouse = Field(*orders, "WMSWarehouseCode");
-        log.Line("发送信息：URL=" + floor.url + " MessageFrom=ZMBN Subject=GetShipments CompanyID=" +
-                 ownerCode + " WareHouseID=" + wareHouse + " ID=" + tradeNo);
+        log.Line({"发送信息：URL=", floor.url, " MessageFrom=ZMBN Subject=GetShipments CompanyID=", ownerCode,
+                  " WareHouseID=", wareHouse, " ID=", tradeNo});
         const std::string customer = "CustomerID:" + ownerCode, house = "WareHouse:" + wareHouse,
                           id = "ID:" + tradeNo;
         const std::string reply =
             Post(curl.get(), floor.url, "",
                  TtxHeaders({"Message-From:ZMBN", "Subject:GetShipments", customer.c_str(), house.c_str(),
                              id.c_str(), "BeginTime:", "EndTime:"}));
-        log.Line("返回信息：" + reply);
+        log.Line({"返回信息：", reply});
         pugi::xml_document answer;
         if (!LoadReply(reply, answer)) continue;
         for (pugi::xml_node shipment : answer.document_element().children("SHIPMENT")) {

@@ -1,13 +1,15 @@
 #pragma once
 // The floors of the submit benchmark, written on the plain libraries (libcurl, pugixml, iconv, OpenSSL and
 // the client's database accessor, as a plug-in reaches it) without platform/ or core/: each does the work a
-// correct operation of its provider cannot skip. A submit reads the same statements, builds the same
-// document, encodes and signs it the provider's way into a body built once, writes the log lines that are
-// written whatever the debug switch says (the day's file kept open for the operation), makes one post on a
-// connection of its own, reads the reply as the provider's check must, and writes the flag. A status batch
-// reads the listed orders in one statement, looks each carrier code up once, posts each order's query on one
-// kept handle (a connection the service keeps serves the next query) and writes each shipped order back. The
-// debug switch is off, so the lines written only while it is on are not written.
+// correct operation of its provider cannot skip, and no more. A submit reads the same statements, builds the
+// same document (the tree freed once written out), encodes and signs it the provider's way into a body built
+// once (a sign digested in its parts, not over a joined copy), writes the log lines that are written whatever
+// the debug switch says (the day's file kept open for the operation, a line written in its parts, converted
+// as it is written), makes one post on a connection of its own, reads the reply as the provider's check
+// must, and writes the flag. A status batch reads the listed orders in one statement, looks each carrier
+// code up once, posts each order's query on one kept handle (a connection the service keeps serves the next
+// query) and writes each shipped order back. The debug switch is off, so the lines written only while it is
+// on are not written.
 
 #include <string>
 
