@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/xml/xml.h"
 #include "tests/support/fake_ems.h"
 #include "tests/support/plugin_host.h"
+#include "tests/support/profiles.h"
 #include "tests/support/test_document.h"
 
 namespace emstest {
@@ -129,5 +131,13 @@ protected:
     fake::EmsService service{kKeyValue};
     support::PluginHost h{"WmsLinkEMS"};
 };
+
+// EMS as the suites across the providers meet it.
+inline const bool kProfile = support::RegisterProfile(
+    {.plugin = "WmsLinkEMS",
+     .urlKey = "WMSEMSURL",
+     .fake = [] { return std::make_unique<support::TFakeOf<fake::EmsService>>(kKeyValue); },
+     .serve = SetService,
+     .seed = SeedBills});
 
 }  // namespace emstest

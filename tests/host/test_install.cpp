@@ -4,12 +4,15 @@
 #include <elf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/support/plugin_host.h"
+#include "tests/support/profiles.h"
 
 namespace {
 
@@ -49,11 +52,16 @@ std::set<std::string> FilesBelow(const std::string& folder) {
 // information, holds no fake service, and its wmshost runs every plug-in from where the layout puts them.
 TEST(Install, LaysOutStrippedLayoutsThePluginsRunFrom) {
     const std::string bin = WMS_INSTALL_BINDIR, plugins = WMS_PLUGIN_INSTALL_DIR;
-    const std::set<std::string> gnu = {
-        bin + "/Update",           bin + "/wmshost",          plugins + "/WmsLinkEMS.so",
-        plugins + "/WmsLinkHT.so", plugins + "/WmsLinkSF.so", plugins + "/WmsLinkTTX.so"};
-    const std::set<std::string> folder = {"Update",       "WmsLinkEMS.so", "WmsLinkHT.so",
-                                          "WmsLinkSF.so", "WmsLinkTTX.so", "wmshost"};
+    std::set<std::string> gnu = {bin + "/Update", bin + "/wmshost"};
+    std::set<std::string> folder = {"Update", "wmshost"};
+    std::vector<std::string> built = support::BuiltPlugins();
+    std::sort(built.begin(), built.end());
+    std::string there;
+    for (const std::string& plugin : built) {
+        gnu.insert(plugins + "/" + plugin + ".so");
+        folder.insert(plugin + ".so");
+        there += (there.empty() ? "" : ", ") + plugin;
+    }
     const struct {
         const char* name;
         std::string options;  // of cmake --install
@@ -88,7 +96,7 @@ TEST(Install, LaysOutStrippedLayoutsThePluginsRunFrom) {
         // The installed stand-in finds the plug-ins; a stripped plug-in still exports its entry.
         const std::string wmshost = prefix + "/" + layout.wmshost;
         ASSERT_EQ(support::RunCommand(wmshost + " --create --db " + prefix + "/shop.db 2>&1").status, 0);
-        for (const char* plugin : {"WmsLinkSF", "WmsLinkHT", "WmsLinkEMS", "WmsLinkTTX"}) {
+        for (const std::string& plugin : support::BuiltPlugins()) {
             SCOPED_TRACE(plugin);
             support::TCommandResult run =
                 support::RunCommand(wmshost + " --db " + prefix + "/shop.db " + plugin + " GetInfoText 2>&1");
@@ -101,9 +109,7 @@ TEST(Install, LaysOutStrippedLayoutsThePluginsRunFrom) {
             support::RunCommand(wmshost + " --db " + prefix + "/shop.db WmsLinkXX GetInfoText 2>&1");
         EXPECT_EQ(unknown.status, 2) << unknown.out;
         EXPECT_NE(unknown.out.find("no plug-in WmsLinkXX in " + where), std::string::npos) << unknown.out;
-        EXPECT_NE(unknown.out.find("(there are WmsLinkEMS, WmsLinkHT, WmsLinkSF, WmsLinkTTX)"),
-                  std::string::npos)
-            << unknown.out;
+        EXPECT_NE(unknown.out.find("(there are " + there + ")"), std::string::npos) << unknown.out;
     }
 }
 

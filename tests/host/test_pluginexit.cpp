@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/plugin_host.h"
+#include "tests/support/profiles.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ support::PluginHost* leftLoaded = nullptr;
 
 TEST(PluginExit, TheClientExitsWithThePluginLoadedOrUnloadedFirst) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const char* plugin : {"WmsLinkSF", "WmsLinkHT", "WmsLinkEMS", "WmsLinkTTX"}) {
+    for (const std::string& plugin : support::BuiltPlugins()) {
         SCOPED_TRACE(plugin);
         EXPECT_EXIT(UseAndExit(plugin, true), ::testing::ExitedWithCode(0), "") << "unloaded, then exit";
         EXPECT_EXIT(UseAndExit(plugin, false), ::testing::ExitedWithCode(0), "") << "exit while loaded";

@@ -10,11 +10,12 @@
 #include <string>
 
 #include "tests/support/plugin_host.h"
+#include "tests/support/profiles.h"
 
 namespace {
 
 // The object names of every control of the plug-in's settings window.
-std::set<std::string> ObjectNames(const char* plugin) {
+std::set<std::string> ObjectNames(const std::string& plugin) {
     support::PluginHost h(plugin);
     h.Init();
     std::unique_ptr<forms::TForm> window(h->ShowSettings());
@@ -29,7 +30,7 @@ TEST(PrintedSettings, NoLineNamesAControlByItsObjectName) {
     const std::string db = dir.Path() + "/shop.db";
     const std::string wmshost = support::BinPath("wmshost");
     ASSERT_EQ(support::RunCommand(wmshost + " --create --db " + db).status, 0);
-    for (const char* plugin : {"WmsLinkSF", "WmsLinkHT", "WmsLinkEMS", "WmsLinkTTX"}) {
+    for (const std::string& plugin : support::BuiltPlugins()) {
         SCOPED_TRACE(plugin);
         const std::set<std::string> names = ObjectNames(plugin);
         ASSERT_TRUE(names.count("pgcMain")) << "the names are the window's";

@@ -14,6 +14,7 @@
 #include "tests/support/fake_sf_query.h"
 #include "tests/support/fake_ttx.h"
 #include "tests/support/plugin_host.h"
+#include "tests/support/profiles.h"
 
 namespace {
 
@@ -113,6 +114,8 @@ TEST(SchemaIndexes, NoStatementOfAnOrderReadsATableWhole) {
         {"WmsLinkEMS", {{"WMSEMSURL", ems.Url()}, {"WMSEMSAppKey", "A"}, {"WMSEMSkeyValue", "KEY"}}},
         {"WmsLinkTTX", {{"TTXWMSURL", ttx.Url()}, {"TTXWMSOwnerCode", "OWNER"}}},
     };
+    support::ExpectEveryProvider(
+        plugins, [](const Plugin& p) { return p.name; }, "the plug-ins' settings");
     for (const Plugin& p : plugins) {
         SCOPED_TRACE(p.name);
         support::PluginHost h(p.name);

@@ -13,6 +13,7 @@
 #include "platform/text/text.h"
 #include "tests/support/fake_sf.h"
 #include "tests/support/plugin_host.h"
+#include "tests/support/profiles.h"
 
 namespace {
 
@@ -264,7 +265,7 @@ TEST(Wmshost, WholeNumbersAndCommaListsReachThePlugin) {
     support::TempDir dir;
     const std::string db = dir.Path() + "/shop.db";
     ASSERT_EQ(Wmshost("--create --db " + db).status, 0);
-    for (const char* plugin : {"WmsLinkSF", "WmsLinkHT", "WmsLinkEMS", "WmsLinkTTX"}) {
+    for (const std::string& plugin : support::BuiltPlugins()) {
         SCOPED_TRACE(plugin);
         const std::string on = "--db " + db + " --dir " + dir.Path() + " " + plugin;
         TSplitRun one = WmshostSplit(on + " QueryTradeStatus 7");
@@ -300,7 +301,7 @@ TEST(Wmshost, QtsPlatformNoiseStaysOffTheTerminal) {
     support::TempDir dir;
     const std::string db = dir.Path() + "/shop.db";
     ASSERT_EQ(Wmshost("--create --db " + db).status, 0);
-    for (const char* plugin : {"WmsLinkSF", "WmsLinkHT", "WmsLinkEMS", "WmsLinkTTX"}) {
+    for (const std::string& plugin : support::BuiltPlugins()) {
         SCOPED_TRACE(plugin);
         TSplitRun run = WmshostSplit("--db " + db + " --dir " + dir.Path() + " " + plugin + " ShowSettings",
                                      "env -u XDG_RUNTIME_DIR");

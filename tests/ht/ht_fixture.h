@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/xml/xml.h"
 #include "tests/support/fake_ht.h"
 #include "tests/support/plugin_host.h"
+#include "tests/support/profiles.h"
 #include "tests/support/shown_dialog.h"
 #include "tests/support/test_document.h"
 
@@ -160,5 +162,13 @@ inline std::string Box(const std::string& text) { return "[提示] " + text; }
 
 // The current local time as the documents write it.
 inline std::string NowText() { return text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now()); }
+
+// HT as the suites across the providers meet it.
+inline const bool kProfile = support::RegisterProfile(
+    {.plugin = "WmsLinkHT",
+     .urlKey = "WMSHTURL",
+     .fake = [] { return std::make_unique<support::TFakeOf<fake::HtService>>(kPartnerKey); },
+     .serve = SetService,
+     .seed = SeedOrder});
 
 }  // namespace httest

@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/support/plugin_host.h"
+#include "tests/support/profiles.h"
 
 namespace {
 
@@ -23,6 +25,13 @@ std::string ErrorOf(Call call) {
 }
 
 class WithoutQApplication : public ::testing::TestWithParam<const char*> {};
+
+// The parameters are made before main, so from the build's list rather than the fixtures' profiles.
+std::vector<const char*> BuiltPlugins() {
+    std::vector<const char*> plugins;
+    for (const support::TBuiltProvider& p : support::kBuiltProviders) plugins.push_back(p.plugin);
+    return plugins;
+}
 
 TEST_P(WithoutQApplication, InitWithoutAnApplicationObjectRaisesAndBindsNothing) {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
@@ -42,8 +51,7 @@ TEST_P(WithoutQApplication, InitWithoutAnApplicationObjectRaisesAndBindsNothing)
               "WMS 接口插件无法显示窗口：客户端程序没有创建 QApplication 对象。");
 }
 
-INSTANTIATE_TEST_SUITE_P(Plugins, WithoutQApplication,
-                         ::testing::Values("WmsLinkSF", "WmsLinkHT", "WmsLinkEMS", "WmsLinkTTX"),
+INSTANTIATE_TEST_SUITE_P(Plugins, WithoutQApplication, ::testing::ValuesIn(BuiltPlugins()),
                          [](const ::testing::TestParamInfo<const char*>& plugin) {
                              return std::string(plugin.param);
                          });

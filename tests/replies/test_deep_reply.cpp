@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "tests/ems/ems_fixture.h"
-#include "tests/ht/ht_fixture.h"
-#include "tests/sf/sf_fixture.h"
+#include "tests/support/built_fixtures.h"
 #include "tests/support/hostile_replies.h"
+#include "tests/support/profiles.h"
 #include "tests/support/small_stack.h"
 #include "tests/ttx/ttx_fixture.h"
 
@@ -29,35 +29,7 @@ int WritesSince(support::PluginHost& h, size_t from) {
 }
 
 TEST(DeepReply, EveryOperationEndsAsWithAnUnreadableReplyAndWritesNothing) {
-    fake::SfService sf;
-    fake::HtService ht{httest::kPartnerKey};
-    fake::EmsService ems{emstest::kKeyValue};
-    fake::TtxService ttx;
-
-    auto sfClient = [&](support::PluginHost& h) {
-        sftest::SetService(h, sf.Url());
-        h.Exec("insert into G_Trade_TradeList(TradeID, TradeNo, WareHouseID) values(1, 'T1', 3)");
-        sf.Push(fake::Answer(200, support::Nested(kLevels, "<returnFlag>1</returnFlag>")));
-    };
-    auto htClient = [&](support::PluginHost& h) {
-        httest::SetService(h, ht.Url());
-        httest::SeedOrder(h);
-        ht.PushBody(support::Nested(kLevels, "<flag>SUCCESS</flag>"));
-    };
-    auto emsClient = [&](support::PluginHost& h) {
-        emstest::SetService(h, ems.Url());
-        emstest::SeedBills(h);
-        ems.PushBody(support::Nested(kLevels, "<success>T</success>"));
-    };
-    // What each TTX operation takes: an acceptance, a receipt to store, a shipment to store or write back.
-    auto ttxClient = [&](const std::string& inner, const std::string& change = "") {
-        return [&, inner, change](support::PluginHost& h) {
-            ttxtest::SetService(h, ttx.Url());
-            ttxtest::Seed(h);
-            if (!change.empty()) h.Exec(change);
-            ttx.Push(support::Nested(kLevels, inner));
-        };
-    };
+    support::TFakes fakes;
     const std::string receipt = "<RECEIPT><ReceiptId>RK-001</ReceiptId>" +
                                 ttxtest::ItemXml("A-11", "西湖龙井", "5", "1") + "</RECEIPT>";
     const std::string shipment =
@@ -68,51 +40,79 @@ TEST(DeepReply, EveryOperationEndsAsWithAnUnreadableReplyAndWritesNothing) {
     const struct {
         const char* name;
         const char* plugin;
-        std::function<void(support::PluginHost&)> prepare;
+        std::string change;  // what the operation needs beyond order 1
+        std::string inner;   // what the reply holds at its depth
         std::function<bool(IDodUvef&)> run;
         std::vector<std::string> boxes;
     } cases[] = {
-        {"SF submit", "WmsLinkSF", sfClient, [](IDodUvef& p) { return p.SubmitTrade(1); }, {}},
-        {"HT submit", "WmsLinkHT", htClient, [](IDodUvef& p) { return p.SubmitTrade(1); }, {}},
-        {"EMS submit", "WmsLinkEMS", emsClient, [](IDodUvef& p) { return p.SubmitTrade(1); }, {}},
+        {"SF submit",
+         "WmsLinkSF",
+         "",
+         "<returnFlag>1</returnFlag>",
+         [](IDodUvef& p) { return p.SubmitTrade(1); },
+         {}},
+        {"HT submit",
+         "WmsLinkHT",
+         "",
+         "<flag>SUCCESS</flag>",
+         [](IDodUvef& p) { return p.SubmitTrade(1); },
+         {}},
+        {"EMS submit",
+         "WmsLinkEMS",
+         "",
+         "<success>T</success>",
+         [](IDodUvef& p) { return p.SubmitTrade(1); },
+         {}},
         {"TTX order submit",
          "WmsLinkTTX",
-         ttxClient("<Success>true</Success>"),
+         "",
+         "<Success>true</Success>",
          [](IDodUvef& p) { return p.SubmitTrade(1); },
          {unreadable}},
         {"TTX stock-in submit",
          "WmsLinkTTX",
-         ttxClient("<Success>true</Success>"),
+         "",
+         "<Success>true</Success>",
          [](IDodUvef& p) { return p.SubmitStockIn(1); },
          {unreadable}},
         {"TTX receipt query of the audit",
          "WmsLinkTTX",
-         ttxClient(receipt, "update G_Stock_StockIN set bWmsPost=1"),
+         "update G_Stock_StockIN set bWmsPost=1",
+         receipt,
          [](IDodUvef& p) { return p.CheckStockInAudit(1); },
          {unreadable}},
         {"TTX shipment query of the audit",
          "WmsLinkTTX",
-         ttxClient(shipment),
+         "",
+         shipment,
          [](IDodUvef& p) { return p.CheckStockOutAudit(1); },
          {unreadable}},
         {"TTX shipment query of the delivery",
          "WmsLinkTTX",
-         ttxClient(shipment),
+         "",
+         shipment,
          [](IDodUvef& p) { return p.DeliverTrade(1); },
          {unreadable}},
         {"TTX shipment query of the order status",
          "WmsLinkTTX",
-         ttxClient(shipment),
+         "",
+         shipment,
          [](IDodUvef& p) {
              p.QueryTradeStatus("1");
              return false;
          },
          {unreadable}},
     };
+    support::ExpectEveryProvider(
+        cases, [](const auto& c) { return c.plugin; }, "the deep replies");
+    std::map<std::string, size_t> sent;  // each operation reads one reply
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         support::PluginHost h(c.plugin);
-        c.prepare(h);
+        fakes.Prepare(h, c.plugin);
+        if (!c.change.empty()) h.Exec(c.change);
+        fakes.Of(c.plugin).Push(fake::Answer(200, support::Nested(kLevels, c.inner)));
+        ++sent[c.plugin];
         h.Init();
         const size_t before = h.Db().Statements().size();
         bool result = true;
@@ -123,8 +123,7 @@ TEST(DeepReply, EveryOperationEndsAsWithAnUnreadableReplyAndWritesNothing) {
         EXPECT_TRUE(h.Db().HostCommands().Commands().empty());
         EXPECT_EQ(h.Db().OpenHandles(), 0);
     }
-    EXPECT_EQ(sf.Count() + ht.Count() + ems.Count(), 3u);
-    EXPECT_EQ(ttx.Count(), 6u);
+    for (const auto& [plugin, count] : sent) EXPECT_EQ(fakes.Of(plugin).Count(), count) << plugin;
 }
 
 }  // namespace

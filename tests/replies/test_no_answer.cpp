@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -14,17 +15,15 @@
 #include "core/prompt.h"
 #include "platform/http/http.h"
 #include "platform/text/text.h"
-#include "tests/ems/ems_fixture.h"
-#include "tests/ht/ht_fixture.h"
-#include "tests/sf/sf_fixture.h"
+#include "tests/support/built_fixtures.h"
 #include "tests/support/fake_ems.h"
 #include "tests/support/fake_ht.h"
 #include "tests/support/fake_sf.h"
 #include "tests/support/fake_ttx.h"
 #include "tests/support/hostile_replies.h"
+#include "tests/support/profiles.h"
 #include "tests/support/raw_capture.h"
 #include "tests/support/transport_cases.h"
-#include "tests/ttx/ttx_fixture.h"
 
 namespace {
 
@@ -55,14 +54,9 @@ struct TOutcome {
 // Each plug-in submitting order 1 to its fake service, or to another address.
 class NoAnswer : public ::testing::Test {
 protected:
-    struct TProvider {
-        const char* name;
+    // What only the provider knows: its replies and its boxes.
+    struct TWords {
         const char* plugin;
-        const char* urlKey;
-        std::function<void(support::PluginHost&, const std::string& url)> prepare;  // settings and the order
-        fake::HttpService* service;
-        std::function<void(fake::Answer)> push;
-        std::string url;
         std::string acceptance;                                  // a reply accepting the submit (UTF-8)
         std::function<std::string(const std::string&)> refusal;  // code "E1", this description (system text)
         std::string refusalPrefix;                               // the refusal's box before the description
@@ -70,44 +64,43 @@ protected:
         bool withLibraryMessage;
         bool logsAddress;  // every post's log line names the address
     };
+    struct TProvider : TWords {
+        std::string name;
+        std::string urlKey;
+        std::function<void(support::PluginHost&, const std::string& url)> prepare;  // settings and the order
+        fake::HttpService* service;
+        std::function<void(fake::Answer)> push;
+        std::string url;
+    };
 
-    NoAnswer()
-        : providers_{
-              {"SF", "WmsLinkSF", "WMSSFURL",
-               [](support::PluginHost& h, const std::string& url) {
-                   sftest::SetService(h, url);
-                   sftest::SeedOrder(h);
-               },
-               &sf_.Http(), [this](fake::Answer a) { sf_.Push(std::move(a)); }, sf_.Url(),
-               fake::SfSuccess().body, [](const std::string& d) { return fake::SfRefusal("E1", d).body; },
-               "销售订单申请失败, 错误码: E1 错误描述: ", "获取接口发生异常: ", true, true},
-              {"HT", "WmsLinkHT", "WMSHTURL",
-               [](support::PluginHost& h, const std::string& url) {
-                   httest::SetService(h, url);
-                   httest::SeedOrder(h);
-               },
-               &ht_.Http(), [this](fake::Answer a) { ht_.Push(std::move(a)); }, ht_.Url(),
-               fake::HtReply(fake::HtAnswer::Success),
-               [](const std::string& d) { return fake::HtReply(fake::HtAnswer::BizFailureRaw, "E1", d); },
-               "销售订单申请失败, 错误码: E1错误信息: ", "获取接口发生异常！", false, false},
-              {"EMS", "WmsLinkEMS", "WMSEMSURL",
-               [](support::PluginHost& h, const std::string& url) {
-                   emstest::SetService(h, url);
-                   emstest::SeedBills(h);
-               },
-               &ems_.Http(), [this](fake::Answer a) { ems_.Push(std::move(a)); }, ems_.Url(),
-               fake::EmsReply(fake::EmsAnswer::Success),
-               [](const std::string& d) { return fake::EmsReply(fake::EmsAnswer::Failure, "E1", d); },
-               "订单申请失败, 错误码: E1错误信息: ", "获取接口发生异常！", false, false},
-              {"TTX", "WmsLinkTTX", "TTXWMSURL",
-               [](support::PluginHost& h, const std::string& url) {
-                   ttxtest::SetService(h, url);
-                   ttxtest::Seed(h);
-               },
-               &ttx_.Http(), [this](fake::Answer a) { ttx_.Push(std::move(a)); }, ttx_.Url(),
-               fake::TtxSuccess(), [](const std::string& d) { return fake::TtxRefusal("E1", d); },
-               "订单同步接口失败, 错误码: E1, 错误信息: ", "接口发生异常：", true, true},
-          } {}
+    NoAnswer() {
+        const TWords words[] = {
+            {"WmsLinkSF", fake::SfSuccess().body,
+             [](const std::string& d) { return fake::SfRefusal("E1", d).body; },
+             "销售订单申请失败, 错误码: E1 错误描述: ", "获取接口发生异常: ", true, true},
+            {"WmsLinkHT", fake::HtReply(fake::HtAnswer::Success),
+             [](const std::string& d) { return fake::HtReply(fake::HtAnswer::BizFailureRaw, "E1", d); },
+             "销售订单申请失败, 错误码: E1错误信息: ", "获取接口发生异常！", false, false},
+            {"WmsLinkEMS", fake::EmsReply(fake::EmsAnswer::Success),
+             [](const std::string& d) { return fake::EmsReply(fake::EmsAnswer::Failure, "E1", d); },
+             "订单申请失败, 错误码: E1错误信息: ", "获取接口发生异常！", false, false},
+            {"WmsLinkTTX", fake::TtxSuccess(), [](const std::string& d) { return fake::TtxRefusal("E1", d); },
+             "订单同步接口失败, 错误码: E1, 错误信息: ", "接口发生异常：", true, true},
+        };
+        support::ExpectEveryProvider(
+            words, [](const TWords& w) { return w.plugin; }, "the providers' words");
+        for (const TWords& w : words) {
+            const support::TProfile& profile = support::Profile(w.plugin);
+            support::TFake& service = fakes_.Of(w.plugin);
+            providers_.push_back({w, profile.name, profile.urlKey,
+                                  [&profile](support::PluginHost& h, const std::string& url) {
+                                      profile.serve(h, url);
+                                      profile.seed(h);
+                                  },
+                                  &service.Http(), [&service](fake::Answer a) { service.Push(std::move(a)); },
+                                  service.Url()});
+        }
+    }
 
     // Submits order 1 through a fresh client of the provider whose service is at url.
     static TOutcome Submit(const TProvider& p, const std::string& url, const std::string& ini = "") {
@@ -136,10 +129,7 @@ protected:
         EXPECT_FALSE(out.hostCommands);
     }
 
-    fake::SfService sf_;
-    fake::HtService ht_{httest::kPartnerKey};
-    fake::EmsService ems_{emstest::kKeyValue};
-    fake::TtxService ttx_;
+    support::TFakes fakes_;
     std::vector<TProvider> providers_;
 };
 
@@ -340,20 +330,25 @@ TEST_F(NoAnswer, NoFormOfTheUserPartReachesTheLogOrABox) {
 // library's text where nothing listens, the status line of a status that is no answer. Without it, only the
 // providers that log every post write a line.
 TEST_F(NoAnswer, TheLogSaysWhyAnExchangeFailedWhileDebugIsOn) {
-    const struct {
-        const char* name;
+    const struct TCaption {
+        const char* plugin;
         const char* caption;
         bool withoutDebug;
     } captions[] = {
-        {"SF", "异常信息: ", true},
-        {"HT", "异常信息: ", false},
-        {"EMS", "异常信息: ", false},
-        {"TTX", "异常信息：", true},
+        {"WmsLinkSF", "异常信息: ", true},
+        {"WmsLinkHT", "异常信息: ", false},
+        {"WmsLinkEMS", "异常信息: ", false},
+        {"WmsLinkTTX", "异常信息：", true},
     };
+    support::ExpectEveryProvider(
+        captions, [](const TCaption& c) { return c.plugin; }, "the log captions");
     const int closedPort = fake::ClosedPort();
-    for (size_t i = 0; i < providers_.size(); ++i) {
-        const TProvider& p = providers_[i];
-        ASSERT_STREQ(captions[i].name, p.name);
+    for (const TCaption& caption : captions) {
+        const auto found = std::find_if(providers_.begin(), providers_.end(), [&](const TProvider& p) {
+            return p.plugin == std::string(caption.plugin);
+        });
+        ASSERT_NE(found, providers_.end()) << caption.plugin;
+        const TProvider& p = *found;
         for (const bool debug : {true, false}) {
             SCOPED_TRACE(std::string(p.name) + (debug ? " debug on" : " debug off"));
             support::PluginHost h(p.plugin);
@@ -370,11 +365,11 @@ TEST_F(NoAnswer, TheLogSaysWhyAnExchangeFailedWhileDebugIsOn) {
             if (std::filesystem::exists(h.Dir() + "/WMSLog"))
                 for (const auto& file : std::filesystem::recursive_directory_iterator(h.Dir() + "/WMSLog"))
                     if (file.is_regular_file()) log += support::ReadFile(file.path().string());
-            const bool logged = debug || captions[i].withoutDebug;
-            const std::string refused = std::string(captions[i].caption) +
+            const bool logged = debug || caption.withoutDebug;
+            const std::string refused = std::string(caption.caption) +
                                         "Failed to connect to 127.0.0.1 port " + std::to_string(closedPort);
             const std::string status =
-                std::string(captions[i].caption) + "HTTP/1.1 500 Internal Server Error\r\n";
+                std::string(caption.caption) + "HTTP/1.1 500 Internal Server Error\r\n";
             EXPECT_EQ(log.find(refused) != std::string::npos, logged) << log;
             EXPECT_EQ(log.find(status) != std::string::npos, logged) << log;
         }

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/text/text.h"
 #include "tests/support/fake_sf.h"
 #include "tests/support/plugin_host.h"
+#include "tests/support/profiles.h"
 
 namespace sftest {
 
@@ -104,5 +106,13 @@ protected:
 
 inline std::string Box(const std::string& text) { return "[提示] " + text; }
 using Boxes = std::vector<std::string>;
+
+// SF as the suites across the providers meet it.
+inline const bool kProfile =
+    support::RegisterProfile({.plugin = "WmsLinkSF",
+                              .urlKey = "WMSSFURL",
+                              .fake = [] { return std::make_unique<support::TFakeOf<fake::SfService>>(); },
+                              .serve = SetService,
+                              .seed = SeedOrder});
 
 }  // namespace sftest

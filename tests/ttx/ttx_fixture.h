@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/text/text.h"
 #include "tests/support/fake_ttx.h"
 #include "tests/support/plugin_host.h"
+#include "tests/support/profiles.h"
 #include "tests/support/reply_cases.h"
 #include "tests/support/shown_dialog.h"
 #include "tests/support/test_document.h"
@@ -180,5 +182,13 @@ protected:
     support::PluginHost h{"WmsLinkTTX"};
     std::vector<support::ShownDialog> dialogs;
 };
+
+// TTX as the suites across the providers meet it.
+inline const bool kProfile =
+    support::RegisterProfile({.plugin = "WmsLinkTTX",
+                              .urlKey = "TTXWMSURL",
+                              .fake = [] { return std::make_unique<support::TFakeOf<fake::TtxService>>(); },
+                              .serve = SetService,
+                              .seed = Seed});
 
 }  // namespace ttxtest
