@@ -51,28 +51,6 @@ const char* ReceiptWord(const TBillCause& cause) {
     return "其它入库";
 }
 
-TStatement& TStatement::String(const std::string& name, std::string value) {
-    params_.ParamByName(name).SetString(std::move(value));
-    return *this;
-}
-
-TStatement& TStatement::Currency(const std::string& name, std::string value) {
-    params_.ParamByName(name).SetCurrency(std::move(value));
-    return *this;
-}
-
-TStatement& TStatement::Integer(const std::string& name, std::string value) {
-    params_.ParamByName(name).SetInteger(std::move(value));
-    return *this;
-}
-
-TStatement& TStatement::Integer(const std::string& name, long long value) {
-    params_.ParamByName(name).SetInteger(value);
-    return *this;
-}
-
-TExecInfo TStatement::Exec() { return Database().ExecSQL(sql_, &params_, 0); }
-
 bool RefuseIfMissing(const TDataSet& bill, const std::string& billWord) {
     if (!bill.IsEmpty()) return false;
     ShowPrompt(billWord + "异常，未找到该单号！ ");

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/debuglog.h"
 #include "core/prompt.h"
 #include "core/wmsapi.h"
 #include "platform/text/text.h"

@@ -7,7 +7,6 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "core/pluginobject.h"
 #include "core/wmsapi.h"
 
 namespace core {

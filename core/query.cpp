@@ -9,6 +9,28 @@ namespace core {
 
 TExecInfo ExecSql(const std::string& sql) { return Database().ExecSQL(sql, nullptr, 0); }
 
+TStatement& TStatement::String(const std::string& name, std::string value) {
+    params_.ParamByName(name).SetString(std::move(value));
+    return *this;
+}
+
+TStatement& TStatement::Currency(const std::string& name, std::string value) {
+    params_.ParamByName(name).SetCurrency(std::move(value));
+    return *this;
+}
+
+TStatement& TStatement::Integer(const std::string& name, std::string value) {
+    params_.ParamByName(name).SetInteger(std::move(value));
+    return *this;
+}
+
+TStatement& TStatement::Integer(const std::string& name, long long value) {
+    params_.ParamByName(name).SetInteger(value);
+    return *this;
+}
+
+TExecInfo TStatement::Exec() { return Database().ExecSQL(sql_, &params_, 0); }
+
 std::string QueryScalar(const std::string& sql) {
     if (text::Trim(sql).empty()) return "";
     try {
