@@ -39,11 +39,11 @@ struct TSplitRun {
     std::string out, err;
 };
 
-TSplitRun WmshostSplit(const std::string& args, const std::string& env = "") {
+TSplitRun WmshostSplit(const std::string& args, const std::string& env = "",
+                       const std::string& program = support::BinPath("wmshost")) {
     support::TempDir capture;
     const std::string errFile = capture.Path() + "/stderr";
-    support::TCommandResult run =
-        support::RunCommand(env + " " + support::BinPath("wmshost") + " " + args + " 2>" + errFile);
+    support::TCommandResult run = support::RunCommand(env + " " + program + " " + args + " 2>" + errFile);
     return {run.status, run.out, support::ReadFile(errFile)};
 }
 
@@ -248,8 +248,14 @@ TEST(Wmshost, ADatabaseItMayNotWriteIsRefusedBeforeAnythingIsSent) {
     ASSERT_EQ(chmod(db.c_str(), 0444), 0);
     ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
     const std::string asUser = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+    // The build's own folder may lie where that user cannot reach: the host and the plug-in run from a copy.
+    const std::string bin = dir.Path() + "/bin";
+    std::filesystem::create_directory(bin);
+    for (const char* file : {"wmshost", "WmsLinkSF.so"})
+        std::filesystem::copy_file(support::BinPath(file), bin + "/" + file);
 
-    TSplitRun run = WmshostSplit("--db " + db + " --dir " + dir.Path() + " WmsLinkSF SubmitTrade 1", asUser);
+    TSplitRun run = WmshostSplit("--db " + db + " --dir " + dir.Path() + " WmsLinkSF SubmitTrade 1", asUser,
+                                 bin + "/wmshost");
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_NE(run.err.find("wmshost: Cannot open " + db + ": the database is read-only here"),
               std::string::npos)
