@@ -1,5 +1,6 @@
 #include "tests/support/plugin_host.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -66,7 +67,13 @@ PluginHost::PluginHost(const std::string& pluginName) : name_(pluginName) {
     Reload();
 }
 
-PluginHost::~PluginHost() { Unload(); }
+// Whatever a test checks, every result set the plug-in opened is closed by its end.
+PluginHost::~PluginHost() {
+    if (db_) {
+        EXPECT_EQ(db_->OpenHandles(), 0) << "a result set of " << name_ << " was left open";
+    }
+    Unload();
+}
 
 void PluginHost::Reload() {
     Unload();

@@ -118,10 +118,7 @@ protected:
     explicit SettingsWindowTest(const std::string& plugin) : h(plugin) {}
 
     void SetUp() override { h.Init(); }
-    void TearDown() override {
-        window.reset();
-        EXPECT_EQ(h.Db().OpenHandles(), 0);
-    }
+    void TearDown() override { window.reset(); }
 
     // ShowSettings, then the window shown as the client shows it.
     forms::TForm& Open() {
