@@ -436,28 +436,17 @@ TEST_F(HtGoods, AClickShowsTheBarcodesBoxOnceThenTheChecksInOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scanned);
-        Names first, second;
-        std::string focus1, focus2;
+        std::vector<support::TClickSeen> seen;
         GoodsDialog("btnAddGoods", [&](forms::TForm& d) {
             if (*c.scanned) Scan(d, c.scanned);
-            auto* barcode = support::Child<QLineEdit>(d, "edtBarcode");
-            SetText(barcode, "999");
-            d.activateWindow();
-            barcode->setFocus();
-            auto* submit = support::Child<QPushButton>(d, "btnSubmit");
-            h.App().boxes.clear();
-            support::MouseClick(d, *submit);
-            first = Boxes();
-            focus1 = support::FocusName(d);
-            h.App().boxes.clear();
-            support::MouseClick(d, *submit);
-            second = Boxes();
-            focus2 = support::FocusName(d);
+            seen = support::TypedBarcodeThenTwoClicks(h, d, *support::Child<QPushButton>(d, "btnSubmit"),
+                                                      [this] { return Boxes(); });
         });
-        EXPECT_EQ(first, c.first);
-        EXPECT_EQ(second, c.second);
-        EXPECT_EQ(focus1, c.focus);
-        EXPECT_EQ(focus2, c.focus);
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0].boxes, c.first);
+        EXPECT_EQ(seen[1].boxes, c.second);
+        EXPECT_EQ(seen[0].focus, c.focus);
+        EXPECT_EQ(seen[1].focus, c.focus);
     }
     EXPECT_EQ(service.Count(), 0u);
 }

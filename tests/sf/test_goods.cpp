@@ -338,29 +338,19 @@ TEST_F(SfGoods, AClickShowsTheBarcodesBoxOnceThenTheChecksInOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " after '" + c.scanned + "'");
-        Names first, second;
-        std::string focus1, focus2;
+        std::vector<support::TClickSeen> seen;
         EXPECT_EQ(Dialog("btnAddGoods",
                          [&](forms::TForm& d) {
                              if (*c.scanned) Scan(d, c.scanned);
-                             QLineEdit* barcode = Edit(d, "edtBarcode");
-                             SetText(barcode, "999");
-                             d.activateWindow();
-                             barcode->setFocus();
-                             h.App().boxes.clear();
-                             support::MouseClick(d, *Child<QPushButton>(d, c.button));
-                             first = Boxes();
-                             focus1 = support::FocusName(d);
-                             h.App().boxes.clear();
-                             support::MouseClick(d, *Child<QPushButton>(d, c.button));
-                             second = Boxes();
-                             focus2 = support::FocusName(d);
+                             seen = support::TypedBarcodeThenTwoClicks(h, d, *Child<QPushButton>(d, c.button),
+                                                                       [this] { return Boxes(); });
                          }),
                   forms::mrNone);
-        EXPECT_EQ(first, c.first);
-        EXPECT_EQ(second, c.second);
-        EXPECT_EQ(focus1, c.focus);
-        EXPECT_EQ(focus2, c.focus);
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0].boxes, c.first);
+        EXPECT_EQ(seen[1].boxes, c.second);
+        EXPECT_EQ(seen[0].focus, c.focus);
+        EXPECT_EQ(seen[1].focus, c.focus);
     }
     // Left with Tab, the barcode is looked up as it is left; the click that follows only checks.
     Names left, clicked;

@@ -81,6 +81,30 @@ inline std::string FocusName(const QWidget& window) {
     return focus ? focus->objectName().toStdString() : std::string();
 }
 
+// What a click showed: the boxes' texts in order and the control with the focus after it.
+struct TClickSeen {
+    std::vector<std::string> boxes;
+    std::string focus;
+};
+
+// A goods dialog's barcode typed over without Enter, the focus still in its box, then the button clicked
+// twice with the mouse: what each click showed, the boxes as boxes() reads them.
+inline std::vector<TClickSeen> TypedBarcodeThenTwoClicks(
+    PluginHost& h, QWidget& dialog, QPushButton& button,
+    const std::function<std::vector<std::string>()>& boxes) {
+    QLineEdit* barcode = Child<QLineEdit>(dialog, "edtBarcode");
+    SetText(barcode, "999");
+    dialog.activateWindow();
+    barcode->setFocus();
+    std::vector<TClickSeen> seen;
+    for (int click = 0; click < 2; ++click) {
+        h.App().boxes.clear();
+        MouseClick(dialog, button);
+        seen.push_back({boxes(), FocusName(dialog)});
+    }
+    return seen;
+}
+
 // The controls Tab reaches from the widget on, in order, up to count of them.
 inline std::vector<std::string> TabOrderFrom(QWidget& from, size_t count) {
     std::vector<std::string> names;

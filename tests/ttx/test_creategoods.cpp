@@ -282,32 +282,20 @@ TEST_F(TtxGoods, AClickShowsTheBarcodesBoxOnceThenTheChecksInOrder) {
     auto boxes = [this] {
         Names texts;
         for (const auto& box : h.App().boxes) texts.push_back(box.text);
-        h.App().boxes.clear();
         return texts;
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scanned);
-        Names first, second;
-        std::string focus1, focus2;
+        std::vector<support::TClickSeen> seen;
         Dialog("btnAddGoods", [&](forms::TForm& d) {
             if (*c.scanned) Scan(d, c.scanned);
-            QLineEdit* barcode = Find(d, "edtBarcode");
-            SetText(barcode, "999");
-            d.activateWindow();
-            barcode->setFocus();
-            auto* submit = Find<QPushButton>(d, "btnSubmit");
-            boxes();
-            support::MouseClick(d, *submit);
-            first = boxes();
-            focus1 = support::FocusName(d);
-            support::MouseClick(d, *submit);
-            second = boxes();
-            focus2 = support::FocusName(d);
+            seen = support::TypedBarcodeThenTwoClicks(h, d, *Find<QPushButton>(d, "btnSubmit"), boxes);
         });
-        EXPECT_EQ(first, c.first);
-        EXPECT_EQ(second, c.second);
-        EXPECT_EQ(focus1, c.focus);
-        EXPECT_EQ(focus2, c.focus);
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0].boxes, c.first);
+        EXPECT_EQ(seen[1].boxes, c.second);
+        EXPECT_EQ(seen[0].focus, c.focus);
+        EXPECT_EQ(seen[1].focus, c.focus);
     }
     EXPECT_TRUE(service.Requests().empty());
 }
