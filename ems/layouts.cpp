@@ -42,7 +42,6 @@ const core::TResultLayout& StockOutLayout() {
 const core::TResultLayout& WayBillNoLayout() {
     static const core::TResultLayout layout{
         .caption = "订单状态跟踪",
-        .otherCaption = "订单状态跟踪",
         .columns = {{"操作时间", 175}, {"操作状态", 100}, {"备注", 305}},
         .checkBoxes = true,
         .minimizeButton = false,

@@ -24,7 +24,6 @@ const core::TResultLayout& StockOutLayout() {
 const core::TResultLayout& WayBillNoLayout() {
     static const core::TResultLayout layout{
         .caption = "采购退货单明细",
-        .otherCaption = "订单状态跟踪",
         .valueListHeight = 49,
         .keys = {"Zembrin订单号", "WMS运单号", ""},
         .columns = {{"处理时间", 150}, {"处理地点", 100}, {"处理状态码", 100}, {"处理结果", 305}},

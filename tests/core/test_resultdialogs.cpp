@@ -54,7 +54,6 @@ const TResultLayout kPaged{
 // Only a list.
 const TResultLayout kTrack{
     .caption = "订单状态跟踪",
-    .otherCaption = "订单状态跟踪",
     .columns = {{"操作时间", 150}, {"操作状态", 100}, {"备注", 305}},
     .checkBoxes = true,
     .minimizeButton = false,

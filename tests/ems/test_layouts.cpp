@@ -21,7 +21,6 @@ TEST(EmsLayouts, CaptionsByBillKind) {
                                 {{"退货入库", "退货入库查询"}, {"调拨入库", "调拨入库查询"}});
     resultcheck::ExpectCaptions(ems::StockOutLayout(), core::StockOutCause,
                                 {{"销售出库", "销售出库查询"}, {"其它", "其它出库查询"}});
-    resultcheck::ExpectCaptions(ems::WayBillNoLayout(), core::StockOutCause, {{"", "订单状态跟踪"}});
 }
 
 TEST(EmsLayouts, BuildTheirControls) {

@@ -26,7 +26,6 @@ TEST(SfLayouts, CaptionsByBillKind) {
     resultcheck::ExpectCaptions(
         sf::StockOutLayout(), core::StockOutCause,
         {{"采购退货", "采购退货查询"}, {"销售出库", "销售出库查询"}, {"调拨出库", "其它出库查询"}});
-    resultcheck::ExpectCaptions(sf::WayBillNoLayout(), core::StockOutCause, {{"", "订单状态跟踪"}});
 }
 
 TEST(SfLayouts, BuildTheirControls) {
