@@ -16,22 +16,7 @@ namespace sf {
 
 class TWMSImpl final : public core::TPluginObject {
 public:
-    void Init(TApplication* application, HostDatabase* database, std::int32_t reserved, HostSession* session,
-              HostServices* services) override;
-    forms::TForm* ShowSettings() override;
-    bool SubmitStockIn(std::int32_t stockInId) override;
-    bool CancelStockIn(std::int32_t stockInId) override;
-    void QueryStockInStatus(std::int32_t stockInId) override;
-    bool CheckStockInAudit(std::int32_t stockInId) override;
-    bool SubmitTrade(std::int32_t tradeId) override;
-    bool CancelTrade(std::int32_t tradeId) override;
-    void QueryTradeStatus(std::string tradeIds) override;
-    bool DeliverTrade(std::int32_t tradeId) override;
-    void TrackTradeStatus(std::int32_t tradeId) override;
-    bool SubmitStockOut(std::int32_t stockOutId) override;
-    void QueryStockOutStatus(std::int32_t stockOutId) override;
-    bool CheckStockOutAudit(std::int32_t stockOutId) override;
-    bool CancelStockOut(std::int32_t stockOutId) override;
+    WMS_CLIENT_OPERATIONS
 
     void ClearStockInDetails() { StockInDetails.clear(); }
     void ClearStockOutDetails() { StockOutDetails.clear(); }
