@@ -1,125 +1,15 @@
-// The SF goods page and its upload dialog, driven through the settings window against the fake SF service.
+// The SF goods dialog: its look-up, its checks, the upload document and the replies, opened from the goods
+// page of the settings window against the fake SF service.
 
-#include <QComboBox>
 #include <QKeyEvent>
 
-#include "sf_settings_fixture.h"
-#include "tests/support/fake_sf.h"
+#include "sf_goods_fixture.h"
 #include "tests/support/hostile_replies.h"
 
 namespace sftest {
 namespace {
 
 using Names = std::vector<std::string>;
-
-class SfGoods : public SfSettingsTest {
-protected:
-    void SetUp() override {
-        SetAccount(sf.Url());
-        h.SetCfg("WMSSFCUSTID", "OWNER1");
-        SfSettingsTest::SetUp();
-        h.Exec(
-            "insert into V_WMS_SFGoodsBarCode(BarCode, GoodsID, SpecID, GoodsName, GoodsName2, ClassName, "
-            "Unit, "
-            "Brand, SpecName, Weight, Price_Detail, GoodsLen, GoodsWidth, GoodsHeight, Volume, bGift) values "
-            "('690001', 17, 3, '红茶', '茶', '饮品', '盒', '湖山', '250克', 0.3, 12.5, 10, 8, 6, 480, 1), "
-            "('690002', 18, 0, '绿茶', null, null, null, null, null, null, null, 1, 1, 1, 1, 0)");
-        Open();
-        ChoosePage(4);
-    }
-
-    // The goods dialog opened by a button of the page, driven by drive; the button's result is the dialog's.
-    int Dialog(const char* button, std::function<void(forms::TForm&)> drive) {
-        int result = -1;
-        OnDialog([&](forms::TForm& dialog) {
-            dialog.show();
-            QApplication::processEvents();
-            drive(dialog);
-            result = dialog.ModalResult();
-            dialog.hide();
-        });
-        Click(button);
-        return result;
-    }
-    // The goods page chosen again: its list is read again.
-    void LoadSkuListByPage() {
-        ChoosePage(0);
-        ChoosePage(4);
-    }
-    static QLineEdit* Edit(forms::TForm& dialog, const char* name) { return Child<QLineEdit>(dialog, name); }
-    static void Enter(QLineEdit* edit) {
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-        QApplication::sendEvent(edit, &enter);
-    }
-    // Types the barcode and confirms it with Enter, as a scanner does.
-    static void Scan(forms::TForm& dialog, const std::string& barcode) {
-        SetText(Edit(dialog, "edtBarcode"), barcode);
-        Enter(Edit(dialog, "edtBarcode"));
-    }
-    static void Press(forms::TForm& dialog, const char* button) {
-        Child<QPushButton>(dialog, button)->click();
-    }
-
-    std::string Row(const std::string& columns, const std::string& sku) {
-        return h.Scalar("select " + columns + " from G_Wms_SF_Bas_SKU where SKU='" + sku + "'");
-    }
-
-    fake::SfService sf;
-};
-
-TEST_F(SfGoods, AnAcceptedUploadOfTheLookedUpGoodsIsStoredAndListed) {
-    EXPECT_EQ(Dialog("btnAddGoods",
-                     [](forms::TForm& d) {
-                         EXPECT_EQ(forms::FromQString(d.windowTitle()), "顺丰仓上传商品");
-                         EXPECT_EQ(Text(Edit(d, "edtCustomerID")), "OWNER1");
-                         Scan(d, "690002");
-                         EXPECT_EQ(Text(Edit(d, "edtSkuid")), "180");
-                         EXPECT_EQ(Text(Edit(d, "edtbGift")), "否");
-                         Press(d, "btnSubmit");
-                     }),
-              forms::mrOk);
-
-    fake::SfRequest r = sf.Last();
-    EXPECT_EQ(r.method, "putSKUData");
-    EXPECT_EQ(r.messageId, "102");
-    EXPECT_EQ(r.stdNo, "SKU");
-    EXPECT_STREQ(r.Root().name(), "putSKUData");
-    EXPECT_STREQ(r.Header().name(), "wmsSkuHeaders");
-    // Only the filled fields go, the two default weights among them; the shelf life never does.
-    EXPECT_EQ(r.HeaderFields(), (fake::Fields{{"CUSTOMERID", "OWNER1"},
-                                              {"SKU", "180"},
-                                              {"ACTIVE_FLAG", "Y"},
-                                              {"DESCR_C", "绿茶"},
-                                              {"NETWEIGHT", "2"},
-                                              {"CUBE", "1"},
-                                              {"ALTERNATE_SKU1", "690002"},
-                                              {"SKULENGTH", "1"},
-                                              {"SKUWIDTH", "1"},
-                                              {"SKUHIGH", "1"},
-                                              {"RESERVEDFIELD07", "0"}}));
-    EXPECT_EQ(TreeRows(List("lvGoods")), (Rows{{"180", "绿茶", "", "690002", "", "同步成功"}}));
-    EXPECT_EQ(Row("Status || '/' || ACTIVE_FLAG || '/' || Tare || '/' || NOTES || '/' || bGift || '/' || "
-                  "GoodsID || '/' || SpecID || '/' || ShelfLife || '/' || typeof(GrossWeight)",
-                  "180"),
-              "1/Y/0.0//0/18/0/30/null");
-    EXPECT_TRUE(h.App().boxes.empty());
-}
-
-TEST_F(SfGoods, TheUploadGoesWithTheSettingsInitReadNotThoseSavedSince) {
-    SaveAnotherAccount();
-    ChoosePage(4);
-    EXPECT_EQ(Dialog("btnAddGoods",
-                     [](forms::TForm& d) {
-                         EXPECT_EQ(Text(Edit(d, "edtCustomerID")), "OWNER1");
-                         Scan(d, "690002");
-                         Press(d, "btnSubmit");
-                     }),
-              forms::mrOk);
-    ASSERT_EQ(sf.Requests().size(), 1u);
-    EXPECT_EQ(AccountOf(sf.Last()), (Names{"user", "pw", "WH01", "WMSQT"}));
-    EXPECT_EQ(fake::ChildText(sf.Last().Header(), "CUSTOMERID"), "OWNER1");
-    EXPECT_TRUE(h.App().boxes.empty());
-}
 
 TEST_F(SfGoods, EveryFilledFieldGoesInItsPlace) {
     Dialog("btnAddGoods", [](forms::TForm& d) {
@@ -389,74 +279,6 @@ TEST_F(SfGoods, TabGoesUploadSaveCancel) {
         EXPECT_EQ(support::TabOrderFrom(*Child<QPushButton>(d, "btnSubmit"), 2),
                   (Names{"btnSave", "btnClose"}));
     });
-}
-
-TEST_F(SfGoods, ModifyKeepsFlagsAndRewritesTheSelectedRow) {
-    h.Exec(
-        "insert into G_Wms_SF_Bas_SKU(SKU, Alternate_SKU1, Descr_C, CustomerID, ACTIVE_FLAG, bGift, Status, "
-        "GoodsID, SpecID, ShelfLife, SKULength, SKUWidth, SKUHigh, Cube) values('173', '690001', '红茶', "
-        "'OWNER1', "
-        "'N', 1, 1, 17, 3, 30, 1, 1, 1, 1)");
-    LoadSkuListByPage();
-    h.App().boxes.clear();
-    Click("btnModGoods");
-    EXPECT_EQ(Boxes(), Names{"[] 请选择一条记录!"});
-
-    Select("lvGoods", 0);
-    EXPECT_EQ(Dialog("btnModGoods",
-                     [](forms::TForm& d) {
-                         EXPECT_EQ(forms::FromQString(d.windowTitle()), "顺丰仓商品修改");
-                         EXPECT_TRUE(Edit(d, "edtBarcode")->isReadOnly());
-                         EXPECT_EQ(Text(Edit(d, "edtbGift")), "是");
-                         SetText(Edit(d, "edtDescr_C"), "红茶（新）");
-                         Press(d, "btnSave");
-                     }),
-              forms::mrOk);
-    EXPECT_EQ(TreeRows(List("lvGoods")), (Rows{{"173", "红茶（新）", "", "690001", "", ""}}));
-    EXPECT_EQ(Row("Descr_C || '/' || ACTIVE_FLAG || '/' || bGift || '/' || Status", "173"),
-              "红茶（新）/N/1/0");
-    EXPECT_EQ(sf.Count(), 0u);
-}
-
-TEST_F(SfGoods, ARecordTheDatabaseRefusesIsShownAndNotListed) {
-    h.Db().FailOn = "insert into G_Wms_SF_Bas_SKU";
-    EXPECT_EQ(Dialog("btnAddGoods",
-                     [](forms::TForm& d) {
-                         Scan(d, "690002");
-                         Press(d, "btnSubmit");
-                     }),
-              forms::mrOk);
-    ASSERT_EQ(h.App().boxes.size(), 1u);
-    EXPECT_EQ(h.App().boxes[0].text.rfind("保存失败：", 0), 0u);
-    EXPECT_EQ(List("lvGoods").topLevelItemCount(), 0);
-}
-
-TEST_F(SfGoods, SearchModes) {
-    h.Exec(
-        "insert into G_Wms_SF_Bas_SKU(SKU, Descr_C, Alternate_SKU1, Alternate_SKU4, Status) values "
-        "('101', '茶''叶', 'A1', 'B9', 1), ('102', '咖啡', 'B9', 'A1', -1), ('201', '可可', 'C3', '', 0)");
-    struct Case {
-        int mode;
-        const char* text;
-        Names skus;
-    } cases[] = {
-        {0, "10", {"101", "102"}},
-        {1, "茶'叶", {"101"}},
-        {2, "B9", {"102"}},
-        {2, " ", {"101", "102", "201"}},
-        {3, "zzz", {"101", "102", "201"}},
-        {1, "'", {"101"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        Find<QComboBox>("ComboBox1")->setCurrentIndex(c.mode);
-        SetText(Find("edtSkuCode"), c.text);
-        Click("btnSearch");
-        Names skus;
-        for (const auto& row : TreeRows(List("lvGoods"))) skus.push_back(row[0]);
-        EXPECT_EQ(skus, c.skus);
-    }
-    EXPECT_EQ(TreeRows(List("lvGoods")).at(0).at(5), "同步成功");
 }
 
 }  // namespace

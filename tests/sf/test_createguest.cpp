@@ -1,64 +1,13 @@
-// The SF supplier page, its upload dialog and the pick list of the client's suppliers, against the fake SF
-// service.
+// The SF supplier dialog: the fields a picked supplier fills, its checks, the upload document and the
+// replies, opened from the supplier page of the settings window against the fake SF service.
 
-#include <QComboBox>
-#include <QMouseEvent>
-
-#include "sf_settings_fixture.h"
-#include "tests/support/fake_sf.h"
+#include "sf_supplier_fixture.h"
 #include "tests/support/hostile_replies.h"
 
 namespace sftest {
 namespace {
 
 using Names = std::vector<std::string>;
-
-class SfSupplier : public SfSettingsTest {
-protected:
-    void SetUp() override {
-        SetAccount(sf.Url());
-        SfSettingsTest::SetUp();
-        h.Exec(
-            "insert into G_Cfg_ProviderList(ProviderID, ProviderName, LinkMan, Tel, Email, Province, City, "
-            "Adr, "
-            "Zip, Fax) values(312, '华南茶业', '李四', '0755-1234', 'li@example.com', '广东', '深圳', "
-            "'南山区1号', "
-            "'518000', '0755-9'), (1205, '空白供应商', null, null, null, null, null, null, null, null)");
-        Open();
-        ChoosePage(3);
-        h.App().onModal = [this](forms::TForm& form) {
-            form.show();
-            QApplication::processEvents();
-            if (forms::FromQString(form.windowTitle()) == "选择匹配信息") {
-                if (pick) pick(form);
-            } else if (upload) {
-                upload(form);
-            }
-            int result = form.ModalResult();
-            form.hide();
-            if (forms::FromQString(form.windowTitle()) != "选择匹配信息") uploadResult = result;
-            return result;
-        };
-    }
-
-    // The pick list's double click on a selected row, or for -1 below the rows with none selected (the
-    // first row current).
-    static void PickRow(forms::TForm& pickList, int row) {
-        QTreeWidget& list = *Child<QTreeWidget>(pickList, "ListView1");
-        if (row < 0) return support::DoubleClickBelowTheRows(list);
-        list.setCurrentItem(list.topLevelItem(row));
-        QPointF at = list.visualItemRect(list.topLevelItem(row)).center();
-        QMouseEvent click(QEvent::MouseButtonDblClick, at, list.viewport()->mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(list.viewport(), &click);
-    }
-    static QLineEdit* Edit(forms::TForm& d, const char* name) { return Child<QLineEdit>(d, name); }
-    static void Press(forms::TForm& d, const char* name) { Child<QPushButton>(d, name)->click(); }
-
-    std::function<void(forms::TForm&)> pick, upload;
-    int uploadResult = -1;
-    fake::SfService sf;
-};
 
 TEST_F(SfSupplier, ThePickOverwritesItsTenFieldsOnly) {
     std::vector<std::string> boxes;
@@ -94,52 +43,6 @@ TEST_F(SfSupplier, TheSpeedButtonIsNoTabStop) {
     upload = [&](forms::TForm& d) { order = support::TabOrderFrom(*Edit(d, "edtCustomerName"), 1); };
     Click("btnAddProvider");
     EXPECT_EQ(order, Names{"edtShortName"});
-}
-
-TEST_F(SfSupplier, AnAcceptedSupplierIsStoredAndListedLast) {
-    h.Exec(
-        "insert into G_Wms_SF_Bas_Customer(CustomerID, Customer_Type, Descr_C) values(7, 'VE', '老供应商')");
-    ChoosePage(0);
-    ChoosePage(3);
-    pick = [](forms::TForm& p) { PickRow(p, 1); };
-    upload = [](forms::TForm& d) {
-        Press(d, "btnSelGuest");
-        SetText(Edit(d, "edtCONTACT2_EMAIL"), "  ");  // blanks send nothing
-        Press(d, "btnSubmit");
-    };
-    Click("btnAddProvider");
-    EXPECT_EQ(uploadResult, forms::mrOk);
-    fake::SfRequest r = sf.Last();
-    EXPECT_EQ(r.method, "putCustData");
-    EXPECT_EQ(r.messageId, "1011");
-    EXPECT_EQ(r.stdNo, "Customer");
-    EXPECT_STREQ(r.Header().name(), "wmsCustHeader");
-    EXPECT_EQ(r.HeaderFields(), (fake::Fields{{"CUSTOMERID", "1205"},
-                                              {"CUSTOMER_TYPE", "VE"},
-                                              {"ACTIVE_FLAG", "Y"},
-                                              {"DESCR_C", "空白供应商"},
-                                              {"COUNTRY", "中国"}}));
-    EXPECT_EQ(TreeRows(List("lvProvider")),
-              (Rows{{"老供应商", "", "", "", ""}, {"空白供应商", "", "", "", ""}}));
-    EXPECT_EQ(
-        h.Scalar("select CustomerID || '/' || Active_Flag || '/' || Customer_Type || '/' || Contact2_Email "
-                 "from G_Wms_SF_Bas_Customer where Descr_C='空白供应商'"),
-        "1205/Y/VE/");
-}
-
-TEST_F(SfSupplier, TheUploadGoesWithTheSettingsInitReadNotThoseSavedSince) {
-    SaveAnotherAccount();
-    ChoosePage(3);
-    pick = [](forms::TForm& p) { PickRow(p, 1); };
-    upload = [](forms::TForm& d) {
-        Press(d, "btnSelGuest");
-        Press(d, "btnSubmit");
-    };
-    Click("btnAddProvider");
-    EXPECT_EQ(uploadResult, forms::mrOk);
-    ASSERT_EQ(sf.Requests().size(), 1u);
-    EXPECT_EQ(AccountOf(sf.Last()), (Names{"user", "pw", "WH01", "WMSQT"}));
-    EXPECT_TRUE(h.App().boxes.empty());
 }
 
 TEST_F(SfSupplier, EveryContactFieldGoesUnderItsOwnName) {
@@ -242,35 +145,6 @@ TEST_F(SfSupplier, RefusalsKeepTheDialogOpen) {
     EXPECT_EQ(uploadResult, forms::mrNone);
     EXPECT_EQ(h.BoxTexts(), Names{"[提示] 获取接口发生异常: HTTP/1.1 302 Found"});
     EXPECT_EQ(h.Count("select * from G_Wms_SF_Bas_Customer"), 0);
-}
-
-TEST_F(SfSupplier, SearchByIdOrName) {
-    h.Exec(
-        "insert into G_Wms_SF_Bas_Customer(CustomerID, Customer_Type, Descr_C) values(312, 'VE', '华''南'), "
-        "(1205, 'VE', '华北'), (44, 'VE', '西部'), (12, 'CU', '客户')");
-    struct Case {
-        int mode;
-        const char* text;
-        Names names;
-    } cases[] = {
-        {0, "12", {"华'南", "华北"}},
-        {1, "'", {"华'南"}},
-        {1, " ", {"华'南", "华北", "西部"}},
-        {2, "12", {"华'南", "华北", "西部"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        Find<QComboBox>("ComboBox3")->setCurrentIndex(c.mode);
-        SetText(Find("edtProviderID"), c.text);
-        Click("SpeedButton2");
-        Names names;
-        for (const auto& row : TreeRows(List("lvProvider"))) names.push_back(row[0]);
-        EXPECT_EQ(names, c.names);
-    }
-    h.App().boxes.clear();
-    List("lvProvider").setCurrentItem(nullptr);
-    Click("btnModProvider");
-    EXPECT_EQ(h.BoxTexts(), Names{"[] 请选择一条记录!"});
 }
 
 }  // namespace
