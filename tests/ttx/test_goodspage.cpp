@@ -1,5 +1,5 @@
-// The TTX goods page of the settings window: an accepted upload stored and listed, and the modification of a
-// listed goods, found by the search, keeping its key.
+// The TTX goods page of the settings window: an accepted upload stored and listed, the modification of a
+// listed goods keeping its key, and the search.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "tests/support/shown_dialog.h"
 #include "tests/support/test_document.h"
 #include "tests/ttx/ttx_goods_fixture.h"
+#include "tests/ttx/ttx_settings_fixture.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ using ttxtest::Press;
 using ttxtest::Scan;
 using ttxtest::SetText;
 using ttxtest::TtxGoods;
+using ttxtest::TtxSettings;
 
 std::string Text(const QLineEdit* edit) { return forms::FromQString(edit->text()); }
 
@@ -98,6 +101,34 @@ TEST_F(TtxGoods, ModifyKeepsTheKeyAndShowsTheNewName) {
     Find<QPushButton>(*window, "btnModGoods")->click();
     ASSERT_EQ(h.App().boxes.size(), 1u);
     EXPECT_EQ(h.App().boxes[0].text, "请选择一条记录!");
+}
+
+TEST_F(TtxSettings, TheGoodsPageSearches) {
+    h.Exec(
+        "insert into G_Wms_TTX_GoodsInfo(CompanyID, WareHouseID, ItemCode, ItemName, BarCode) values"
+        " ('O1', 'HZ01', 'A-1', '龙井''s茶', 'B1'), ('O1', 'NB01', 'A-2', '白茶', 'B2'), ('O2', 'HZ01', "
+        "'A-3', '红茶', "
+        "'B3')");
+    Open();
+    auto* list = Find<QTreeWidget>("lvGoods");
+    EXPECT_EQ(list->topLevelItemCount(), 0) << "the goods are read when their page is chosen";
+    ChoosePage(3);
+    EXPECT_EQ(support::TreeRows(*list), (support::Rows{{"O1", "HZ01", "A-1", "龙井's茶", "B1"},
+                                                       {"O1", "NB01", "A-2", "白茶", "B2"},
+                                                       {"O2", "HZ01", "A-3", "红茶", "B3"}}));
+    const struct {
+        int kind;
+        const char* keyword;
+        size_t rows;
+    } cases[] = {{0, "O2", 1}, {1, "HZ", 2}, {2, "A-2", 1}, {3, "'s", 1},
+                 {4, "B", 3},  {5, "O2", 3}, {0, " ", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keyword);
+        Find<QComboBox>("ComboBox1")->setCurrentIndex(c.kind);
+        SetText(Find("edtSkuCode"), c.keyword);
+        Find<QPushButton>("btnSearch")->click();
+        EXPECT_EQ(static_cast<size_t>(list->topLevelItemCount()), c.rows);
+    }
 }
 
 }  // namespace
