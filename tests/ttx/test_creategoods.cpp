@@ -1,133 +1,28 @@
-// The TTX goods page and its upload dialog, driven through the settings window against the fake TTX service.
+// The TTX goods upload dialog, opened from the settings window's goods page against the fake TTX service: its
+// lookup, its checks, the request it sends and what it does with a refusal.
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QComboBox>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QTreeWidget>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/forms/forms.h"
-#include "platform/text/text.h"
 #include "tests/support/fake_ttx.h"
 #include "tests/support/hostile_replies.h"
-#include "tests/support/plugin_host.h"
 #include "tests/support/settings_fixture.h"
-#include "tests/support/shown_dialog.h"
 #include "tests/support/test_document.h"
 #include "tests/ttx/ttx_fixture.h"
+#include "tests/ttx/ttx_goods_fixture.h"
 
 namespace {
 
-template <class T = QLineEdit>
-T* Find(const QObject& root, const char* name) {
-    T* child = root.findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
-std::string Text(const QLineEdit* edit) { return forms::FromQString(edit->text()); }
-void SetText(QLineEdit* edit, const std::string& text) { edit->setText(forms::ToQString(text)); }
-void Scan(forms::TForm& dialog, const std::string& barcode) {
-    QLineEdit* edit = Find(dialog, "edtBarcode");
-    SetText(edit, barcode);
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-    QApplication::sendEvent(edit, &enter);
-}
-void Press(forms::TForm& dialog, const char* button) { Find<QPushButton>(dialog, button)->click(); }
-
-class TtxGoods : public ::testing::Test {
-protected:
-    void SetUp() override {
-        h.SetCfg("TTXWMSURL", service.Url());
-        h.SetCfg("TTXWMSOwnerCode", "ZMBN01");
-        h.Exec(
-            "insert into G_Wms_TTX_WareHouseList(WarehouseID, WMSWarehouseCode) values(3, 'HZ01'), (4, '');"
-            "insert into V_WMS_EMS_TTX_GoodsBarCode(GoodsID, SpecID, GoodsNo, BarCode, GoodsName, SpecName,"
-            " SpecName1, Brand, Unit, Price_Detail, Weight, GoodsLen, GoodsWidth, GoodsHeight) values"
-            " (11, 0, 'G-11', '690111', '西湖龙井', '250克', '绿', '狮峰', '盒', 128, 1500, 10, 8, 6),"
-            " (12, 0, 'G-12', '690112', '安吉白茶', null, null, null, null, null, null, 1, 1, 1),"
-            " (12, 1, 'G-12B', '690113', '安吉白茶礼盒', null, null, null, '盒', null, 300, 1, 1, 1)");
-        h.Init();
-        window.reset(h->ShowSettings());
-        window->show();
-        QApplication::processEvents();
-        Find<QTabWidget>(*window, "pgcMain")->setCurrentIndex(3);
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        window.reset();
-        EXPECT_EQ(h.Db().OpenHandles(), 0);
-    }
-
-    // The goods dialog opened by a button of the page, driven by drive; its modal result.
-    int Dialog(const char* button, std::function<void(forms::TForm&)> drive) {
-        int result = -1;
-        h.App().onModal = [&](forms::TForm& dialog) {
-            dialog.show();
-            QApplication::processEvents();
-            drive(dialog);
-            result = dialog.ModalResult();
-            dialog.hide();
-            return result;
-        };
-        Find<QPushButton>(*window, button)->click();
-        return result;
-    }
-    std::string Row(const std::string& columns, const std::string& barcode) {
-        return h.Scalar("select " + columns + " from G_Wms_TTX_GoodsInfo where BarCode='" + barcode + "'");
-    }
-
-    fake::TtxService service;
-    support::PluginHost h{"WmsLinkTTX"};
-    std::unique_ptr<forms::TForm> window;
-};
-
-TEST_F(TtxGoods, AnAcceptedUploadIsStoredAndListed) {
-    EXPECT_EQ(Dialog("btnAddGoods",
-                     [](forms::TForm& d) {
-                         EXPECT_EQ(forms::FromQString(d.windowTitle()), "商品上传添加");
-                         EXPECT_EQ(Text(Find(d, "edtCompanyID")), "ZMBN01");
-                         EXPECT_EQ(forms::FromQString(Find<QComboBox>(d, "cbbWareHouseID")->currentText()),
-                                   "HZ01");
-                         Scan(d, " 690111 ");
-                         EXPECT_FALSE(d.isHidden()) << "Enter looks up and does not press a button";
-                         EXPECT_EQ(Text(Find(d, "edtItemCode")), "G-11");
-                         EXPECT_EQ(Text(Find(d, "edtItemName")), "西湖龙井");
-                         EXPECT_EQ(Text(Find(d, "edtweight")), "1.5");
-                         EXPECT_EQ(Text(Find(d, "edtUnit")), "盒");
-                         Find<QComboBox>(d, "cbbControlId")->setCurrentIndex(0);
-                         Press(d, "btnSubmit");
-                     }),
-              forms::mrOk);
-    ASSERT_EQ(service.Requests().size(), 1u);
-    const fake::TtxRequest request = service.Requests()[0];
-    EXPECT_EQ(request.subject, "ItemRequest");
-    support::TDocument doc(request.document);
-    EXPECT_STREQ(doc.Root().name(), "ItemRequest");
-    EXPECT_EQ(support::TDocument::ChildNames(doc.Root()),
-              (std::vector<std::string>{"Company", "WareHouse", "Items"}));
-    EXPECT_EQ(support::TDocument::ChildNames(doc.Root().child("Items")),
-              (std::vector<std::string>{"Item", "Brand", "Name", "BarCode", "GoodSpec", "Color", "Length",
-                                        "Width", "Height", "Weight", "Unit", "Sprice", "ControlId"}));
-    EXPECT_EQ(doc.Value("Items/Item"), "G-11");
-    EXPECT_EQ(doc.Value("Items/BarCode"), "690111");
-    EXPECT_EQ(doc.Value("Items/ControlId"), "Y");
-
-    EXPECT_EQ(Row("CompanyID || '/' || WareHouseID || '/' || ItemCode || '/' || ItemName || '/' || Weight || "
-                  "'/' || "
-                  "ControlId || '/' || GoodsID || '/' || SpecID || '/' || bFit",
-                  "690111"),
-              "ZMBN01/HZ01/G-11/西湖龙井/1.5/Y/11/0/0");
-    EXPECT_EQ(support::TreeRows(*Find<QTreeWidget>(*window, "lvGoods")),
-              (support::Rows{{"ZMBN01", "HZ01", "G-11", "西湖龙井", "690111"}}));
-}
+using ttxtest::Find;
+using ttxtest::Press;
+using ttxtest::Scan;
+using ttxtest::SetText;
+using ttxtest::TtxGoods;
 
 TEST_F(TtxGoods, ARefusalKeepsTheDialogOpenAndStoresNothing) {
     service.Push(fake::TtxRefusal("E1", "货品已存在"));
@@ -313,40 +208,6 @@ TEST_F(TtxGoods, EveryFieldTheUploadRequiresCarriesTheStar) {
     });
     EXPECT_EQ(unstarred, std::vector<std::string>{});
     EXPECT_TRUE(service.Requests().empty());
-}
-
-TEST_F(TtxGoods, ModifyKeepsTheKeyAndShowsTheNewName) {
-    h.Exec(
-        "insert into G_Wms_TTX_GoodsInfo(CompanyID, WareHouseID, ItemCode, ItemName, BarCode, ControlId, "
-        "Length,"
-        " Width, Height, GoodsID, SpecID, bFit) values ('ZMBN01', 'HZ01', 'G-11', '龙井', '690111', 'Y', 1, "
-        "2, 3,"
-        " 11, 0, 0)");
-    Find<QPushButton>(*window, "btnSearch")->click();
-    auto* list = Find<QTreeWidget>(*window, "lvGoods");
-    ASSERT_EQ(list->topLevelItemCount(), 1);
-    list->setCurrentItem(list->topLevelItem(0));
-    EXPECT_EQ(Dialog("btnModGoods",
-                     [](forms::TForm& d) {
-                         EXPECT_EQ(forms::FromQString(d.windowTitle()), "商品上传修改");
-                         EXPECT_EQ(forms::FromQString(Find<QPushButton>(d, "btnSubmit")->text()), "修改");
-                         EXPECT_EQ(forms::FromQString(Find<QComboBox>(d, "cbbControlId")->currentText()),
-                                   "是");
-                         EXPECT_TRUE(Find(d, "edtBarcode")->isReadOnly());
-                         SetText(Find(d, "edtItemName"), "明前龙井");
-                         Press(d, "btnSubmit");
-                     }),
-              forms::mrOk);
-    EXPECT_EQ(Row("ItemCode || '/' || ItemName || '/' || GoodsID", "690111"), "G-11/明前龙井/11");
-    EXPECT_EQ(support::TreeRows(*list), (support::Rows{{"ZMBN01", "HZ01", "G-11", "明前龙井", "690111"}}));
-
-    // Without a selection: the plain message.
-    list->clearSelection();
-    list->setCurrentItem(nullptr);
-    h.App().boxes.clear();
-    Find<QPushButton>(*window, "btnModGoods")->click();
-    ASSERT_EQ(h.App().boxes.size(), 1u);
-    EXPECT_EQ(h.App().boxes[0].text, "请选择一条记录!");
 }
 
 }  // namespace

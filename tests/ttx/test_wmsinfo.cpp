@@ -1,11 +1,10 @@
 // The TTX settings window through the real plug-in, shown offscreen and driven as a user would: the base
-// settings and the debug switch, the warehouse mapping with the served warehouses, and the goods search.
+// settings and the debug switch, the warehouse mapping with the served warehouses, and its lists' clicks.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -18,17 +17,14 @@
 #include "tests/support/plugin_host.h"
 #include "tests/support/settings_fixture.h"
 #include "tests/support/shown_dialog.h"
+#include "tests/ttx/ttx_settings_fixture.h"
 
 namespace {
 
 using support::Child;
 using support::SetText;
 using support::Text;
-
-class TtxSettings : public support::SettingsWindowTest {
-protected:
-    TtxSettings() : SettingsWindowTest("WmsLinkTTX") {}
-};
+using ttxtest::TtxSettings;
 
 TEST_F(TtxSettings, ThePagesAndTheLoadingOfTheSettings) {
     Open();
@@ -137,34 +133,6 @@ TEST_F(TtxSettings, ADoubleClickBesideTheRowsWithNoneSelectedActsOnNoRow) {
         EXPECT_EQ(h.BoxTexts(), std::vector<std::string>{"[] 请选择一条记录!"});
     }
     EXPECT_EQ(h.App().modalRuns, 0);
-}
-
-TEST_F(TtxSettings, TheGoodsPageSearches) {
-    h.Exec(
-        "insert into G_Wms_TTX_GoodsInfo(CompanyID, WareHouseID, ItemCode, ItemName, BarCode) values"
-        " ('O1', 'HZ01', 'A-1', '龙井''s茶', 'B1'), ('O1', 'NB01', 'A-2', '白茶', 'B2'), ('O2', 'HZ01', "
-        "'A-3', '红茶', "
-        "'B3')");
-    Open();
-    auto* list = Find<QTreeWidget>("lvGoods");
-    EXPECT_EQ(list->topLevelItemCount(), 0) << "the goods are read when their page is chosen";
-    ChoosePage(3);
-    EXPECT_EQ(support::TreeRows(*list), (support::Rows{{"O1", "HZ01", "A-1", "龙井's茶", "B1"},
-                                                       {"O1", "NB01", "A-2", "白茶", "B2"},
-                                                       {"O2", "HZ01", "A-3", "红茶", "B3"}}));
-    const struct {
-        int kind;
-        const char* keyword;
-        size_t rows;
-    } cases[] = {{0, "O2", 1}, {1, "HZ", 2}, {2, "A-2", 1}, {3, "'s", 1},
-                 {4, "B", 3},  {5, "O2", 3}, {0, " ", 3}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.keyword);
-        Find<QComboBox>("ComboBox1")->setCurrentIndex(c.kind);
-        SetText(Find("edtSkuCode"), c.keyword);
-        Find<QPushButton>("btnSearch")->click();
-        EXPECT_EQ(static_cast<size_t>(list->topLevelItemCount()), c.rows);
-    }
 }
 
 }  // namespace

@@ -130,6 +130,10 @@ inline std::vector<support::TReplyCase> SuccessReplies(const std::string& refusa
 // cannot be read.
 inline const std::string kNotTheService = "[提示] 异常：返回的信息不是有效的 XML 文档";
 
+// The box of a bill or order at warehouse 4, which has no mapping.
+inline const std::string kWarehouseMessage =
+    "[提示] Zembrin仓库代码: 4\r\n未匹配对应的WMS仓库代码,请在“设置-仓储接口设置-仓库列表中匹配设置。“";
+
 // The two settings of the tests, the service at url.
 inline void SetService(support::PluginHost& h, const std::string& url) {
     h.SetCfg("TTXWMSURL", url);
