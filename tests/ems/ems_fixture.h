@@ -132,6 +132,10 @@ protected:
     support::PluginHost h{"WmsLinkEMS"};
 };
 
+// The request tests, of the body and its post (test_servicelink.cpp) and of the reply and the request kinds
+// (test_protocol.cpp), one suite.
+class EmsRequest : public EmsClient {};
+
 // EMS as the suites across the providers meet it.
 inline const bool kProfile = support::RegisterProfile(
     {.plugin = "WmsLinkEMS",

@@ -1,5 +1,5 @@
-// Stock-in and stock-out bills through the real plug-in: the kinds and their order types, the documents, the
-// refusals and what the bills' bWmsPost flags do.
+// Stock-in bills through the real plug-in: the kinds and their order types, the documents, the refusals and
+// what the bills' bWmsPost flags do.
 
 #include <gtest/gtest.h>
 
@@ -8,46 +8,15 @@
 #include <utility>
 #include <vector>
 
-#include "tests/ems/ems_fixture.h"
+#include "tests/ems/ems_stockbills_fixture.h"
 
 namespace {
 
-using emstest::EmsClient;
+using emstest::EmsStockBills;
 using emstest::kCarrierNote;
 using emstest::kWarehouseNote;
 using emstest::TDocument;
 using emstest::Values;
-
-class EmsStockBills : public EmsClient {
-protected:
-    TDocument Sent(bool (IDodUvef::*operation)(std::int32_t), int id) {
-        service.Http().ClearRequests();
-        EXPECT_TRUE((h.Plugin().*operation)(id));
-        return TDocument(TakeRequest().content);
-    }
-    // The refusal boxes of one operation, each alone, with nothing sent and no flag changed.
-    struct Refusal {
-        const char* name;
-        std::string change;
-        int id;
-        std::optional<std::string> box;  // nullopt: a silent refusal
-    };
-    void ExpectRefusals(bool (IDodUvef::*operation)(std::int32_t), const char* table,
-                        const std::vector<Refusal>& refusals) {
-        for (const Refusal& r : refusals) {
-            SCOPED_TRACE(r.name);
-            emstest::ReseedBills(h);
-            if (!r.change.empty()) h.Exec(r.change);
-            const std::string flags = h.Scalar(std::string("select group_concat(bWmsPost) from ") + table);
-            h.App().boxes.clear();
-            EXPECT_FALSE((h.Plugin().*operation)(r.id));
-            EXPECT_EQ(h.BoxTexts(),
-                      r.box ? std::vector<std::string>{"[提示] " + *r.box} : std::vector<std::string>{});
-            EXPECT_EQ(h.Scalar(std::string("select group_concat(bWmsPost) from ") + table), flags);
-        }
-        EXPECT_EQ(RequestCount(), 0u);
-    }
-};
 
 TEST_F(EmsStockBills, APurchaseReceiptIsSentWithItsSupplierCarrierAndArrival) {
     const std::string before = text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now());
@@ -189,88 +158,6 @@ TEST_F(EmsStockBills, AStockInCancelLeavesTheFlag) {
     h.App().boxes.clear();
     EXPECT_FALSE(h->SubmitStockIn(1)) << "still submitted";
     EXPECT_EQ(RequestCount(), 0u);
-}
-
-TEST_F(EmsStockBills, APurchaseReturnGoesToItsSupplier) {
-    TDocument doc = Sent(&IDodUvef::SubmitStockOut, 1);
-    EXPECT_EQ(Flag("G_Stock_StockOut", "StockOutID", 1), "1");
-    EXPECT_EQ(TDocument::ChildNames(doc.Root()),
-              (std::vector<std::string>{"warehouse_code", "owner_code", "order_id", "order_type_code",
-                                        "order_type_name", "LogisticProviderName", "receiver_code",
-                                        "receiver_name", "consignee", "post_Code", "phone", "address",
-                                        "count", "sku_count", "details"}));
-    ExpectValues(doc, {{"warehouse_code", "EMS-WH1"},
-                       {"order_id", "CK001"},
-                       {"order_type_code", "T301"},
-                       {"order_type_name", "退供应商出库"},
-                       {"LogisticProviderName", "圆通快递"},
-                       {"receiver_code", "8"},
-                       {"receiver_name", "茶叶供应商"},
-                       {"consignee", "李四"},
-                       {"post_Code", "361001"},
-                       {"phone", "0592-1234"},
-                       {"address", "湖里区1号"},
-                       {"count", "4"},
-                       {"sku_count", "2"}});
-    EXPECT_EQ(doc.Details(),
-              (std::vector<std::vector<std::string>>{{"sku_code=SKU11", "count=3", "junk_count=0"},
-                                                     {"sku_code=SKU12", "count=1", "junk_count=0"}}));
-    // With its carrier mapped the code goes too.
-    h.Exec("insert into G_Wms_EMS_LogisticInfo values(6, 'YTO'); update G_Stock_StockOut set bWmsPost=0");
-    ExpectValues(Sent(&IDodUvef::SubmitStockOut, 1), {{"LogisticProviderId", "YTO"}});
-}
-
-TEST_F(EmsStockBills, OtherStockOutsHaveNoReceiverEvenWithAReturnOfTheSameNumber) {
-    ExpectValues(Sent(&IDodUvef::SubmitStockOut, 2), {{"order_type_code", "T309"},
-                                                      {"order_type_name", "其它出库"},
-                                                      {"receiver_code", std::nullopt},
-                                                      {"receiver_name", std::nullopt},
-                                                      {"LogisticProviderName", std::nullopt},
-                                                      {"count", "4"},
-                                                      {"sku_count", "1"}});
-}
-
-TEST_F(EmsStockBills, ASalesStockOutIsNeverSent) {
-    h.App().boxes.clear();
-    EXPECT_FALSE(h->SubmitStockOut(3));
-    EXPECT_TRUE(h->CancelStockOut(3));
-    EXPECT_TRUE(h.App().boxes.empty());
-    EXPECT_EQ(RequestCount(), 0u);
-    EXPECT_EQ(Flag("G_Stock_StockOut", "StockOutID", 3), "0");
-}
-
-TEST_F(EmsStockBills, StockOutRefusals) {
-    const std::string bill = "update G_Stock_StockOut set ";
-    ExpectRefusals(
-        &IDodUvef::SubmitStockOut, "G_Stock_StockOut",
-        {
-            {"no bill", "", 9, "出库单异常，未找到该单号！ "},
-            {"already submitted", bill + "bWmsPost=1, WareHouseID=2", 1,
-             "出库单号: CK001已提交到WMS系统,不能重复提交。"},
-            {"warehouse unmapped", bill + "WareHouseID=2", 1, "Zembrin仓库代码: 2\r\n" + kWarehouseNote},
-            {"an empty warehouse code", "update G_Wms_EMS_WareHouseList set WMSWarehouseCode=''", 2,
-             "Zembrin仓库代码: 1\r\n" + kWarehouseNote},
-        });
-    ExpectRefusals(&IDodUvef::CancelStockOut, "G_Stock_StockOut",
-                   {
-                       {"no bill", "", 9, std::nullopt},
-                       {"left the warehouse, also a sales stock-out", bill + "CurStatus=1", 3,
-                        "单号: CK003在WMS系统中已出库，不能取消"},
-                       {"warehouse unmapped, also a sales stock-out", bill + "WareHouseID=2", 3,
-                        "Zembrin仓库代码: 2\r\n" + kWarehouseNote},
-                   });
-}
-
-TEST_F(EmsStockBills, AStockOutCancelLeavesTheFlag) {
-    ASSERT_TRUE(h->SubmitStockOut(1));
-    TakeRequest();
-    EXPECT_TRUE(h->CancelStockOut(1));
-    TDocument doc(TakeRequest().content);
-    EXPECT_EQ(TDocument::ChildNames(doc.Root()),
-              (std::vector<std::string>{"warehouse_code", "owner_code", "order_id"}));
-    EXPECT_EQ(doc.Value("order_id"), "CK001");
-    EXPECT_EQ(Flag("G_Stock_StockOut", "StockOutID", 1), "1");
-    EXPECT_FALSE(h->SubmitStockOut(1)) << "a cancelled bill still reads as submitted";
 }
 
 }  // namespace
