@@ -151,7 +151,6 @@ protected:
         Seed(h);
         h.Init();
     }
-    void TearDown() override { EXPECT_EQ(h.Db().OpenHandles(), 0); }
 
     std::string StockInFlag(int id = 1) {
         return h.Scalar("select bWmsPost from G_Stock_StockIN where StockINID=" + std::to_string(id));

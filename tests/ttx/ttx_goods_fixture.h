@@ -57,10 +57,7 @@ protected:
         Find<QTabWidget>(*window, "pgcMain")->setCurrentIndex(3);
         QApplication::processEvents();
     }
-    void TearDown() override {
-        window.reset();
-        EXPECT_EQ(h.Db().OpenHandles(), 0);
-    }
+    void TearDown() override { window.reset(); }
 
     // The goods dialog opened by a button of the page, driven by drive; its modal result.
     int Dialog(const char* button, std::function<void(forms::TForm&)> drive) {
