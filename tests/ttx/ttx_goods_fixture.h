@@ -37,7 +37,8 @@ inline void Scan(forms::TForm& dialog, const std::string& barcode) {
 inline void Press(forms::TForm& dialog, const char* button) { Find<QPushButton>(dialog, button)->click(); }
 
 // The settings window of a client with the real plug-in, open on its goods page: warehouse 3 maps to HZ01,
-// warehouse 4 to an empty code, and the goods view holds goods 11 and the two specs of goods 12.
+// warehouse 4 to an empty code, and the goods view holds goods 11 and goods 12 in two variants (SpecID 0
+// and 1).
 class TtxGoods : public ::testing::Test {
 protected:
     void SetUp() override {
