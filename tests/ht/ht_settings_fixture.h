@@ -46,19 +46,8 @@ protected:
 
     // The goods dialog a button of the goods page opens, shown and driven; its modal result, -1 when none
     // opened.
-    int GoodsDialog(const char* button, std::function<void(forms::TForm&)> drive) {
-        int result = -1;
-        h.App().onModal = [&](forms::TForm& dialog) {
-            dialog.show();
-            QApplication::processEvents();
-            drive(dialog);
-            result = dialog.ModalResult();
-            dialog.hide();
-            return result;
-        };
-        Click(button);
-        h.App().onModal = nullptr;
-        return result;
+    int GoodsDialog(const char* button, const std::function<void(forms::TForm&)>& drive) {
+        return support::RunShownDialog(h, *Find<QPushButton>(button), drive);
     }
 
     static void Scan(forms::TForm& dialog, const std::string& barcode) {

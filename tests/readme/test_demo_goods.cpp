@@ -18,6 +18,7 @@
 #include "tests/support/fake_sf.h"
 #include "tests/support/fake_ttx.h"
 #include "tests/support/plugin_host.h"
+#include "tests/support/settings_fixture.h"
 
 namespace {
 
@@ -78,16 +79,9 @@ TEST(DemoGoods, EachGoodsDialogUploadsTheDemosUnregisteredBarcodeAndRefusesARegi
             const std::string stored = c.stored + std::string("'") + barcode + "'";
             EXPECT_EQ(h.Count(stored), barcode == c.unregistered ? 0 : 1);
             h.App().boxes.clear();
-            int result = -1;
-            h.App().onModal = [&](forms::TForm& dialog) {
-                dialog.show();
-                QApplication::processEvents();
-                ScanAndUpload(dialog, barcode);
-                result = dialog.ModalResult();
-                dialog.hide();
-                return result;
-            };
-            Find<QPushButton>(*window, "btnAddGoods")->click();
+            const int result =
+                support::RunShownDialog(h, *Find<QPushButton>(*window, "btnAddGoods"),
+                                        [&](forms::TForm& dialog) { ScanAndUpload(dialog, barcode); });
             if (barcode == c.unregistered) {
                 EXPECT_EQ(result, forms::mrOk);
                 EXPECT_EQ(h.BoxTexts(), std::vector<std::string>{});

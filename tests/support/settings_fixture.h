@@ -81,6 +81,24 @@ inline std::string FocusName(const QWidget& window) {
     return focus ? focus->objectName().toStdString() : std::string();
 }
 
+// The dialog a click on opener opens, shown as the user sees it and driven by drive, then hidden; its modal
+// result, -1 when none opened.
+inline int RunShownDialog(PluginHost& h, QPushButton& opener,
+                          const std::function<void(forms::TForm&)>& drive) {
+    int result = -1;
+    h.App().onModal = [&](forms::TForm& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        drive(dialog);
+        result = dialog.ModalResult();
+        dialog.hide();
+        return result;
+    };
+    opener.click();
+    h.App().onModal = nullptr;
+    return result;
+}
+
 // What a click showed: the boxes' texts in order and the control with the focus after it.
 struct TClickSeen {
     std::vector<std::string> boxes;

@@ -16,6 +16,7 @@
 #include "platform/forms/forms.h"
 #include "tests/support/fake_ttx.h"
 #include "tests/support/plugin_host.h"
+#include "tests/support/settings_fixture.h"
 
 namespace ttxtest {
 
@@ -61,18 +62,8 @@ protected:
     void TearDown() override { window.reset(); }
 
     // The goods dialog opened by a button of the page, driven by drive; its modal result.
-    int Dialog(const char* button, std::function<void(forms::TForm&)> drive) {
-        int result = -1;
-        h.App().onModal = [&](forms::TForm& dialog) {
-            dialog.show();
-            QApplication::processEvents();
-            drive(dialog);
-            result = dialog.ModalResult();
-            dialog.hide();
-            return result;
-        };
-        Find<QPushButton>(*window, button)->click();
-        return result;
+    int Dialog(const char* button, const std::function<void(forms::TForm&)>& drive) {
+        return support::RunShownDialog(h, *Find<QPushButton>(*window, button), drive);
     }
     std::string Row(const std::string& columns, const std::string& barcode) {
         return h.Scalar("select " + columns + " from G_Wms_TTX_GoodsInfo where BarCode='" + barcode + "'");
