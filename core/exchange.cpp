@@ -11,8 +11,8 @@
 namespace core {
 namespace {
 
-// What a reply that cannot be read says where its provider tells it: also a document under another root,
-// such as a portal's login page, which is no reply of the service however well formed it is.
+// What a reply that cannot be read says where its provider tells it: also an HTML or XHTML page, such as a
+// portal's login page, which is no reply of the service however well formed it is.
 constexpr const char* kUnreadable = "返回的信息不是有效的 XML 文档";
 
 }  // namespace
@@ -67,8 +67,7 @@ TOutcome JudgeReply(bool debug, const TPosted& posted, const TReplyForm& form, c
     if (form.TransportTells && posted.Text.empty()) return TOutcome::Failed;
     try {
         ReadReplyOrThrow(posted.Text, reply);
-        const pugi::xml_node root = reply.Document.document_element();
-        if (!xml::NodeNameIs(root, form.Envelope.c_str())) throw std::runtime_error(kUnreadable);
+        if (xml::IsHtmlPage(reply.Document)) throw std::runtime_error(kUnreadable);
         if (form.Work) reply.Text = form.Work(reply.Text);
         if (debug) WriteDebugLog({caption, reply.Text});
         TVerdict verdict = judge(reply);

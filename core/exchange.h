@@ -1,7 +1,6 @@
 #pragma once
 // What follows a post: the reply read into the text the checks search, the text between two tags, and the
-// one post -> read -> check skeleton of every provider: the reply read in the provider's envelope, then
-// judged by the provider's words.
+// one post -> read -> check skeleton of every provider: the reply read, then judged by the provider's words.
 
 #include <functional>
 #include <pugixml.hpp>
@@ -32,12 +31,10 @@ void ReadReplyOrThrow(const std::string& reply, TReply& out);
 // message), shows the message and returns true.
 bool ShowTransportFailure(const TPosted& posted, bool debug, const std::string& replyCaption);
 
-// What a provider's service answers in, and how the provider tells what it cannot read.
+// How a provider reads its service's replies. A reply is judged by the provider's words alone, whatever its
+// document element is called; only an HTML or XHTML page (a proxy's or a portal's login page) is never a
+// reply of the service: it is read as a reply that does not load, never judged.
 struct TReplyForm {
-    // The document element of every reply the service sends, compared exactly. A document under any other (a
-    // proxy's or a portal's login page, another service's answer) is no reply of the service: it is read as
-    // a reply that does not load, never judged.
-    std::string Envelope{};
     // A reply that cannot be read is told in the box "异常：" + why; otherwise it ends the exchange silently.
     bool TellUnreadable = false;
     // The transport has told a failed post already; an empty reply is one too.
@@ -49,12 +46,12 @@ struct TReplyForm {
 // How an exchange ended.
 enum class TOutcome {
     Failed,    // the post failed: told by the transport or here
-    Unread,    // the reply could not be read, or is no reply of the service: told as the form says
+    Unread,    // the reply could not be read, or is an HTML page: told as the form says
     Refused,   // the provider's judge refused it (its box shown, if it has one)
     Accepted,  // the provider's judge accepted it
 };
 
-// A provider's judgement of a reply read in its envelope: accepted, or refused with the box to show ("" shows
+// A provider's judgement of a reply: accepted, or refused with the box to show ("" shows
 // none).
 struct TVerdict {
     bool Accepted = false;
@@ -63,8 +60,8 @@ struct TVerdict {
 using TJudge = std::function<TVerdict(const TReply&)>;
 
 // The reading every provider's exchange runs after the post: a failed post is told (ShowTransportFailure,
-// unless the transport told it), the reply read into `reply` and checked to come in the form's envelope (an
-// unreadable one told as the form says), its work text logged after the caption while debug is set, and
+// unless the transport told it), the reply read into `reply` and checked to be no HTML page (an unreadable
+// one told as the form says), its work text logged after the caption while debug is set, and
 // judged. An error while reading or judging ends it as Unread. What an accepted reply holds is the
 // caller's to take from `reply`.
 TOutcome JudgeReply(bool debug, const TPosted& posted, const TReplyForm& form, const std::string& caption,
@@ -81,7 +78,7 @@ std::string TextBetween(const std::string& text, const std::string& open, const 
 
 // The words in which a provider's reply says yes or no, and the elements of a refusal.
 struct TReplyWords {
-    TReplyForm Form{};       // the envelope the words stand in
+    TReplyForm Form{};       // how the replies the words stand in are read
     std::string FlagTag{};   // "returnFlag": the element that says yes or no
     std::string Accepted{};  // "1": the reply holds "<returnFlag>1</returnFlag>"
     std::string Refused{};   // "0": the reply holds "<returnFlag>0</returnFlag>"

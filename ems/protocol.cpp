@@ -58,8 +58,7 @@ std::string ContentText(const std::string& document) {
 }
 
 const core::TReplyWords& ReplyWords() {
-    static const core::TReplyWords words{.Form = {.Envelope = "response"},
-                                         .FlagTag = "success",
+    static const core::TReplyWords words{.FlagTag = "success",
                                          .Accepted = "T",
                                          .CodeTag = "code",
                                          .DescriptionTag = "reason",

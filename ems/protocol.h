@@ -47,8 +47,8 @@ std::string EncodeBase64(const std::string& text);
 // The content of a request: the document (UTF-8) without its CR LF pairs and its declaration.
 std::string ContentText(const std::string& document);
 
-// The words of the service's replies, each a "response" document: "<success>T</success>" accepts; a refusal's
-// code and reason are read from the start of the reply where their open tag is missing.
+// The words of the service's replies, under whatever document element: "<success>T</success>" accepts; a
+// refusal's code and reason are read from the start of the reply where their open tag is missing.
 const core::TReplyWords& ReplyWords();
 // How a request of the kind judges its reply: accepted only on the success word; a refusal is shown as the
 // kind's failure prefix + code + "错误信息: " + reason.

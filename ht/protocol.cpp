@@ -111,7 +111,6 @@ std::string BuildSignedRequest(const std::string& partnerId, const std::string& 
 
 const core::TReplyForm& ReplyForm() {
     static const core::TReplyForm form{
-        .Envelope = "response",
         .Work = [](const std::string& text) { return core::UrlDecode(text); },
     };
     return form;

@@ -59,8 +59,8 @@ std::string BuildSignedRequest(const std::string& partnerId, const std::string& 
                                const std::string& msgType, const std::string& msgId,
                                const std::string& serviceVersion, const std::string& notifyUrl);
 
-// Every reply comes as a "response" document, and is read URL-decoded; one that cannot be read ends the
-// exchange silently.
+// A reply, under whatever document element, is read URL-decoded; one that cannot be read ends the exchange
+// silently.
 const core::TReplyForm& ReplyForm();
 
 // The verdict on a reply read in its form: the outer refusal (with its errorCode) or the refusal inside

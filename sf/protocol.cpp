@@ -19,7 +19,6 @@ const core::TPostPolicy& PostPolicy() {
 
 const core::TReplyWords& ReplyWords() {
     static const core::TReplyWords words{
-        .Form = {.Envelope = "Response"},
         .FlagTag = "returnFlag",
         .Accepted = "1",
         .Refused = "0",

@@ -16,8 +16,8 @@ namespace sf {
 // Every post is logged (the password masked) and a failure passes on the library's message.
 const core::TPostPolicy& PostPolicy();
 
-// Every reply comes as a "Response" document; in it "<returnFlag>1</returnFlag>" accepts,
-// "<returnFlag>0</returnFlag>" refuses, with returnCode and returnDesc.
+// A reply, under whatever document element, accepts with "<returnFlag>1</returnFlag>" and refuses with
+// "<returnFlag>0</returnFlag>", with returnCode and returnDesc.
 const core::TReplyWords& ReplyWords();
 
 // How one kind of request judges its reply; Check makes the exchange's core::TCheck of it.

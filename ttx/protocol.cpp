@@ -63,8 +63,7 @@ std::string ElementText(const std::string& replyText, const std::string& name) {
 }
 
 const core::TReplyForm& ReplyForm() {
-    static const core::TReplyForm form{
-        .Envelope = "Response", .TellUnreadable = true, .TransportTells = true};
+    static const core::TReplyForm form{.TellUnreadable = true, .TransportTells = true};
     return form;
 }
 

@@ -55,7 +55,7 @@ extern const TQueryKind OrderShipments;
 extern const TQueryKind BillShipments;
 }  // namespace request
 
-// Every reply comes as a "Response" document; one that cannot be read is told as "异常：" + why, and the
+// A reply, under whatever document element, that cannot be read is told as "异常：" + why, and the
 // transport has told a failed post (an empty reply is one).
 const core::TReplyForm& ReplyForm();
 

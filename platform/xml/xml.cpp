@@ -221,6 +221,12 @@ std::string WriteRaw(const pugi::xml_document& doc) {
     return Write(said);
 }
 
+bool IsHtmlPage(const pugi::xml_document& doc) {
+    const std::string_view name = doc.document_element().name();
+    const size_t colon = name.rfind(':');
+    return text::SameText(colon == std::string_view::npos ? name : name.substr(colon + 1), "html");
+}
+
 bool NodeNameIs(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
 
 std::string AnsiText(const pugi::xml_node& node) {

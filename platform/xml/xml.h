@@ -64,6 +64,11 @@ bool LoadReply(const std::string& utf8, pugi::xml_document& doc);
 // references come out as the characters.
 std::string WriteRaw(const pugi::xml_document& doc);
 
+// True when the document is an HTML or XHTML page: its document element is named html, in any letter case,
+// with or without a prefix or namespace. A page is what a proxy or a portal answers in a service's place;
+// whatever words it holds, it is never a service's reply.
+bool IsHtmlPage(const pugi::xml_document& doc);
+
 // True when the node's name is the text exactly, letter case included.
 bool NodeNameIs(const pugi::xml_node& node, const char* name);
 

@@ -108,9 +108,18 @@ TEST_F(EmsRequest, TheReplyDecidesAndTellsWhy) {
          false,
          {"[提示] " + prefix + "E17错误信息: &lt;QXError&gt;busy"}},
     };
-    // A page that is not the service's reply reads as one that cannot be read: no box, however it is worded.
-    for (const support::TForeignPage& page : support::ForeignPages("response", "<success>T</success>"))
-        cases.push_back({page.name, page.body, false, {}});
+    // Under whatever root, a reply is judged by its words; an HTML page reads as one that cannot be read: no
+    // box, however it is worded.
+    const std::string accept = "<success>T</success>";
+    const std::string refuse =
+        "<success>F</success><code>E1</code><reason>" + text::ToUtf8("拒绝") + "</reason>";
+    for (const support::TReplyBody& form : support::UnderOtherRoots(accept))
+        cases.push_back({form.name, form.body, true, {}});
+    for (const support::TReplyBody& form : support::UnderOtherRoots(refuse))
+        cases.push_back({form.name, form.body, false, {"[提示] " + prefix + "E1错误信息: 拒绝"}});
+    for (const std::string& words : {accept, refuse})
+        for (const support::TReplyBody& page : support::HtmlPages(words))
+            cases.push_back({page.name, page.body, false, {}});
     support::RunReplyCases(h, service,
                            {.seed = [this] { h.Exec("update G_Trade_TradeList set bWmsPost=0"); },
                             .run = [this] { return h->SubmitTrade(1); },

@@ -169,6 +169,7 @@ inline const bool kProfile = support::RegisterProfile(
      .urlKey = "WMSHTURL",
      .fake = [] { return std::make_unique<support::TFakeOf<fake::HtService>>(kPartnerKey); },
      .serve = SetService,
-     .seed = SeedOrder});
+     .seed = SeedOrder,
+     .seedStockIn = SeedBills});
 
 }  // namespace httest

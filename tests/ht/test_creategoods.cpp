@@ -276,16 +276,21 @@ TEST_F(HtGoods, EveryFieldTheUploadRequiresCarriesTheStar) {
 
 TEST_F(HtGoods, ARefusedOrFailedUploadKeepsTheDialogOpenAndStoresNothing) {
     OpenGoods();
-    const struct {
+    struct Case {
         std::string reply;
         std::string box;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {fake::HtReply(fake::HtAnswer::Failure, "E01", "条码重复"), "商品信息同步接口失败, 错误信息: E01"},
         {fake::HtReply(fake::HtAnswer::BizFailureEncoded, "E02", "条码重复"),
          "商品信息同步接口失败, 错误码: E02错误信息: 条码重复"},
         {"<response><flag>SUCCESS</flag><flag>FAILURE</flag><errorCode>E03</errorCode></response>",
          "商品信息同步接口失败, 错误信息: E03"},
     };
+    // Under whatever root.
+    for (const support::TReplyBody& form :
+         support::UnderOtherRoots("<flag>FAILURE</flag><errorCode>E04</errorCode>"))
+        cases.push_back({form.body, "商品信息同步接口失败, 错误信息: E04"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
         h.App().boxes.clear();
@@ -298,8 +303,8 @@ TEST_F(HtGoods, ARefusedOrFailedUploadKeepsTheDialogOpenAndStoresNothing) {
                   forms::mrNone);
         EXPECT_EQ(Boxes(), std::vector<std::string>{httest::Box(c.box)});
     }
-    // A page that is not the service's reply is one that cannot be read, however it is worded: no box.
-    for (const support::TForeignPage& page : support::ForeignPages("response", "<flag>SUCCESS</flag>")) {
+    // An HTML page is no reply of the service, however it is worded: no box.
+    for (const support::TReplyBody& page : support::HtmlPages("<flag>SUCCESS</flag>")) {
         SCOPED_TRACE(page.name);
         h.App().boxes.clear();
         service.PushBody(page.body);

@@ -190,20 +190,29 @@ TEST_F(HtStock, TheStockOfTheSelectedGoodsIsListed) {
 TEST_F(HtStock, TheAnswerIsListedInEachWayTheServiceWritesIt) {
     Select("lvGoods", 0);
     const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-    const std::string business = text::ToUtf8(
-        "<GetProductInventoryResponse><flag>SUCCESS</flag><products><product><skuCode>龙井-特级</skuCode>"
-        "<normalQuantity>12</normalQuantity><defectiveQuantity>1</defectiveQuantity></product></products>"
-        "</GetProductInventoryResponse>");
-    const struct {
+    const std::string products = text::ToUtf8(
+        "<products><product><skuCode>龙井-特级</skuCode><normalQuantity>12</normalQuantity>"
+        "<defectiveQuantity>1</defectiveQuantity></product></products>");
+    const std::string business =
+        "<GetProductInventoryResponse><flag>SUCCESS</flag>" + products + "</GetProductInventoryResponse>";
+    struct Case {
         const char* way;
         std::string reply;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"percent-encoded", fake::HtInventoryReply({{"龙井-特级", "12", "1"}})},
         {"plain",
          declaration + "<response><flag>SUCCESS</flag><bizData>" + business + "</bizData></response>"},
         {"as CDATA text", declaration + "<response><flag>SUCCESS</flag><bizData><![CDATA[" + business +
                               "]]></bizData></response>"},
+        {"a business answer under another root", declaration +
+                                                     "<response><flag>SUCCESS</flag><bizData><Inventory>" +
+                                                     products + "</Inventory></bizData></response>"},
     };
+    // The reply's own root is the service's to name.
+    for (const support::TReplyBody& form :
+         support::UnderOtherRoots("<flag>SUCCESS</flag><bizData>" + business + "</bizData>"))
+        cases.push_back({form.name, form.body});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.way);
         service.PushBody(c.reply);
@@ -280,12 +289,11 @@ TEST_F(HtStock, RefusalsAndTransportFailuresAreShownAndNoListOpens) {
     service.Push(fake::HtAnswer::NotXml);
     Query();
     EXPECT_TRUE(Boxes().empty()) << "an unreadable answer ends the query silently";
-    // So does a page that is not the service's reply, however it is worded.
-    for (const support::TForeignPage& page :
-         support::ForeignPages("response",
-                               "<flag>SUCCESS</flag><bizData><GetProductInventoryResponse><products><product>"
-                               "<skuCode>690173</skuCode><normalQuantity>5</normalQuantity></product>"
-                               "</products></GetProductInventoryResponse></bizData>")) {
+    // So does an HTML page, however it is worded.
+    for (const support::TReplyBody& page :
+         support::HtmlPages("<flag>SUCCESS</flag><bizData><GetProductInventoryResponse><products><product>"
+                            "<skuCode>690173</skuCode><normalQuantity>5</normalQuantity></product>"
+                            "</products></GetProductInventoryResponse></bizData>")) {
         SCOPED_TRACE(page.name);
         service.PushBody(page.body);
         Query();

@@ -168,9 +168,23 @@ TEST_F(HtReply, TheReplyDecidesTheSubmit) {
          false,
          {"[提示] 销售订单申请失败, 错误信息: E9<QXError>busy"}},
     };
-    // A page that is not the service's reply reads as one that cannot be read, however it is worded.
-    for (const support::TForeignPage& page : support::ForeignPages("response", "<flag>SUCCESS</flag>"))
-        cases.push_back({page.name, page.body, false, {}});
+    // Under whatever root, a reply is judged by its words: without a failing flag it accepts. An HTML page
+    // reads as one that cannot be read, however it is worded.
+    const std::string refuse = "<flag>FAILURE</flag><errorCode>E1</errorCode>";
+    const std::string refuseInside =
+        "<flag>SUCCESS</flag><bizData><r><flag>FAILURE</flag><errorCode>E2</errorCode>"
+        "<errorDescription>" +
+        text::ToUtf8("缺货") + "</errorDescription></r></bizData>";
+    for (const std::string& words : {std::string("<flag>SUCCESS</flag>"), std::string("<code>0</code>")})
+        for (const support::TReplyBody& form : support::UnderOtherRoots(words))
+            cases.push_back({form.name, form.body, true, {}});
+    for (const support::TReplyBody& form : support::UnderOtherRoots(refuse))
+        cases.push_back({form.name, form.body, false, {"[提示] 销售订单申请失败, 错误信息: E1"}});
+    for (const support::TReplyBody& form : support::UnderOtherRoots(refuseInside))
+        cases.push_back({form.name, form.body, false, {"[提示] 销售订单申请失败, 错误码: E2错误信息: 缺货"}});
+    for (const std::string& words : {std::string("<flag>SUCCESS</flag>"), refuse})
+        for (const support::TReplyBody& page : support::HtmlPages(words))
+            cases.push_back({page.name, page.body, false, {}});
     support::RunReplyCases(h, service,
                            {.seed = [this] { httest::SeedOrder(h); },
                             .run = [this] { return h->SubmitTrade(1); },

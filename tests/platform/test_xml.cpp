@@ -183,4 +183,27 @@ TEST(XmlReply, NodeNameIsExactAndAnsiTextConverts) {
     EXPECT_EQ(xml::AnsiText(status.next_sibling()), "张&1");
 }
 
+TEST(XmlReply, OnlyARootNamedHtmlMakesAPage) {
+    const struct {
+        const char* reply;
+        bool page;
+    } cases[] = {
+        {"<html/>", true},
+        {"<HTML><BODY/></HTML>", true},
+        {"<Html xmlns=\"http://www.w3.org/1999/xhtml\"/>", true},
+        {"<h:html xmlns:h=\"http://www.w3.org/1999/xhtml\"/>", true},
+        {"<Response><html/></Response>", false},
+        {"<htmlx/>", false},
+        {"<xhtml/>", false},
+        {"<html:body xmlns:html=\"urn:x\"/>", false},
+        {"<response/>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        pugi::xml_document doc;
+        ASSERT_TRUE(xml::LoadReply(c.reply, doc));
+        EXPECT_EQ(xml::IsHtmlPage(doc), c.page);
+    }
+}
+
 }  // namespace

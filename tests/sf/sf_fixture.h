@@ -45,6 +45,18 @@ inline void SeedOrder(support::PluginHost& h) {
         "values(1, 1, 11, 1, 2, 12.5)");
 }
 
+// A purchase receipt of one line of uploaded goods from supplier 301, ready to submit: StockINID 1.
+inline void SeedStockIn(support::PluginHost& h) {
+    h.Exec(
+        "insert into G_Wms_SF_Bas_Customer(CustomerID, Customer_Type, Descr_C) values(301, 'VE', "
+        "'华南供应商');"
+        "insert into G_Purchase_Order(OrderID, RcvDate) values(900, '2026-02-10 16:00:00');"
+        "insert into G_Stock_StockIN(StockINID, BillID, theCause, OperationID, WareHouseID, ProviderID, "
+        "LogisticID) values(1, 'R1', '采购入库', 900, 3, 301, 4);"
+        "insert into G_Stock_StockINDetail(BillID, RecNo, GoodsID, SpecID, GoodsCount, Price) "
+        "values(1, 1, 11, 1, 4, 3.25)");
+}
+
 class SfTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -113,6 +125,7 @@ inline const bool kProfile =
                               .urlKey = "WMSSFURL",
                               .fake = [] { return std::make_unique<support::TFakeOf<fake::SfService>>(); },
                               .serve = SetService,
-                              .seed = SeedOrder});
+                              .seed = SeedOrder,
+                              .seedStockIn = SeedStockIn});
 
 }  // namespace sftest

@@ -65,8 +65,15 @@ TEST_F(SfGoods, RepliesDecideStatusAndWhetherTheDialogCloses) {
         {support::Redirect(fake::SfSuccess().body), forms::mrNone, "获取接口发生异常: HTTP/1.1 302 Found",
          nullptr},
     };
-    // A page that is not the service's reply is one that cannot be read, however it is worded.
-    for (const support::TForeignPage& page : support::ForeignPages("Response", "<returnFlag>1</returnFlag>"))
+    // Under whatever root, a reply is judged by its words; an HTML page is one that cannot be read, however
+    // it is worded.
+    for (const support::TReplyBody& form : support::UnderOtherRoots("<returnFlag>1</returnFlag>"))
+        cases.push_back({fake::Answer(200, form.body), forms::mrOk, nullptr, "同步成功"});
+    for (const support::TReplyBody& form :
+         support::UnderOtherRoots("<returnFlag>0</returnFlag><returnCode>E03</returnCode>"))
+        cases.push_back({fake::Answer(200, form.body), forms::mrOk,
+                         "上传商品资料失败, 错误码: E03 错误描述: ", "同步失败"});
+    for (const support::TReplyBody& page : support::HtmlPages("<returnFlag>1</returnFlag>"))
         cases.push_back({fake::Answer(200, page.body), forms::mrNone, nullptr, nullptr});
     for (auto& c : cases) {
         SCOPED_TRACE(c.box ? c.box : c.answer.body);
@@ -83,7 +90,7 @@ TEST_F(SfGoods, RepliesDecideStatusAndWhetherTheDialogCloses) {
         EXPECT_EQ(Boxes(), c.box ? Names{std::string("[提示] ") + c.box} : Names{});
         if (c.status) {
             EXPECT_EQ(TreeRows(List("lvGoods")).at(0).at(5), c.status);
-            EXPECT_EQ(Row("Status", "180"), "-1");
+            EXPECT_EQ(Row("Status", "180"), std::string(c.status) == "同步成功" ? "1" : "-1");
         } else {
             EXPECT_EQ(List("lvGoods").topLevelItemCount(), 0);
         }

@@ -114,10 +114,16 @@ TEST_F(SfSupplier, RefusalsKeepTheDialogOpen) {
         Press(d, "btnSelGuest");
         Press(d, "btnSubmit");
     };
-    for (const fake::Answer& refusal :
-         {fake::SfRefusal("E9", "无效"),
-          fake::SfXml("<returnFlag>1</returnFlag><returnFlag>0</returnFlag><returnCode>E9</returnCode>"
-                      "<returnDesc>无效</returnDesc>")}) {
+    std::vector<fake::Answer> refusals = {
+        fake::SfRefusal("E9", "无效"),
+        fake::SfXml("<returnFlag>1</returnFlag><returnFlag>0</returnFlag><returnCode>E9</returnCode>"
+                    "<returnDesc>无效</returnDesc>")};
+    // Under whatever root.
+    for (const support::TReplyBody& form :
+         support::UnderOtherRoots("<returnFlag>0</returnFlag><returnCode>E9</returnCode><returnDesc>" +
+                                  text::ToUtf8("无效") + "</returnDesc>"))
+        refusals.push_back(fake::Answer(200, form.body));
+    for (const fake::Answer& refusal : refusals) {
         h.Exec("delete from G_Wms_SF_Bas_Customer");
         h.App().boxes.clear();
         sf.Push(refusal);
@@ -126,10 +132,8 @@ TEST_F(SfSupplier, RefusalsKeepTheDialogOpen) {
         EXPECT_EQ(h.BoxTexts(), Names{"[提示] 上传供应商资料失败, 错误码: E9 错误描述: 无效"});
         EXPECT_EQ(h.Count("select * from G_Wms_SF_Bas_Customer"), 0);
     }
-    // A page that is not the service's reply is one that cannot be read, however it is worded: no box, the
-    // dialog stays open.
-    for (const support::TForeignPage& page :
-         support::ForeignPages("Response", "<returnFlag>1</returnFlag>")) {
+    // An HTML page is no reply of the service, however it is worded: no box, the dialog stays open.
+    for (const support::TReplyBody& page : support::HtmlPages("<returnFlag>1</returnFlag>")) {
         SCOPED_TRACE(page.name);
         h.App().boxes.clear();
         sf.Push(fake::Answer(200, page.body));

@@ -178,9 +178,21 @@ TEST_F(SfProtocol, ReplyTable) {
          false,
          {Box("获取接口发生异常: HTTP/1.1 500 Internal Server Error")}},
     };
-    // A page that is not the service's reply reads as one that cannot be read: no box, however it is worded.
-    for (const support::TForeignPage& page : support::ForeignPages("Response", "<returnFlag>1</returnFlag>"))
-        cases.push_back({page.name, fake::Answer(200, page.body), false, {}});
+    // Under whatever root, a reply is judged by its words; an HTML page reads as one that cannot be read: no
+    // box, however it is worded.
+    const std::string accept = "<returnFlag>1</returnFlag>";
+    const std::string refuse = "<returnFlag>0</returnFlag><returnCode>E1</returnCode><returnDesc>" +
+                               text::ToUtf8("拒绝") + "</returnDesc>";
+    for (const support::TReplyBody& form : support::UnderOtherRoots(accept))
+        cases.push_back({form.name, fake::Answer(200, form.body), true, {}});
+    for (const support::TReplyBody& form : support::UnderOtherRoots(refuse))
+        cases.push_back({form.name,
+                         fake::Answer(200, form.body),
+                         false,
+                         {Box("销售订单申请失败, 错误码: E1 错误描述: 拒绝")}});
+    for (const std::string& words : {accept, refuse})
+        for (const support::TReplyBody& page : support::HtmlPages(words))
+            cases.push_back({page.name, fake::Answer(200, page.body), false, {}});
     int id = 0;
     for (const ReplyCase& c : cases) {
         SCOPED_TRACE(c.name);

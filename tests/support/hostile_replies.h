@@ -40,41 +40,52 @@ inline constexpr const char* kMarkerBeforeWords =
 // An acceptance with a NUL byte behind it: no XML as a whole, though cut at its NUL it would accept.
 inline std::string BeforeNul(const std::string& acceptance) { return acceptance + std::string(1, '\0'); }
 
-// A well-formed document that is no reply of the service: what a proxy or a portal answers in its place, or
-// another service's answer. root: its document element.
-struct TForeignPage {
+// A reply body in a form of its own, named for the trace.
+struct TReplyBody {
     const char* name;
     std::string body;
-    std::string root;
 };
 
-// The foreign pages every provider's reply table holds, for a service whose replies come as `envelope`
-// documents and accept with `acceptance` (the service's words, ASCII): an HTML5 login page that happens to be
-// well-formed XML, an XHTML page with its namespace, the words of acceptance under a root that differs from
-// the envelope in letter case only, and a whole acceptance inside an HTML page.
-inline std::vector<TForeignPage> ForeignPages(const std::string& envelope, const std::string& acceptance) {
-    std::string other = envelope;
-    for (char& c : other)
-        c = static_cast<char>(c >= 'a' && c <= 'z'   ? c - 'a' + 'A'
-                              : c >= 'A' && c <= 'Z' ? c - 'A' + 'a'
-                                                     : c);
+// The service's words (ASCII, or UTF-8) under document elements our fakes never send: another name, another
+// letter case, a prefix, a namespace, no declaration, a byte-order mark. A service names its reply's root as
+// it likes; every one of these is judged by the words alone, as the fakes' own form is.
+inline std::vector<TReplyBody> UnderOtherRoots(const std::string& words) {
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    return {
+        {"under another name", decl + "<result>" + words + "</result>"},
+        {"under a lower-case root", decl + "<response>" + words + "</response>"},
+        {"under a capitalised root", decl + "<Response>" + words + "</Response>"},
+        {"under an upper-case root without a declaration", "<RESPONSE>" + words + "</RESPONSE>"},
+        {"under a prefixed root",
+         decl + "<ns:Response xmlns:ns=\"urn:example:wms\">" + words + "</ns:Response>"},
+        {"under a root in a namespace", decl + "<Reply xmlns=\"urn:example:wms\">" + words + "</Reply>"},
+        {"after a byte-order mark", "\xEF\xBB\xBF" + decl + "<Result>" + words + "</Result>"},
+    };
+}
+
+// HTML and XHTML pages, what a proxy or a portal answers in the service's place, the service's words (ASCII)
+// inside all but the first: a page is never a reply, whatever it holds. An HTML5 login page that happens to
+// be well-formed XML, an XHTML page with its namespace, the words in a whole reply inside an HTML page, and
+// the words under html roots in upper case, with a prefix, and in mixed case in the XHTML namespace.
+inline std::vector<TReplyBody> HtmlPages(const std::string& words) {
     const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     return {
         {"an HTML5 login page",
          "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"/><title>Sign in</title></head>"
          "<body><form action=\"/login\" method=\"post\"><input name=\"user\"/>"
          "<input type=\"password\" name=\"password\"/><button type=\"submit\">Sign in</button></form></body>"
-         "</html>",
-         "html"},
+         "</html>"},
         {"an XHTML page",
          decl +
              "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Proxy authentication required</title>"
-             "</head><body><p>Please sign in.</p></body></html>",
-         "html"},
-        {"the words of acceptance in another document",
-         decl + "<" + other + ">" + acceptance + "</" + other + ">", other},
-        {"an acceptance inside an HTML page",
-         "<html><body><" + envelope + ">" + acceptance + "</" + envelope + "></body></html>", "html"},
+             "</head><body><p>Please sign in.</p>" +
+             words + "</body></html>"},
+        {"a whole reply inside an HTML page", "<html><body><Response>" + words + "</Response></body></html>"},
+        {"the words under an upper-case HTML root", "<HTML><BODY>" + words + "</BODY></HTML>"},
+        {"the words under a prefixed XHTML root",
+         decl + "<h:html xmlns:h=\"http://www.w3.org/1999/xhtml\"><h:body>" + words + "</h:body></h:html>"},
+        {"the words under a mixed-case root in the XHTML namespace",
+         "<Html xmlns=\"http://www.w3.org/1999/xhtml\">" + words + "</Html>"},
     };
 }
 

@@ -51,7 +51,9 @@ struct TProfile {
     std::function<std::unique_ptr<TFake>()> fake;  // the provider's fake service, serving
     std::function<void(PluginHost&, const std::string& url)> serve;  // the settings, the service at url
     std::function<void(PluginHost&)> seed;  // order 1 and all it needs, ready to submit
-    std::string name = {};                  // "SF", as a trace names it: the build's
+    // What stock-in bill 1 needs beyond the seed to be ready to submit; none: the seed holds it.
+    std::function<void(PluginHost&)> seedStockIn = nullptr;
+    std::string name = {};  // "SF", as a trace names it: the build's
 };
 
 // Called once by each provider's fixture; the returned value is for an inline variable to hold.

@@ -60,8 +60,16 @@ TEST_F(TtxGoods, ARefusalKeepsTheDialogOpenAndStoresNothing) {
 TEST_F(TtxGoods, AnUploadIsRefusedByAFalseSuccessAnywhereInTheReply) {
     std::vector<support::TReplyCase> cases =
         ttxtest::SuccessReplies("[提示] 商品信息同步接口失败, 错误码: E9错误信息: 拒绝");
-    // A page that is not the service's reply is one that cannot be read, however it is worded.
-    for (const support::TForeignPage& page : support::ForeignPages("Response", "<Success>true</Success>"))
+    // Under whatever root, a reply is judged by its words; an HTML page is one that cannot be read, however
+    // it is worded.
+    for (const support::TReplyBody& form : support::UnderOtherRoots("<Success>true</Success>"))
+        cases.push_back({form.name, form.body, true, {}});
+    for (const support::TReplyBody& form :
+         support::UnderOtherRoots("<Success>false</Success><Code>E9</Code><Description>" +
+                                  text::ToUtf8("拒绝") + "</Description>"))
+        cases.push_back(
+            {form.name, form.body, false, {"[提示] 商品信息同步接口失败, 错误码: E9错误信息: 拒绝"}});
+    for (const support::TReplyBody& page : support::HtmlPages("<Success>true</Success>"))
         cases.push_back({page.name, page.body, false, {ttxtest::kNotTheService}});
     for (const support::TReplyCase& c : cases) {
         SCOPED_TRACE(c.name);

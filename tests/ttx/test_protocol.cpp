@@ -98,9 +98,19 @@ TEST_F(TtxClient, TheSendersReadEveryKindOfReply) {
          {"[提示] 异常：返回的信息不是有效的 XML 文档"}},
         {"empty body", "", false, {}},
     };
-    // A page that is not the service's reply reads as one that cannot be read, however it is worded.
-    for (const support::TForeignPage& page : support::ForeignPages("Response", "<Success>true</Success>"))
-        orderCases.push_back({page.name, page.body, false, {ttxtest::kNotTheService}});
+    // Under whatever root, a reply is judged by its words: without a false Success it accepts. An HTML page
+    // reads as one that cannot be read, however it is worded.
+    const std::string refuse =
+        "<Success>false</Success><Code>E1</Code><Description>" + text::ToUtf8("拒绝") + "</Description>";
+    for (const std::string& words : {std::string("<Success>true</Success>"), std::string("<Code>0</Code>")})
+        for (const support::TReplyBody& form : support::UnderOtherRoots(words))
+            orderCases.push_back({form.name, form.body, true, {}});
+    for (const support::TReplyBody& form : support::UnderOtherRoots(refuse))
+        orderCases.push_back(
+            {form.name, form.body, false, {"[提示] 订单同步接口失败, 错误码: E1, 错误信息: 拒绝"}});
+    for (const std::string& words : {std::string("<Success>true</Success>"), refuse})
+        for (const support::TReplyBody& page : support::HtmlPages(words))
+            orderCases.push_back({page.name, page.body, false, {ttxtest::kNotTheService}});
     const auto seed = [this] { ttxtest::Seed(h); };
     support::RunReplyCases(h, service,
                            {.seed = seed,

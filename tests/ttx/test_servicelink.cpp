@@ -230,8 +230,7 @@ TEST_F(TtxClient, AFailedQueryEndsWithItsBoxAlone) {
         {"a page that is not the service's",
          [this](size_t queries) {
              h.SetCfg("TTXWMSURL", service.Url());
-             for (size_t i = 0; i < queries; ++i)
-                 service.Push(support::ForeignPages("Response", "").at(0).body);
+             for (size_t i = 0; i < queries; ++i) service.Push(support::HtmlPages("").at(0).body);
          },
          ttxtest::kNotTheService},
     };

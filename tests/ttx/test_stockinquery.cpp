@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/hostile_replies.h"
 #include "tests/support/raw_capture.h"
 #include "tests/ttx/ttx_fixture.h"
 
@@ -70,6 +71,22 @@ TEST_F(TtxStockInQuery, TheDialogShowsTheReceiptAndItsLines) {
     const fake::TtxRequest request = service.Requests().at(0);
     EXPECT_EQ(request.subject, "GetReceipts");
     EXPECT_EQ(request.raw.Header("CustomerID"), "ZMBN01");
+}
+
+// The receipts stand below the answer's document element, whatever the service calls it.
+TEST_F(TtxStockInQuery, TheReceiptIsReadUnderAnyRoot) {
+    for (const support::TReplyBody& form :
+         support::UnderOtherRoots(Receipt("RK-001", "2026-03-05", ItemXml("A-11", "西湖龙井", "5", "1")))) {
+        SCOPED_TRACE(form.name);
+        dialogs.clear();
+        service.Push(form.body);
+        h->QueryStockInStatus(1);
+        EXPECT_TRUE(h.App().boxes.empty());
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(support::Values(dialogs[0]),
+                  (std::vector<std::string>{"ZMBN01", "HZ01", "RK-001", "2026-03-05", "已收货"}));
+        EXPECT_EQ(dialogs[0].rows, (Rows{{"A-11", "西湖龙井", "5", "可用"}}));
+    }
 }
 
 TEST_F(TtxStockInQuery, TwoReceiptsAndTheNotFoundForm) {

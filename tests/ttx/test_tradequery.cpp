@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/hostile_replies.h"
 #include "tests/support/transport_cases.h"
 #include "tests/support/unasked_cases.h"
 #include "tests/ttx/ttx_fixture.h"
@@ -346,6 +347,34 @@ TEST_F(TtxTradeQuery, TrackShowsTheShipmentAndStartsEmptyEachTime) {
     EXPECT_EQ(support::Values(dialogs[2]),
               (std::vector<std::string>{"ZMBN01", "HZ01", "T-001", "", "", "", "未出库"}));
     EXPECT_TRUE(dialogs[2].rows.empty());
+}
+
+// The shipments stand below the answer's document element, whatever the service calls it; an HTML page holds
+// none, however it is worded.
+TEST_F(TtxTradeQuery, TrackReadsTheShipmentUnderAnyRootAndNoneFromAnHtmlPage) {
+    const std::string shipment =
+        Shipment({{"ShipmentId", "T-001"}, {"Carrier", "SF"}, {"TrackingNumber", "SF009"}},
+                 ItemXml("A-11", "西湖龙井", "2", "1"));
+    for (const support::TReplyBody& form : support::UnderOtherRoots(shipment)) {
+        SCOPED_TRACE(form.name);
+        dialogs.clear();
+        service.Push(form.body);
+        h->TrackTradeStatus(1);
+        EXPECT_TRUE(h.BoxTexts().empty());
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(support::Values(dialogs[0]),
+                  (std::vector<std::string>{"", "", "T-001", "SF", "SF009", "", "已出库"}));
+        EXPECT_EQ(dialogs[0].rows, (Rows{{"A-11", "西湖龙井", "2", "可用"}}));
+    }
+    for (const support::TReplyBody& page : support::HtmlPages(shipment)) {
+        SCOPED_TRACE(page.name);
+        dialogs.clear();
+        h.App().boxes.clear();
+        service.Push(page.body);
+        h->TrackTradeStatus(1);
+        EXPECT_TRUE(dialogs.empty());
+        EXPECT_EQ(h.BoxTexts(), std::vector<std::string>{ttxtest::kNotTheService});
+    }
 }
 
 TEST_F(TtxTradeQuery, AnAnswerThatCannotBeReadIsShown) {

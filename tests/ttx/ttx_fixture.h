@@ -126,8 +126,7 @@ inline std::vector<support::TReplyCase> SuccessReplies(const std::string& refusa
     };
 }
 
-// The box of a reply that is no reply of the service, a document under another root: the box of one that
-// cannot be read.
+// The box of an HTML page, which is no reply of the service: the box of a reply that cannot be read.
 inline const std::string kNotTheService = "[提示] 异常：返回的信息不是有效的 XML 文档";
 
 // The box of a bill or order at warehouse 4, which has no mapping.
