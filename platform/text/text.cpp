@@ -220,12 +220,30 @@ std::string FloatToStr(double value) {
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     // The shortest text that reads back to the same value; plain digits as a person reads an amount, an
     // exponent only for very large or very small values.
-    char buf[64];
     double magnitude = std::fabs(value);
-    bool plain = value == 0 || (magnitude >= 1e-5 && magnitude < 1e15);
-    auto result = plain ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed)
-                        : std::to_chars(buf, buf + sizeof buf, value);
+    if (value == 0 || (magnitude >= 1e-5 && magnitude < 1e15)) return PlainDecimal(value);
+    char buf[64];
+    auto result = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, result.ptr);
+}
+
+std::string PlainDecimal(double value, std::size_t shift) {
+    if (!std::isfinite(value)) return FloatToStr(value);
+    // The shortest fixed text of a double has at most 309 digits before the point or 324 after it.
+    char buf[400];
+    const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
+    const std::string digits(buf, written.ptr);
+    const size_t point = digits.find('.');
+    std::string whole = digits.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
+    if (whole.size() <= shift) whole.insert(0, shift - whole.size() + 1, '0');
+    fraction.insert(0, whole, whole.size() - shift, shift);
+    whole.resize(whole.size() - shift);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    std::string result = fraction.empty() ? whole : whole + "." + fraction;
+    if (value < 0 && result != "0") result.insert(0, "-");
+    return result;
 }
 
 std::string FormatFixed(double value, int decimals) {

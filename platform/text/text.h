@@ -63,8 +63,15 @@ inline constexpr double kCurrencyMost = 922337203685477.5807;
 
 std::string IntToStr(long long value);
 
-// Text of a double in its shortest form that reads back to the same value ("12.5", "3").
+// Text of a double in its shortest form that reads back to the same value ("12.5", "3"), with an exponent
+// for very large or very small values ("1e+20", "5e-06").
 std::string FloatToStr(double value);
+
+// A finite double in plain decimal notation, never with an exponent: the shortest digits that read back to
+// the value, with the zeros their place needs ("0.000005", "100000000000000000000", "-1.5"; a zero has no
+// sign). With shift, the value divided by ten to that power on those digits, so the division adds none
+// ("8.2" shifted by 3 is "0.0082"). A value that is not finite as FloatToStr writes it.
+std::string PlainDecimal(double value, std::size_t shift = 0);
 
 // "0.00"-style formatting: rounds half away from zero on the value's shortest decimal text.
 std::string FormatFixed(double value, int decimals);

@@ -2,7 +2,9 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <cfloat>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -149,6 +151,38 @@ TEST(Text, Numbers) {
         EXPECT_EQ(text::FormatFixed(c.value, 2), c.fixed2) << c.shortest;
     }
     EXPECT_EQ(text::FormatFixed(-0.001, 2), "0.00");
+}
+
+// Plain decimal notation at every magnitude, the point moved on the digits without the division's rounding.
+TEST(Text, PlainDecimals) {
+    const struct {
+        double value;
+        size_t shift;
+        const char* plain;
+    } cases[] = {
+        {5e-06, 0, "0.000005"},
+        {1e20, 0, "100000000000000000000"},
+        {-1.5, 0, "-1.5"},
+        {-0.0, 0, "0"},
+        {0.1 + 0.2, 0, "0.30000000000000004"},
+        {1500, 3, "1.5"},
+        {2000, 3, "2"},
+        {123456, 3, "123.456"},
+        {8.2, 3, "0.0082"},
+        {0.005, 3, "0.000005"},
+        {-0.0004, 3, "-0.0000004"},
+        {1e20, 3, "100000000000000000"},
+        {0, 3, "0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text::PlainDecimal(c.value, c.shift), c.plain) << c.plain;
+    // The widest doubles read back as written.
+    for (const double value : {DBL_MAX, -DBL_MAX, DBL_TRUE_MIN, 1e-300}) {
+        const std::string plain = text::PlainDecimal(value);
+        EXPECT_EQ(plain.find('e'), std::string::npos) << plain;
+        EXPECT_EQ(text::ReadDecimal(plain, -DBL_MAX, DBL_MAX), value) << plain;
+    }
+    EXPECT_EQ(text::PlainDecimal(DBL_MAX).size(), 309u);
+    EXPECT_EQ(text::PlainDecimal(HUGE_VAL), "INF");
 }
 
 TEST(Text, DateTimes) {
