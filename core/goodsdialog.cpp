@@ -33,6 +33,10 @@ bool BarcodeInView(const std::string& view, const std::string& barcode) {
     return !query.DataSet().IsEmpty();
 }
 
+std::string GoodsFieldText(const data::TDataSet& ds, const char* name) {
+    return ds.FieldByName(name).AsPlainString();
+}
+
 bool IsGoodsNumber(const std::string& text) {
     return text::ReadDecimal(text, 0, text::kCurrencyMost).has_value();
 }

@@ -25,6 +25,10 @@ bool LookupGoods(const std::string& view, const std::string& barcode,
                  const std::function<void(const data::TDataSet&)>& fill);
 // True when the goods view holds the barcode.
 bool BarcodeInView(const std::string& view, const std::string& barcode);
+// A field of the goods view or of a stored goods row as a goods dialog shows it: its text, a real number in
+// plain decimal notation ("0.000005", never "5e-06"), so that a number the dialog fills passes its own
+// number check as it stands.
+std::string GoodsFieldText(const data::TDataSet& ds, const char* name);
 
 // A goods dialog's size, weight or price: plain decimal digits with at most one point, no sign, within what a
 // currency column holds (no blanks, exponent, hexadecimal, "inf" or "nan").

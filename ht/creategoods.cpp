@@ -69,7 +69,7 @@ void TForm_CreateGoods::FormShow() {
     core::TQuery query("select * from G_Wms_HT_GoodsInfo where skuCode=" + core::QuotedStr(EditSku));
     const TDataSet& ds = query.DataSet();
     if (ds.IsEmpty()) return;
-    auto field = [&](const char* name) { return core::FieldText(ds, name); };
+    auto field = [&](const char* name) { return core::GoodsFieldText(ds, name); };
     GoodsID = field("GoodsID");
     SpecID = field("SpecID");
     forms::SetEditText(edtBarcode, field("barCode"));
@@ -88,7 +88,7 @@ void TForm_CreateGoods::FormShow() {
 
 bool TForm_CreateGoods::LoadGoodsByBarcode() {
     return core::LookupGoods(kGoodsView, forms::TrimmedText(edtBarcode), [this](const TDataSet& ds) {
-        auto field = [&](const char* name) { return core::FieldText(ds, name); };
+        auto field = [&](const char* name) { return core::GoodsFieldText(ds, name); };
         GoodsID = field("GoodsID");
         SpecID = field("SpecID");
         // The client's goods and variant ids make the code the dialog shows and sends as the message id.

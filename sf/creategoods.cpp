@@ -84,7 +84,7 @@ void TForm_CreateGoods::FormShow() {
     core::TQuery query("select * from G_Wms_SF_Bas_SKU where SKU=" + core::QuotedStr(EditSku));
     const TDataSet& ds = query.DataSet();
     if (ds.IsEmpty()) return;
-    auto field = [&](const char* name) { return core::FieldText(ds, name); };
+    auto field = [&](const char* name) { return core::GoodsFieldText(ds, name); };
     GoodsID = field("GoodsID");
     SpecID = field("SpecID");
     forms::SetEditText(edtBarcode, field("Alternate_SKU1"));
@@ -116,7 +116,7 @@ void TForm_CreateGoods::FormShow() {
 
 bool TForm_CreateGoods::LoadGoodsByBarcode() {
     return core::LookupGoods(kGoodsView, forms::EditText(edtBarcode), [this](const TDataSet& ds) {
-        auto field = [&](const char* name) { return core::FieldText(ds, name); };
+        auto field = [&](const char* name) { return core::GoodsFieldText(ds, name); };
         GoodsID = field("GoodsID");
         SpecID = field("SpecID");
         forms::SetEditText(edtSkuid, GoodsID + SpecID);

@@ -1,5 +1,6 @@
 #include "ttx/creategoods.h"
 
+#include <cfloat>
 #include <optional>
 
 #include "core/debuglog.h"
@@ -12,11 +13,6 @@ namespace ttx {
 namespace {
 
 constexpr const char* kGoodsView = "V_WMS_EMS_TTX_GoodsBarCode";
-
-// Sizes, weights and prices: no sign, and what a currency column holds.
-std::optional<double> ReadNumber(const std::string& text) {
-    return text::ReadDecimal(text, 0, text::kCurrencyMost);
-}
 
 std::string ComboText(const QComboBox* combo) { return text::Trim(forms::FromQString(combo->currentText())); }
 
@@ -87,7 +83,7 @@ void TForm_CreateGoods::FormShow() {
                        " and WareHouseID=" + core::QuotedStr(sWareHouseID));
     const TDataSet& ds = query.DataSet();
     if (ds.IsEmpty()) return;
-    auto field = [&](const char* name) { return core::FieldText(ds, name); };
+    auto field = [&](const char* name) { return core::GoodsFieldText(ds, name); };
     sGoodsID = field("GoodsID");
     sSpecID = field("SpecID");
     sCompanyID = field("CompanyID");
@@ -109,7 +105,7 @@ void TForm_CreateGoods::FormShow() {
 
 bool TForm_CreateGoods::FillGoodsFromBarcode() {
     return core::LookupGoods(kGoodsView, forms::TrimmedText(edtBarcode), [this](const TDataSet& ds) {
-        auto field = [&](const char* name) { return core::FieldText(ds, name); };
+        auto field = [&](const char* name) { return core::GoodsFieldText(ds, name); };
         sGoodsID = field("GoodsID");
         sSpecID = field("SpecID");
         sBarCode = field("barcode");
@@ -121,9 +117,11 @@ bool TForm_CreateGoods::FillGoodsFromBarcode() {
         for (const auto& [edit, column] : fields) forms::SetEditText(edit, field(column));
         const std::string unit = field("Unit");
         forms::SetEditText(edtUnit, unit.empty() ? std::string("EA") : unit);
-        // The view holds grams, the dialog kilograms; a weight that is no number leaves the field empty.
-        const std::optional<double> grams = ReadNumber(field("Weight"));
-        forms::SetEditText(edtweight, grams ? text::FloatToStr(*grams / 1000) : "");
+        // The view holds grams, the dialog kilograms. The weight is shown as the number it is, its sign
+        // included, and a text that is no number as it stands, for the upload's check to refuse.
+        const std::string weight = text::Trim(field("Weight"));
+        const std::optional<double> grams = text::ReadDecimal(weight, -DBL_MAX, DBL_MAX);
+        forms::SetEditText(edtweight, grams ? text::PlainDecimal(*grams, 3) : weight);
     });
 }
 

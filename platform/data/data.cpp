@@ -18,6 +18,11 @@ std::string TField::AsString() const {
     }
 }
 
+std::string TField::AsPlainString() const {
+    if (!IsNull() && value_->kind == TValue::Kind::Float) return text::PlainDecimal(value_->real);
+    return AsString();
+}
+
 long long TField::AsInteger() const {
     if (IsNull()) return 0;
     switch (value_->kind) {

@@ -40,6 +40,9 @@ public:
 
     bool IsNull() const { return value_ == nullptr || value_->kind == TValue::Kind::Null; }
     std::string AsString() const;
+    // AsString with a real number in plain decimal notation, never with an exponent ("0.000005" where
+    // AsString gives "5e-06"): the text a form shows for the user to read and to give back as that number.
+    std::string AsPlainString() const;
     long long AsInteger() const;
     double AsFloat() const;
     // Raises EDatabaseError when the value is not a date-time text, NULL included.

@@ -196,6 +196,46 @@ TEST_F(HtGoods, ANumberFieldTakesOnlyADecimalNumber) {
     }
 }
 
+// The weight, sizes and volume the dialog fills from the goods view, or loads from the stored row, are the
+// numbers they are in plain decimal notation: the upload sends what the dialog shows, or its number check
+// refuses what it shows.
+TEST_F(HtGoods, TheNumbersItFillsAreShownPlainAndCheckedAsShown) {
+    OpenGoods();
+    const char* const elements[] = {"weight", "length", "width", "height", "volume"};
+    support::ExpectFilledNumbersShownAndChecked(
+        h, {.store =
+                [this](const std::string& v, bool modify) {
+                    h.Exec("delete from G_Wms_HT_GoodsInfo");
+                    h.Exec("update V_WMS_HTGoodsBarCode set Weight=" + v + ", GoodsLen=" + v +
+                           ", GoodsWidth=" + v + ", GoodsHeight=" + v + ", Volume=" + v +
+                           " where BarCode='690173'");
+                    if (modify)
+                        h.Exec(
+                            "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, barCode, GoodsID, "
+                            "SpecID, weight, length, width, height, volume) values('85000310', '690173', "
+                            "'西湖龙井', '690173', 17, 3, " +
+                            v + ", " + v + ", " + v + ", " + v + ", " + v + ")");
+                    ChoosePage(0);
+                    ChoosePage(2);
+                    if (modify) Select("lvGoods", 0);
+                },
+            .opener = [this](bool modify) -> QPushButton& {
+                return *Find<QPushButton>(modify ? "btnModGoods" : "btnAddGoods");
+            },
+            .scan = [](forms::TForm& d) { Scan(d, "690173"); },
+            .edits = {"edtweight", "edtSKULENGTH", "edtSKUWIDTH", "edtSKUHIGH", "edtvolume"},
+            .refusal = httest::Box("商品重量必须是数字！"),
+            .requests = [this] { return service.Count(); },
+            .sent =
+                [this, &elements] {
+                    const support::TDocument doc(service.Last().bizData);
+                    std::vector<std::string> values;
+                    for (const char* element : elements)
+                        values.push_back(doc.Value(std::string("products/product/") + element).value_or(""));
+                    return values;
+                }});
+}
+
 TEST_F(HtGoods, ABarcodeChangedAfterItsLookUpIsLookedUpAgainBeforeTheUpload) {
     OpenGoods();
     // Enter fills the dialog; typing another barcode and pressing "上传" must not send the first goods'

@@ -205,6 +205,43 @@ TEST_F(SfGoods, ANumberFieldTakesOnlyADecimalNumber) {
     }
 }
 
+// The weight, sizes and volume the dialog fills from the goods view, or loads from the stored record, are the
+// numbers they are in plain decimal notation: the upload sends what the dialog shows, or its number check
+// refuses what it shows.
+TEST_F(SfGoods, TheNumbersItFillsAreShownPlainAndCheckedAsShown) {
+    const char* const elements[] = {"GROSSWEIGHT", "SKULENGTH", "SKUWIDTH", "SKUHIGH", "CUBE"};
+    support::ExpectFilledNumbersShownAndChecked(
+        h,
+        {.store =
+             [this](const std::string& v, bool modify) {
+                 h.Exec("delete from G_Wms_SF_Bas_SKU");
+                 h.Exec("update V_WMS_SFGoodsBarCode set Weight=" + v + ", GoodsLen=" + v + ", GoodsWidth=" +
+                        v + ", GoodsHeight=" + v + ", Volume=" + v + " where BarCode='690002'");
+                 if (modify)
+                     h.Exec(
+                         "insert into G_Wms_SF_Bas_SKU(SKU, Alternate_SKU1, Descr_C, CustomerID, GoodsID, "
+                         "SpecID, ShelfLife, GrossWeight, SKULength, SKUWidth, SKUHigh, Cube) values('180', "
+                         "'690002', '绿茶', 'OWNER1', 18, 0, 30, " +
+                         v + ", " + v + ", " + v + ", " + v + ", " + v + ")");
+                 LoadSkuListByPage();
+                 if (modify) Select("lvGoods", 0);
+             },
+         .opener = [this](bool modify) -> QPushButton& {
+             return *Find<QPushButton>(modify ? "btnModGoods" : "btnAddGoods");
+         },
+         .scan = [](forms::TForm& d) { Scan(d, "690002"); },
+         .edits = {"edtGROSSWEIGHT", "edtSKULENGTH", "edtSKUWIDTH", "edtSKUHIGH", "edtCUBE"},
+         .refusal = "[提示] 商品毛重必须是数字！",
+         .requests = [this] { return sf.Count(); },
+         .sent =
+             [this, &elements] {
+                 Names values;
+                 for (const char* element : elements)
+                     values.push_back(fake::ChildText(sf.Last().Header(), element));
+                 return values;
+             }});
+}
+
 TEST_F(SfGoods, ABarcodeChangedAfterItsLookUpIsLookedUpAgainBeforeTheUpload) {
     Dialog("btnAddGoods", [](forms::TForm& d) {
         Scan(d, "690001");

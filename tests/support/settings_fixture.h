@@ -123,6 +123,73 @@ inline std::vector<TClickSeen> TypedBarcodeThenTwoClicks(
     return seen;
 }
 
+// A number of the client's goods view or of a stored goods row, as a goods dialog fills it into its edits.
+struct TGoodsNumber {
+    const char* stored;     // as a statement writes it into the view or the row
+    const char* shown;      // the dialog's text for it: the number it is, in plain decimal notation
+    const char* kilograms;  // the text for it as a weight in grams that the dialog shows in kilograms
+    bool taken;             // the upload's number check passes it
+};
+// A tiny, an ordinary (whose thousandth no double holds), a negative and a very large number, and a text that
+// is none.
+inline constexpr TGoodsNumber kGoodsNumbers[] = {
+    {"0.000005", "0.000005", "0.000000005", true},
+    {"8.2", "8.2", "0.0082", true},
+    {"-1500", "-1500", "-1.5", false},
+    {"1e20", "100000000000000000000", "100000000000000000", false},
+    {"'3kg'", "3kg", "3kg", false},
+};
+
+// One plug-in's goods dialog, as ExpectFilledNumbersShownAndChecked drives it.
+struct TNumbersDialog {
+    // Writes the number into the weight, sizes and volume of the goods view's row that scan looks up; for
+    // modify also into a stored row of those goods, which it lists and selects. No other stored row is left.
+    std::function<void(const std::string& number, bool modify)> store;
+    // The goods page's "新建", or "修改" for modify.
+    std::function<QPushButton&(bool modify)> opener;
+    std::function<void(forms::TForm&)> scan;
+    std::vector<const char*> edits;    // the weight first: the upload checks it before the others
+    bool weightInGrams = false;        // the look-up shows the view's weight, in grams, in kilograms
+    std::string refusal;               // the weight's box
+    std::function<size_t()> requests;  // how many the service has had
+    std::function<std::vector<std::string>()> sent;  // the last one's values of the edits
+};
+
+// Each number of kGoodsNumbers filled by the look-up, and loaded by the modify mode: the dialog shows it as
+// the number it is, and "上传" sends what the dialog shows, or refuses it with the weight's box and focus,
+// sending nothing.
+inline void ExpectFilledNumbersShownAndChecked(PluginHost& h, const TNumbersDialog& dialog) {
+    for (const TGoodsNumber& n : kGoodsNumbers) {
+        for (const bool modify : {false, true}) {
+            SCOPED_TRACE(std::string(n.stored) + (modify ? " stored" : " in the view"));
+            dialog.store(n.stored, modify);
+            const size_t before = dialog.requests();
+            std::vector<std::string> shown;
+            std::string focus;
+            h.App().boxes.clear();
+            const int result = RunShownDialog(h, dialog.opener(modify), [&](forms::TForm& form) {
+                if (!modify) dialog.scan(form);
+                for (const char* edit : dialog.edits) shown.push_back(Text(Child<QLineEdit>(form, edit)));
+                Child<QPushButton>(form, "btnSubmit")->click();
+                focus = FocusName(form);
+            });
+            std::vector<std::string> expected(dialog.edits.size(), n.shown);
+            if (dialog.weightInGrams && !modify) expected.front() = n.kilograms;
+            EXPECT_EQ(shown, expected);
+            if (n.taken) {
+                EXPECT_EQ(result, forms::mrOk);
+                ASSERT_EQ(dialog.requests(), before + 1);
+                EXPECT_EQ(dialog.sent(), shown);
+            } else {
+                EXPECT_EQ(result, forms::mrNone);
+                EXPECT_EQ(h.BoxTexts(), std::vector<std::string>{dialog.refusal});
+                EXPECT_EQ(focus, dialog.edits.front());
+                EXPECT_EQ(dialog.requests(), before);
+            }
+        }
+    }
+}
+
 // The controls Tab reaches from the widget on, in order, up to count of them.
 inline std::vector<std::string> TabOrderFrom(QWidget& from, size_t count) {
     std::vector<std::string> names;

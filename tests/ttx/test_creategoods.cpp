@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QTreeWidget>
 #include <functional>
 #include <string>
 #include <vector>
@@ -167,6 +168,46 @@ TEST_F(TtxGoods, ANumberFieldTakesOnlyADecimalNumber) {
         for (const auto& box : h.App().boxes) refused = refused || box.text == refusal;
         EXPECT_EQ(refused, !c.taken);
     }
+}
+
+// The weight and sizes the dialog fills from the goods view (its weight in grams shown in kilograms), or
+// loads from the stored row, are the numbers they are in plain decimal notation, a sign included: the upload
+// sends what the dialog shows, or its number check refuses what it shows.
+TEST_F(TtxGoods, TheNumbersItFillsAreShownPlainAndCheckedAsShown) {
+    const char* const elements[] = {"Weight", "Length", "Width", "Height"};
+    support::ExpectFilledNumbersShownAndChecked(
+        h,
+        {.store =
+             [this](const std::string& v, bool modify) {
+                 h.Exec("delete from G_Wms_TTX_GoodsInfo");
+                 h.Exec("update V_WMS_EMS_TTX_GoodsBarCode set Weight=" + v + ", GoodsLen=" + v +
+                        ", GoodsWidth=" + v + ", GoodsHeight=" + v + " where BarCode='690113'");
+                 if (modify)
+                     h.Exec(
+                         "insert into G_Wms_TTX_GoodsInfo(CompanyID, WareHouseID, ItemCode, ItemName, "
+                         "BarCode, GoodsID, SpecID, Weight, Length, Width, Height) values('ZMBN01', 'HZ01', "
+                         "'G-12B', '安吉白茶礼盒', '690113', 12, 1, " +
+                         v + ", " + v + ", " + v + ", " + v + ")");
+                 Find<QPushButton>(*window, "btnSearch")->click();
+                 auto* list = Find<QTreeWidget>(*window, "lvGoods");
+                 if (modify) list->setCurrentItem(list->topLevelItem(0));
+             },
+         .opener = [this](bool modify) -> QPushButton& {
+             return *Find<QPushButton>(*window, modify ? "btnModGoods" : "btnAddGoods");
+         },
+         .scan = [](forms::TForm& d) { Scan(d, "690113"); },
+         .edits = {"edtweight", "edtSKULENGTH", "edtSKUWIDTH", "edtSKUHIGH"},
+         .weightInGrams = true,
+         .refusal = "[提示] 货品重量必须是数字！",
+         .requests = [this] { return service.Requests().size(); },
+         .sent =
+             [this, &elements] {
+                 const support::TDocument doc(service.Requests().back().document);
+                 std::vector<std::string> values;
+                 for (const char* element : elements)
+                     values.push_back(doc.Value(std::string("Items/") + element).value_or(""));
+                 return values;
+             }});
 }
 
 // A barcode typed without Enter, then "上传" pressed with the mouse: the barcode's box once, then the checks
