@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <string>
 
-#include "core/bills.h"
 #include "core/query.h"
 
 namespace core {

@@ -1,5 +1,6 @@
 #include "core/debuglog.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,53 @@ TKeptLog& KeptLog() {
     return kept;
 }
 
+struct TSecretLists {
+    std::vector<std::string> settings, address;
+    std::vector<std::string> all;  // both, longest first: a secret that holds another is masked whole
+};
+
+TSecretLists& SecretLists() {
+    static TSecretLists lists;
+    return lists;
+}
+
+// The part with every secret written as kMasked; the part itself when none stands in it.
+std::string_view Masked(std::string_view part, std::string& masked) {
+    for (const std::string& secret : SecretLists().all) {
+        size_t at = part.find(secret);
+        if (at == std::string_view::npos) continue;
+        // In a system text a byte match may start inside a character; in UTF-8 none does, where the system
+        // text's rule would skip the bytes of a character it misreads.
+        const bool utf8 = text::IsValidUtf8(part);
+        if (!utf8) at = text::FindText(part, secret);
+        std::string out;
+        size_t from = 0;
+        for (; at != std::string_view::npos;
+             at = utf8 ? part.find(secret, from) : text::FindText(part, secret, from)) {
+            out.append(part.substr(from, at - from)).append(kMasked);
+            from = at + secret.size();
+        }
+        if (from == 0) continue;
+        out.append(part.substr(from));
+        masked = std::move(out);
+        part = masked;
+    }
+    return part;
+}
+
 }  // namespace
+
+void SetLogSecrets(TLogSecrets list, std::vector<std::string> secrets) {
+    TSecretLists& lists = SecretLists();
+    (list == TLogSecrets::Settings ? lists.settings : lists.address) = std::move(secrets);
+    lists.all = lists.settings;
+    lists.all.insert(lists.all.end(), lists.address.begin(), lists.address.end());
+    std::erase(lists.all, std::string());
+    std::sort(lists.all.begin(), lists.all.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() > b.size() : a < b;
+    });
+    lists.all.erase(std::unique(lists.all.begin(), lists.all.end()), lists.all.end());
+}
 
 TDebugLogScope::TDebugLogScope() { ++KeptLog().scopes; }
 
@@ -61,7 +108,8 @@ void WriteDebugLog(std::initializer_list<std::string_view> parts) {
             file.write(part.data(), static_cast<std::streamsize>(part.size()));
         };
         write(stamp);
-        for (std::string_view part : parts) write(part);
+        std::string masked;
+        for (std::string_view part : parts) write(Masked(part, masked));
         write("\r\n");
         file.flush();
         if (!file && keep) {

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace xml {
 class Document;
@@ -18,6 +19,17 @@ void WriteDebugLog(const std::string& text);
 // The same for a line made of these parts in this order, written without joining them first: a line that
 // holds a whole request or reply is not copied to put its caption in front.
 void WriteDebugLog(std::initializer_list<std::string_view> parts);
+
+// What a log line writes in place of a secret.
+inline constexpr std::string_view kMasked = "******";
+
+// The secrets no log line shows, in two lists: those of the plug-in's settings, set as the settings are read,
+// and the forms of the user part of the address the transport posts to, set at each post. Setting a list
+// replaces it whole. From then on every text of either list is written as kMasked wherever it stands in a
+// part of a line: a part that is UTF-8 (a reply as received) is searched byte by byte, any other as a system
+// text, on its characters.
+enum class TLogSecrets { Settings, Address };
+void SetLogSecrets(TLogSecrets list, std::vector<std::string> secrets);
 
 // While one lives (the outermost of nested ones), the log file stays open between lines: an operation's lines
 // cost a write each, not an open and a close. A line of another day or another folder opens its own file;

@@ -5,8 +5,11 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "core/debuglog.h"
 #include "core/query.h"
+#include "core/wmsapi.h"
 
 namespace core {
 
@@ -20,11 +23,18 @@ struct TSettingKey {
     bool Secret = false;
 };
 
-// Each key's stored value into its member, in the table's order; a key without a row reads as empty.
+// Each key's stored value into its member, in the table's order; a key without a row reads as empty. The
+// secrets read are the log's from then on (SetLogSecrets): no line shows them.
 template <class TSettings, std::size_t N>
 TSettings ReadSettings(const TSettingKey<TSettings> (&keys)[N]) {
     TSettings settings;
-    for (const TSettingKey<TSettings>& key : keys) settings.*key.Member = GetCfgValue(key.Key);
+    std::vector<std::string> secrets;
+    for (const TSettingKey<TSettings>& key : keys) {
+        settings.*key.Member = GetCfgValue(key.Key);
+        if (!key.Secret) continue;
+        for (std::string& form : SecretForms(settings.*key.Member)) secrets.push_back(std::move(form));
+    }
+    SetLogSecrets(TLogSecrets::Settings, std::move(secrets));
     return settings;
 }
 

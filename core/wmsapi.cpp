@@ -1,6 +1,9 @@
 #include "core/wmsapi.h"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
+#include <cctype>
 
 #include "core/debuglog.h"
 #include "core/formcoding.h"
@@ -37,7 +40,7 @@ std::string DecodedMasked(const std::string& body) {
     // the field name before the value nor the asterisks in its place hold one.
     const size_t value = start + field.size();
     AppendUrlDecoded(out, whole.substr(0, value));
-    out += "******";
+    out += kMasked;
     if (const size_t end = body.find('&', value); end != std::string::npos)
         AppendUrlDecoded(out, whole.substr(end));
     return out;
@@ -73,7 +76,7 @@ std::string MaskUserPart(const std::string& url) {
     const size_t start = AuthorityStart(url);
     const size_t at = url.rfind('@');
     if (at == std::string::npos || at < start) return url;
-    return url.substr(0, start) + "******" + url.substr(at);
+    return url.substr(0, start).append(kMasked).append(url.substr(at));
 }
 
 std::string MaskUserPartIn(const std::string& message, const std::string& url) {
@@ -97,11 +100,60 @@ std::string MaskUserPartIn(const std::string& message, const std::string& url) {
         if ((found > 0 && HostCharacter(message[found - 1])) ||
             (after < message.size() && HostCharacter(message[after])))
             continue;
-        out += message.substr(from, found - from) + "******";
+        out.append(message.substr(from, found - from)).append(kMasked);
         from = after;
         found = after - 1;
     }
     return out + message.substr(from);
+}
+
+namespace {
+
+// "%XX" as the byte XX, everything else as it is: how the transport reads a user part.
+std::string PercentDecoded(const std::string& written) {
+    const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    std::string out;
+    for (size_t i = 0; i < written.size(); ++i) {
+        if (written[i] == '%' && i + 2 < written.size() && hex(written[i + 1]) && hex(written[i + 2])) {
+            out += static_cast<char>(HexToInt(written.substr(i + 1, 2)));
+            i += 2;
+        } else {
+            out += written[i];
+        }
+    }
+    return out;
+}
+
+std::string Base64(const std::string& bytes) {
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    const int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    out.resize(static_cast<size_t>(written));
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> SecretForms(const std::string& secret) {
+    if (secret.empty()) return {};
+    const std::string utf8 = text::ToUtf8(secret, text::Invalid::Keep);
+    const TUrlEncoding encoding{.MaxEncoded = kNoLimit};
+    return {secret, utf8, UrlEncode(secret, encoding), UrlEncode(utf8, encoding)};
+}
+
+std::vector<std::string> UserPartForms(const std::string& url) {
+    const size_t start = AuthorityStart(url);
+    const size_t at = url.rfind('@');
+    if (at == std::string::npos || at <= start) return {};
+    const std::string userPart = url.substr(start, at - start);
+    const size_t colon = userPart.find(':');
+    const std::string password = colon == std::string::npos ? "" : userPart.substr(colon + 1);
+    std::vector<std::string> forms = SecretForms(PercentDecoded(password));
+    forms.insert(forms.end(),
+                 {userPart, PercentDecoded(userPart), password,
+                  Base64(PercentDecoded(userPart.substr(0, colon)) + ":" + PercentDecoded(password))});
+    return forms;
 }
 
 TPosted TWMSAPI::Post(const std::string& url, const std::string& body, bool debug) {
@@ -145,6 +197,7 @@ std::string TWMSAPI::PostOnce(const std::string& url, const std::string& body,
 
 TPosted TWMSAPI::Send(const std::string& url, const std::string& body,
                       const std::vector<std::string>& headers, const std::string& described, bool debug) {
+    SetLogSecrets(TLogSecrets::Address, UserPartForms(url));
     // The library's message may name a piece of the address's user part as its host.
     const auto writeError = [this, debug](const std::string& said) {
         if (!policy_.ErrorCaption.empty() && (debug || !policy_.ErrorOnlyWhileDebug))

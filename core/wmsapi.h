@@ -117,4 +117,12 @@ std::string MaskUserPart(const std::string& url);
 // password holding a raw "/", "?" or "#" ends the library's authority early) masked as well.
 std::string MaskUserPartIn(const std::string& message, const std::string& url);
 
+// The forms in which a secret setting may reach a line: the system text it is, its UTF-8, and either
+// percent-encoded as a form body carries it. None for an empty one.
+std::vector<std::string> SecretForms(const std::string& secret);
+// The forms in which the user part of an address may reach a line: the user part as written and decoded, its
+// password as written and as SecretForms gives it decoded, and the Basic credentials the transport sends for
+// it (the Base64 of user:password decoded). None for an address without one.
+std::vector<std::string> UserPartForms(const std::string& url);
+
 }  // namespace core

@@ -22,8 +22,8 @@
 
 #include "host/hostservices.h"
 #include "host/pluginloader.h"
-#include "host/qtmessages.h"
 #include "host/sqlitedatabase.h"
+#include "platform/forms/qtmessages.h"
 #include "platform/text/text.h"
 
 namespace {
@@ -151,7 +151,7 @@ void QtMessage(QtMsgType type, const QMessageLogContext& context, const QString&
     if (startingQt && type == QtWarningMsg && platformProblem.isEmpty() && context.category &&
         std::strncmp(context.category, "qt.qpa.", 7) == 0)
         platformProblem = message;
-    if (host::IsQtPlatformNoise(type, context.category, message)) return;
+    if (forms::IsQtPlatformNoise(type, context.category, message)) return;
     std::cerr << qFormatLogMessage(type, context, message).toStdString() << "\n";
 }
 

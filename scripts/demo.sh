@@ -216,7 +216,7 @@ expect "result: true"
 
 echo
 echo "== Debug log, in the client's code page (the \"返回信息\" lines keep the replies as received, in UTF-8)"
-echo "read it with: iconv -c -f GB18030 -t UTF-8 FILE"
+echo "read it with: python3 scripts/read-log.py FILE"
 find demo/WMSLog -type f | sort
 
 stop_fakes

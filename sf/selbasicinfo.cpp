@@ -1,10 +1,8 @@
 #include "sf/selbasicinfo.h"
 
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "core/query.h"
 #include "core/settingswindow.h"
@@ -31,25 +29,24 @@ TfrmSelBasicInfo::TfrmSelBasicInfo(QWidget* owner) : forms::TForm(owner) {
 }
 
 void TfrmSelBasicInfo::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        forms::RunHandler([this] {
+            if (ListView1->ColumnCount() == 0)
+                for (const auto& [caption, width] :
+                     std::initializer_list<std::pair<const char*, int>>{{"ID", 100},
+                                                                        {"名称", 150},
+                                                                        {"联系人", 80},
+                                                                        {"联系电话", 150},
+                                                                        {"EMail", 150},
+                                                                        {"所在地", 150},
+                                                                        {"通讯地址", 150}})
+                    ListView1->AddColumn(caption, width);
+            LoadProviders();
+        });
+        // As wide as the list's columns ask before the dialog is placed, so that it is centred as it shows.
+        layout()->activate();
+    }
     forms::TForm::showEvent(event);
-    if (event->spontaneous()) return;
-    forms::RunHandler([this] {
-        if (ListView1->ColumnCount() == 0)
-            for (const auto& [caption, width] :
-                 std::initializer_list<std::pair<const char*, int>>{{"ID", 100},
-                                                                    {"名称", 150},
-                                                                    {"联系人", 80},
-                                                                    {"联系电话", 150},
-                                                                    {"EMail", 150},
-                                                                    {"所在地", 150},
-                                                                    {"通讯地址", 150}})
-                ListView1->AddColumn(caption, width);
-        LoadProviders();
-        // As wide as its columns and the scroll bar beside them, so that each column is seen.
-        int columns = 2 * ListView1->frameWidth() + ListView1->verticalScrollBar()->sizeHint().width();
-        for (int c = 0; c < ListView1->columnCount(); ++c) columns += ListView1->columnWidth(c);
-        resize(std::max(width(), columns), height());
-    });
 }
 
 void TfrmSelBasicInfo::LoadProviders() {

@@ -123,13 +123,13 @@ bool TfrmWMSSFInfo::InsertCustomer(const TSupplierRecord& r) {
         core::ShowPrompt("保存失败：" + core::NotRecorded("供应商: " + r.CustomerID, error.what()));
         return false;
     }
-    AddCustomerRow(r.CustomerID, r.Customer_Type, r.Descr_C, r.Contact1_Tel1, r.Province, r.City, r.Zip);
+    AddCustomerRow(r.CustomerID, r.Descr_C, r.Contact1_Tel1, r.Province, r.City, r.Zip);
     return true;
 }
 
-void TfrmWMSSFInfo::AddCustomerRow(const std::string& id, const std::string&, const std::string& name,
-                                   const std::string& tel, const std::string& province,
-                                   const std::string& city, const std::string& zip) {
+void TfrmWMSSFInfo::AddCustomerRow(const std::string& id, const std::string& name, const std::string& tel,
+                                   const std::string& province, const std::string& city,
+                                   const std::string& zip) {
     lvProvider->AddItem(name, {tel, province, city, zip, id});
 }
 

@@ -57,9 +57,8 @@ public:
     void btnExportProviderClick();
     // Stores an accepted supplier and appends its row; a row the database refuses is shown and not appended.
     bool InsertCustomer(const TSupplierRecord& record);
-    void AddCustomerRow(const std::string& id, const std::string& type, const std::string& name,
-                        const std::string& tel, const std::string& province, const std::string& city,
-                        const std::string& zip);
+    void AddCustomerRow(const std::string& id, const std::string& name, const std::string& tel,
+                        const std::string& province, const std::string& city, const std::string& zip);
 
     // The plug-in object's link to the service: the upload dialogs post through it, with the settings as
     // Init read them, not the edits.

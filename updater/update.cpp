@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/forms/forms.h"
+#include "platform/forms/qtmessages.h"
 #include "platform/os/os.h"
 #include "updater/job.h"
 #include "updater/main.h"
@@ -37,6 +38,7 @@ void QtMessage(QtMsgType type, const QMessageLogContext& context, const QString&
         if (platformProblem.isEmpty() && type != QtDebugMsg && type != QtInfoMsg) platformProblem = message;
         return;
     }
+    if (forms::IsQtPlatformNoise(type, context.category, message)) return;
     std::cerr << qFormatLogMessage(type, context, message).toStdString() << "\n";
 }
 

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -71,6 +73,17 @@ TListView::TListView(QWidget* parent) : QTreeWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAllColumnsShowFocus(true);
     setUniformRowHeights(true);
+    // A column that widens asks the window for its room.
+    connect(header(), &QHeaderView::sectionResized, this, [this] { updateGeometry(); });
+}
+
+QSize TListView::minimumSizeHint() const {
+    QSize hint = QTreeWidget::minimumSizeHint();
+    int columns = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < columnCount(); ++c)
+        if (!isColumnHidden(c)) columns += columnWidth(c);
+    hint.setWidth(std::max(hint.width(), std::min(columns, screen()->availableGeometry().width())));
+    return hint;
 }
 
 void TListView::AddColumn(const std::string& caption, int width) {

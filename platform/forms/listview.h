@@ -1,7 +1,8 @@
 #pragma once
 // The list controls the forms lean on: a report-style list view whose items have a caption and sub-items
 // (sub-items beyond the columns are kept), and a key/value list. Both are read-only; a column is at least as
-// wide as its title and the texts of its first rows.
+// wide as its title and the texts of its first rows, and the report list asks its window for the room to
+// show every column whole.
 
 #include <QTreeWidget>
 #include <functional>
@@ -54,6 +55,10 @@ public:
 
     // A double click anywhere on the list, on a row or not.
     std::function<void()> OnDblClick;
+
+    // At least the room of every column whole beside a vertical scroll bar, which rows added later may bring,
+    // up to the width of the screen: a window laid out around the list opens, or grows, to show them all.
+    QSize minimumSizeHint() const override;
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/text/text.h"
+
 namespace http {
 namespace {
 
@@ -81,6 +83,12 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     }
     exchange->body.append(data, n);
     return n;
+}
+
+// A status line as a system text: a service writes its reason phrase in UTF-8 or in the client's code page,
+// and what is not UTF-8 is taken as the code page's.
+std::string StatusLineText(const std::string& line) {
+    return text::IsValidUtf8(line) ? text::FromUtf8(line) : line;
 }
 
 // The status line of the last response (after any interim one) is the error text of an HTTP error status.
@@ -243,7 +251,8 @@ void CheckAnswer(CURL* curl, CURLcode code, const Exchange& exchange, const char
     if (exchange.tooLarge) fail("The reply is larger than " + std::to_string(kMaxReplyBytes) + " bytes");
     if (code != CURLE_OK) fail(error[0] ? error : curl_easy_strerror(code));
     if (status < 200 || status > 299)
-        fail(exchange.statusLine.empty() ? "HTTP " + std::to_string(status) : exchange.statusLine);
+        fail(exchange.statusLine.empty() ? "HTTP " + std::to_string(status)
+                                         : StatusLineText(exchange.statusLine));
 }
 
 }  // namespace

@@ -37,8 +37,9 @@ struct Options {
 // line early, and what follows would go as a header line of its own.
 bool HoldsControlCharacter(std::string_view text);
 
-// The message is the library's error text, or the status line as received for a status that is no answer
-// ("HTTP/1.1 500 Internal Server Error", "HTTP/1.1 302 Found").
+// The message is the library's error text, or the status line for a status that is no answer ("HTTP/1.1 500
+// Internal Server Error", "HTTP/1.1 302 Found") as a system text: a line that is valid UTF-8 converted, any
+// other as received.
 class HttpError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

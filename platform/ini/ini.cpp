@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -100,11 +99,18 @@ std::string Utf8ToUtf16(std::string_view utf8, bool littleEndian) {
     return out;
 }
 
-// The file's lines as system texts and the form it is in; a line may end in CR LF, LF or CR alone.
+// The file's lines as system texts and the form it is in; a line may end in CR LF, LF or CR alone. False
+// when the file cannot be read (missing, a folder, a read error), as if it were not there.
 bool ReadLines(const std::string& fileName, std::vector<std::string>& lines, EForm& form) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Through read(), which turns a read error into the stream's bad bit; an iterator over the buffer lets it
+    // throw.
+    std::string bytes;
+    char block[4096];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        bytes.append(block, static_cast<size_t>(in.gcount()));
+    if (in.bad()) return false;
     std::string_view content = bytes;
     std::string decoded;
     form = EForm::Plain;

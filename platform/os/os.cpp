@@ -99,26 +99,33 @@ nanoseconds Nanoseconds(const struct timespec& t) {
     return std::chrono::seconds(t.tv_sec) + nanoseconds(t.tv_nsec);
 }
 
+// The latest time a write until now may carry as its file's timestamp: no clock runs ahead of this one.
 nanoseconds RealTime() {
     struct timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
     return Nanoseconds(now);
 }
 
-// How far a file's timestamp may lag behind the time it was written: the tick of the coarse clock file
-// systems stamp with, or whole seconds (two on FAT) for one that keeps no fraction.
-nanoseconds TimestampTick(const struct stat& st) {
-    if (TimestampTickForTest.count() != 0) return TimestampTickForTest;
-    struct timespec resolution {};
-    clock_getres(CLOCK_REALTIME_COARSE, &resolution);
-    const nanoseconds tick = Nanoseconds(resolution);
-    return st.st_mtim.tv_nsec == 0 ? std::max<nanoseconds>(tick, std::chrono::seconds(2)) : tick;
+// The earliest time a write from now on may carry as its file's timestamp: the kernel stamps files from the
+// coarse real-time clock (or a finer one), which moves in ticks behind the real time, so a write after this
+// reading never carries an older stamp.
+nanoseconds StampTime() {
+    if (StampClockForTest) return StampClockForTest();
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return Nanoseconds(now);
+}
+
+// How far before the stamp clock a write's timestamp may lie: nothing where the file system keeps the
+// clock's fraction, whole seconds (two on FAT) where it keeps none.
+nanoseconds StampGranularity(const struct stat& st) {
+    return st.st_mtim.tv_nsec == 0 ? std::chrono::seconds(2) : nanoseconds(0);
 }
 
 }  // namespace
 
 std::function<void(const std::string& source)> AfterCopyForTest;
-std::chrono::nanoseconds TimestampTickForTest{0};
+std::function<std::chrono::nanoseconds()> StampClockForTest;
 
 std::vector<Process> Processes() {
     std::vector<Process> list;
@@ -254,7 +261,7 @@ int ReplaceFile(const std::string& source, const std::string& target) {
 
     int error = 0;
     for (int attempt = 1;; ++attempt) {
-        const nanoseconds start = RealTime();
+        const nanoseconds start = StampTime();
         error = CopyContents(in.fd, out.fd, source);
         const nanoseconds end = RealTime();
         // Written in place during the copy (the open file), or replaced by another (the name).
@@ -262,15 +269,17 @@ int ReplaceFile(const std::string& source, const std::string& target) {
         if (!error && (fstat(in.fd, &opened) != 0 || stat(source.c_str(), &named) != 0)) error = errno;
         if (!error && (!SameVersion(st, opened) || !SameVersion(st, named))) error = EAGAIN;
         if (error) break;
-        // A write during the copy stamps the file with a time after a tick before the start and not after the
-        // end; a timestamp there may be that write's as well as the last one before the copy.
-        const nanoseconds written = Nanoseconds(st.st_mtim), tick = TimestampTick(st);
-        if (written <= start - tick || written > end) break;
+        // A write during the copy stamps the file with a time from the start on (less the file system's
+        // granularity) and not after the end: a timestamp there may be that write's as well as the last one
+        // before the copy, so the copy is made again once a copy then started is clear of it.
+        const nanoseconds written = Nanoseconds(st.st_mtim), granularity = StampGranularity(st);
+        if (written < start - granularity || written > end) break;
         if (attempt == 3) {
             error = EAGAIN;
             break;
         }
-        std::this_thread::sleep_for(written + tick - RealTime() + std::chrono::milliseconds(1));
+        for (nanoseconds now; (now = StampTime()) <= written + granularity;)
+            std::this_thread::sleep_for(written + granularity - now + std::chrono::milliseconds(1));
         if (lseek(in.fd, 0, SEEK_SET) != 0 || ftruncate(out.fd, 0) != 0 || lseek(out.fd, 0, SEEK_SET) != 0) {
             error = errno;
             break;

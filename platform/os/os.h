@@ -71,17 +71,18 @@ int MakeFolders(const std::string& path);
 // for anything else (a pipe, a socket, a device). Neither the open nor a read waits. A source whose size,
 // modification time or inode differs after the copy from before it was written meanwhile: its copy would be
 // half old, half new, so it is dropped with EAGAIN. A file system may take its timestamps from a clock that
-// moves in ticks, so a rewrite within the tick of the last write leaves them as they were: a source whose
-// time is not older than the copy's start by a tick is copied again once that tick has passed.
+// moves in ticks, so a rewrite within the tick of the last write leaves them as they were: the copy's start
+// is read from that clock, and a source whose time is not older than the start is copied again once the
+// clock has passed it.
 // Returns 0 or the error code; on failure the target is as it was.
 int ReplaceFile(const std::string& source, const std::string& target);
 
 // Called by ReplaceFile after each block of the contents it copied, with the source's path: a test changes
 // the source there. Empty outside tests.
 extern std::function<void(const std::string& source)> AfterCopyForTest;
-// The tick of the file system's timestamps that ReplaceFile allows for; zero outside tests, where it is the
-// coarse clock's.
-extern std::chrono::nanoseconds TimestampTickForTest;
+// The clock file timestamps are taken from, as ReplaceFile reads it; empty outside tests, where it is the
+// kernel's coarse real-time clock.
+extern std::function<std::chrono::nanoseconds()> StampClockForTest;
 
 // The system's text for an error code, in the system's language: a system text (Chinese).
 std::string ErrorText(int error);

@@ -54,13 +54,9 @@ TEST(Install, LaysOutStrippedLayoutsThePluginsRunFrom) {
     const std::string bin = WMS_INSTALL_BINDIR, plugins = WMS_PLUGIN_INSTALL_DIR;
     std::set<std::string> gnu = {bin + "/Update", bin + "/wmshost"};
     std::set<std::string> folder = {"Update", "wmshost"};
-    std::vector<std::string> built = support::BuiltPlugins();
-    std::sort(built.begin(), built.end());
-    std::string there;
-    for (const std::string& plugin : built) {
+    for (const std::string& plugin : support::BuiltPlugins()) {
         gnu.insert(plugins + "/" + plugin + ".so");
         folder.insert(plugin + ".so");
-        there += (there.empty() ? "" : ", ") + plugin;
     }
     const struct {
         const char* name;
@@ -109,7 +105,8 @@ TEST(Install, LaysOutStrippedLayoutsThePluginsRunFrom) {
             support::RunCommand(wmshost + " --db " + prefix + "/shop.db WmsLinkXX GetInfoText 2>&1");
         EXPECT_EQ(unknown.status, 2) << unknown.out;
         EXPECT_NE(unknown.out.find("no plug-in WmsLinkXX in " + where), std::string::npos) << unknown.out;
-        EXPECT_NE(unknown.out.find("(there are " + there + ")"), std::string::npos) << unknown.out;
+        EXPECT_NE(unknown.out.find("(there are " + support::BuiltPluginList() + ")"), std::string::npos)
+            << unknown.out;
     }
 }
 

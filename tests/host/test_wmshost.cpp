@@ -91,7 +91,7 @@ TEST(Wmshost, UsageErrorsSayWhatIsWrongInOneLineAndExitWithTwo) {
         {on + "WmsLinkHT QueryTradeStatus 1,2,", "",
          "QueryTradeStatus needs a comma list of bill ids (such as 12,13), not '1,2,'"},
         {on + "WmsLinkXX GetInfoText", "",
-         "no plug-in WmsLinkXX in " + bin + " (there are WmsLinkEMS, WmsLinkHT, WmsLinkSF, WmsLinkTTX)"},
+         "no plug-in WmsLinkXX in " + bin + " (there are " + support::BuiltPluginList() + ")"},
         {on + dir.Path() + "/WmsLinkSF.so GetInfoText", "",
          "no plug-in file " + dir.Path() + "/WmsLinkSF.so"},
         {"--create", "", "--create needs --db FILE, the database to make"},

@@ -13,6 +13,7 @@
 #include "tests/ht/ht_goods_fixture.h"
 #include "tests/support/hostile_replies.h"
 #include "tests/support/test_document.h"
+#include "tests/support/text_fit.h"
 
 namespace {
 
@@ -80,6 +81,32 @@ TEST_F(HtGoods, SearchModesAndMatchTypes) {
     EXPECT_EQ(Boxes(), std::vector<std::string>{"[] 请输入有效的关键词！"});
     EXPECT_EQ(FocusName(), "edtSkuCode");
     EXPECT_EQ(PageCommands().size(), commands);
+}
+
+// Each column of the list shows whole beside its scroll bar, names of real length in it: as the page opens,
+// and after an upload adds a row.
+TEST_F(HtGoods, EveryColumnOfTheListShowsWholeAsThePageOpensAndAfterAnUpload) {
+    for (int i = 10; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        h.Exec(
+            "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, englishName, barCode) values"
+            " ('85000310', '20100000017" +
+            n +
+            "', '西湖龙井茶 明前特级 250克礼盒装 杭州原产地直供', "
+            "'Longjing', '69012345678" +
+            n + "')");
+    }
+    OpenGoods();
+    EXPECT_EQ(support::CutTexts(*window), std::vector<std::string>{});
+    EXPECT_EQ(GoodsDialog("btnAddGoods",
+                          [](forms::TForm& d) {
+                              Scan(d, "690173");
+                              Press(d, "btnSubmit");
+                          }),
+              forms::mrOk);
+    support::SettleLayouts(*window);
+    EXPECT_EQ(Captions().size(), 31u);
+    EXPECT_EQ(support::CutTexts(*window), std::vector<std::string>{});
 }
 
 TEST_F(HtGoods, ADoubleClickBesideTheRowsWithNoneSelectedActsOnNoRow) {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <algorithm>
 #include <memory>
 
 #include "core/stockindetail.h"
@@ -106,7 +107,8 @@ TEST(HtScreenshots, ResultDialogs) {
               .values = {"CK20240202-0007", "已发货", "2024-02-03 09:12:45 已出库"},
               .lines = lines});
     out.show();
-    SaveScreenshot(out, "ht-stockout-detail.png", QSize(701, 397));
+    // Wider for the columns of its lines.
+    SaveScreenshot(out, "ht-stockout-detail.png", QSize(std::max(701, out.width()), 397));
 }
 
 }  // namespace

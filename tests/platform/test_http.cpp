@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/http/http.h"
+#include "platform/text/text.h"
 #include "tests/support/fake_http.h"
 #include "tests/support/hostile_replies.h"
 #include "tests/support/raw_capture.h"
@@ -236,6 +237,24 @@ TEST(HttpPost, AnErrorStatusThrowsTheStatusLine) {
         fake::HttpService service;
         service.Push({status, "<html>error page</html>", "text/html"});
         EXPECT_EQ(PostError(service.Url()), line);
+    }
+}
+
+// A reason phrase comes in whatever the service writes: UTF-8 is read as such, anything else as the code
+// page.
+TEST(HttpPost, AReasonPhraseInUtf8OrInTheCodePageIsReadAsASystemText) {
+    const struct {
+        const char* what;
+        std::string received, message;
+    } cases[] = {
+        {"UTF-8", "HTTP/1.1 403 " + text::ToUtf8("禁止访问"), "HTTP/1.1 403 禁止访问"},
+        {"the code page", "HTTP/1.1 403 禁止访问", "HTTP/1.1 403 禁止访问"},
+        {"neither", "HTTP/1.1 403 \xFF\xFE", "HTTP/1.1 403 \xFF\xFE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        support::RawCapture service(support::RawCapture::Wire{support::RawCapture::Reply(c.received, "")});
+        EXPECT_EQ(PostError(service.Url()), c.message);
     }
 }
 

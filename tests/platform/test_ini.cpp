@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 #include "platform/ini/ini.h"
 #include "platform/text/text.h"
@@ -96,6 +98,22 @@ TEST(Ini, ReadNeverCreatesTheFile) {
     ini::TIniFile ini(dir.Path() + "/none.ini");
     EXPECT_EQ(ini.ReadString("Default", "IsDebug", "0"), "0");
     EXPECT_FALSE(std::filesystem::exists(ini.FileName()));
+}
+
+// A folder where the file should be reads as a file without entries; a write to it says why it failed.
+TEST(Ini, AFolderReadsAsNoFileAndRefusesAWrite) {
+    support::TempDir dir;
+    const std::string folder = dir.Path() + "/a.ini";
+    std::filesystem::create_directory(folder);
+    ini::TIniFile ini(folder);
+    EXPECT_EQ(ini.ReadString("Default", "IsDebug", "0"), "0");
+    try {
+        ini.WriteString("Default", "IsDebug", "1");
+        ADD_FAILURE() << "the write to a folder passed";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write " + folder + ": Is a directory");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 TEST(Ini, WriteKeepsOtherLinesAndReplacesTheEntry) {

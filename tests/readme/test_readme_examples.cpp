@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/text/text.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
@@ -108,7 +110,7 @@ public:
         fs::create_directories(Root() + "/build");
         fs::create_symlink(WMS_BIN_DIR, Root() + "/build/bin");
         fs::create_directories(Root() + "/scripts");
-        for (const char* file : {"demo.sh", "demo-data.sql"})
+        for (const char* file : {"demo.sh", "demo-data.sql", "read-log.py"})
             fs::create_symlink(std::string(WMS_SOURCE_DIR) + "/scripts/" + file, Root() + "/scripts/" + file);
         support::WriteFile(Root() + "/scripts/build.sh", "#!/bin/sh\n");
         chmod((Root() + "/scripts/build.sh").c_str(), 0755);
@@ -175,6 +177,22 @@ TEST(ReadmeExamples, RunAgainstTheDemoDatabaseAndShowWhatTheReadmeShows) {
     ASSERT_FALSE(demoLines.empty());
     EXPECT_EQ(demoLines.back(), std::string("    ") + kServices) << "the demo ends by printing the command";
     clone.TakeStderr();
+    // The reader the demo names shows its log right: the captions in the code page, the replies in UTF-8.
+    const std::string hint = "read it with: ";
+    const auto named = std::find_if(demoLines.begin(), demoLines.end(),
+                                    [&](const std::string& line) { return line.starts_with(hint); });
+    ASSERT_NE(named, demoLines.end()) << demo.out;
+    const std::string log = "demo/WMSLog/SFLog/" + text::FormatDateTime("yyyy-mm-dd", text::Now()) + ".Log";
+    const support::TCommandResult read = clone.Run(text::ReplaceAll(named->substr(hint.size()), "FILE", log));
+    EXPECT_EQ(read.status, 0) << clone.TakeStderr();
+    const std::vector<std::string> readLines = Lines(read.out);
+    EXPECT_TRUE(std::any_of(readLines.begin(), readLines.end(),
+                            [](const std::string& line) {
+                                return line.find(text::ToUtf8("返回信息：")) != std::string::npos &&
+                                       line.find(text::ToUtf8("厦门思明营业部")) != std::string::npos;
+                            }))
+        << "no reply line holds the tracking reply's step:\n"
+        << read.out;
 
     for (int round = 1; round <= 2; ++round) {
         std::unique_ptr<Services> services;

@@ -3,6 +3,7 @@
 
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "sf_settings_fixture.h"
 #include "tests/support/screenshot.h"
@@ -60,7 +61,9 @@ TEST_F(SfSettingsTest, Screenshots) {
                            "sf-settings-suppliers.png", "sf-settings-goods.png"};
     for (int page = 0; page < 5; ++page) {
         ChoosePage(page);
-        SaveScreenshot(*window, files[page], QSize(640, 446));
+        // Its size, wider where the columns of a list ask for more once the page is laid out.
+        support::SettleLayouts(*window);
+        SaveScreenshot(*window, files[page], QSize(std::max(640, window->width()), 446));
     }
 
     OnDialog([](forms::TForm& dialog) {

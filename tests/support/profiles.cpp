@@ -24,6 +24,14 @@ std::vector<std::string> BuiltPlugins() {
     return plugins;
 }
 
+std::string BuiltPluginList() {
+    std::vector<std::string> plugins = BuiltPlugins();
+    std::sort(plugins.begin(), plugins.end());
+    std::string list;
+    for (const std::string& plugin : plugins) list += (list.empty() ? "" : ", ") + plugin;
+    return list;
+}
+
 bool RegisterProfile(TProfile profile) {
     const std::string plugin = profile.plugin;
     for (const TBuiltProvider& p : kBuiltProviders)

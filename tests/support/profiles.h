@@ -20,6 +20,8 @@ namespace support {
 
 // The plug-in names of the providers the build registers, in its order ("WmsLinkSF" and the like).
 std::vector<std::string> BuiltPlugins();
+// The same sorted and joined by ", ", as wmshost lists the plug-ins of a folder.
+std::string BuiltPluginList();
 
 // A provider's fake service, whatever the provider's requests look like.
 class TFake {

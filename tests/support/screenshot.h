@@ -18,7 +18,7 @@ namespace support {
 // Grabs the widget into <build>/screenshots/<file> and prints the path; fails the test when the picture
 // cannot be written or is not of the size expected, and for each text the window cuts.
 inline void SaveScreenshot(QWidget& widget, const std::string& file, QSize size) {
-    QApplication::processEvents();
+    SettleLayouts(widget);
     const QPixmap shot = widget.grab();
     const QString path = QString::fromStdString(ScreenshotPath(file));
     ASSERT_TRUE(shot.save(path, "PNG")) << path.toStdString();

@@ -1,4 +1,5 @@
-// The tests' main: a Qt application on the offscreen platform, so forms can be created without a display.
+// The tests' main: a Qt application on the offscreen platform, so forms can be created without a display. Its
+// screen is a desktop's of 1366 x 768 (offscreen_screen.json), where windows are placed as on a user's.
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" WMS_OFFSCREEN_SCREEN, 1);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

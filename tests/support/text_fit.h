@@ -1,10 +1,12 @@
 #pragma once
 // Texts a window cuts: every visible label, button, check box, list title and list cell whose text needs
 // more room than its widget or column gives it, measured with the widget's own font, style and margins; a
-// wrapped label whose wrap leaves a character on a line of its own; a list column the list does not show.
+// wrapped label whose wrap leaves a character on a line of its own; a list column the list does not show
+// whole.
 
 #include <QAbstractButton>
 #include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -116,11 +118,12 @@ inline void CheckList(const QTreeWidget& list, std::vector<std::string>& cuts) {
         if (list.isColumnHidden(c)) continue;
         const int width = list.columnWidth(c);
         const QString caption = list.headerItem()->text(c);
-        // Where the list shows its first column from: a column wholly beyond the view's width is not seen.
-        if (header->sectionPosition(c) >= shownWidth)
-            cuts.push_back(Name(list) + " column " + Quoted(caption) + " starts at " +
-                           std::to_string(header->sectionPosition(c)) + ", beyond the view's " +
-                           std::to_string(shownWidth));
+        // Where the list shows its first column from: a column that ends beyond the view's width is not seen
+        // whole.
+        const int end = header->sectionPosition(c) + width;
+        if (end > shownWidth)
+            cuts.push_back(Name(list) + " column " + Quoted(caption) + " ends at " + std::to_string(end) +
+                           ", beyond the view's " + std::to_string(shownWidth));
         if (!header->isHidden() && header->sectionSizeHint(c) > width)
             cuts.push_back(Name(list) + " title " + Quoted(caption) + " needs " +
                            std::to_string(header->sectionSizeHint(c)) + ", has " + std::to_string(width));
@@ -143,6 +146,16 @@ inline void CheckList(const QTreeWidget& list, std::vector<std::string>& cuts) {
 }
 
 }  // namespace textfit
+
+// Handles the events a change left until none of them changes the window's size: a list whose columns grow
+// asks for room through one layout after another, each in an event of its own.
+inline void SettleLayouts(QWidget& window) {
+    for (int quiet = 0; quiet < 3;) {
+        const QSize before = window.size();
+        QApplication::processEvents();
+        quiet = window.size() == before ? quiet + 1 : 0;
+    }
+}
 
 // Each cut text of the window as it now stands, described for a failure message; none when all fit.
 inline std::vector<std::string> CutTexts(const QWidget& window) {

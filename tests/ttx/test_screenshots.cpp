@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <algorithm>
 #include <memory>
 
 #include "tests/support/plugin_host.h"
@@ -44,7 +45,9 @@ TEST(TtxScreenshots, SettingsWindowGoodsDialogAndResultDialogs) {
                            "ttx-settings-carriers.png", "ttx-settings-goods.png"};
     for (int page = 0; page < 4; ++page) {
         pages->setCurrentIndex(page);
-        SaveScreenshot(*window, files[page], QSize(644, 446));
+        // Its size, wider where the columns of a list ask for more once the page is laid out.
+        support::SettleLayouts(*window);
+        SaveScreenshot(*window, files[page], QSize(std::max(644, window->width()), 446));
     }
 
     // The two mapping dialogs, each as it goes modal.

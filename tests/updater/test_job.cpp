@@ -7,7 +7,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <future>
@@ -411,34 +413,46 @@ TEST_F(UpdateJob, ASourceChangedDuringItsCopyIsReportedAndItsTargetKept) {
     }
 }
 
-// Where a file system stamps its files from a coarse clock, a rewrite within the tick of the last write
-// leaves size, inode and modification time as they were. Such a file system is played here, with a tick of
-// half a second: a write within a tick of the file's time keeps that time. A copy that read the old file's
-// first block and the new file's second is never put in place: the target is the old file or one whole
-// version.
-TEST_F(UpdateJob, ARewriteWithinOneClockTickIsNeverPublishedHalfOldHalfNew) {
+// Sets a file's modification time, as a file system stamping it from a played clock would.
+void Stamp(const std::string& path, std::chrono::nanoseconds time) {
+    const struct timespec times[2] = {
+        {0, UTIME_OMIT}, {static_cast<time_t>(time / 1s), static_cast<long>((time % 1s).count())}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << std::strerror(errno);
+}
+
+// Where a file system stamps its files from a coarse clock, a rewrite within the clock's tick leaves size,
+// inode and modification time as they were, and that clock may lag the real time by more than its tick (on
+// ramfs up to 5.6 ms with a 4 ms tick). Such a clock is played here: about two seconds behind the real time,
+// its tick half a second, standing still until the file is rewritten during its first copy and a tick on
+// after that. A copy that read the old file's first block and the new file's second is never put in place:
+// the target is the old file or one whole version.
+TEST_F(UpdateJob, ARewriteOnACoarseClockBehindTheRealTimeIsNeverPublishedHalfOldHalfNew) {
     constexpr auto kTick = 500ms;
-    os::TimestampTickForTest = kTick;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::chrono::nanoseconds clock = std::chrono::floor<std::chrono::seconds>(now) - 2s + 250ms;
+    os::StampClockForTest = [&] { return clock; };
     const std::string first(100000, 'a'), second(100000, 'b');  // two blocks of the copy each
     Put(At("lib.so"), "old");
     Put(Upd("lib.so"), first);
+    Stamp(Upd("lib.so"), clock);
     bool rewritten = false;
     os::AfterCopyForTest = [&](const std::string& source) {
         if (rewritten) return;
         rewritten = true;
-        const auto stamped = fs::last_write_time(source);
         support::WriteFile(source, second);
-        if (fs::file_time_type::clock::now() - stamped < kTick) fs::last_write_time(source, stamped);
+        Stamp(source, clock);
+        clock += kTick;
     };
     Run();
     os::AfterCopyForTest = nullptr;
-    os::TimestampTickForTest = 0ns;
+    os::StampClockForTest = nullptr;
 
     const std::string target = support::ReadFile(At("lib.so"));
     EXPECT_TRUE(target == "old" || target == first || target == second)
         << "published " << std::count(target.begin(), target.end(), 'a') << " bytes of the first version and "
         << std::count(target.begin(), target.end(), 'b') << " of the second";
-    EXPECT_TRUE(target == second) << "read again once its tick had passed, the second version goes in place";
+    EXPECT_TRUE(target == second)
+        << "read again once the clock had passed its time, it is the second version";
     EXPECT_TRUE(app.boxes.empty());
 }
 

@@ -139,6 +139,24 @@ TEST(UpdateProgram, ReplacesTheFolderAndRestartsOnlyItsMainProgram) {
     EXPECT_TRUE(WaitFor([&] { return support::ReadFile(base + "/opened") == prog + "/whatsnew.txt\n"; }));
 }
 
+// Qt's remarks on its platform (the runtime folder it picks without XDG_RUNTIME_DIR, a window feature the
+// platform lacks) stay off standard error: an update that goes well prints nothing there.
+TEST(UpdateProgram, QtsPlatformNoiseStaysOffStandardError) {
+    support::TempDir dir;
+    const std::string prog = os::RealPath(dir.Path());
+    fs::copy_file(UPDATE_EXE, prog + "/Update");
+    support::WriteFile(prog + "/Zembrin", "#!/bin/sh\n");
+    fs::permissions(prog + "/Zembrin", fs::perms(0755));
+    fs::create_directories(prog + "/upd");
+    support::WriteFile(prog + "/upd/a.txt", "new");
+    const support::TCommandResult run = support::RunCommand(
+        "env -u XDG_RUNTIME_DIR -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen '" + prog +
+        "/Update' Zembrin upd 2>&1 >/dev/null");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(support::ReadFile(prog + "/a.txt"), "new");
+}
+
 // Without a display the program cannot show its window: one line on standard error says so and the exit
 // status is not zero, instead of Qt's abort and its advice to reinstall.
 TEST(UpdateProgram, WithoutADisplayItSaysSoInOneLine) {

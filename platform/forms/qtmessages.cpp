@@ -1,9 +1,9 @@
-#include "host/qtmessages.h"
+#include "platform/forms/qtmessages.h"
 
 #include <QString>
 #include <cstring>
 
-namespace host {
+namespace forms {
 
 bool IsQtPlatformNoise(QtMsgType type, const char* category, const QString& message) {
     if (type != QtDebugMsg && type != QtInfoMsg && type != QtWarningMsg) return false;
@@ -14,4 +14,4 @@ bool IsQtPlatformNoise(QtMsgType type, const char* category, const QString& mess
            message.startsWith(QLatin1String("QStandardPaths: "));
 }
 
-}  // namespace host
+}  // namespace forms

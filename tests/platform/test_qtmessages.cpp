@@ -1,10 +1,10 @@
-// Which of Qt's messages wmshost keeps off the terminal as remarks on its platform.
+// Which of Qt's messages wmshost and Update keep off the terminal as remarks on its platform.
 
 #include <gtest/gtest.h>
 
 #include <QString>
 
-#include "host/qtmessages.h"
+#include "platform/forms/qtmessages.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST(Wmshost, OnlyQtsPlatformRemarksAreNoise) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        EXPECT_EQ(host::IsQtPlatformNoise(c.type, c.category, QString::fromUtf8(c.message)), c.noise);
+        EXPECT_EQ(forms::IsQtPlatformNoise(c.type, c.category, QString::fromUtf8(c.message)), c.noise);
     }
 }
 

@@ -1,15 +1,15 @@
 #pragma once
-// Which of Qt's own messages reach the user of the stand-in.
+// Which of Qt's own messages reach a user of a program: the stand-in's and the updater's.
 
 #include <QtGlobal>
 
 class QString;
 
-namespace host {
+namespace forms {
 
-// Qt's remarks on its platform that tell a user of the client nothing (a window feature the platform lacks,
+// Qt's remarks on its platform that tell a user nothing (a window feature the platform lacks,
 // the runtime folder it picked for itself): warnings and less, by their category or text. Anything else, and
 // every critical or fatal message, is not noise.
 bool IsQtPlatformNoise(QtMsgType type, const char* category, const QString& message);
 
-}  // namespace host
+}  // namespace forms
