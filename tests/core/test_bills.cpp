@@ -13,7 +13,7 @@ TDataSet BillOfCause(const std::string& theCause) {
     return TDataSet({"theCause"}, {{data::TValue::Text(theCause)}});
 }
 
-TEST(BillCause, EachTableKnowsItsOwnCausesAndReversals) {
+TEST(Bills, EachTableKnowsItsOwnCausesAndReversals) {
     using K = core::TBillCause::TKind;
     const struct {
         const char* text;
@@ -47,9 +47,9 @@ TEST(BillCause, EachTableKnowsItsOwnCausesAndReversals) {
     }
 }
 
-using MissingGoods = CoreFixture;
+class BillsClient : public CoreFixture {};
 
-TEST_F(MissingGoods, NamesEachLineWithoutCodeByItsNumberOrGoodsId) {
+TEST_F(BillsClient, NamesEachLineWithoutCodeByItsNumberOrGoodsId) {
     using data::TValue;
     // Code, the client's goods number, GoodsID; a line without goods has none of them.
     TDataSet lines({"Code", "No", "GoodsID"}, {{TValue::Text("C1"), TValue::Text("N1"), TValue::Int(1)},

@@ -13,7 +13,9 @@
 
 namespace {
 
-TEST_F(CoreFixture, DebugLogAppendsTimedLinesToTheDaysFile) {
+class DebugLog : public CoreFixture {};
+
+TEST_F(DebugLog, DebugLogAppendsTimedLinesToTheDaysFile) {
     core::WriteDebugLog("第一行");
     core::WriteDebugLog("second");
     core::WriteDebugLog({"in ", "", "parts"});
@@ -27,7 +29,7 @@ TEST_F(CoreFixture, DebugLogAppendsTimedLinesToTheDaysFile) {
 // Within a scope the file stays open, one descriptor however many lines and nested scopes, and every line is
 // in the file as soon as it is written; a line for another folder (as for another day) goes to its own file.
 // Once the outer scope ends nothing is open, and a line without a scope opens and closes the file itself.
-TEST_F(CoreFixture, DebugLogScopeKeepsOneFileOpenUntilItEnds) {
+TEST_F(DebugLog, DebugLogScopeKeepsOneFileOpenUntilItEnds) {
     const std::string day = text::FormatDateTime("yyyy-mm-dd", text::Now()) + ".Log";
     {
         core::TDebugLogScope operation;
@@ -59,7 +61,7 @@ TEST_F(CoreFixture, DebugLogScopeKeepsOneFileOpenUntilItEnds) {
 
 // A setting's secret and the user part of the service address, in every form a line may hold them (a reply
 // that echoes its request holds them so): each is written as asterisks wherever it stands in a part.
-TEST_F(CoreFixture, DebugLogMasksTheSecretsWhereverTheyStand) {
+TEST_F(DebugLog, DebugLogMasksTheSecretsWhereverTheyStand) {
     std::vector<std::string> settings = core::SecretForms("密码7"), other = core::SecretForms("@x9");
     settings.insert(settings.end(), other.begin(), other.end());
     core::SetLogSecrets(core::TLogSecrets::Settings, settings);
@@ -100,7 +102,7 @@ TEST_F(CoreFixture, DebugLogMasksTheSecretsWhereverTheyStand) {
     core::SetLogSecrets(core::TLogSecrets::Settings, {});
 }
 
-TEST_F(CoreFixture, UnwritableLogFolderChangesNothing) {
+TEST_F(DebugLog, UnwritableLogFolderChangesNothing) {
     // A file where the log folder should be: no folder can be made, whoever runs the test.
     support::WriteFile(dir.Path() + "/WMSLog", "in the way");
     EXPECT_NO_THROW(core::WriteDebugLog("lost"));

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(TextBetween, TakesTheRunBetweenTheFirstOpenAndTheFirstCloseTag) {
+TEST(Exchange, TakesTheRunBetweenTheFirstOpenAndTheFirstCloseTag) {
     struct Case {
         std::string text, open, close, expected;
     } cases[] = {
@@ -29,7 +29,7 @@ TEST(TextBetween, TakesTheRunBetweenTheFirstOpenAndTheFirstCloseTag) {
     }
 }
 
-TEST(ReadReplyOrThrow, RewritesAReplyAsSystemText) {
+TEST(Exchange, RewritesAReplyAsSystemText) {
     core::TReply read;
     core::ReadReplyOrThrow(
         text::ToUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r>\r\n <a>库存</a>\r\n</r>"), read);
@@ -39,7 +39,7 @@ TEST(ReadReplyOrThrow, RewritesAReplyAsSystemText) {
 }
 
 // The failure marker is the service's text like any other: a reply holding it must load.
-TEST(ReadReply, ReadsTheFailureMarkerAsTheServicesBytes) {
+TEST(Exchange, ReadsTheFailureMarkerAsTheServicesBytes) {
     core::TReply reply;
     EXPECT_FALSE(core::ReadReply("<QXError>busy", reply));
     EXPECT_ANY_THROW(core::ReadReplyOrThrow("<QXError>busy", reply));

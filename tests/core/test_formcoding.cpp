@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(UrlCoding, EncodeDecodeAndHex) {
+TEST(FormCoding, EncodeDecodeAndHex) {
     constexpr core::TUrlEncoding kSpaceOnly{.MaxEncoded = core::kNoLimit, .Blanks = core::TBlanks::SpaceOnly};
     struct Case {
         std::string plain, encoded;
@@ -53,7 +53,7 @@ TEST(UrlCoding, EncodeDecodeAndHex) {
     EXPECT_EQ(core::HexDigit(10), 'A');
 }
 
-TEST(UrlCoding, EncodedTextIsLimitedTo99999Characters) {
+TEST(FormCoding, EncodedTextIsLimitedTo99999Characters) {
     EXPECT_EQ(core::UrlEncode(std::string(99999, 'a')).size(), 99999u);
     EXPECT_THROW(core::UrlEncode(std::string(100000, 'a')), std::exception);
     EXPECT_EQ(core::UrlEncode(std::string(33333, '-')).size(), 99999u);
@@ -68,7 +68,7 @@ TEST(UrlCoding, EncodedTextIsLimitedTo99999Characters) {
 
 // Appended behind what the body holds: the limit is the encoded text's own, and a refused text leaves the
 // body as it was.
-TEST(UrlCoding, AppendedEncodingKeepsTheBodyBeforeIt) {
+TEST(FormCoding, AppendedEncodingKeepsTheBodyBeforeIt) {
     std::string body = "xml=";
     EXPECT_THROW(core::AppendUrlEncoded(body, std::string(100000, 'a')), std::length_error);
     EXPECT_EQ(body, "xml=");
@@ -80,7 +80,7 @@ TEST(UrlCoding, AppendedEncodingKeepsTheBodyBeforeIt) {
     EXPECT_EQ(body.substr(body.size() - 5), "a+%2D");
 }
 
-TEST(UrlCoding, EncodedTextUpToTheGivenLimit) {
+TEST(FormCoding, EncodedTextUpToTheGivenLimit) {
     struct Case {
         const char* name;
         std::string plain;

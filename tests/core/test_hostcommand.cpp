@@ -10,7 +10,9 @@
 
 namespace {
 
-TEST(EscapeFunArg, EscapesCommaAndParentheses) {
+class HostCommandClient : public CoreFixture {};
+
+TEST(HostCommand, EscapesCommaAndParentheses) {
     struct Case {
         std::string text, expected;
     } cases[] = {
@@ -23,7 +25,7 @@ TEST(EscapeFunArg, EscapesCommaAndParentheses) {
     for (const Case& c : cases) EXPECT_EQ(core::EscapeFunArg(c.text), c.expected) << text::ToUtf8(c.text);
 }
 
-TEST_F(CoreFixture, HostCommandEscapesOnlyTheSessionText) {
+TEST_F(HostCommandClient, HostCommandEscapesOnlyTheSessionText) {
     HostSession session;
     session.SessionText = "店(1),管理员";
     core::HostLink()->Session = &session;

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(PickMobileNumber, TakesTheFirstItemOfElevenDigitsOrTwelveWithALeadingZero) {
+TEST(OrderFields, TakesTheFirstItemOfElevenDigitsOrTwelveWithALeadingZero) {
     struct Case {
         std::string text;
         char delimiter;

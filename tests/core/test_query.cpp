@@ -13,7 +13,9 @@
 
 namespace {
 
-TEST_F(CoreFixture, QueryScalar) {
+class QueryClient : public CoreFixture {};
+
+TEST_F(QueryClient, QueryScalar) {
     db.Execute("insert into G_Cfg_Sys values('K', 'v1')");
     EXPECT_EQ(core::QueryScalar("select CfgValue as value from G_Cfg_Sys where CfgKey='K'"), "v1");
     EXPECT_EQ(core::QueryScalar("select CfgValue as value from G_Cfg_Sys where CfgKey='none'"), "");
@@ -38,7 +40,7 @@ TEST_F(CoreFixture, QueryScalar) {
     EXPECT_EQ(db.OpenHandles(), 0);
 }
 
-TEST_F(CoreFixture, GetCfgValueQuotesTheKey) {
+TEST_F(QueryClient, GetCfgValueQuotesTheKey) {
     db.Execute("insert into G_Cfg_Sys values('WMSSFURL', 'http://a'), ('it''s', 'quoted')");
     EXPECT_EQ(core::GetCfgValue("WMSSFURL"), "http://a");
     EXPECT_EQ(core::GetCfgValue("wmssfurl"), "");
@@ -46,7 +48,7 @@ TEST_F(CoreFixture, GetCfgValueQuotesTheKey) {
     EXPECT_EQ(db.OpenHandles(), 0);
 }
 
-TEST(CoreBeforeInit, DatabaseAccessRaisesAClearError) {
+TEST(QueryUnbound, DatabaseAccessRaisesAClearError) {
     core::LibraryAttach({"WmsLinkSF.ini", "WMSLog/SFLog/"});
     EXPECT_THROW(core::GetCfgValue("WMSSFURL"), std::logic_error);
     core::LibraryDetach();
@@ -93,7 +95,7 @@ private:
     host::TSqliteDatabase& db_;
 };
 
-class RecordCount : public ::testing::Test {
+class Query : public ::testing::Test {
 protected:
     void SetUp() override {
         core::SetPluginWords({"WmsLinkHT.ini", "WMSLog/HTLog/"});
@@ -120,7 +122,7 @@ protected:
     HostSession session_;
 };
 
-TEST_F(RecordCount, CountsRowsAndClosesTheResult) {
+TEST_F(Query, CountsRowsAndClosesTheResult) {
     db_.Execute("insert into G_Cfg_Sys(CfgKey, CfgValue) values('A','1'),('B','2'),('C','3')");
     EXPECT_EQ(core::QueryRecordCount("select * from G_Cfg_Sys"), 3);
     EXPECT_EQ(core::QueryRecordCount("select * from G_Cfg_Sys where CfgKey='none'"), 0);
@@ -130,14 +132,14 @@ TEST_F(RecordCount, CountsRowsAndClosesTheResult) {
     EXPECT_EQ(Log(), "");
 }
 
-TEST_F(RecordCount, OfABlankStatementTouchesNoDatabase) {
+TEST_F(Query, OfABlankStatementTouchesNoDatabase) {
     EXPECT_EQ(core::QueryRecordCount(" \t\r\n "), 0);
     EXPECT_EQ(core::QueryRecordCount(""), 0);
     EXPECT_EQ(faulty_.opened, 0);
     EXPECT_TRUE(db_.Statements().empty());
 }
 
-TEST_F(RecordCount, LogsAFailureWithoutTheStatement) {
+TEST_F(Query, LogsAFailureWithoutTheStatement) {
     struct Case {
         const char* name;
         bool failOpen, failDataSet;

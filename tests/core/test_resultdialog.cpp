@@ -19,6 +19,8 @@ using resultcheck::ResultDialogs;
 using resultcheck::Seen;
 using resultcheck::SeenList;
 
+class ResultDialog : public ResultDialogs {};
+
 // A bill dialog: three value rows, four columns with check boxes.
 const TResultLayout kBill{
     .caption = "采购入库单明细",
@@ -60,7 +62,7 @@ const TResultLayout kTrack{
 };
 
 // The caption the operation picks by the bill's kind, compared exactly, is the dialog's.
-TEST_F(ResultDialogs, CaptionsByBillKind) {
+TEST_F(ResultDialog, CaptionsByBillKind) {
     const std::pair<std::string, std::string> cases[] = {{"采购入库", "采购入库查询"},
                                                          {"退货入库", "退货入库查询"},
                                                          {"库存盘点", "其它入库查询"},
@@ -76,7 +78,7 @@ TEST_F(ResultDialogs, CaptionsByBillKind) {
     }
 }
 
-TEST_F(ResultDialogs, EmptyResultShowsHeadersAndAnEmptyList) {
+TEST_F(ResultDialog, EmptyResultShowsHeadersAndAnEmptyList) {
     core::ShowStockInDetail(kBill, {.caption = "其它入库查询", .values = {"", "", "已取消"}});
     const Seen& seen = Only();
     EXPECT_EQ(seen.values.size(), 3u);
@@ -92,7 +94,7 @@ TEST_F(ResultDialogs, EmptyResultShowsHeadersAndAnEmptyList) {
 
 // Rows the operation does not write stay empty, an empty entry
 // adds no item, and sub-items past the last column are kept but not displayed.
-TEST_F(ResultDialogs, GenericLinesKeepOrderAndSkipEmptyEntries) {
+TEST_F(ResultDialog, GenericLinesKeepOrderAndSkipEmptyEntries) {
     core::ShowStockOutDetail(
         kLongBill,
         {.caption = "销售出库查询",
@@ -110,12 +112,12 @@ TEST_F(ResultDialogs, GenericLinesKeepOrderAndSkipEmptyEntries) {
               (std::vector<TLine>{{"I-1", "货品一", "2", "可用"}, {"I-2", "货品二", "1", "不可用"}}));
 }
 
-TEST_F(ResultDialogs, EveryLayoutBuildsItsControls) {
+TEST_F(ResultDialog, EveryLayoutBuildsItsControls) {
     for (const TResultLayout* layout : {&kBill, &kLongBill, &kPaged, &kTrack})
         resultcheck::ExpectLayoutBuilds(*layout);
 }
 
-TEST_F(ResultDialogs, DialogIsFreedWhenItClosesOrShowingRaises) {
+TEST_F(ResultDialog, DialogIsFreedWhenItClosesOrShowingRaises) {
     core::ShowWayBillNoDetail(kTrack, {.caption = "订单状态跟踪"});
     ASSERT_EQ(app_.modalRuns, 1);
     EXPECT_TRUE(shown_.isNull());
@@ -129,7 +131,7 @@ TEST_F(ResultDialogs, DialogIsFreedWhenItClosesOrShowingRaises) {
     EXPECT_TRUE(shown_.isNull());
 }
 
-TEST_F(ResultDialogs, DialogIsFreedWithoutShowingWhenFillingRaises) {
+TEST_F(ResultDialog, DialogIsFreedWithoutShowingWhenFillingRaises) {
     QPointer<QObject> created;
     bool filled = false;
     EXPECT_THROW(
@@ -161,7 +163,7 @@ TEST_F(ResultDialogs, DialogIsFreedWithoutShowingWhenFillingRaises) {
 
 // The console client prints what a user would see: value rows, list rows under their columns, the page a
 // list sits on, and nothing of a hidden page.
-TEST_F(ResultDialogs, DescribeFormPrintsRowsAndVisiblePages) {
+TEST_F(ResultDialog, DescribeFormPrintsRowsAndVisiblePages) {
     std::vector<std::vector<std::string>> printed;
     app_.onModal = [&](forms::TForm& form) {
         printed.push_back(forms::DescribeForm(form));

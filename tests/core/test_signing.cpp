@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(Md5Hex, MatchesTheTestSuiteOfRfc1321) {
+TEST(Signing, MatchesTheTestSuiteOfRfc1321) {
     struct Case {
         std::string text, digest;
     } cases[] = {

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(MaskUserPart, MasksWhateverStandsBeforeTheLastAt) {
+TEST(WmsApi, MasksWhateverStandsBeforeTheLastAt) {
     struct Case {
         std::string url, logged;
     } cases[] = {
@@ -42,7 +42,7 @@ TEST(MaskUserPart, MasksWhateverStandsBeforeTheLastAt) {
 
 // The library's messages name the host it read: a piece of the user part where the password held a raw "/",
 // "?" or "#".
-TEST(MaskUserPart, MasksTheHostTheLibraryReadInTheUserPart) {
+TEST(WmsApi, MasksTheHostTheLibraryReadInTheUserPart) {
     struct Case {
         std::string message, url, said;
     } cases[] = {
@@ -61,7 +61,7 @@ TEST(MaskUserPart, MasksTheHostTheLibraryReadInTheUserPart) {
 
 // The sent log line's body: decoded, the first password field's value six asterisks, as if the masked body
 // were decoded.
-TEST(DecodedMasked, DecodesTheBodyAndHidesThePassword) {
+TEST(WmsApi, DecodesTheBodyAndHidesThePassword) {
     struct Case {
         std::string body, line;
     } cases[] = {
@@ -78,7 +78,7 @@ TEST(DecodedMasked, DecodesTheBodyAndHidesThePassword) {
     for (const Case& c : cases) EXPECT_EQ(core::DecodedMasked(c.body), c.line) << c.body;
 }
 
-TEST(Screenful, CutsALongerMessageBetweenCharacters) {
+TEST(WmsApi, CutsALongerMessageBetweenCharacters) {
     const std::string fits(core::kScreenfulBytes, 'a');
     EXPECT_EQ(core::Screenful(fits), fits);
     EXPECT_EQ(core::Screenful(fits + "b"), fits + "...");

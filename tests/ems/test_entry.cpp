@@ -14,7 +14,9 @@ namespace {
 using emstest::EmsClient;
 using emstest::TDocument;
 
-TEST(EmsEntry, QueryInterFaceGivesTheSameObjectBeforeAndAfterInit) {
+class EmsEntry : public EmsClient {};
+
+TEST(EmsEntryStandalone, QueryInterFaceGivesTheSameObjectBeforeAndAfterInit) {
     support::PluginHost h("WmsLinkEMS");
     host::TPluginLibrary again(support::BinPath("WmsLinkEMS.so"));
     IDodUvef* object = again.QueryInterFace();
@@ -24,7 +26,7 @@ TEST(EmsEntry, QueryInterFaceGivesTheSameObjectBeforeAndAfterInit) {
     EXPECT_EQ(again.QueryInterFace(), object);
 }
 
-TEST_F(EmsClient, InitReadsTheFourSettingsInOrderAndKeepsThem) {
+TEST_F(EmsEntry, InitReadsTheFourSettingsInOrderAndKeepsThem) {
     const size_t before = h.Db().Statements().size();
     h.Init();
     const std::vector<std::string> statements(h.Db().Statements().begin() + before,
@@ -48,7 +50,7 @@ TEST_F(EmsClient, InitReadsTheFourSettingsInOrderAndKeepsThem) {
 
 // Each operation is called first with the switch on; then the switch goes off in the file and an order is
 // submitted. Only an operation that reads the switch has fixed it at "on" for the life of the object.
-TEST(EmsEntry, TheDebugSwitchIsReadOnlyByTheOperationsThatLoadIt) {
+TEST(EmsEntryStandalone, TheDebugSwitchIsReadOnlyByTheOperationsThatLoadIt) {
     using Operation = void (*)(IDodUvef&);
     struct Case {
         const char* name;
@@ -91,7 +93,7 @@ TEST(EmsEntry, TheDebugSwitchIsReadOnlyByTheOperationsThatLoadIt) {
     }
 }
 
-TEST_F(EmsClient, TheLogHoldsRequestsAndRepliesButNeverTheKey) {
+TEST_F(EmsEntry, TheLogHoldsRequestsAndRepliesButNeverTheKey) {
     h.WriteIni("[Default]\r\nIsDebug=1\r\n");
     ASSERT_TRUE(h->SubmitStockIn(1));
     ASSERT_TRUE(h->CancelStockIn(1));
@@ -125,7 +127,7 @@ TEST_F(EmsClient, TheLogHoldsRequestsAndRepliesButNeverTheKey) {
     EXPECT_EQ(occurrences("订单取消接口响应xml: "), 1u);
 }
 
-TEST_F(EmsClient, ShowSettingsReturnsTheHiddenSettingsWindow) {
+TEST_F(EmsEntry, ShowSettingsReturnsTheHiddenSettingsWindow) {
     std::unique_ptr<forms::TForm> form(h->ShowSettings());
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->isVisible());

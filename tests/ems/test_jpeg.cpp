@@ -53,7 +53,7 @@ QImage LoadThroughThePlugin(QObject* picture, const std::string& path) {
     return image;
 }
 
-TEST(EmsPicture, TheLoadedPluginReadsJpegFilesAndOnlyWhileLoaded) {
+TEST(EmsJpeg, TheLoadedPluginReadsJpegFilesAndOnlyWhileLoaded) {
     support::PluginHost h("WmsLinkEMS");
     const std::string path = h.Dir() + "/logo.JPG";
     WriteJpeg(path, 16, 8, 200, 40, 40);
@@ -77,7 +77,7 @@ TEST(EmsPicture, TheLoadedPluginReadsJpegFilesAndOnlyWhileLoaded) {
     EXPECT_EQ(QCoreApplication::instance()->findChild<QObject*>("TPicture"), nullptr);
 }
 
-TEST(EmsPicture, NoOtherPluginBringsPictureFormats) {
+TEST(EmsJpeg, NoOtherPluginBringsPictureFormats) {
     support::PluginHost h("WmsLinkHT");
     EXPECT_EQ(QCoreApplication::instance()->findChild<QObject*>("TPicture"), nullptr);
 }

@@ -16,6 +16,8 @@ using resultcheck::ResultDialogs;
 using resultcheck::Seen;
 using resultcheck::SeenList;
 
+class EmsLayoutsDialogs : public ResultDialogs {};
+
 TEST(EmsLayouts, CaptionsByBillKind) {
     resultcheck::ExpectCaptions(ems::StockInLayout(), core::StockInCause,
                                 {{"退货入库", "退货入库查询"}, {"调拨入库", "调拨入库查询"}});
@@ -28,7 +30,7 @@ TEST(EmsLayouts, BuildTheirControls) {
         resultcheck::ExpectLayoutBuilds(*layout);
 }
 
-TEST_F(ResultDialogs, EMSStockOutPages) {
+TEST_F(EmsLayoutsDialogs, EMSStockOutPages) {
     const TResultLayout& layout = ems::StockOutLayout();
     // A sales stock-out shows its parcels; the other kinds hide that page.
     core::ShowStockOutDetail(layout, {.caption = "销售出库查询",
@@ -61,7 +63,7 @@ TEST_F(ResultDialogs, EMSStockOutPages) {
     EXPECT_EQ(other.lists.at("ListView1").items, (std::vector<TLine>{{"SKU-2", "茶壶", "1", "1"}}));
 }
 
-TEST_F(ResultDialogs, EMSStockOutOpensOnItsFirstPageEachTimeItIsShown) {
+TEST_F(EmsLayoutsDialogs, EMSStockOutOpensOnItsFirstPageEachTimeItIsShown) {
     core::TForm_StockOutDetail form(ems::StockOutLayout());
     ASSERT_NE(form.pgcIndex, nullptr);
     ASSERT_EQ(form.ts2, form.pgcIndex->widget(1));

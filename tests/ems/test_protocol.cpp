@@ -15,7 +15,9 @@ namespace {
 using emstest::EmsRequest;
 using emstest::TDocument;
 
-TEST_F(EmsRequest, TheReplyDecidesAndTellsWhy) {
+class EmsProtocol : public EmsRequest {};
+
+TEST_F(EmsProtocol, TheReplyDecidesAndTellsWhy) {
     const std::string prefix = "订单申请失败, 错误码: ";
     std::vector<support::TReplyCase> cases = {
         {"success", fake::EmsReply(fake::EmsAnswer::Success), true, {}},
@@ -127,7 +129,7 @@ TEST_F(EmsRequest, TheReplyDecidesAndTellsWhy) {
                            cases);
 }
 
-TEST_F(EmsRequest, EachOperationPostsItsService) {
+TEST_F(EmsProtocol, EachOperationPostsItsService) {
     struct Case {
         const char* name;
         bool (IDodUvef::*operation)(std::int32_t);
@@ -153,7 +155,7 @@ TEST_F(EmsRequest, EachOperationPostsItsService) {
     EXPECT_TRUE(h.App().boxes.empty());
 }
 
-TEST_F(EmsRequest, TheFailureTextNamesTheRequestKind) {
+TEST_F(EmsProtocol, TheFailureTextNamesTheRequestKind) {
     struct Case {
         bool (IDodUvef::*operation)(std::int32_t);
         const char* prefix;

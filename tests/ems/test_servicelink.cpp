@@ -15,7 +15,9 @@ namespace {
 using emstest::EmsRequest;
 using emstest::TDocument;
 
-TEST_F(EmsRequest, TheBodyCarriesFiveFieldsAndASignTheServiceCanRecompute) {
+class EmsServiceLink : public EmsRequest {};
+
+TEST_F(EmsServiceLink, TheBodyCarriesFiveFieldsAndASignTheServiceCanRecompute) {
     const std::string before = text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now());
     ASSERT_TRUE(h->SubmitTrade(1));
     const std::string after = text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now());
@@ -47,7 +49,7 @@ TEST_F(EmsRequest, TheBodyCarriesFiveFieldsAndASignTheServiceCanRecompute) {
     EXPECT_TRUE(TDocument(r.content).Loaded());
 }
 
-TEST_F(EmsRequest, ChineseTextIsSignedOverItsCodePageBytesAndSentAsUtf8) {
+TEST_F(EmsServiceLink, ChineseTextIsSignedOverItsCodePageBytesAndSentAsUtf8) {
     ASSERT_TRUE(h->SubmitTrade(1));
     const fake::EmsRequest r = TakeRequest();
     const std::string consignee = text::ToUtf8("<consignee>张三</consignee>");
@@ -60,7 +62,7 @@ TEST_F(EmsRequest, ChineseTextIsSignedOverItsCodePageBytesAndSentAsUtf8) {
     EXPECT_NE(encoded.find("%E5%BC%A0%E4%B8%89"), std::string::npos) << "张三 as UTF-8";
 }
 
-TEST_F(EmsRequest, AnEmptyKeyValueSignsTheContentAlone) {
+TEST_F(EmsServiceLink, AnEmptyKeyValueSignsTheContentAlone) {
     h.SetCfg("WMSEMSkeyValue", "");
     h.Reload();
     h.Init();
@@ -69,7 +71,7 @@ TEST_F(EmsRequest, AnEmptyKeyValueSignsTheContentAlone) {
     EXPECT_EQ(r.Field("sign"), fake::EmsSign(r.content, ""));
 }
 
-TEST_F(EmsRequest, AFailedPostShowsTheTransportsText) {
+TEST_F(EmsServiceLink, AFailedPostShowsTheTransportsText) {
     h.SetCfg("WMSEMSURL", "http://127.0.0.1:" + std::to_string(fake::ClosedPort()) + "/ems");
     h.Reload();
     h.Init();
@@ -78,7 +80,7 @@ TEST_F(EmsRequest, AFailedPostShowsTheTransportsText) {
     EXPECT_EQ(Flag("G_Trade_TradeList", "TradeID", 1), "0");
 }
 
-TEST_F(EmsRequest, AnAddressThatIsNotHttpIsATransportFailure) {
+TEST_F(EmsServiceLink, AnAddressThatIsNotHttpIsATransportFailure) {
     const support::NonHttpAddresses addresses(fake::EmsReply(fake::EmsAnswer::Success),
                                               service.Http().Port());
     for (const support::NonHttpAddresses::Case& c : addresses.Cases()) {

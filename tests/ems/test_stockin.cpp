@@ -18,7 +18,9 @@ using emstest::kWarehouseNote;
 using emstest::TDocument;
 using emstest::Values;
 
-TEST_F(EmsStockBills, APurchaseReceiptIsSentWithItsSupplierCarrierAndArrival) {
+class EmsStockIn : public EmsStockBills {};
+
+TEST_F(EmsStockIn, APurchaseReceiptIsSentWithItsSupplierCarrierAndArrival) {
     const std::string before = text::FormatDateTime("yyyy-mm-dd hh:nn:ss", text::Now());
     TDocument doc = Sent(&IDodUvef::SubmitStockIn, 1);
     EXPECT_EQ(Flag("G_Stock_StockIN", "StockINID", 1), "1");
@@ -52,7 +54,7 @@ TEST_F(EmsStockBills, APurchaseReceiptIsSentWithItsSupplierCarrierAndArrival) {
                                                      {"sku_code=", "sku_name=", "unit=无", "plan_count=1"}}));
 }
 
-TEST_F(EmsStockBills, EachStockInKindHasItsOrderTypeAndSender) {
+TEST_F(EmsStockIn, EachStockInKindHasItsOrderTypeAndSender) {
     struct Case {
         int id;
         const char* name;
@@ -98,7 +100,7 @@ TEST_F(EmsStockBills, EachStockInKindHasItsOrderTypeAndSender) {
                  {{"order_type_code", ""}, {"order_type_name", "调拨入库"}});
 }
 
-TEST_F(EmsStockBills, TheArrivalIsNowWithoutAReadableReceivingDate) {
+TEST_F(EmsStockIn, TheArrivalIsNowWithoutAReadableReceivingDate) {
     for (const char* rcvDate : {"NULL", "''", "'not a date'"}) {
         SCOPED_TRACE(rcvDate);
         emstest::ReseedBills(h);
@@ -115,7 +117,7 @@ TEST_F(EmsStockBills, TheArrivalIsNowWithoutAReadableReceivingDate) {
                  {{"count", ""}, {"sku_count", std::nullopt}, {"details", std::nullopt}});
 }
 
-TEST_F(EmsStockBills, StockInRefusals) {
+TEST_F(EmsStockIn, StockInRefusals) {
     const std::string bill = "update G_Stock_StockIN set ";
     ExpectRefusals(
         &IDodUvef::SubmitStockIn, "G_Stock_StockIN",
@@ -146,7 +148,7 @@ TEST_F(EmsStockBills, StockInRefusals) {
         });
 }
 
-TEST_F(EmsStockBills, AStockInCancelLeavesTheFlag) {
+TEST_F(EmsStockIn, AStockInCancelLeavesTheFlag) {
     ASSERT_TRUE(h->SubmitStockIn(1));
     TakeRequest();
     EXPECT_TRUE(h->CancelStockIn(1));

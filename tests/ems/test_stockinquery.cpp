@@ -13,7 +13,9 @@ namespace {
 using emstest::EmsStates;
 using support::Rows;
 
-TEST_F(EmsStates, StockInStatusShowsTheConfirmation) {
+class EmsStockInQuery : public EmsStates {};
+
+TEST_F(EmsStockInQuery, StockInStatusShowsTheConfirmation) {
     h.Exec(
         "insert into G_Stock_StockIN(StockINID, BillID, theCause) values(5, 'RK005', '采购入库');"
         "insert into G_Wms_EMS_StockInConfirm(asn_id) values('RK001'), ('RK002'), ('RK003'), ('RK004');"
@@ -49,7 +51,7 @@ TEST_F(EmsStates, StockInStatusShowsTheConfirmation) {
 
 // A stock-in bill is received, a stock-out bill delivered, once the warehouse pushed its confirmation and
 // the client ran its command for the bill; the second argument is the bill's id, not its number.
-TEST_F(EmsStates, AuditsAskTheClientOnceTheWarehouseConfirmed) {
+TEST_F(EmsStockInQuery, AuditsAskTheClientOnceTheWarehouseConfirmed) {
     h.Exec(
         "insert into G_Wms_EMS_StockInConfirm(asn_id) values('RK002');"
         "insert into G_Wms_EMS_StockOutConfirm(order_id) values('CK002')");

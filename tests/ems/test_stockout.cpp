@@ -15,7 +15,9 @@ using emstest::EmsStockBills;
 using emstest::kWarehouseNote;
 using emstest::TDocument;
 
-TEST_F(EmsStockBills, APurchaseReturnGoesToItsSupplier) {
+class EmsStockOut : public EmsStockBills {};
+
+TEST_F(EmsStockOut, APurchaseReturnGoesToItsSupplier) {
     TDocument doc = Sent(&IDodUvef::SubmitStockOut, 1);
     EXPECT_EQ(Flag("G_Stock_StockOut", "StockOutID", 1), "1");
     EXPECT_EQ(TDocument::ChildNames(doc.Root()),
@@ -44,7 +46,7 @@ TEST_F(EmsStockBills, APurchaseReturnGoesToItsSupplier) {
     ExpectValues(Sent(&IDodUvef::SubmitStockOut, 1), {{"LogisticProviderId", "YTO"}});
 }
 
-TEST_F(EmsStockBills, OtherStockOutsHaveNoReceiverEvenWithAReturnOfTheSameNumber) {
+TEST_F(EmsStockOut, OtherStockOutsHaveNoReceiverEvenWithAReturnOfTheSameNumber) {
     ExpectValues(Sent(&IDodUvef::SubmitStockOut, 2), {{"order_type_code", "T309"},
                                                       {"order_type_name", "其它出库"},
                                                       {"receiver_code", std::nullopt},
@@ -54,7 +56,7 @@ TEST_F(EmsStockBills, OtherStockOutsHaveNoReceiverEvenWithAReturnOfTheSameNumber
                                                       {"sku_count", "1"}});
 }
 
-TEST_F(EmsStockBills, ASalesStockOutIsNeverSent) {
+TEST_F(EmsStockOut, ASalesStockOutIsNeverSent) {
     h.App().boxes.clear();
     EXPECT_FALSE(h->SubmitStockOut(3));
     EXPECT_TRUE(h->CancelStockOut(3));
@@ -63,7 +65,7 @@ TEST_F(EmsStockBills, ASalesStockOutIsNeverSent) {
     EXPECT_EQ(Flag("G_Stock_StockOut", "StockOutID", 3), "0");
 }
 
-TEST_F(EmsStockBills, StockOutRefusals) {
+TEST_F(EmsStockOut, StockOutRefusals) {
     const std::string bill = "update G_Stock_StockOut set ";
     ExpectRefusals(
         &IDodUvef::SubmitStockOut, "G_Stock_StockOut",
@@ -85,7 +87,7 @@ TEST_F(EmsStockBills, StockOutRefusals) {
                    });
 }
 
-TEST_F(EmsStockBills, AStockOutCancelLeavesTheFlag) {
+TEST_F(EmsStockOut, AStockOutCancelLeavesTheFlag) {
     ASSERT_TRUE(h->SubmitStockOut(1));
     TakeRequest();
     EXPECT_TRUE(h->CancelStockOut(1));

@@ -14,7 +14,9 @@ using emstest::EmsStates;
 using emstest::TShown;
 using support::Rows;
 
-TEST_F(EmsStates, StockOutStatusOfAPurchaseReturn) {
+class EmsStockOutQuery : public EmsStates {};
+
+TEST_F(EmsStockOutQuery, StockOutStatusOfAPurchaseReturn) {
     h.Exec(
         "insert into G_Wms_EMS_StockOutConfirm(order_id, consign_time, remark) values"
         " ('CK001', '2026-12-15 10:00:00', '第一车'), ('CK001', '2026-12-15 11:00:00', NULL);"
@@ -49,7 +51,7 @@ TEST_F(EmsStates, StockOutStatusOfAPurchaseReturn) {
               (std::vector<std::string>{"[提示] WMS系统没有推送给Zembrin出库单状态信息记录,请确认!"}));
 }
 
-TEST_F(EmsStates, StockOutStatusOfASalesStockOutGoesThroughItsOrder) {
+TEST_F(EmsStockOutQuery, StockOutStatusOfASalesStockOutGoesThroughItsOrder) {
     h.Exec(
         "update G_Stock_StockOut set OperationID=1 where StockOutID=3;"
         "insert into G_Wms_EMS_OrderConfirm(order_id, status, operate_time, remark) values"
@@ -73,7 +75,7 @@ TEST_F(EmsStates, StockOutStatusOfASalesStockOutGoesThroughItsOrder) {
     EXPECT_EQ(s.dialog.rows, (Rows{{"SKU12", "茶壶", "1", "0"}}));
 }
 
-TEST_F(EmsStates, EachQueryShowsOnlyItsOwnBill) {
+TEST_F(EmsStockOutQuery, EachQueryShowsOnlyItsOwnBill) {
     h.Exec(
         "update G_Stock_StockOut set OperationID=1 where StockOutID=3;"
         "insert into G_Trade_TradeList(TradeID, TradeNo) values (2, 'T2');"

@@ -14,7 +14,9 @@ namespace {
 using emstest::EmsStates;
 using support::Rows;
 
-TEST_F(EmsStates, TradeStatusTakesTheLatestShippedStep) {
+class EmsTradeQuery : public EmsStates {};
+
+TEST_F(EmsTradeQuery, TradeStatusTakesTheLatestShippedStep) {
     h.Exec(
         "update G_Trade_TradeList set LogisticID=6, PostID='OLD';"
         "insert into G_Trade_TradeList(TradeID, TradeNo, LogisticID, PostID) values"
@@ -56,7 +58,7 @@ TEST_F(EmsStates, TradeStatusTakesTheLatestShippedStep) {
     EXPECT_TRUE(h.App().boxes.empty());
 }
 
-TEST_F(EmsStates, DeliverTradeNeedsTheLatestStepToBeShip) {
+TEST_F(EmsTradeQuery, DeliverTradeNeedsTheLatestStepToBeShip) {
     h.Exec(
         "insert into G_Trade_TradeList(TradeID, TradeNo) values (2, 'T2'), (3, 'T3');"
         "insert into G_Wms_EMS_OrderConfirm(order_id, status, operate_time) values"
@@ -77,7 +79,7 @@ TEST_F(EmsStates, DeliverTradeNeedsTheLatestStepToBeShip) {
               });
 }
 
-TEST_F(EmsStates, TrackTradeStatusShowsTheStepsOldestFirst) {
+TEST_F(EmsTradeQuery, TrackTradeStatusShowsTheStepsOldestFirst) {
     h.Exec(
         "insert into G_Wms_EMS_OrderConfirm(order_id, status, operate_time, remark) values"
         " ('T1001', 'CANCEL', '2026-12-15 12:00:00', '客户取消'), ('T1001', 'RECVSUCCESS', '2026-12-15 "

@@ -32,9 +32,9 @@ const struct {
     {"WMSEMSOwnerCode", "edtOwnerCode", "请输入EMS货主编码!"},
 };
 
-class EmsSettings : public support::SettingsWindowTest {
+class EmsWmsInfo : public support::SettingsWindowTest {
 protected:
-    EmsSettings() : SettingsWindowTest("WmsLinkEMS") {}
+    EmsWmsInfo() : SettingsWindowTest("WmsLinkEMS") {}
 
     void SeedLists() {
         h.Exec(
@@ -47,7 +47,7 @@ protected:
     }
 };
 
-TEST_F(EmsSettings, TheWindowAndItsPages) {
+TEST_F(EmsWmsInfo, TheWindowAndItsPages) {
     forms::TForm& form = Open();
     EXPECT_EQ(form.Caption(), "EMS仓储接口配置");
     EXPECT_EQ(window->size(), QSize(644, 446));  // the long notes wrap instead of widening it
@@ -67,7 +67,7 @@ TEST_F(EmsSettings, TheWindowAndItsPages) {
               std::vector<std::string>{"注：列表中选择一条记录点[承运商匹配]按钮或双击匹配WMS承运商"});
 }
 
-TEST_F(EmsSettings, LoadingAddsTheMissingKeysOnceAndShowsTheStoredTexts) {
+TEST_F(EmsWmsInfo, LoadingAddsTheMissingKeysOnceAndShowsTheStoredTexts) {
     Open();
     for (const auto& s : kSettings) {
         EXPECT_EQ(
@@ -86,7 +86,7 @@ TEST_F(EmsSettings, LoadingAddsTheMissingKeysOnceAndShowsTheStoredTexts) {
     EXPECT_TRUE(Find<QCheckBox>("chkIsDebug")->isChecked());
 }
 
-TEST_F(EmsSettings, SaveRefusesEachEmptySettingInTurn) {
+TEST_F(EmsWmsInfo, SaveRefusesEachEmptySettingInTurn) {
     Open();
     for (const auto& s : kSettings) SetText(Find(s.edit), "  ");
     const size_t mark = Mark();
@@ -102,7 +102,7 @@ TEST_F(EmsSettings, SaveRefusesEachEmptySettingInTurn) {
     EXPECT_EQ(Ini(), "");
 }
 
-TEST_F(EmsSettings, SaveStoresTrimmedTextsTheKeyAsParameterAndTheSwitch) {
+TEST_F(EmsWmsInfo, SaveStoresTrimmedTextsTheKeyAsParameterAndTheSwitch) {
     Open();
     SetText(Find("edtURL"), "  http://ems.example/a'b?c=1  ");
     SetText(Find("edtKeyValue"), " wob'zakuf ");
@@ -126,7 +126,7 @@ TEST_F(EmsSettings, SaveStoresTrimmedTextsTheKeyAsParameterAndTheSwitch) {
     EXPECT_EQ(h.LogText("EMSLog"), "");
 }
 
-TEST_F(EmsSettings, MappingWritesTheEmsTablesAndTheServedWarehouses) {
+TEST_F(EmsWmsInfo, MappingWritesTheEmsTablesAndTheServedWarehouses) {
     SeedLists();
     Open();
     EXPECT_EQ(support::TreeRows(List("lvWareHouseList")),
@@ -165,7 +165,7 @@ TEST_F(EmsSettings, MappingWritesTheEmsTablesAndTheServedWarehouses) {
 }
 
 // The last code cleared: no warehouse is served, and the row says so in the window's own statement.
-TEST_F(EmsSettings, ClearingTheLastCodeServesNoWarehouse) {
+TEST_F(EmsWmsInfo, ClearingTheLastCodeServesNoWarehouse) {
     SeedLists();
     Open();
     OnDialog([&](forms::TForm& dialog) {
@@ -185,7 +185,7 @@ TEST_F(EmsSettings, ClearingTheLastCodeServesNoWarehouse) {
         "update G_Cfg_DodUve set WarehouseList ='', \t\t\t\t\t bEnable=0 where DLLName='WmsLinkEMS.dll'");
 }
 
-TEST_F(EmsSettings, ADoubleClickBesideTheRowsWithNoneSelectedMapsNoRow) {
+TEST_F(EmsWmsInfo, ADoubleClickBesideTheRowsWithNoneSelectedMapsNoRow) {
     SeedLists();
     Open();
     const struct {
@@ -202,7 +202,7 @@ TEST_F(EmsSettings, ADoubleClickBesideTheRowsWithNoneSelectedMapsNoRow) {
     EXPECT_EQ(h.App().modalRuns, 0);
 }
 
-TEST_F(EmsSettings, ExportHandsTheListToTheSupportLibrary) {
+TEST_F(EmsWmsInfo, ExportHandsTheListToTheSupportLibrary) {
     SeedLists();
     Open();
     Click("SpeedButton4");
@@ -224,7 +224,7 @@ TEST_F(EmsSettings, ExportHandsTheListToTheSupportLibrary) {
               &List("lvLogistic"));
 }
 
-TEST_F(EmsSettings, ExportWithoutASupportLibraryOrServicesDoesNothing) {
+TEST_F(EmsWmsInfo, ExportWithoutASupportLibraryOrServicesDoesNothing) {
     h.Services().HasSupport = false;
     Open();
     Click("SpeedButton4");

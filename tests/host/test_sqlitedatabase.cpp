@@ -217,7 +217,7 @@ std::string ValueOfFile(const std::string& file, const std::string& sql) {
 
 // Every statement of a plug-in is a commit of its own: one sync of the write-ahead journal, and durable when
 // it returns.
-TEST(SqliteJournal, ANewFileAndAnOldOneRunTheWriteAheadJournalWithFullSync) {
+TEST(SqliteDatabaseStandalone, ANewFileAndAnOldOneRunTheWriteAheadJournalWithFullSync) {
     support::TempDir dir;
     const std::string old = dir.Path() + "/old.db";
     ASSERT_EQ(ValueOfFile(old, "PRAGMA journal_mode=DELETE"), "delete");
@@ -236,7 +236,7 @@ TEST(SqliteJournal, ANewFileAndAnOldOneRunTheWriteAheadJournalWithFullSync) {
     }
 }
 
-TEST(HostCommands, ParsedRecordedAndAnswered) {
+TEST(SqliteDatabaseStandalone, ParsedRecordedAndAnswered) {
     host::THostCommandRecorder recorder;
     recorder.SetReply("WMSStockInCancel", "单据不存在");
     EXPECT_EQ(recorder.Record("Fun(WMSStockInCancel,12,S[_DH_]1)"), "单据不存在");

@@ -18,7 +18,9 @@ namespace {
 using httest::HtGoods;
 using support::SetText;
 
-TEST_F(HtGoods, AnAcceptedUploadIsStoredUnderTheBarcodeAndListed) {
+class HtCreateGoods : public HtGoods {};
+
+TEST_F(HtCreateGoods, AnAcceptedUploadIsStoredUnderTheBarcodeAndListed) {
     h.Exec(
         "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, barCode) values"
         " ('85000310', '690180', '白茶', '690180')");
@@ -68,7 +70,7 @@ TEST_F(HtGoods, AnAcceptedUploadIsStoredUnderTheBarcodeAndListed) {
     EXPECT_EQ(Status(), "总记录：1条");
 }
 
-TEST_F(HtGoods, AGoodsNameWithANulIsRefusedUnsent) {
+TEST_F(HtCreateGoods, AGoodsNameWithANulIsRefusedUnsent) {
     h.Exec("update V_WMS_HTGoodsBarCode set GoodsName='西湖' || char(0) || '龙井' where BarCode='690173'");
     OpenGoods();
     h.App().boxes.clear();
@@ -84,7 +86,7 @@ TEST_F(HtGoods, AGoodsNameWithANulIsRefusedUnsent) {
     EXPECT_EQ(h.Count("select * from G_Wms_HT_GoodsInfo"), 0);
 }
 
-TEST_F(HtGoods, AChangeUploadsUnderTheStoredCodeAndRewritesTheRow) {
+TEST_F(HtCreateGoods, AChangeUploadsUnderTheStoredCodeAndRewritesTheRow) {
     h.Exec(
         "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, englishName, barCode, volume, length,"
         " width, height, unitPrice, GoodsID, SpecID) values"
@@ -126,7 +128,7 @@ TEST_F(HtGoods, AChangeUploadsUnderTheStoredCodeAndRewritesTheRow) {
     });
 }
 
-TEST_F(HtGoods, TheDialogRefusesBeforeAnyRequest) {
+TEST_F(HtCreateGoods, TheDialogRefusesBeforeAnyRequest) {
     h.Exec(
         "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, barCode, GoodsID, SpecID) values"
         " ('85000310', '690180', '白茶', '690180', 18, 0)");
@@ -171,7 +173,7 @@ TEST_F(HtGoods, TheDialogRefusesBeforeAnyRequest) {
 }
 
 // The sizes, weight and price take plain decimal numbers without a sign, as in the other goods dialogs.
-TEST_F(HtGoods, ANumberFieldTakesOnlyADecimalNumber) {
+TEST_F(HtCreateGoods, ANumberFieldTakesOnlyADecimalNumber) {
     OpenGoods();
     const std::string refusal = httest::Box("商品价格必须是数字！");
     const struct {
@@ -199,7 +201,7 @@ TEST_F(HtGoods, ANumberFieldTakesOnlyADecimalNumber) {
 // The weight, sizes and volume the dialog fills from the goods view, or loads from the stored row, are the
 // numbers they are in plain decimal notation: the upload sends what the dialog shows, or its number check
 // refuses what it shows.
-TEST_F(HtGoods, TheNumbersItFillsAreShownPlainAndCheckedAsShown) {
+TEST_F(HtCreateGoods, TheNumbersItFillsAreShownPlainAndCheckedAsShown) {
     OpenGoods();
     const char* const elements[] = {"weight", "length", "width", "height", "volume"};
     support::ExpectFilledNumbersShownAndChecked(
@@ -236,7 +238,7 @@ TEST_F(HtGoods, TheNumbersItFillsAreShownPlainAndCheckedAsShown) {
                 }});
 }
 
-TEST_F(HtGoods, ABarcodeChangedAfterItsLookUpIsLookedUpAgainBeforeTheUpload) {
+TEST_F(HtCreateGoods, ABarcodeChangedAfterItsLookUpIsLookedUpAgainBeforeTheUpload) {
     OpenGoods();
     // Enter fills the dialog; typing another barcode and pressing "上传" must not send the first goods'
     // fields under the second barcode.
@@ -270,7 +272,7 @@ TEST_F(HtGoods, ABarcodeChangedAfterItsLookUpIsLookedUpAgainBeforeTheUpload) {
 
 // A barcode typed without Enter, then "上传" pressed with the mouse: the barcode's box once, then the checks
 // in order with their focus; the next click looks the same barcode up no more.
-TEST_F(HtGoods, AClickShowsTheBarcodesBoxOnceThenTheChecksInOrder) {
+TEST_F(HtCreateGoods, AClickShowsTheBarcodesBoxOnceThenTheChecksInOrder) {
     OpenGoods();
     const std::string miss = httest::Box("Zembrin中找不到这个商品条码, 请输入正确的条码！");
     const std::string noCode = httest::Box("商品编码不能为空！");
@@ -300,7 +302,7 @@ TEST_F(HtGoods, AClickShowsTheBarcodesBoxOnceThenTheChecksInOrder) {
     EXPECT_EQ(service.Count(), 0u);
 }
 
-TEST_F(HtGoods, EveryFieldTheUploadRequiresCarriesTheStar) {
+TEST_F(HtCreateGoods, EveryFieldTheUploadRequiresCarriesTheStar) {
     OpenGoods();
     // Stored already: with every required field filled the upload stops at the duplicate, sending nothing.
     h.Exec("insert into G_Wms_HT_GoodsInfo(skuCode, barCode) values('999', '690173')");
@@ -314,7 +316,7 @@ TEST_F(HtGoods, EveryFieldTheUploadRequiresCarriesTheStar) {
     EXPECT_EQ(service.Count(), 0u);
 }
 
-TEST_F(HtGoods, ARefusedOrFailedUploadKeepsTheDialogOpenAndStoresNothing) {
+TEST_F(HtCreateGoods, ARefusedOrFailedUploadKeepsTheDialogOpenAndStoresNothing) {
     OpenGoods();
     struct Case {
         std::string reply;

@@ -15,7 +15,9 @@ namespace {
 using httest::HtClient;
 using httest::TDocument;
 
-TEST(HtEntry, QueryInterFaceGivesTheSameObjectBeforeAndAfterInit) {
+class HtEntry : public HtClient {};
+
+TEST(HtEntryStandalone, QueryInterFaceGivesTheSameObjectBeforeAndAfterInit) {
     support::PluginHost h("WmsLinkHT");
     host::TPluginLibrary again(support::BinPath("WmsLinkHT.so"));
     IDodUvef* object = again.QueryInterFace();
@@ -27,7 +29,7 @@ TEST(HtEntry, QueryInterFaceGivesTheSameObjectBeforeAndAfterInit) {
     EXPECT_EQ(h.Db().OpenHandles(), 0);
 }
 
-TEST_F(HtClient, InitReadsTheFiveSettingsInOrder) {
+TEST_F(HtEntry, InitReadsTheFiveSettingsInOrder) {
     const size_t before = h.Db().Statements().size();
     h.Init();
     const std::vector<std::string> statements(h.Db().Statements().begin() + before,
@@ -49,7 +51,7 @@ TEST_F(HtClient, InitReadsTheFiveSettingsInOrder) {
     EXPECT_EQ(doc.Value("customerCode"), "85000310");
 }
 
-TEST_F(HtClient, AKeyWithoutARowIsAnEmptySetting) {
+TEST_F(HtEntry, AKeyWithoutARowIsAnEmptySetting) {
     h.Exec("delete from G_Cfg_Sys where CfgKey='WMSHTCUSTOMERID'");
     h.Init();
     ASSERT_TRUE(h->SubmitTrade(1));
@@ -57,7 +59,7 @@ TEST_F(HtClient, AKeyWithoutARowIsAnEmptySetting) {
     EXPECT_EQ(doc.Value("customerCode"), "");
 }
 
-TEST_F(HtClient, ASecondInitRebindsToTheNewDatabaseAndItsSettings) {
+TEST_F(HtEntry, ASecondInitRebindsToTheNewDatabaseAndItsSettings) {
     fake::HtService secondService("KEY-2");
     host::TSqliteDatabase second(h.Dir() + "/second.db");
     second.CreateSchema();
@@ -87,7 +89,7 @@ TEST_F(HtClient, ASecondInitRebindsToTheNewDatabaseAndItsSettings) {
 
 // Each operation called first with the switch on; then the switch goes off in the file and an order is
 // submitted. Only an operation that reads the switch has fixed it at "on" for the life of the object.
-TEST(HtEntry, TheDebugSwitchIsReadOnlyByTheSubmitAndCancelOperations) {
+TEST(HtEntryStandalone, TheDebugSwitchIsReadOnlyByTheSubmitAndCancelOperations) {
     using Operation = void (*)(IDodUvef&);
     struct Case {
         const char* name;
@@ -130,13 +132,13 @@ TEST(HtEntry, TheDebugSwitchIsReadOnlyByTheSubmitAndCancelOperations) {
     }
 }
 
-TEST_F(HtClient, TheSwitchIsOffWithoutTheIniFile) {
+TEST_F(HtEntry, TheSwitchIsOffWithoutTheIniFile) {
     ASSERT_TRUE(h->SubmitTrade(1));
     ASSERT_TRUE(h->CancelTrade(1));
     EXPECT_EQ(h.LogText("HTLog"), "");
 }
 
-TEST_F(HtClient, ShowSettingsReturnsTheHiddenSettingsWindow) {
+TEST_F(HtEntry, ShowSettingsReturnsTheHiddenSettingsWindow) {
     std::unique_ptr<forms::TForm> form(h->ShowSettings());
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->isVisible());
@@ -152,7 +154,7 @@ TEST_F(HtClient, ShowSettingsReturnsTheHiddenSettingsWindow) {
     EXPECT_EQ(settings.WMSHTCUSTOMERID, "85000310");
 }
 
-TEST(HtEntry, ShowSettingsBeforeInitRaises) {
+TEST(HtEntryStandalone, ShowSettingsBeforeInitRaises) {
     support::PluginHost h("WmsLinkHT");
     EXPECT_ANY_THROW(h->ShowSettings());
 }

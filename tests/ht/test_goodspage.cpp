@@ -20,7 +20,9 @@ namespace {
 using httest::HtGoods;
 using support::SetText;
 
-TEST_F(HtGoods, TheSearchEscapesTheKeywordForTheCommandAndQuotesItForTheCount) {
+class HtGoodsPage : public HtGoods {};
+
+TEST_F(HtGoodsPage, TheSearchEscapesTheKeywordForTheCommandAndQuotesItForTheCount) {
     h.Exec(
         "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, barCode) values"
         " ('85000310', '690173', 'O''Brien,(红)茶', '690173'), ('85000310', '690180', '白茶', '690180')");
@@ -37,7 +39,7 @@ TEST_F(HtGoods, TheSearchEscapesTheKeywordForTheCommandAndQuotesItForTheCount) {
     EXPECT_EQ(Status(), "总记录：1条");
 }
 
-TEST_F(HtGoods, SearchModesAndMatchTypes) {
+TEST_F(HtGoodsPage, SearchModesAndMatchTypes) {
     h.Exec(
         "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, barCode) values"
         " ('85000310', 'AB12', '龙井', 'X12'), ('85000310', 'B12A', '白龙', 'X12B'),"
@@ -85,7 +87,7 @@ TEST_F(HtGoods, SearchModesAndMatchTypes) {
 
 // Each column of the list shows whole beside its scroll bar, names of real length in it: as the page opens,
 // and after an upload adds a row.
-TEST_F(HtGoods, EveryColumnOfTheListShowsWholeAsThePageOpensAndAfterAnUpload) {
+TEST_F(HtGoodsPage, EveryColumnOfTheListShowsWholeAsThePageOpensAndAfterAnUpload) {
     for (int i = 10; i < 40; ++i) {
         const std::string n = std::to_string(i);
         h.Exec(
@@ -109,7 +111,7 @@ TEST_F(HtGoods, EveryColumnOfTheListShowsWholeAsThePageOpensAndAfterAnUpload) {
     EXPECT_EQ(support::CutTexts(*window), std::vector<std::string>{});
 }
 
-TEST_F(HtGoods, ADoubleClickBesideTheRowsWithNoneSelectedActsOnNoRow) {
+TEST_F(HtGoodsPage, ADoubleClickBesideTheRowsWithNoneSelectedActsOnNoRow) {
     h.Exec(
         "insert into G_Cfg_LogisticList(LogisticID, name) values(5, '顺丰速运');"
         "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, barCode) values"
@@ -134,7 +136,7 @@ TEST_F(HtGoods, ADoubleClickBesideTheRowsWithNoneSelectedActsOnNoRow) {
     EXPECT_EQ(service.Count(), 0u);
 }
 
-TEST_F(HtGoods, TheFirstGoodsDialogTakesTheStoredDebugSwitch) {
+TEST_F(HtGoodsPage, TheFirstGoodsDialogTakesTheStoredDebugSwitch) {
     h.WriteIni("[Default]\r\nIsDebug=1\r\n");
     OpenGoods();
     // An unsaved change of the switch is undone by the first dialog; the dialog logs with the stored one.
@@ -155,7 +157,7 @@ TEST_F(HtGoods, TheFirstGoodsDialogTakesTheStoredDebugSwitch) {
     EXPECT_FALSE(Find<QCheckBox>("chkIsDebug")->isChecked());
 }
 
-class HtStock : public HtGoods {
+class HtGoodsPageStock : public HtGoods {
 protected:
     void SetUp() override {
         HtGoods::SetUp();
@@ -176,7 +178,7 @@ protected:
     std::vector<support::ShownDialog> dialogs;
 };
 
-TEST_F(HtStock, TheStockOfTheSelectedGoodsIsListed) {
+TEST_F(HtGoodsPageStock, TheStockOfTheSelectedGoodsIsListed) {
     EXPECT_FALSE(Find<QAction>("mGetStock")->isVisible()) << "the menu entry stays hidden";
     Query();
     EXPECT_EQ(Boxes(), std::vector<std::string>{"[] 请选择一条记录!"});
@@ -214,7 +216,7 @@ TEST_F(HtStock, TheStockOfTheSelectedGoodsIsListed) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(HtStock, TheAnswerIsListedInEachWayTheServiceWritesIt) {
+TEST_F(HtGoodsPageStock, TheAnswerIsListedInEachWayTheServiceWritesIt) {
     Select("lvGoods", 0);
     const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     const std::string products = text::ToUtf8(
@@ -250,7 +252,7 @@ TEST_F(HtStock, TheAnswerIsListedInEachWayTheServiceWritesIt) {
     }
 }
 
-TEST_F(HtStock, TheQueryAndTheUploadSendWithTheSettingsInitReadNotWithTheEdits) {
+TEST_F(HtGoodsPageStock, TheQueryAndTheUploadSendWithTheSettingsInitReadNotWithTheEdits) {
     // Changed settings, even saved ones, wait for the next Init.
     ChoosePage(0);
     SetText(Find("edtURL"), "http://127.0.0.1:" + std::to_string(fake::ClosedPort()) + "/ht/api");
@@ -289,7 +291,7 @@ TEST_F(HtStock, TheQueryAndTheUploadSendWithTheSettingsInitReadNotWithTheEdits) 
     EXPECT_EQ(Row("customerCode", "690180"), "85000310");
 }
 
-TEST_F(HtStock, RefusalsAndTransportFailuresAreShownAndNoListOpens) {
+TEST_F(HtGoodsPageStock, RefusalsAndTransportFailuresAreShownAndNoListOpens) {
     Select("lvGoods", 0);
     const struct {
         std::string reply;

@@ -13,7 +13,9 @@ namespace {
 
 using httest::HtGoods;
 
-TEST_F(HtGoods, TheListIsReadPageByPageThroughTheClient) {
+class HtGoodsPager : public HtGoods {};
+
+TEST_F(HtGoodsPager, TheListIsReadPageByPageThroughTheClient) {
     h.Exec(
         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 250) "
         "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, englishName, barCode) "
@@ -41,7 +43,7 @@ TEST_F(HtGoods, TheListIsReadPageByPageThroughTheClient) {
     EXPECT_EQ(h.Db().OpenHandles(), 0);
 }
 
-TEST_F(HtGoods, TheHiddenPagingButtonsReadTheirPageWithoutCountingAgain) {
+TEST_F(HtGoodsPager, TheHiddenPagingButtonsReadTheirPageWithoutCountingAgain) {
     h.Exec(
         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 250) "
         "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, barCode) "

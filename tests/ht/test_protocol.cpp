@@ -23,9 +23,9 @@ using httest::HtClient;
 
 const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-class HtReply : public HtClient {};
+class HtProtocol : public HtClient {};
 
-TEST_F(HtReply, TheReplyDecidesTheSubmit) {
+TEST_F(HtProtocol, TheReplyDecidesTheSubmit) {
     std::vector<support::TReplyCase> cases = {
         {"success", fake::HtReply(HtAnswer::Success), true, {}},
         {"outer refusal shows the code only",
@@ -193,7 +193,7 @@ TEST_F(HtReply, TheReplyDecidesTheSubmit) {
                            cases);
 }
 
-TEST_F(HtReply, TheCancelHasItsOwnWords) {
+TEST_F(HtProtocol, TheCancelHasItsOwnWords) {
     // A refused cancel leaves the order submitted.
     support::RunReplyCases(h, service,
                            {.seed = [this] { h.Exec("update G_Trade_TradeList set bWmsPost=1"); },
@@ -212,7 +212,7 @@ TEST_F(HtReply, TheCancelHasItsOwnWords) {
                            });
 }
 
-TEST_F(HtReply, AServiceThatCannotBeReachedGivesTheTransportMessage) {
+TEST_F(HtProtocol, AServiceThatCannotBeReachedGivesTheTransportMessage) {
     h.SetCfg("WMSHTURL", "http://127.0.0.1:" + std::to_string(fake::ClosedPort()) + "/ht/api");
     h.WriteIni("[Default]\r\nIsDebug=1\r\n");
     h.Init();
@@ -228,7 +228,7 @@ TEST_F(HtReply, AServiceThatCannotBeReachedGivesTheTransportMessage) {
     EXPECT_NE(log.find("订单取消响应xml:<QXError>获取接口发生异常！\r\n"), std::string::npos);
 }
 
-TEST_F(HtReply, AnAddressThatIsNotHttpIsATransportFailure) {
+TEST_F(HtProtocol, AnAddressThatIsNotHttpIsATransportFailure) {
     const support::NonHttpAddresses addresses(fake::HtReply(fake::HtAnswer::Success), service.Http().Port());
     for (const support::NonHttpAddresses::Case& c : addresses.Cases()) {
         SCOPED_TRACE(c.name);
@@ -245,7 +245,7 @@ TEST_F(HtReply, AnAddressThatIsNotHttpIsATransportFailure) {
     }
 }
 
-TEST_F(HtReply, ARequestWithAWrongSignIsRefusedByTheService) {
+TEST_F(HtProtocol, ARequestWithAWrongSignIsRefusedByTheService) {
     h.SetCfg("WMSHTPartnerKey", "not the key");
     h.Init();
     EXPECT_FALSE(h->SubmitTrade(1));
@@ -278,7 +278,7 @@ std::string FieldOf(const std::string& body, const std::string& name) {
     return "<none>";
 }
 
-TEST(HtSignedRequest, SignsTheRawValuesAndSendsThemEncodedInItsOwnOrder) {
+TEST(HtProtocolBody, SignsTheRawValuesAndSendsThemEncodedInItsOwnOrder) {
     Inputs in;
     in.bizData = "<a>x y\tz</a>";
     const std::string sign = OtherMd5(
@@ -290,7 +290,7 @@ TEST(HtSignedRequest, SignsTheRawValuesAndSendsThemEncodedInItsOwnOrder) {
                   sign);
 }
 
-TEST(HtSignedRequest, DropsCrLfPairsButKeepsLoneLineBreaks) {
+TEST(HtProtocolBody, DropsCrLfPairsButKeepsLoneLineBreaks) {
     Inputs withBreaks, without;
     withBreaks.bizData = "<?xml version=\"1.0\"?>\r\n<a>1\n2\r\r\n</a>\r\n";
     without.bizData = "<?xml version=\"1.0\"?><a>1\n2\r</a>";
@@ -303,7 +303,7 @@ TEST(HtSignedRequest, DropsCrLfPairsButKeepsLoneLineBreaks) {
                  "&msgType=asyn&serviceType=SyncSalesOrderInfo&serviceVersion=1.0&notifyUrl="));
 }
 
-TEST(HtSignedRequest, TheKeyEntersTheSignOnly) {
+TEST(HtProtocolBody, TheKeyEntersTheSignOnly) {
     Inputs in, otherKey;
     in.bizData = otherKey.bizData = text::ToUtf8("<a>中</a>");
     otherKey.partnerKey = "another key";
@@ -327,7 +327,7 @@ TEST(HtSignedRequest, TheKeyEntersTheSignOnly) {
     EXPECT_EQ(body, Build(in)) << "the same inputs give the same body";
 }
 
-TEST(HtSignedRequest, AnOverlongDocumentIsNotBuilt) {
+TEST(HtProtocolBody, AnOverlongDocumentIsNotBuilt) {
     Inputs in;
     in.bizData = std::string(33334, '<');  // 100,002 encoded bytes
     EXPECT_ANY_THROW(Build(in));

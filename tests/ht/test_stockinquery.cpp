@@ -16,7 +16,9 @@ using httest::kColumns;
 using support::Rows;
 using Texts = std::vector<std::string>;
 
-TEST_F(HtStates, TheStockInDialogShowsThePushedStateOfTheBillsKind) {
+class HtStockInQuery : public HtStates {};
+
+TEST_F(HtStockInQuery, TheStockInDialogShowsThePushedStateOfTheBillsKind) {
     const Rows lines = {{"6901234567890", "18", "2"}, {"X-9", "1", "0"}};
     struct Case {
         const char* theCause;
@@ -57,7 +59,7 @@ TEST_F(HtStates, TheStockInDialogShowsThePushedStateOfTheBillsKind) {
     EXPECT_TRUE(dialogs[0].rows.empty());
 }
 
-TEST_F(HtStates, TheStockInAuditBooksAReceivedBillThroughTheClient) {
+TEST_F(HtStockInQuery, TheStockInAuditBooksAReceivedBillThroughTheClient) {
     const std::string refusal = "百世汇通WMS系统该入库单可能还不是已收货状态,不能审核!";
     const std::string command = std::string("Fun(WMSStockInCancel,1,") + kSession + ")";
     struct Case {

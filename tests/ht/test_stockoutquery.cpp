@@ -16,7 +16,9 @@ using httest::kColumns;
 using support::Rows;
 using Texts = std::vector<std::string>;
 
-TEST_F(HtStates, TheStockOutDialogShowsThePushedStateOfTheBillOrItsOrder) {
+class HtStockOutQuery : public HtStates {};
+
+TEST_F(HtStockOutQuery, TheStockOutDialogShowsThePushedStateOfTheBillOrItsOrder) {
     const Rows lines = {{"6902", "1", "0"}};
     const std::string order =
         "insert or replace into G_Trade_TradeList(TradeID, TradeNo) values(40, 'SO''40');";
@@ -50,7 +52,7 @@ TEST_F(HtStates, TheStockOutDialogShowsThePushedStateOfTheBillOrItsOrder) {
     }
 }
 
-TEST_F(HtStates, WithoutAPushedRowTheQueriesTellTheUserToWait) {
+TEST_F(HtStockOutQuery, WithoutAPushedRowTheQueriesTellTheUserToWait) {
     const std::string stockIn = "百世WMS系统没有推送给Zembrin补/退货单状态信息记录,请稍候再试!";
     const std::string stockOut = "百世WMS系统没有推送给Zembrin出库单状态信息记录,请稍候再试!";
     struct Case {
@@ -93,7 +95,7 @@ TEST_F(HtStates, WithoutAPushedRowTheQueriesTellTheUserToWait) {
     }
 }
 
-TEST_F(HtStates, TheStockOutAuditBooksADeliveredBillThroughTheClient) {
+TEST_F(HtStockOutQuery, TheStockOutAuditBooksADeliveredBillThroughTheClient) {
     const std::string refusal = "百世汇通WMS系统中出库单可能还未出库,不能审核";
     const std::string command = std::string("Fun(WMSStockOutCancel,77,") + kSession + ")";
     const std::string bill77 = "update G_Stock_StockOut set StockOutID=77, BillID='CK''77';";

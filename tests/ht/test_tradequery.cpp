@@ -15,7 +15,7 @@ using httest::Box;
 using httest::HtStates;
 using Texts = std::vector<std::string>;
 
-class HtTradeStates : public HtStates {
+class HtTradeQuery : public HtStates {
 protected:
     // Orders 1 to 6, carrier 5 and waybill "OLD" each; carrier 6 is HT's "YTO".
     void SetUpOrders(const std::string& pushed) {
@@ -42,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(HtTradeStates, TheBatchWritesCarrierAndWaybillOfShippedOrders) {
+TEST_F(HtTradeQuery, TheBatchWritesCarrierAndWaybillOfShippedOrders) {
     SetUpOrders(Shipped("T1", "DELIVERED", "YTO", "YT001") + Shipped("T2", "DELIVERED", "ZTO", "ZT002") +
                 Shipped("T'3", "DELIVERED", "YTO", "") + Shipped("T4", "DELIVERED", "ZTO", "") +
                 Shipped("T6", "delivered", "YTO", "YT006"));
@@ -61,7 +61,7 @@ TEST_F(HtTradeStates, TheBatchWritesCarrierAndWaybillOfShippedOrders) {
 
 // The batch reads its orders with their pushed states in one statement and each carrier code once; what
 // is left for each order is its write.
-TEST_F(HtTradeStates, TheBatchRunsOneReadAndAWriteForEachShippedOrder) {
+TEST_F(HtTradeQuery, TheBatchRunsOneReadAndAWriteForEachShippedOrder) {
     SetUpOrders(Shipped("T1", "DELIVERED", "YTO", "YT001") + Shipped("T2", "DELIVERED", "ZTO", "ZT002") +
                 Shipped("T'3", "DELIVERED", "YTO", "YT003") + Shipped("T4", "DELIVERED", "YTO", "YT004") +
                 Shipped("T6", "ACCEPT", "YTO", "YT006"));
@@ -83,7 +83,7 @@ TEST_F(HtTradeStates, TheBatchRunsOneReadAndAWriteForEachShippedOrder) {
     EXPECT_EQ(h.BoxTexts(), Texts{Box("订单号:T5暂无WMS发货状态记录,需要百世WMS系统推送数据")});
 }
 
-TEST_F(HtTradeStates, TheBatchTakesOnlyAListOfIds) {
+TEST_F(HtTradeQuery, TheBatchTakesOnlyAListOfIds) {
     SetUpOrders(Shipped("T1", "DELIVERED", "YTO", "YT001"));
     for (const char* list :
          {"", "1,", ",1", "1,,2", "1 ,2", "1) or (1=1", "-1", "1;delete from G_Trade_TradeList"}) {
@@ -94,7 +94,7 @@ TEST_F(HtTradeStates, TheBatchTakesOnlyAListOfIds) {
     EXPECT_EQ(Shipment(1), "5/OLD");
 }
 
-TEST_F(HtTradeStates, DeliveryBooksAShippedOrderThroughTheClient) {
+TEST_F(HtTradeQuery, DeliveryBooksAShippedOrderThroughTheClient) {
     const std::string command = std::string("Fun(WMSTradeOutCancel,3,") + kSession + ")";
     struct Case {
         const char* name;
@@ -150,7 +150,7 @@ TEST_F(HtTradeStates, DeliveryBooksAShippedOrderThroughTheClient) {
     }
 }
 
-TEST_F(HtTradeStates, TrackingDoesNothing) {
+TEST_F(HtTradeQuery, TrackingDoesNothing) {
     SetUpOrders(Shipped("T1", "DELIVERED", "YTO", "YT001"));
     h->TrackTradeStatus(1);
     EXPECT_EQ(h.Db().Statements().size(), statements);

@@ -18,7 +18,7 @@ using httest::HtSettingsTest;
 using support::SetText;
 using support::Text;
 
-class HtSettings : public HtSettingsTest {
+class HtWmsInfo : public HtSettingsTest {
 protected:
     // Warehouses 3 and 4 are offered; 5 is blocked, 6 is of another type.
     void SeedWarehouses(const std::string& stored, int enabled) {
@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(HtSettings, LoadingShowsTheStoredSettingsAndInsertsMissingKeysOnce) {
+TEST_F(HtWmsInfo, LoadingShowsTheStoredSettingsAndInsertsMissingKeysOnce) {
     h.Exec(
         "delete from G_Cfg_Sys where CfgKey in ('WMSHTWAREHOUSEID', 'WMSHTCUSTOMERID');"
         "update G_Cfg_Sys set CfgValue=' P''100 ' where CfgKey='WMSHTPartnerId'");
@@ -74,7 +74,7 @@ TEST_F(HtSettings, LoadingShowsTheStoredSettingsAndInsertsMissingKeysOnce) {
     EXPECT_EQ(h.Count("select * from G_Cfg_Sys where CfgKey like 'WMSHT%'"), 5) << "inserted once";
 }
 
-TEST_F(HtSettings, AStoredListThatNamesNoOfferedWarehouseSelectsNone) {
+TEST_F(HtWmsInfo, AStoredListThatNamesNoOfferedWarehouseSelectsNone) {
     // A list, damaged text, a blocked and a vanished warehouse: none is selected and the window opens.
     for (const char* stored : {"3,7", "abc", "4x", "5", "9", "", "99999999999"}) {
         SCOPED_TRACE(stored);
@@ -90,7 +90,7 @@ TEST_F(HtSettings, AStoredListThatNamesNoOfferedWarehouseSelectsNone) {
     EXPECT_EQ(Warehouses().currentIndex(), -1);
 }
 
-TEST_F(HtSettings, SaveRefusesEachEmptyFieldWithItsMessageAndFocus) {
+TEST_F(HtWmsInfo, SaveRefusesEachEmptyFieldWithItsMessageAndFocus) {
     SeedWarehouses("", 0);
     Open();
     const struct {
@@ -121,7 +121,7 @@ TEST_F(HtSettings, SaveRefusesEachEmptyFieldWithItsMessageAndFocus) {
     EXPECT_EQ(Cfg("WMSHTURL"), service.Url());
 }
 
-TEST_F(HtSettings, SaveStoresTheTrimmedTextsTheChosenWarehouseAndTheSwitch) {
+TEST_F(HtWmsInfo, SaveStoresTheTrimmedTextsTheChosenWarehouseAndTheSwitch) {
     SeedWarehouses("", 0);
     Open();
     SetText(Find("edtURL"), " http://ht.example/api?a='1' ");
@@ -164,7 +164,7 @@ TEST_F(HtSettings, SaveStoresTheTrimmedTextsTheChosenWarehouseAndTheSwitch) {
     EXPECT_NE(Ini().find("IsDebug=0"), std::string::npos);
 }
 
-TEST_F(HtSettings, TheServedWarehouseIsTheChosenItemItself) {
+TEST_F(HtWmsInfo, TheServedWarehouseIsTheChosenItemItself) {
     h.Exec(
         "insert into G_Cfg_WareHouseList(WarehouseID, WarehouseName, bBlockUp, WarehouseType) values"
         " (3, '同名仓', 0, 1), (8, '同名仓', 0, 1), (0, '无编号仓', 0, 1);"
@@ -184,7 +184,7 @@ TEST_F(HtSettings, TheServedWarehouseIsTheChosenItemItself) {
     EXPECT_TRUE(Writes(mark).empty());
 }
 
-TEST_F(HtSettings, TheCarrierPageMapsTheSelectedCarrier) {
+TEST_F(HtWmsInfo, TheCarrierPageMapsTheSelectedCarrier) {
     h.Exec(
         "insert into G_Cfg_LogisticList(LogisticID, name) values(5, '顺丰速运'), (6, '圆通速递');"
         "insert into G_Wms_HT_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values(5, 'SFEXPRESS')");
@@ -210,7 +210,7 @@ TEST_F(HtSettings, TheCarrierPageMapsTheSelectedCarrier) {
     EXPECT_EQ(support::TreeRows(List("lvLogistic"))[1], (std::vector<std::string>{"6", "圆通速递", "YTO"}));
 }
 
-TEST_F(HtSettings, WithoutWindowsTheClientPrintsEachPageAndThePagedRead) {
+TEST_F(HtWmsInfo, WithoutWindowsTheClientPrintsEachPageAndThePagedRead) {
     SeedWarehouses("4", 1);
     h.Exec(
         "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, barCode) values"

@@ -54,7 +54,7 @@ ShownBox ReadBox(const std::function<void()>& show, QMessageBox::StandardButton 
 
 QString Zh(const char* text) { return forms::ToQString(text); }
 
-TEST(GuiBoxes, StandardButtonsSpeakChineseAndAnswerAsPressed) {
+TEST(Forms, StandardButtonsSpeakChineseAndAnswerAsPressed) {
     forms::TGuiApplication app("/opt/client/Zembrin");
     using B = QMessageBox::StandardButton;
     const struct {
@@ -104,7 +104,7 @@ TEST(GuiBoxes, StandardButtonsSpeakChineseAndAnswerAsPressed) {
 
 // A short text under a long caption: the box is as wide as the caption in a frame's bold title font and the
 // frame's icon and buttons beside it, so the title is not cut to "…".
-TEST(GuiBoxes, ABoxIsWideEnoughForItsCaption) {
+TEST(Forms, ABoxIsWideEnoughForItsCaption) {
     forms::TGuiApplication app("/opt/client/Zembrin");
     for (const char* caption :
          {"顺丰仓储接口 - 提交销售订单到仓库的结果", "Zembrin shop client: stock-in bill"}) {

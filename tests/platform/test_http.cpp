@@ -77,7 +77,7 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST(HttpPost, SendsTheBodyBytesAndTheHeadersExactly) {
+TEST(Http, SendsTheBodyBytesAndTheHeadersExactly) {
     fake::HttpService service;
     // Every byte value, NUL and high bytes included; over 1 MB, where libcurl would ask for 100-continue.
     std::string body;
@@ -102,7 +102,7 @@ TEST(HttpPost, SendsTheBodyBytesAndTheHeadersExactly) {
     EXPECT_FALSE(r.HasHeader("Cookie"));
 }
 
-TEST(HttpPost, SendsExtraHeadersAndAnEmptyBody) {
+TEST(Http, SendsExtraHeadersAndAnEmptyBody) {
     fake::HttpService service;
     http::Options options = Quick();
     options.extraHeaders = {"X-Msg-Type: putSOData", "X-Sign: a%2Bb==", "X-Empty:"};
@@ -119,7 +119,7 @@ TEST(HttpPost, SendsExtraHeadersAndAnEmptyBody) {
     EXPECT_EQ(requests[0].body, "");
 }
 
-TEST(HttpPost, ReturnsTheReplyBytesAsReceived) {
+TEST(Http, ReturnsTheReplyBytesAsReceived) {
     fake::HttpService service;
     const std::string reply("\x00\xFF<r>\xE4\xB8\xAD</r>\r\n", 13);
     service.Push({200, reply, "text/xml"});
@@ -127,7 +127,7 @@ TEST(HttpPost, ReturnsTheReplyBytesAsReceived) {
     EXPECT_TRUE(Post(service.Url(), "a=1") == reply);
 }
 
-TEST(HttpPost, IgnoresProxiesFromTheEnvironment) {
+TEST(Http, IgnoresProxiesFromTheEnvironment) {
     fake::HttpService service;
     // Any use of this proxy fails: nothing listens there.
     const std::string proxy = "http://127.0.0.1:" + std::to_string(fake::ClosedPort());
@@ -146,7 +146,7 @@ TEST(HttpPost, IgnoresProxiesFromTheEnvironment) {
     EXPECT_FALSE(requests[0].HasHeader("Proxy-Connection"));
 }
 
-TEST(HttpPost, ARedirectIsNeitherFollowedNorAnAnswer) {
+TEST(Http, ARedirectIsNeitherFollowedNorAnAnswer) {
     fake::HttpService service;
     service.Push({302, "moved", "text/html", 0, {{"Location", service.Url("/elsewhere")}}});
     service.SetDefault({200, "followed", "text/html"});
@@ -158,7 +158,7 @@ TEST(HttpPost, ARedirectIsNeitherFollowedNorAnAnswer) {
 }
 
 // Every 2xx status is an answer, a 204's empty; an interim 100 before the final status is passed over.
-TEST(HttpPost, Every2xxStatusIsAnAnswer) {
+TEST(Http, Every2xxStatusIsAnAnswer) {
     fake::HttpService service;
     for (int status : {200, 201, 202}) {
         SCOPED_TRACE(status);
@@ -179,7 +179,7 @@ TEST(HttpPost, Every2xxStatusIsAnAnswer) {
 }
 
 // Up to the bound a reply is read whole; a byte more and it is refused, whatever its status.
-TEST(HttpPost, AReplyIsReadUpToItsBoundAndNoFurther) {
+TEST(Http, AReplyIsReadUpToItsBoundAndNoFurther) {
     fake::HttpService service;
     service.Push({200, std::string(http::kMaxReplyBytes, 'a'), "text/plain"});
     EXPECT_EQ(Post(service.Url(), "a=1").size(), http::kMaxReplyBytes);
@@ -197,7 +197,7 @@ TEST(HttpPost, AReplyIsReadUpToItsBoundAndNoFurther) {
     EXPECT_LT(streamed.Served(), 2 * http::kMaxReplyBytes);
 }
 
-TEST(HttpPost, SpeaksOnlyHttp) {
+TEST(Http, SpeaksOnlyHttp) {
     fake::HttpService service;
     service.SetDefault({200, "<ok/>", "text/xml"});
     const support::NonHttpAddresses addresses("<ok/>", service.Port());
@@ -209,7 +209,7 @@ TEST(HttpPost, SpeaksOnlyHttp) {
     EXPECT_EQ(PostError(addresses.Cases()[0].url), "Protocol \"file\" not supported or disabled in libcurl");
 }
 
-TEST(HttpPost, AHeaderWithAControlCharacterIsNeverSent) {
+TEST(Http, AHeaderWithAControlCharacterIsNeverSent) {
     fake::HttpService service;
     const std::vector<std::string> values = {"RK7\r\nX-Injected: yes", "RK7\n", "a\tb",
                                              std::string("a\0b", 3), "a\x7F"};
@@ -225,7 +225,7 @@ TEST(HttpPost, AHeaderWithAControlCharacterIsNeverSent) {
     EXPECT_TRUE(service.Requests().empty());
 }
 
-TEST(HttpPost, AnErrorStatusThrowsTheStatusLine) {
+TEST(Http, AnErrorStatusThrowsTheStatusLine) {
     const std::vector<std::pair<int, std::string>> cases = {
         {400, "HTTP/1.1 400 Bad Request"},
         {404, "HTTP/1.1 404 Not Found"},
@@ -242,7 +242,7 @@ TEST(HttpPost, AnErrorStatusThrowsTheStatusLine) {
 
 // A reason phrase comes in whatever the service writes: UTF-8 is read as such, anything else as the code
 // page.
-TEST(HttpPost, AReasonPhraseInUtf8OrInTheCodePageIsReadAsASystemText) {
+TEST(Http, AReasonPhraseInUtf8OrInTheCodePageIsReadAsASystemText) {
     const struct {
         const char* what;
         std::string received, message;
@@ -258,7 +258,7 @@ TEST(HttpPost, AReasonPhraseInUtf8OrInTheCodePageIsReadAsASystemText) {
     }
 }
 
-TEST(HttpPost, AClosedPortFailsAtOnceWithTheLibraryText) {
+TEST(Http, AClosedPortFailsAtOnceWithTheLibraryText) {
     const int port = fake::ClosedPort();
     Clock::time_point start = Clock::now();
     std::optional<std::string> error = PostError("http://127.0.0.1:" + std::to_string(port) + "/");
@@ -315,7 +315,7 @@ private:
     std::thread thread_;
 };
 
-TEST(HttpPost, ReadTimeOutIsAnInactivityLimit) {
+TEST(Http, ReadTimeOutIsAnInactivityLimit) {
     fake::HttpService service;
     http::Options options = Quick();
     options.readTimeoutMs = 1000;
@@ -342,7 +342,7 @@ TEST(HttpPost, ReadTimeOutIsAnInactivityLimit) {
 
 // A post opens its own connection and closes it after the answer, even on a client that posts again, unless
 // the client is told to keep it.
-TEST(HttpPost, OnlyAClientToldToKeepItsConnectionPostsAgainOnIt) {
+TEST(Http, OnlyAClientToldToKeepItsConnectionPostsAgainOnIt) {
     for (const bool keep : {false, true}) {
         SCOPED_TRACE(keep ? "kept" : "not kept");
         fake::HttpService service;
@@ -355,7 +355,7 @@ TEST(HttpPost, OnlyAClientToldToKeepItsConnectionPostsAgainOnIt) {
 }
 
 // A post that was no answer leaves a kept connection fit for the next post, or closed where it was cut off.
-TEST(HttpPost, AKeptConnectionServesTheNextPostAfterOneThatWasNoAnswer) {
+TEST(Http, AKeptConnectionServesTheNextPostAfterOneThatWasNoAnswer) {
     fake::HttpService service;
     http::Options options = Quick();
     options.keepConnection = true;
@@ -380,7 +380,7 @@ TEST(HttpPost, AKeptConnectionServesTheNextPostAfterOneThatWasNoAnswer) {
 // Whatever waits on a kept connection when the next post goes (a second answer, an idle time-out's 408 and
 // the close, stray bytes) would be read as its answer: the post goes on a fresh connection, which is kept in
 // turn.
-TEST(HttpPost, AKeptConnectionServesTheNextPostOnlyWhenNothingWaitsOnIt) {
+TEST(Http, AKeptConnectionServesTheNextPostOnlyWhenNothingWaitsOnIt) {
     const std::string timeout =
         "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
     const struct {
@@ -431,7 +431,7 @@ TEST(HttpPost, AKeptConnectionServesTheNextPostOnlyWhenNothingWaitsOnIt) {
 // A request the kept connection leaves unanswered (closed or reset before a response, what is no response, a
 // 408) is told apart from every other failure: a status that answers it, and any failure on a connection of
 // its own. A kept connection closed before any byte came is libcurl's to try again on a fresh one.
-TEST(HttpPost, OnlyARequestAKeptConnectionLeftUnansweredIsAReusedConnectionError) {
+TEST(Http, OnlyARequestAKeptConnectionLeftUnansweredIsAReusedConnectionError) {
     using Turn = support::RawPeer::Turn;
     const std::string timeout =
         "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
@@ -475,7 +475,7 @@ TEST(HttpPost, OnlyARequestAKeptConnectionLeftUnansweredIsAReusedConnectionError
     }
 }
 
-TEST(HttpPost, NoCookieCarriesOverToTheNextClient) {
+TEST(Http, NoCookieCarriesOverToTheNextClient) {
     fake::HttpService service;
     const fake::Answer withCookie{200, "one", "text/html", 0, {{"Set-Cookie", "sid=abc; Path=/"}}};
 
@@ -500,7 +500,7 @@ TEST(HttpPost, NoCookieCarriesOverToTheNextClient) {
     EXPECT_EQ(requests[2].connection, requests[3].connection);
 }
 
-TEST(FakeHttpService, AnswersFromTheQueueThenTheHandlerThenTheDefault) {
+TEST(Http, AnswersFromTheQueueThenTheHandlerThenTheDefault) {
     fake::HttpService service;
     service.SetDefault({201, "default", "text/plain"});
     EXPECT_EQ(Post(service.Url(), "x"), "default");
@@ -516,7 +516,7 @@ TEST(FakeHttpService, AnswersFromTheQueueThenTheHandlerThenTheDefault) {
 
 // Workers are kept between connections: a connection that arrives while another is still being answered gets
 // one of its own, and a worker freed by one answers the next.
-TEST(FakeHttpService, ASlowAnswerDoesNotHoldUpTheNextConnection) {
+TEST(Http, ASlowAnswerDoesNotHoldUpTheNextConnection) {
     fake::HttpService service;
     service.SetHandler([](const fake::Request& r) {
         return fake::Answer{200, r.body, "text/plain", r.body == "slow" ? 3000 : 0};
@@ -534,7 +534,7 @@ TEST(FakeHttpService, ASlowAnswerDoesNotHoldUpTheNextConnection) {
 
 // One client posting three times: a service that keeps the connection serves all three on it, one told to
 // close after each answer takes a connection for each. Either way every request is recorded whole.
-TEST(FakeHttpService, KeepsAConnectionForSeveralRequestsOrClosesEachWhenTold) {
+TEST(Http, KeepsAConnectionForSeveralRequestsOrClosesEachWhenTold) {
     for (const bool closeEach : {false, true}) {
         SCOPED_TRACE(closeEach ? "closing" : "keeping");
         fake::HttpService service;
@@ -560,7 +560,7 @@ TEST(FakeHttpService, KeepsAConnectionForSeveralRequestsOrClosesEachWhenTold) {
     }
 }
 
-TEST(FakeHttpService, ParseFormKeepsOrderAndRawValues) {
+TEST(Http, ParseFormKeepsOrderAndRawValues) {
     const fake::Fields expected = {{"mothed", "putSOData"},
                                    {"username", "%E5%BC%A0+a"},
                                    {"flag", ""},

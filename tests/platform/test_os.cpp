@@ -38,7 +38,7 @@ std::string SeenByAnotherUser() {
     return seen;
 }
 
-TEST(Processes, AnotherUsersProgramIsListedUnderItsName) {
+TEST(Os, AnotherUsersProgramIsListedUnderItsName) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run a process as another user";
     std::string name = support::ReadFile("/proc/self/comm");
     if (!name.empty() && name.back() == '\n') name.pop_back();
@@ -47,7 +47,7 @@ TEST(Processes, AnotherUsersProgramIsListedUnderItsName) {
     EXPECT_EQ(SeenByAnotherUser(), "|" + name);
 }
 
-TEST(Processes, ReadableProgramsHaveTheirPathAndNoName) {
+TEST(Os, ReadableProgramsHaveTheirPathAndNoName) {
     const std::string self = os::ProgramPath();
     bool found = false;
     for (const os::Process& process : os::Processes()) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(Wmshost, OnlyQtsPlatformRemarksAreNoise) {
+TEST(QtMessages, OnlyQtsPlatformRemarksAreNoise) {
     const struct {
         QtMsgType type;
         const char* category;

@@ -207,7 +207,7 @@ std::string ReplacedFromTheStart(std::string text, const std::string& search,
     return text;
 }
 
-TEST(ReplaceAll, ReplacesUntilNoOccurrenceIsLeft) {
+TEST(Text, ReplacesUntilNoOccurrenceIsLeft) {
     struct Case {
         std::string text, search, replacement, expected;
     } cases[] = {
@@ -241,7 +241,7 @@ TEST(ReplaceAll, ReplacesUntilNoOccurrenceIsLeft) {
 
 // Every short text of bytes that start, continue and end double-byte and four-byte characters, line breaks
 // and letters, against the replacement from the start each time.
-TEST(ReplaceAll, GivesWhatReplacingFromTheStartEachTimeGives) {
+TEST(Text, GivesWhatReplacingFromTheStartEachTimeGives) {
     const std::string bytes = "\x81\x30\x40\r\na";
     const std::vector<std::string> searches = {"\r\n", "@", "0", "\x81", "@\r", "0\x81", "\r\n@", "a\r\n"};
     const std::vector<std::string> replacements = {
@@ -268,7 +268,7 @@ TEST(ReplaceAll, GivesWhatReplacingFromTheStartEachTimeGives) {
 }
 
 // Searching from the start after every replacement took minutes here.
-TEST(ReplaceAll, ReadsALargeTextOnce) {
+TEST(Text, ReadsALargeTextOnce) {
     std::string text, expected;
     for (int i = 0; i < 20000; ++i) {
         const std::string line = "<line>第" + text::IntToStr(i) + "行 " + std::string(40, 'x') + "</line>";
@@ -283,7 +283,7 @@ TEST(ReplaceAll, ReadsALargeTextOnce) {
 // A chain of occurrences, each found only once the one inside it is gone, that steps back over more wide
 // characters than the walk keeps a record of, behind a long run of them without a byte that can only start a
 // character.
-TEST(ReplaceAll, StepsBackAsFarAsAChainOfReplacementsGoes) {
+TEST(Text, StepsBackAsFarAsAChainOfReplacementsGoes) {
     std::string run;
     for (int i = 0; i < 700; ++i) run += i % 3 ? "中" : "\x81\x30\x81\x30";
     struct Case {
@@ -313,7 +313,7 @@ TEST(ReplaceAll, StepsBackAsFarAsAChainOfReplacementsGoes) {
 
 // The walk keeps no record that grows with the wide characters it reads: it needs little more than the text
 // and its result.
-TEST(ReplaceAll, NeedsNoMoreMemoryThanTheText) {
+TEST(Text, NeedsNoMoreMemoryThanTheText) {
     std::string text;
     for (int i = 0; i < 200000; ++i) text += "中文字\r\n";
     const size_t before = liveBytes;
@@ -323,7 +323,7 @@ TEST(ReplaceAll, NeedsNoMoreMemoryThanTheText) {
     EXPECT_LT(peakBytes - before, 2 * text.size() + 65536);
 }
 
-TEST(IsDecimalNumber, AcceptsOnlyDigitsWithAnOptionalMinus) {
+TEST(Text, AcceptsOnlyDigitsWithAnOptionalMinus) {
     struct Case {
         const char* text;
         bool expected;

@@ -12,7 +12,7 @@ namespace {
 
 const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-TEST(XmlDocument, TextIsTheDeclarationAndTheRawTreeInUtf8) {
+TEST(Xml, TextIsTheDeclarationAndTheRawTreeInUtf8) {
     xml::Document doc("putSOData");
     xml::Element header = doc.Root().AddChild("data").AddChild("wmsSOHeaders");
     header.AddChild("orderNo", "SO-001");
@@ -29,7 +29,7 @@ TEST(XmlDocument, TextIsTheDeclarationAndTheRawTreeInUtf8) {
                               "</wmsSOHeaders></data></putSOData>\r\n");
 }
 
-TEST(XmlDocument, TextLoadsBackAsAReply) {
+TEST(Xml, TextLoadsBackAsAReply) {
     xml::Document doc("queryData");
     doc.Root().AddChild("data").AddChild("ordernos").AddChild("orderno", "单号&1");
 
@@ -39,7 +39,7 @@ TEST(XmlDocument, TextLoadsBackAsAReply) {
     EXPECT_EQ(xml::AnsiText(orderno), "单号&1");
 }
 
-TEST(XmlDocument, ATextItCannotCarryIsRefusedNamingTheElement) {
+TEST(Xml, ATextItCannotCarryIsRefusedNamingTheElement) {
     struct Case {
         const char* what;
         std::string value;  // a system text
@@ -73,7 +73,7 @@ TEST(XmlDocument, ATextItCannotCarryIsRefusedNamingTheElement) {
     }
 }
 
-TEST(XmlReply, LoadsOnlyWhatAValidatingParserTakes) {
+TEST(Xml, LoadsOnlyWhatAValidatingParserTakes) {
     struct Case {
         const char* what;
         std::string reply;
@@ -124,7 +124,7 @@ TEST(XmlReply, LoadsOnlyWhatAValidatingParserTakes) {
     }
 }
 
-TEST(XmlReply, ADeepReplyIsRefusedWithoutUsingStackForItsDepth) {
+TEST(Xml, ADeepReplyIsRefusedWithoutUsingStackForItsDepth) {
     const struct {
         int levels;
         bool loads;
@@ -147,7 +147,7 @@ TEST(XmlReply, ADeepReplyIsRefusedWithoutUsingStackForItsDepth) {
     }
 }
 
-TEST(XmlReply, WriteRawKeepsEscapesAndTheDeclarationAndDropsLayout) {
+TEST(Xml, WriteRawKeepsEscapesAndTheDeclarationAndDropsLayout) {
     pugi::xml_document doc;
     ASSERT_TRUE(xml::LoadReply(
         kDeclaration + "\r\n<Response>\r\n  <returnFlag>0</returnFlag>\r\n"
@@ -161,7 +161,7 @@ TEST(XmlReply, WriteRawKeepsEscapesAndTheDeclarationAndDropsLayout) {
     EXPECT_EQ(xml::WriteRaw(doc), "<r>1</r>");
 }
 
-TEST(XmlReply, WriteRawLeavesOutCommentsAndInstructionsAndWritesCdataAsText) {
+TEST(Xml, WriteRawLeavesOutCommentsAndInstructionsAndWritesCdataAsText) {
     pugi::xml_document doc;
     ASSERT_TRUE(xml::LoadReply(
         kDeclaration + "<!-- a --><?pi x?><r a=\"1 &amp; 2\"><!-- <f>T</f> --><f>F</f><?note <f>T</f>?>"
@@ -172,7 +172,7 @@ TEST(XmlReply, WriteRawLeavesOutCommentsAndInstructionsAndWritesCdataAsText) {
               kDeclaration + "<r a=\"1 &amp; 2\"><f>F</f><m>x&lt;f&gt;T&lt;/f&gt; &amp; y</m><e/><c/></r>");
 }
 
-TEST(XmlReply, NodeNameIsExactAndAnsiTextConverts) {
+TEST(Xml, NodeNameIsExactAndAnsiTextConverts) {
     pugi::xml_document doc;
     ASSERT_TRUE(xml::LoadReply("<r><Status>x</Status><name>\xE5\xBC\xA0<![CDATA[&1]]></name></r>", doc));
     pugi::xml_node status = doc.document_element().first_child();
@@ -183,7 +183,7 @@ TEST(XmlReply, NodeNameIsExactAndAnsiTextConverts) {
     EXPECT_EQ(xml::AnsiText(status.next_sibling()), "张&1");
 }
 
-TEST(XmlReply, OnlyARootNamedHtmlMakesAPage) {
+TEST(Xml, OnlyARootNamedHtmlMakesAPage) {
     const struct {
         const char* reply;
         bool page;

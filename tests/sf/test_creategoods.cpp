@@ -11,7 +11,9 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-TEST_F(SfGoods, EveryFilledFieldGoesInItsPlace) {
+class SfCreateGoods : public SfGoods {};
+
+TEST_F(SfCreateGoods, EveryFilledFieldGoesInItsPlace) {
     Dialog("btnAddGoods", [](forms::TForm& d) {
         Scan(d, "690001");
         const std::pair<const char*, const char*> typed[] = {{"edtALTERNATE_SKU4", "6901234567890"},
@@ -45,7 +47,7 @@ TEST_F(SfGoods, EveryFilledFieldGoesInItsPlace) {
     EXPECT_EQ(Row("SKU_Group3 || '/' || SKU_Group4 || '/' || bGift", "173"), "XL/盒/1");
 }
 
-TEST_F(SfGoods, RepliesDecideStatusAndWhetherTheDialogCloses) {
+TEST_F(SfCreateGoods, RepliesDecideStatusAndWhetherTheDialogCloses) {
     struct Case {
         fake::Answer answer;
         int result;
@@ -97,7 +99,7 @@ TEST_F(SfGoods, RepliesDecideStatusAndWhetherTheDialogCloses) {
     }
 }
 
-TEST_F(SfGoods, TransportFailureKeepsTheDialogOpenAndSaveSendsNothing) {
+TEST_F(SfCreateGoods, TransportFailureKeepsTheDialogOpenAndSaveSendsNothing) {
     window.reset();
     h.SetCfg("WMSSFURL", fake::ClosedUrl());
     h.Reload();
@@ -118,7 +120,7 @@ TEST_F(SfGoods, TransportFailureKeepsTheDialogOpenAndSaveSendsNothing) {
     EXPECT_EQ(Row("Status", "180"), "0");
 }
 
-TEST_F(SfGoods, RefusalsBeforeAnyRequest) {
+TEST_F(SfCreateGoods, RefusalsBeforeAnyRequest) {
     h.Exec("insert into G_Wms_SF_Bas_SKU(SKU, Alternate_SKU1, Descr_C) values('173', 'OLD-BARCODE', '红茶')");
     h.Exec(
         "insert into V_WMS_SFGoodsBarCode(BarCode, GoodsID, SpecID, GoodsName, GoodsLen, GoodsWidth, "
@@ -159,7 +161,7 @@ TEST_F(SfGoods, RefusalsBeforeAnyRequest) {
 
 // The number fields take plain decimal numbers without a sign, the shelf life a whole one, each within what
 // its column holds.
-TEST_F(SfGoods, ANumberFieldTakesOnlyADecimalNumber) {
+TEST_F(SfCreateGoods, ANumberFieldTakesOnlyADecimalNumber) {
     const std::string weight = "[提示] 商品毛重必须是数字！", days = "[提示] 保质期天数必须是整数！";
     const struct {
         const char* edit;
@@ -208,7 +210,7 @@ TEST_F(SfGoods, ANumberFieldTakesOnlyADecimalNumber) {
 // The weight, sizes and volume the dialog fills from the goods view, or loads from the stored record, are the
 // numbers they are in plain decimal notation: the upload sends what the dialog shows, or its number check
 // refuses what it shows.
-TEST_F(SfGoods, TheNumbersItFillsAreShownPlainAndCheckedAsShown) {
+TEST_F(SfCreateGoods, TheNumbersItFillsAreShownPlainAndCheckedAsShown) {
     const char* const elements[] = {"GROSSWEIGHT", "SKULENGTH", "SKUWIDTH", "SKUHIGH", "CUBE"};
     support::ExpectFilledNumbersShownAndChecked(
         h,
@@ -242,7 +244,7 @@ TEST_F(SfGoods, TheNumbersItFillsAreShownPlainAndCheckedAsShown) {
              }});
 }
 
-TEST_F(SfGoods, ABarcodeChangedAfterItsLookUpIsLookedUpAgainBeforeTheUpload) {
+TEST_F(SfCreateGoods, ABarcodeChangedAfterItsLookUpIsLookedUpAgainBeforeTheUpload) {
     Dialog("btnAddGoods", [](forms::TForm& d) {
         Scan(d, "690001");
         SetText(Edit(d, "edtBarcode"), "690002");  // typed over, the box not left
@@ -255,7 +257,7 @@ TEST_F(SfGoods, ABarcodeChangedAfterItsLookUpIsLookedUpAgainBeforeTheUpload) {
 // A barcode typed without Enter, then a button pressed with the mouse: the press leaves the barcode box, and
 // the click shows the barcode's box once, then runs the checks in order, each with its focus. The next click
 // looks the same barcode up no more.
-TEST_F(SfGoods, AClickShowsTheBarcodesBoxOnceThenTheChecksInOrder) {
+TEST_F(SfCreateGoods, AClickShowsTheBarcodesBoxOnceThenTheChecksInOrder) {
     const std::string miss = "[提示] Zembrin中找不到这个商品条码, 请输入正确的条码！";
     const std::string noCode = "[提示] 商品编码不能为空！";
     const struct {
@@ -305,7 +307,7 @@ TEST_F(SfGoods, AClickShowsTheBarcodesBoxOnceThenTheChecksInOrder) {
     EXPECT_EQ(sf.Count(), 0u);
 }
 
-TEST_F(SfGoods, EveryFieldTheUploadRequiresCarriesTheStar) {
+TEST_F(SfCreateGoods, EveryFieldTheUploadRequiresCarriesTheStar) {
     // Stored already: with every required field filled the upload stops at the duplicate, sending nothing.
     h.Exec("insert into G_Wms_SF_Bas_SKU(SKU, Alternate_SKU1) values('999', '690002')");
     std::vector<std::string> unstarred;
@@ -318,7 +320,7 @@ TEST_F(SfGoods, EveryFieldTheUploadRequiresCarriesTheStar) {
     EXPECT_EQ(sf.Count(), 0u);
 }
 
-TEST_F(SfGoods, TabGoesUploadSaveCancel) {
+TEST_F(SfCreateGoods, TabGoesUploadSaveCancel) {
     Dialog("btnAddGoods", [](forms::TForm& d) {
         EXPECT_EQ(support::TabOrderFrom(*Child<QPushButton>(d, "btnSubmit"), 2),
                   (Names{"btnSave", "btnClose"}));

@@ -9,7 +9,9 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-TEST_F(SfSupplier, ThePickOverwritesItsTenFieldsOnly) {
+class SfCreateGuest : public SfSupplier {};
+
+TEST_F(SfCreateGuest, ThePickOverwritesItsTenFieldsOnly) {
     std::vector<std::string> boxes;
     pick = [&](forms::TForm& p) {
         EXPECT_EQ(TreeRows(*Child<QTreeWidget>(p, "ListView1")),
@@ -38,14 +40,14 @@ TEST_F(SfSupplier, ThePickOverwritesItsTenFieldsOnly) {
 }
 
 // The flat "..." beside the name is clicked, never tabbed to: Tab goes from the name to the short name.
-TEST_F(SfSupplier, TheSpeedButtonIsNoTabStop) {
+TEST_F(SfCreateGuest, TheSpeedButtonIsNoTabStop) {
     Names order;
     upload = [&](forms::TForm& d) { order = support::TabOrderFrom(*Edit(d, "edtCustomerName"), 1); };
     Click("btnAddProvider");
     EXPECT_EQ(order, Names{"edtShortName"});
 }
 
-TEST_F(SfSupplier, EveryContactFieldGoesUnderItsOwnName) {
+TEST_F(SfCreateGuest, EveryContactFieldGoesUnderItsOwnName) {
     pick = [](forms::TForm& p) { PickRow(p, 0); };
     upload = [](forms::TForm& d) {
         Press(d, "btnSelGuest");
@@ -79,7 +81,7 @@ TEST_F(SfSupplier, EveryContactFieldGoesUnderItsOwnName) {
     EXPECT_EQ(TreeRows(List("lvProvider")), (Rows{{"华南茶业", "0755-1234", "广东", "深圳", "518000"}}));
 }
 
-TEST_F(SfSupplier, RefusalsKeepTheDialogOpen) {
+TEST_F(SfCreateGuest, RefusalsKeepTheDialogOpen) {
     h.Exec(
         "insert into G_Wms_SF_Bas_Customer(CustomerID, Customer_Type, Descr_C) values(312, 'VE', "
         "'华南茶业')");

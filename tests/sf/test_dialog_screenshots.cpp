@@ -18,7 +18,7 @@ void Save(core::TResultForm& form, const char* file) {
     form.hide();
 }
 
-TEST(DialogScreenshots, SFDialogs) {
+TEST(SfDialogScreenshots, SFDialogs) {
     // Without a font for Chinese the pictures would show boxes instead of text.
     ASSERT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty());
 

@@ -78,10 +78,12 @@ TEST_F(SfFaults, EveryFailingStatementReachesTheUserAsTheOperationPromises) {
 namespace sftest {
 namespace {
 
+class SfFaultsWmshost : public SfTest {};
+
 // Through the real stand-in: the flag write after the service took the order fails (a trigger stands for a
 // write lock held past the busy time-out), and what the user reads names the order as accepted and not
 // recorded, with the database's reason, instead of the reason alone.
-TEST_F(SfTest, AnAcceptedOrderWhoseFlagCannotBeWrittenIsNamedAsAccepted) {
+TEST_F(SfFaultsWmshost, AnAcceptedOrderWhoseFlagCannotBeWrittenIsNamedAsAccepted) {
     SeedOrder(h);
     h.Exec(
         "create trigger refuse_flag before update of bWmsPost on G_Trade_TradeList "

@@ -10,7 +10,9 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-TEST_F(SfGoods, AnAcceptedUploadOfTheLookedUpGoodsIsStoredAndListed) {
+class SfGoodsPage : public SfGoods {};
+
+TEST_F(SfGoodsPage, AnAcceptedUploadOfTheLookedUpGoodsIsStoredAndListed) {
     EXPECT_EQ(Dialog("btnAddGoods",
                      [](forms::TForm& d) {
                          EXPECT_EQ(forms::FromQString(d.windowTitle()), "顺丰仓上传商品");
@@ -48,7 +50,7 @@ TEST_F(SfGoods, AnAcceptedUploadOfTheLookedUpGoodsIsStoredAndListed) {
     EXPECT_TRUE(h.App().boxes.empty());
 }
 
-TEST_F(SfGoods, TheUploadGoesWithTheSettingsInitReadNotThoseSavedSince) {
+TEST_F(SfGoodsPage, TheUploadGoesWithTheSettingsInitReadNotThoseSavedSince) {
     SaveAnotherAccount();
     ChoosePage(4);
     EXPECT_EQ(Dialog("btnAddGoods",
@@ -64,7 +66,7 @@ TEST_F(SfGoods, TheUploadGoesWithTheSettingsInitReadNotThoseSavedSince) {
     EXPECT_TRUE(h.App().boxes.empty());
 }
 
-TEST_F(SfGoods, ModifyKeepsFlagsAndRewritesTheSelectedRow) {
+TEST_F(SfGoodsPage, ModifyKeepsFlagsAndRewritesTheSelectedRow) {
     h.Exec(
         "insert into G_Wms_SF_Bas_SKU(SKU, Alternate_SKU1, Descr_C, CustomerID, ACTIVE_FLAG, bGift, Status, "
         "GoodsID, SpecID, ShelfLife, SKULength, SKUWidth, SKUHigh, Cube) values('173', '690001', '红茶', "
@@ -91,7 +93,7 @@ TEST_F(SfGoods, ModifyKeepsFlagsAndRewritesTheSelectedRow) {
     EXPECT_EQ(sf.Count(), 0u);
 }
 
-TEST_F(SfGoods, ARecordTheDatabaseRefusesIsShownAndNotListed) {
+TEST_F(SfGoodsPage, ARecordTheDatabaseRefusesIsShownAndNotListed) {
     h.Db().FailOn = "insert into G_Wms_SF_Bas_SKU";
     EXPECT_EQ(Dialog("btnAddGoods",
                      [](forms::TForm& d) {
@@ -104,7 +106,7 @@ TEST_F(SfGoods, ARecordTheDatabaseRefusesIsShownAndNotListed) {
     EXPECT_EQ(List("lvGoods").topLevelItemCount(), 0);
 }
 
-TEST_F(SfGoods, SearchModes) {
+TEST_F(SfGoodsPage, SearchModes) {
     h.Exec(
         "insert into G_Wms_SF_Bas_SKU(SKU, Descr_C, Alternate_SKU1, Alternate_SKU4, Status) values "
         "('101', '茶''叶', 'A1', 'B9', 1), ('102', '咖啡', 'B9', 'A1', -1), ('201', '可可', 'C3', '', 0)");

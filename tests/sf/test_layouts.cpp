@@ -15,6 +15,8 @@ using resultcheck::ResultDialogs;
 using resultcheck::Seen;
 using resultcheck::SeenList;
 
+class SfLayoutsDialogs : public ResultDialogs {};
+
 TEST(SfLayouts, CaptionsByBillKind) {
     // SF knows no transfer receipt: it counts as another receipt.
     resultcheck::ExpectCaptions(sf::StockInLayout(), core::StockInCause,
@@ -34,7 +36,7 @@ TEST(SfLayouts, BuildTheirControls) {
 }
 
 // The SF records go into the columns in the dialog's order, not the record's.
-TEST_F(ResultDialogs, SfDialogsShowValueRowsByIndexAndLinesInResultOrder) {
+TEST_F(SfLayoutsDialogs, SfDialogsShowValueRowsByIndexAndLinesInResultOrder) {
     std::vector<sf::TStockInDetails> in = {{"SKU-2", "红茶", "10", "8"}, {"SKU-1", "绿茶", "5", "0"}};
     core::ShowStockInDetail(
         sf::StockInLayout(),

@@ -8,9 +8,11 @@
 namespace sftest {
 namespace {
 
+class SfSelBasicInfo : public SfSupplier {};
+
 // A supplier of real length widens the columns past the list's first size: the pick list opens wide enough
 // for every column, centred on the screen at that size.
-TEST_F(SfSupplier, ThePickListOpensCentredShowingEveryColumn) {
+TEST_F(SfSelBasicInfo, ThePickListOpensCentredShowingEveryColumn) {
     h.Exec(
         "update G_Cfg_ProviderList set ProviderName = '华南茶业进出口贸易有限公司深圳南山分公司', "
         "Adr = '广东省深圳市南山区科技园南区高新南一道1号' where ProviderID = 312");

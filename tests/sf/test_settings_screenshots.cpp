@@ -13,7 +13,9 @@ namespace {
 
 using support::SaveScreenshot;
 
-TEST_F(SfSettingsTest, Screenshots) {
+class SfSettingsScreenshots : public SfSettingsTest {};
+
+TEST_F(SfSettingsScreenshots, Screenshots) {
     ASSERT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty());
     h.SetCfg("WMSSFURL", "http://wms.sf-express.example/interface/");
     h.SetCfg("WMSSFUSERNAME", "zembrin_shop");

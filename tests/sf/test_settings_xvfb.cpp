@@ -18,6 +18,8 @@
 namespace sftest {
 namespace {
 
+class SfSettingsXvfb : public SfSettingsTest {};
+
 // A child process started with extra environment, ended on destruction when still running.
 class Child {
 public:
@@ -98,7 +100,7 @@ QImage ReadXwd(const std::string& bytes) {
     return image;
 }
 
-TEST_F(SfSettingsTest, TheRealWindowOnAnXServer) {
+TEST_F(SfSettingsXvfb, TheRealWindowOnAnXServer) {
     h.Exec("insert into G_Cfg_LogisticList(LogisticID, name) values(1, '顺丰速运')");
     h.SetCfg("WMSSFURL", "http://127.0.0.1:1/wms");
 

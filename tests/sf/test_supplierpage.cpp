@@ -10,7 +10,9 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-TEST_F(SfSupplier, AnAcceptedSupplierIsStoredAndListedLast) {
+class SfSupplierPage : public SfSupplier {};
+
+TEST_F(SfSupplierPage, AnAcceptedSupplierIsStoredAndListedLast) {
     h.Exec(
         "insert into G_Wms_SF_Bas_Customer(CustomerID, Customer_Type, Descr_C) values(7, 'VE', '老供应商')");
     ChoosePage(0);
@@ -41,7 +43,7 @@ TEST_F(SfSupplier, AnAcceptedSupplierIsStoredAndListedLast) {
         "1205/Y/VE/");
 }
 
-TEST_F(SfSupplier, TheUploadGoesWithTheSettingsInitReadNotThoseSavedSince) {
+TEST_F(SfSupplierPage, TheUploadGoesWithTheSettingsInitReadNotThoseSavedSince) {
     SaveAnotherAccount();
     ChoosePage(3);
     pick = [](forms::TForm& p) { PickRow(p, 1); };
@@ -56,7 +58,7 @@ TEST_F(SfSupplier, TheUploadGoesWithTheSettingsInitReadNotThoseSavedSince) {
     EXPECT_TRUE(h.App().boxes.empty());
 }
 
-TEST_F(SfSupplier, SearchByIdOrName) {
+TEST_F(SfSupplierPage, SearchByIdOrName) {
     h.Exec(
         "insert into G_Wms_SF_Bas_Customer(CustomerID, Customer_Type, Descr_C) values(312, 'VE', '华''南'), "
         "(1205, 'VE', '华北'), (44, 'VE', '西部'), (12, 'CU', '客户')");

@@ -10,7 +10,9 @@
 namespace sftest {
 namespace {
 
-TEST_F(SfTest, WmshostPrintsTheStockInDialog) {
+class SfWmshostQuery : public SfTest {};
+
+TEST_F(SfWmshostQuery, WmshostPrintsTheStockInDialog) {
     h.Exec(
         "insert into G_Stock_StockIN(StockINID, BillID, theCause, WareHouseID) values(1, 'RK-1', '采购入库', "
         "3)");

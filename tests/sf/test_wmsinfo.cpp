@@ -22,14 +22,14 @@ const Setting kSettings[] = {
     {"edtCustID", "WMSSFCUSTID", "请输入货主ID!"},   {"edtCustomerid", "WMSSFCUSTOMERID", "请输入客户ID!"},
 };
 
-class SfSettings : public SfSettingsTest {
+class SfWmsInfoSettings : public SfSettingsTest {
 protected:
     void FillAll() {
         for (const auto& s : kSettings) SetText(Find(s.edit), std::string("v-") + s.key);
     }
 };
 
-TEST_F(SfSettings, LoadingAddsTheMissingKeysOnceAndShowsTheStoredTexts) {
+TEST_F(SfWmsInfoSettings, LoadingAddsTheMissingKeysOnceAndShowsTheStoredTexts) {
     Open();
     EXPECT_EQ(h.Count("select * from G_Cfg_Sys where CfgValue=''"), 7);
     for (const auto& s : kSettings) EXPECT_EQ(Text(Find(s.edit)), "") << s.edit;
@@ -52,7 +52,7 @@ TEST_F(SfSettings, LoadingAddsTheMissingKeysOnceAndShowsTheStoredTexts) {
     EXPECT_EQ(Pages().currentWidget()->objectName(), "ts4");
 }
 
-TEST_F(SfSettings, SaveRefusesEachEmptySettingInTurn) {
+TEST_F(SfWmsInfoSettings, SaveRefusesEachEmptySettingInTurn) {
     Open();
     for (const auto& s : kSettings) SetText(Find(s.edit), "  ");
     size_t mark = Mark();
@@ -68,7 +68,7 @@ TEST_F(SfSettings, SaveRefusesEachEmptySettingInTurn) {
     EXPECT_EQ(Ini(), "");
 }
 
-TEST_F(SfSettings, SaveStoresTrimmedTextsThePasswordAsParameterAndTheSwitch) {
+TEST_F(SfWmsInfoSettings, SaveStoresTrimmedTextsThePasswordAsParameterAndTheSwitch) {
     Open();
     FillAll();
     SetText(Find("edtURL"), "  http://wms.example/a'b?c=1  ");
@@ -95,7 +95,7 @@ TEST_F(SfSettings, SaveStoresTrimmedTextsThePasswordAsParameterAndTheSwitch) {
     EXPECT_EQ(Ini(), "[Default]\r\nIsDebug=0\r\n");
 }
 
-TEST_F(SfSettings, DefaultTelephoneIsElevenDigitsOrEmpty) {
+TEST_F(SfWmsInfoSettings, DefaultTelephoneIsElevenDigitsOrEmpty) {
     struct Case {
         const char* typed;
         const char* stored;  // nullptr: refused
@@ -126,7 +126,7 @@ TEST_F(SfSettings, DefaultTelephoneIsElevenDigitsOrEmpty) {
     }
 }
 
-TEST_F(SfSettings, AFailingSaveIsShownAndStopsThere) {
+TEST_F(SfWmsInfoSettings, AFailingSaveIsShownAndStopsThere) {
     Open();
     FillAll();
     h.Db().FailOn = "WMSSFWAREHOUSEID";
@@ -147,10 +147,10 @@ TEST_F(SfSettings, AFailingSaveIsShownAndStopsThere) {
     EXPECT_EQ(h.App().boxes[0].text.rfind("保存失败：", 0), 0u) << h.App().boxes[0].text;
 }
 
-class SfMapping : public SfSettings {
+class SfWmsInfo : public SfWmsInfoSettings {
 protected:
     void SetUp() override {
-        SfSettings::SetUp();
+        SfWmsInfoSettings::SetUp();
         h.Exec("insert into G_Cfg_LogisticList(LogisticID, name) values(1, '顺丰速运'), (2, '圆通快递')");
         h.Exec("insert into G_Wms_SF_LogisticInfo(LogisticID, WMSlogisticsProviderCode) values(1, 'SF')");
         h.Exec(
@@ -196,13 +196,13 @@ protected:
     }
 };
 
-TEST_F(SfMapping, ListsShowEveryCarrierAndTheWarehousesInUse) {
+TEST_F(SfWmsInfo, ListsShowEveryCarrierAndTheWarehousesInUse) {
     EXPECT_EQ(TreeRows(List("lvLogistic")), (Rows{{"1", "顺丰速运", "SF"}, {"2", "圆通快递", ""}}));
     EXPECT_EQ(TreeRows(List("lvWareHouseList")),
               (Rows{{"3", "深圳仓", ""}, {"7", "上海仓", ""}, {"9", "上海仓", ""}}));
 }
 
-TEST_F(SfMapping, CarrierDialogInsertsThenUpdates) {
+TEST_F(SfWmsInfo, CarrierDialogInsertsThenUpdates) {
     std::vector<std::string> seen;
     OnDialog([&](forms::TForm& dialog) {
         seen = {forms::FromQString(dialog.windowTitle()), Text(Child<QLineEdit>(dialog, "edtLogistic")),
@@ -231,7 +231,7 @@ TEST_F(SfMapping, CarrierDialogInsertsThenUpdates) {
     EXPECT_TRUE(h.App().boxes.empty());
 }
 
-TEST_F(SfMapping, CarrierDialogRefusalsKeepItOpenAndWriteNothing) {
+TEST_F(SfWmsInfo, CarrierDialogRefusalsKeepItOpenAndWriteNothing) {
     EXPECT_EQ(MapCarrier(1, "   "), forms::mrNone);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"[] 请输入WMS承运商代码!"}));
     EXPECT_EQ(h.App().boxes[0].kind, "message");
@@ -255,7 +255,7 @@ TEST_F(SfMapping, CarrierDialogRefusalsKeepItOpenAndWriteNothing) {
     EXPECT_EQ(TreeRows(List("lvLogistic"))[1][2], "");
 }
 
-TEST_F(SfMapping, WithoutASelectedRowNoDialogOpens) {
+TEST_F(SfWmsInfo, WithoutASelectedRowNoDialogOpens) {
     for (const char* button : {"btnLogisAdd", "SpeedButton3"}) {
         h.App().boxes.clear();
         Click(button);
@@ -264,7 +264,7 @@ TEST_F(SfMapping, WithoutASelectedRowNoDialogOpens) {
     EXPECT_EQ(h.App().modalRuns, 0);
 }
 
-TEST_F(SfMapping, WarehouseCodesDecideTheServedWarehouses) {
+TEST_F(SfWmsInfo, WarehouseCodesDecideTheServedWarehouses) {
     struct Step {
         int row;
         const char* code;
@@ -285,7 +285,7 @@ TEST_F(SfMapping, WarehouseCodesDecideTheServedWarehouses) {
     EXPECT_TRUE(h.App().boxes.empty());
 }
 
-TEST_F(SfMapping, CancellingTheWarehouseDialogWritesNothing) {
+TEST_F(SfWmsInfo, CancellingTheWarehouseDialogWritesNothing) {
     size_t mark = Mark();
     EXPECT_EQ(MapWarehouse(0, "SZ01", false), forms::mrCancel);
     EXPECT_TRUE(Writes(mark).empty());
@@ -293,7 +293,7 @@ TEST_F(SfMapping, CancellingTheWarehouseDialogWritesNothing) {
     EXPECT_EQ(TreeRows(List("lvWareHouseList"))[0][2], "");
 }
 
-TEST_F(SfMapping, ADoubleClickOnAListOpensItsDialog) {
+TEST_F(SfWmsInfo, ADoubleClickOnAListOpensItsDialog) {
     OnDialog([](forms::TForm& dialog) { EXPECT_EQ(forms::FromQString(dialog.windowTitle()), "仓库设置"); });
     ChoosePage(2);
     QTreeWidget& list = List("lvWareHouseList");
@@ -305,7 +305,7 @@ TEST_F(SfMapping, ADoubleClickOnAListOpensItsDialog) {
     EXPECT_EQ(h.App().modalRuns, 1);
 }
 
-TEST_F(SfMapping, ADoubleClickBesideTheRowsActsOnTheSelectedRowOnly) {
+TEST_F(SfWmsInfo, ADoubleClickBesideTheRowsActsOnTheSelectedRowOnly) {
     h.Exec(
         "insert into G_Wms_SF_Bas_Customer(CustomerID, Customer_Type, Descr_C) values(7, 'VE', '老供应商')");
     h.Exec("insert into G_Wms_SF_Bas_SKU(SKU, Alternate_SKU1, Descr_C) values('173', '690001', '红茶')");
@@ -331,7 +331,7 @@ TEST_F(SfMapping, ADoubleClickBesideTheRowsActsOnTheSelectedRowOnly) {
     EXPECT_EQ(shown, "圆通快递");
 }
 
-TEST_F(SfMapping, TheCarrierListIsReadAgainWhenItsPageIsShown) {
+TEST_F(SfWmsInfo, TheCarrierListIsReadAgainWhenItsPageIsShown) {
     h.Exec("insert into G_Cfg_LogisticList(LogisticID, name) values(8, '中通')");
     h.Exec("update G_Wms_SF_LogisticInfo set WMSlogisticsProviderCode='SF2' where LogisticID=1");
     ChoosePage(1);
@@ -349,7 +349,7 @@ TEST_F(SfMapping, TheCarrierListIsReadAgainWhenItsPageIsShown) {
     EXPECT_EQ(Pages().currentWidget()->objectName(), "ts4");
 }
 
-TEST_F(SfSettings, WmshostPrintsEveryPage) {
+TEST_F(SfWmsInfoSettings, WmshostPrintsEveryPage) {
     h.Exec("insert into G_Cfg_LogisticList(LogisticID, name) values(1, '顺丰速运')");
     h.Exec("insert into G_Cfg_WareHouseList(WarehouseID, WarehouseName, bBlockUp) values(3, '深圳仓', 0)");
     h.SetCfg("WMSSFURL", "http://127.0.0.1:1/wms");

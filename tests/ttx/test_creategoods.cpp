@@ -25,7 +25,9 @@ using ttxtest::Scan;
 using ttxtest::SetText;
 using ttxtest::TtxGoods;
 
-TEST_F(TtxGoods, ARefusalKeepsTheDialogOpenAndStoresNothing) {
+class TtxCreateGoods : public TtxGoods {};
+
+TEST_F(TtxCreateGoods, ARefusalKeepsTheDialogOpenAndStoresNothing) {
     service.Push(fake::TtxRefusal("E1", "货品已存在"));
     EXPECT_EQ(Dialog("btnAddGoods",
                      [](forms::TForm& d) {
@@ -58,7 +60,7 @@ TEST_F(TtxGoods, ARefusalKeepsTheDialogOpenAndStoresNothing) {
     EXPECT_EQ(h.Count("select * from G_Wms_TTX_GoodsInfo"), 0);
 }
 
-TEST_F(TtxGoods, AnUploadIsRefusedByAFalseSuccessAnywhereInTheReply) {
+TEST_F(TtxCreateGoods, AnUploadIsRefusedByAFalseSuccessAnywhereInTheReply) {
     std::vector<support::TReplyCase> cases =
         ttxtest::SuccessReplies("[提示] 商品信息同步接口失败, 错误码: E9错误信息: 拒绝");
     // Under whatever root, a reply is judged by its words; an HTML page is one that cannot be read, however
@@ -88,7 +90,7 @@ TEST_F(TtxGoods, AnUploadIsRefusedByAFalseSuccessAnywhereInTheReply) {
     }
 }
 
-TEST_F(TtxGoods, TheChecksComeBeforeAnyRequest) {
+TEST_F(TtxCreateGoods, TheChecksComeBeforeAnyRequest) {
     h.Exec(
         "insert into G_Wms_TTX_GoodsInfo(CompanyID, WareHouseID, ItemCode, BarCode, GoodsID, SpecID) values"
         " ('ZMBN01', 'HZ01', 'G-11', '690111', 11, 0), ('ZMBN01', 'HZ01', 'G-12', 'OLD-12', 12, 0)");
@@ -134,7 +136,7 @@ TEST_F(TtxGoods, TheChecksComeBeforeAnyRequest) {
 }
 
 // The price, weight and sizes take plain decimal numbers without a sign, within what a currency column holds.
-TEST_F(TtxGoods, ANumberFieldTakesOnlyADecimalNumber) {
+TEST_F(TtxCreateGoods, ANumberFieldTakesOnlyADecimalNumber) {
     const std::string refusal = "货品价格必须是数字！";
     const struct {
         std::string value;
@@ -173,7 +175,7 @@ TEST_F(TtxGoods, ANumberFieldTakesOnlyADecimalNumber) {
 // The weight and sizes the dialog fills from the goods view (its weight in grams shown in kilograms), or
 // loads from the stored row, are the numbers they are in plain decimal notation, a sign included: the upload
 // sends what the dialog shows, or its number check refuses what it shows.
-TEST_F(TtxGoods, TheNumbersItFillsAreShownPlainAndCheckedAsShown) {
+TEST_F(TtxCreateGoods, TheNumbersItFillsAreShownPlainAndCheckedAsShown) {
     const char* const elements[] = {"Weight", "Length", "Width", "Height"};
     support::ExpectFilledNumbersShownAndChecked(
         h,
@@ -212,7 +214,7 @@ TEST_F(TtxGoods, TheNumbersItFillsAreShownPlainAndCheckedAsShown) {
 
 // A barcode typed without Enter, then "上传" pressed with the mouse: the barcode's box once, then the checks
 // in order with their focus; the next click looks the same barcode up no more.
-TEST_F(TtxGoods, AClickShowsTheBarcodesBoxOnceThenTheChecksInOrder) {
+TEST_F(TtxCreateGoods, AClickShowsTheBarcodesBoxOnceThenTheChecksInOrder) {
     const std::string miss = "Zembrin中找不到这个商品条码, 请输入正确的条码！";
     using Names = std::vector<std::string>;
     const struct {
@@ -244,7 +246,7 @@ TEST_F(TtxGoods, AClickShowsTheBarcodesBoxOnceThenTheChecksInOrder) {
     EXPECT_TRUE(service.Requests().empty());
 }
 
-TEST_F(TtxGoods, EveryFieldTheUploadRequiresCarriesTheStar) {
+TEST_F(TtxCreateGoods, EveryFieldTheUploadRequiresCarriesTheStar) {
     // Stored already: with every required field filled the upload stops at the duplicate, sending nothing.
     h.Exec(
         "insert into G_Wms_TTX_GoodsInfo(CompanyID, WareHouseID, ItemCode, BarCode, GoodsID, SpecID) values"

@@ -15,6 +15,8 @@ namespace {
 
 using ttxtest::TtxClient;
 
+class TtxEntryClient : public TtxClient {};
+
 TEST(TtxEntry, QueryInterFaceGivesTheSameObjectBeforeAndAfterInit) {
     support::PluginHost h("WmsLinkTTX");
     host::TPluginLibrary again(support::BinPath("WmsLinkTTX.so"));
@@ -25,7 +27,7 @@ TEST(TtxEntry, QueryInterFaceGivesTheSameObjectBeforeAndAfterInit) {
     EXPECT_EQ(again.QueryInterFace(), object);
 }
 
-TEST_F(TtxClient, InitReadsTheTwoSettingsInOrder) {
+TEST_F(TtxEntryClient, InitReadsTheTwoSettingsInOrder) {
     const size_t before = h.Db().Statements().size();
     h.Init();
     const std::vector<std::string> statements(h.Db().Statements().begin() + before,
@@ -35,7 +37,7 @@ TEST_F(TtxClient, InitReadsTheTwoSettingsInOrder) {
                                         "select CfgValue from G_Cfg_Sys where CfgKey='TTXWMSOwnerCode'"}));
 }
 
-TEST_F(TtxClient, ShowSettingsHandsTheWindowTheObjectsLinkWithItsSettings) {
+TEST_F(TtxEntryClient, ShowSettingsHandsTheWindowTheObjectsLinkWithItsSettings) {
     std::unique_ptr<forms::TForm> form(h->ShowSettings());
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->isVisible());

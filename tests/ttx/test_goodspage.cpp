@@ -27,9 +27,12 @@ using ttxtest::SetText;
 using ttxtest::TtxGoods;
 using ttxtest::TtxSettings;
 
+class TtxGoodsPage : public TtxGoods {};
+class TtxGoodsPageSettings : public TtxSettings {};
+
 std::string Text(const QLineEdit* edit) { return forms::FromQString(edit->text()); }
 
-TEST_F(TtxGoods, AnAcceptedUploadIsStoredAndListed) {
+TEST_F(TtxGoodsPage, AnAcceptedUploadIsStoredAndListed) {
     EXPECT_EQ(Dialog("btnAddGoods",
                      [](forms::TForm& d) {
                          EXPECT_EQ(forms::FromQString(d.windowTitle()), "商品上传添加");
@@ -69,7 +72,7 @@ TEST_F(TtxGoods, AnAcceptedUploadIsStoredAndListed) {
               (support::Rows{{"ZMBN01", "HZ01", "G-11", "西湖龙井", "690111"}}));
 }
 
-TEST_F(TtxGoods, ModifyKeepsTheKeyAndShowsTheNewName) {
+TEST_F(TtxGoodsPage, ModifyKeepsTheKeyAndShowsTheNewName) {
     h.Exec(
         "insert into G_Wms_TTX_GoodsInfo(CompanyID, WareHouseID, ItemCode, ItemName, BarCode, ControlId, "
         "Length,"
@@ -103,7 +106,7 @@ TEST_F(TtxGoods, ModifyKeepsTheKeyAndShowsTheNewName) {
     EXPECT_EQ(h.App().boxes[0].text, "请选择一条记录!");
 }
 
-TEST_F(TtxSettings, TheGoodsPageSearches) {
+TEST_F(TtxGoodsPageSettings, TheGoodsPageSearches) {
     h.Exec(
         "insert into G_Wms_TTX_GoodsInfo(CompanyID, WareHouseID, ItemCode, ItemName, BarCode) values"
         " ('O1', 'HZ01', 'A-1', '龙井''s茶', 'B1'), ('O1', 'NB01', 'A-2', '白茶', 'B2'), ('O2', 'HZ01', "

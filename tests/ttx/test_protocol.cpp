@@ -16,9 +16,11 @@ namespace {
 
 using ttxtest::TtxClient;
 
+class TtxProtocol : public TtxClient {};
+
 // The reply table of the senders, on the stock-in submit (its refusal has no blanks after the commas) and
 // the order submit (one blank after each).
-TEST_F(TtxClient, TheSendersReadEveryKindOfReply) {
+TEST_F(TtxProtocol, TheSendersReadEveryKindOfReply) {
     const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     const std::vector<support::TReplyCase> stockInCases = {
         {"stock-in refusal",
@@ -125,7 +127,7 @@ TEST_F(TtxClient, TheSendersReadEveryKindOfReply) {
 
 // Every sender judges a reply by all its Success elements, wherever they stand and however their text is
 // written; only a Success whose text is "false" refuses.
-TEST_F(TtxClient, EverySenderRefusesAFalseSuccessAnywhereInTheReply) {
+TEST_F(TtxProtocol, EverySenderRefusesAFalseSuccessAnywhereInTheReply) {
     const struct {
         const char* name;
         bool (IDodUvef::*run)(std::int32_t);

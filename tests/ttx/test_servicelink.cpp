@@ -19,7 +19,9 @@ namespace {
 using support::RawCapture;
 using ttxtest::TtxClient;
 
-TEST_F(TtxClient, ADocumentRequestLeavesTheSocketWithItsMessageHeaders) {
+class TtxServiceLink : public TtxClient {};
+
+TEST_F(TtxServiceLink, ADocumentRequestLeavesTheSocketWithItsMessageHeaders) {
     RawCapture capture(fake::TtxSuccess());
     h.SetCfg("TTXWMSURL", capture.Url());
     h.Init();
@@ -55,7 +57,7 @@ TEST_F(TtxClient, ADocumentRequestLeavesTheSocketWithItsMessageHeaders) {
     EXPECT_NE(body.find("%3CName%3E%E5%BC%A0"), std::string::npos);
 }
 
-TEST_F(TtxClient, MarkupAndSignsReachTheWireOnlyEncoded) {
+TEST_F(TtxServiceLink, MarkupAndSignsReachTheWireOnlyEncoded) {
     h.Exec("update G_Trade_TradeList set adr='a<b>&c=d+e f' where TradeID=1");
     ASSERT_TRUE(h->SubmitTrade(1));
     const fake::TtxRequest request = service.Requests().at(0);
@@ -69,7 +71,7 @@ TEST_F(TtxClient, MarkupAndSignsReachTheWireOnlyEncoded) {
 
 // These build their own clients: the plug-in object, and with it its debug switch, lives as long as the
 // library stays loaded.
-TEST(TtxProtocol, AFailedExchangeIsShownOnceAndWritesNothing) {
+TEST(TtxServiceLinkStandalone, AFailedExchangeIsShownOnceAndWritesNothing) {
     fake::TtxService service;
     const std::string closed = "http://127.0.0.1:" + std::to_string(fake::ClosedPort()) + "/ttx";
     struct Case {
@@ -106,7 +108,7 @@ TEST(TtxProtocol, AFailedExchangeIsShownOnceAndWritesNothing) {
     }
 }
 
-TEST_F(TtxClient, AnAddressThatIsNotHttpIsATransportFailure) {
+TEST_F(TtxServiceLink, AnAddressThatIsNotHttpIsATransportFailure) {
     const support::NonHttpAddresses addresses(fake::TtxSuccess(), service.Http().Port());
     for (const support::NonHttpAddresses::Case& c : addresses.Cases()) {
         SCOPED_TRACE(c.name);
@@ -128,7 +130,7 @@ TEST_F(TtxClient, AnAddressThatIsNotHttpIsATransportFailure) {
 // Bill numbers and settings go out as query headers: a control character in one is refused before the
 // request leaves, whichever query carries it, and the refusal ends the operation. Its box is the only one:
 // no "not received" box or dialog follows as after a failed exchange, and a batch asks for no further order.
-TEST_F(TtxClient, AHeaderValueWithAControlCharacterIsNeverSent) {
+TEST_F(TtxServiceLink, AHeaderValueWithAControlCharacterIsNeverSent) {
     struct Case {
         const char* name;
         std::string change;     // statements run on the seeded client
@@ -197,7 +199,7 @@ TEST_F(TtxClient, AHeaderValueWithAControlCharacterIsNeverSent) {
 // After a failed query, or one whose reply cannot be read, its box is the only word: no state nobody
 // reported is told, nothing is stored and the client is asked nothing. The status batch says so for each
 // order and goes on.
-TEST_F(TtxClient, AFailedQueryEndsWithItsBoxAlone) {
+TEST_F(TtxServiceLink, AFailedQueryEndsWithItsBoxAlone) {
     h.Exec(
         "update G_Stock_StockIN set bWmsPost=1;"
         "insert into G_Trade_TradeList(TradeID, TradeNo, WarehouseID) values(2, 'T-002', 3)");
@@ -253,7 +255,7 @@ TEST_F(TtxClient, AFailedQueryEndsWithItsBoxAlone) {
     }
 }
 
-TEST(TtxProtocol, TheTransportLogsAlwaysAndTheDocumentsOnlyWithTheSwitchOn) {
+TEST(TtxServiceLinkStandalone, TheTransportLogsAlwaysAndTheDocumentsOnlyWithTheSwitchOn) {
     fake::TtxService service;
     for (bool debug : {false, true}) {
         SCOPED_TRACE(debug ? "switch on" : "switch off");

@@ -15,11 +15,13 @@ using ttxtest::kWarehouseMessage;
 using ttxtest::TDocument;
 using ttxtest::TtxClient;
 
+class TtxStockOut : public TtxClient {};
+
 std::string Flag(support::PluginHost& h, int id) {
     return h.Scalar("select bWmsPost from G_Stock_StockOut where StockOutID=" + std::to_string(id));
 }
 
-TEST_F(TtxClient, AReturnGoesOutWithItsSupplierAndCarrier) {
+TEST_F(TtxStockOut, AReturnGoesOutWithItsSupplierAndCarrier) {
     ASSERT_TRUE(h->SubmitStockOut(1));
     EXPECT_TRUE(h.App().boxes.empty());
     EXPECT_EQ(Flag(h, 1), "1");
@@ -47,7 +49,7 @@ TEST_F(TtxClient, AReturnGoesOutWithItsSupplierAndCarrier) {
               (std::vector<std::string>{"Item", "ItemName", "ItemCount"}));
 }
 
-TEST_F(TtxClient, ATransferWithoutAReturnLeavesOutCarrierPostCodeAndPhone) {
+TEST_F(TtxStockOut, ATransferWithoutAReturnLeavesOutCarrierPostCodeAndPhone) {
     ASSERT_TRUE(h->SubmitStockOut(2));
     const TDocument doc = LastDocument();
     EXPECT_EQ(TDocument::ChildNames(doc.Root()),
@@ -73,7 +75,7 @@ TEST_F(TtxClient, ATransferWithoutAReturnLeavesOutCarrierPostCodeAndPhone) {
     EXPECT_FALSE(other.Value("Items"));
 }
 
-TEST_F(TtxClient, StockOutSubmitRefusals) {
+TEST_F(TtxStockOut, StockOutSubmitRefusals) {
     const std::string goodsTail = "\r\n未设置对应的WMS商品资料,请在“设置-仓储接口设置-商品列表中设置上传。“";
     const struct {
         const char* name;
@@ -118,7 +120,7 @@ TEST_F(TtxClient, StockOutSubmitRefusals) {
     EXPECT_EQ(Flag(h, 1), "0");
 }
 
-TEST_F(TtxClient, StockOutCancel) {
+TEST_F(TtxStockOut, StockOutCancel) {
     h.Exec("update G_Stock_StockOut set bWmsPost=1");
     ASSERT_TRUE(h->CancelStockOut(1));
     ASSERT_EQ(service.Requests().size(), 1u);

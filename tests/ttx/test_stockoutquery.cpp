@@ -17,7 +17,9 @@ using ttxtest::ItemXml;
 using ttxtest::kWarehouseMessage;
 using ttxtest::TtxClient;
 
-TEST_F(TtxClient, StockOutStatusAsksByBillOrByTheOrdersNumber) {
+class TtxStockOutQuery : public TtxClient {};
+
+TEST_F(TtxStockOutQuery, StockOutStatusAsksByBillOrByTheOrdersNumber) {
     service.SetQueryAnswer("GetShipments", "CK-001",
                            Answer("<SHIPMENT>" +
                                   Elements({{"Company", "ZMBN01"},
@@ -68,7 +70,7 @@ TEST_F(TtxClient, StockOutStatusAsksByBillOrByTheOrdersNumber) {
     EXPECT_EQ(h.BoxTexts(), std::vector<std::string>{kWarehouseMessage});
 }
 
-TEST_F(TtxClient, StockOutAuditCheckStoresTheShipment) {
+TEST_F(TtxStockOutQuery, StockOutAuditCheckStoresTheShipment) {
     service.SetQueryAnswer("GetShipments", "CK-001",
                            Answer("<SHIPMENT>" +
                                   Elements({{"Company", "ZMBN01"},

@@ -26,7 +26,9 @@ using support::SetText;
 using support::Text;
 using ttxtest::TtxSettings;
 
-TEST_F(TtxSettings, ThePagesAndTheLoadingOfTheSettings) {
+class TtxWmsInfo : public TtxSettings {};
+
+TEST_F(TtxWmsInfo, ThePagesAndTheLoadingOfTheSettings) {
     Open();
     EXPECT_EQ(window->Caption(), "浙江EMS仓储(通天晓)接口配置");
     auto* pages = Find<QTabWidget>("pgcMain");
@@ -52,7 +54,7 @@ TEST_F(TtxSettings, ThePagesAndTheLoadingOfTheSettings) {
     EXPECT_TRUE(Find<QCheckBox>("chkIsDebug")->isChecked());
 }
 
-TEST_F(TtxSettings, SaveRefusesBlanksWithFocusAndStoresTrimmedTexts) {
+TEST_F(TtxWmsInfo, SaveRefusesBlanksWithFocusAndStoresTrimmedTexts) {
     Open();
     const struct {
         const char* url;
@@ -84,7 +86,7 @@ TEST_F(TtxSettings, SaveRefusesBlanksWithFocusAndStoresTrimmedTexts) {
     EXPECT_NE(support::ReadFile(h.Dir() + "/WmsLinkTTX.ini").find("IsDebug=1"), std::string::npos);
 }
 
-TEST_F(TtxSettings, AWarehouseMappingRewritesTheServedWarehouses) {
+TEST_F(TtxWmsInfo, AWarehouseMappingRewritesTheServedWarehouses) {
     h.Exec(
         "insert into G_Cfg_WareHouseList(WarehouseID, WarehouseName, bBlockUp) values(3, '杭州仓', 0),"
         " (4, '宁波仓', 0), (5, '停用仓', 1);"
@@ -114,7 +116,7 @@ TEST_F(TtxSettings, AWarehouseMappingRewritesTheServedWarehouses) {
         "3,4/1");
 }
 
-TEST_F(TtxSettings, ADoubleClickBesideTheRowsWithNoneSelectedActsOnNoRow) {
+TEST_F(TtxWmsInfo, ADoubleClickBesideTheRowsWithNoneSelectedActsOnNoRow) {
     h.Exec(
         "insert into G_Cfg_WareHouseList(WarehouseID, WarehouseName, bBlockUp) values(3, '杭州仓', 0);"
         "insert into G_Cfg_LogisticList(LogisticID, name) values(1, '顺丰速运');"

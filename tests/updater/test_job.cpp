@@ -81,7 +81,7 @@ void Put(const std::string& path, const std::string& bytes, fs::perms mode = fs:
 }
 
 // A program folder "prog" with the main program "Zembrin" and an empty update folder "upd".
-class UpdateJob : public ::testing::Test {
+class UpdaterJob : public ::testing::Test {
 protected:
     void SetUp() override {
         prog = os::RealPath(dir.Path()) + "/prog";
@@ -106,7 +106,7 @@ protected:
     std::vector<std::string> steps;
 };
 
-TEST_F(UpdateJob, WaitsForTheMainProgramOfItsOwnFolderOnly) {
+TEST_F(UpdaterJob, WaitsForTheMainProgramOfItsOwnFolderOnly) {
     struct Case {
         const char* what;
         std::vector<std::pair<std::string, bool>> running;  // program path below the temp folder, obeys
@@ -164,7 +164,7 @@ TEST_F(UpdateJob, WaitsForTheMainProgramOfItsOwnFolderOnly) {
 
 // A process whose program may not be read (another user's) is known by its name only: one named as the main
 // program is waited for until it ends, never ended, and nothing is copied under it.
-TEST_F(UpdateJob, WaitsForAMainProgramItCannotSeeWithoutEndingIt) {
+TEST_F(UpdaterJob, WaitsForAMainProgramItCannotSeeWithoutEndingIt) {
     struct Case {
         const char* what;
         std::string name;     // the kernel's name of the unseen process
@@ -204,14 +204,14 @@ TEST_F(UpdateJob, WaitsForAMainProgramItCannotSeeWithoutEndingIt) {
     }
 }
 
-TEST_F(UpdateJob, NeverMatchesItsOwnProcess) {
+TEST_F(UpdaterJob, NeverMatchesItsOwnProcess) {
     // Started as "Update Update upd", it would otherwise wait for itself for ever.
     system.running.push_back({{system.own, prog + "/Zembrin", 7, ""}, false});
     Run();
     EXPECT_EQ(system.events, std::vector<std::string>{"start " + prog + "/Zembrin at 0"});
 }
 
-TEST_F(UpdateJob, MirrorsTheUpdateTreeWithItsSkipAndKeepRules) {
+TEST_F(UpdaterJob, MirrorsTheUpdateTreeWithItsSkipAndKeepRules) {
     std::string outside = os::RealPath(dir.Path()) + "/outside.txt";
     Put(outside, "outside");
     fs::create_symlink(outside, At("link.txt"));
@@ -284,7 +284,7 @@ TEST_F(UpdateJob, MirrorsTheUpdateTreeWithItsSkipAndKeepRules) {
     EXPECT_EQ(system.events.back(), "start " + At("Zembrin") + " at 0");
 }
 
-TEST_F(UpdateJob, ReportsEveryFailedCopyInOneBoxAndGoesOn) {
+TEST_F(UpdaterJob, ReportsEveryFailedCopyInOneBoxAndGoesOn) {
     // A folder where a file should go cannot be replaced by it.
     Put(At("bad1/keep"), "x");
     Put(At("sub/bad \"2\"/keep"), "x");
@@ -316,7 +316,7 @@ TEST_F(UpdateJob, ReportsEveryFailedCopyInOneBoxAndGoesOn) {
     EXPECT_EQ(system.events.back(), "start " + At("Zembrin") + " at 0");
 }
 
-TEST_F(UpdateJob, AnEntryThatIsNeitherFolderNorFileIsReportedUnopened) {
+TEST_F(UpdaterJob, AnEntryThatIsNeitherFolderNorFileIsReportedUnopened) {
     Put(Upd("a.txt"), "new");
     Put(Upd("z.txt"), "new");
     ASSERT_EQ(mkfifo(Upd("pipe").c_str(), 0644), 0);
@@ -368,7 +368,7 @@ TEST_F(UpdateJob, AnEntryThatIsNeitherFolderNorFileIsReportedUnopened) {
     EXPECT_EQ(system.events.back(), "start " + At("Zembrin") + " at 0");
 }
 
-TEST_F(UpdateJob, ASourceChangedDuringItsCopyIsReportedAndItsTargetKept) {
+TEST_F(UpdaterJob, ASourceChangedDuringItsCopyIsReportedAndItsTargetKept) {
     struct Case {
         const char* what;
         std::function<void(const std::string&)> change;
@@ -426,7 +426,7 @@ void Stamp(const std::string& path, std::chrono::nanoseconds time) {
 // its tick half a second, standing still until the file is rewritten during its first copy and a tick on
 // after that. A copy that read the old file's first block and the new file's second is never put in place:
 // the target is the old file or one whole version.
-TEST_F(UpdateJob, ARewriteOnACoarseClockBehindTheRealTimeIsNeverPublishedHalfOldHalfNew) {
+TEST_F(UpdaterJob, ARewriteOnACoarseClockBehindTheRealTimeIsNeverPublishedHalfOldHalfNew) {
     constexpr auto kTick = 500ms;
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     std::chrono::nanoseconds clock = std::chrono::floor<std::chrono::seconds>(now) - 2s + 250ms;
@@ -456,7 +456,7 @@ TEST_F(UpdateJob, ARewriteOnACoarseClockBehindTheRealTimeIsNeverPublishedHalfOld
     EXPECT_TRUE(app.boxes.empty());
 }
 
-TEST_F(UpdateJob, ACopyThatStopsReportsWhatItLeftUndone) {
+TEST_F(UpdaterJob, ACopyThatStopsReportsWhatItLeftUndone) {
     for (const char* path : {"a.txt", "b/c1.txt", "b/c2.txt", "b/2015/old.txt", "update.exe", "z.txt"})
         Put(Upd(path), "new");
     // The second file handled (b/c1.txt) is copied, then the window's event handling fails.
@@ -474,7 +474,7 @@ TEST_F(UpdateJob, ACopyThatStopsReportsWhatItLeftUndone) {
     EXPECT_EQ(system.events.back(), "start " + At("Zembrin") + " at 0");
 }
 
-TEST_F(UpdateJob, OpensWhatsNewOfTheProgramFolderAfterTheCopy) {
+TEST_F(UpdaterJob, OpensWhatsNewOfTheProgramFolderAfterTheCopy) {
     struct Case {
         const char* what;
         bool inUpdate, inProgram;
@@ -496,7 +496,7 @@ TEST_F(UpdateJob, OpensWhatsNewOfTheProgramFolderAfterTheCopy) {
     }
 }
 
-TEST_F(UpdateJob, InvalidParametersShowOnlyTheBox) {
+TEST_F(UpdaterJob, InvalidParametersShowOnlyTheBox) {
     std::string outside = os::RealPath(dir.Path()) + "/other";
     Put(outside + "/Zembrin", "main", fs::perms(0755));
     fs::create_symlink(outside, At("escape"));

@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(UpdateWindow, ShowsItsTextsAndRunsTheUpdateOnceAfterItIsShown) {
+TEST(UpdaterMain, ShowsItsTextsAndRunsTheUpdateOnceAfterItIsShown) {
     ASSERT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty());
     int runs = 0;
     updater::TfrmMain frmMain([&](updater::TfrmMain&) { ++runs; });
@@ -47,7 +47,7 @@ TEST(UpdateWindow, ShowsItsTextsAndRunsTheUpdateOnceAfterItIsShown) {
     EXPECT_FALSE(frmMain.tmr1->isActive());
 }
 
-TEST(UpdateWindow, ShowingEmptiesTheStepLine) {
+TEST(UpdaterMain, ShowingEmptiesTheStepLine) {
     updater::TfrmMain frmMain([](updater::TfrmMain&) {});
     frmMain.ShowStep("left from before");
     frmMain.show();

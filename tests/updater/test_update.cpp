@@ -70,7 +70,7 @@ struct Processes {
     }
 };
 
-TEST(UpdateProgram, ReplacesTheFolderAndRestartsOnlyItsMainProgram) {
+TEST(UpdaterUpdate, ReplacesTheFolderAndRestartsOnlyItsMainProgram) {
     support::TempDir dir;
     std::string base = os::RealPath(dir.Path());
     std::string prog = base + "/prog", other = base + "/other", bin = base + "/bin";
@@ -141,7 +141,7 @@ TEST(UpdateProgram, ReplacesTheFolderAndRestartsOnlyItsMainProgram) {
 
 // Qt's remarks on its platform (the runtime folder it picks without XDG_RUNTIME_DIR, a window feature the
 // platform lacks) stay off standard error: an update that goes well prints nothing there.
-TEST(UpdateProgram, QtsPlatformNoiseStaysOffStandardError) {
+TEST(UpdaterUpdate, QtsPlatformNoiseStaysOffStandardError) {
     support::TempDir dir;
     const std::string prog = os::RealPath(dir.Path());
     fs::copy_file(UPDATE_EXE, prog + "/Update");
@@ -159,7 +159,7 @@ TEST(UpdateProgram, QtsPlatformNoiseStaysOffStandardError) {
 
 // Without a display the program cannot show its window: one line on standard error says so and the exit
 // status is not zero, instead of Qt's abort and its advice to reinstall.
-TEST(UpdateProgram, WithoutADisplayItSaysSoInOneLine) {
+TEST(UpdaterUpdate, WithoutADisplayItSaysSoInOneLine) {
     support::TempDir dir;
     const std::string prog = os::RealPath(dir.Path());
     fs::copy_file(UPDATE_EXE, prog + "/Update");
