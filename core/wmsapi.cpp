@@ -133,6 +133,15 @@ std::string Base64(const std::string& bytes) {
     return out;
 }
 
+// The address's user part becomes the log's secrets; the forms are worked out again only for another
+// address, not for every post of a batch.
+void SecretsOfAddress(const std::string& url) {
+    static std::string current;
+    if (url == current) return;
+    SetLogSecrets(TLogSecrets::Address, UserPartForms(url));
+    current = url;
+}
+
 }  // namespace
 
 std::vector<std::string> SecretForms(const std::string& secret) {
@@ -197,7 +206,7 @@ std::string TWMSAPI::PostOnce(const std::string& url, const std::string& body,
 
 TPosted TWMSAPI::Send(const std::string& url, const std::string& body,
                       const std::vector<std::string>& headers, const std::string& described, bool debug) {
-    SetLogSecrets(TLogSecrets::Address, UserPartForms(url));
+    SecretsOfAddress(url);
     // The library's message may name a piece of the address's user part as its host.
     const auto writeError = [this, debug](const std::string& said) {
         if (!policy_.ErrorCaption.empty() && (debug || !policy_.ErrorOnlyWhileDebug))
