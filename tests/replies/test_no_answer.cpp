@@ -154,6 +154,18 @@ TEST_F(NoAnswer, ARedirectIsAFailedExchangeWhateverItsBodySays) {
     }
 }
 
+// A reason phrase reaches the failure box as the service wrote it, in UTF-8 or in the client's code page.
+TEST_F(NoAnswer, AReasonPhraseIsShownAsTheServiceWroteIt) {
+    const std::string line = "HTTP/1.1 403 禁止访问";  // a system text
+    for (const TProvider& p : providers_) {
+        for (const std::string& sent : {text::ToUtf8(line), line}) {
+            SCOPED_TRACE(std::string(p.name) + (sent == line ? ", in the code page" : ", in UTF-8"));
+            support::RawCapture service(support::RawCapture::Wire{Wire(sent, p.acceptance)});
+            ExpectFailed(p, Submit(p, service.Url()), line);
+        }
+    }
+}
+
 // Every 2xx status is an answer, an interim 100 before it included; a 204 is an empty reply.
 TEST_F(NoAnswer, Every2xxStatusIsAnAnswer) {
     for (const TProvider& p : providers_) {
