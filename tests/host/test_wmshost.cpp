@@ -245,8 +245,11 @@ TEST(Wmshost, ADatabaseItMayNotWriteIsRefusedBeforeAnythingIsSent) {
     }
     ASSERT_EQ(chmod(db.c_str(), 0444), 0);
     ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
-    const std::string asUser = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
-    // The build's own folder may lie where that user cannot reach: the host and the plug-in run from a copy.
+    // The build's own folder may lie where that user cannot reach: the host and the plug-in run from a copy,
+    // on Qt's plain offscreen screen rather than the tests' one, whose file lies in the sources.
+    const std::string asUser =
+        std::string(geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
+        "env QT_QPA_PLATFORM=offscreen";
     const std::string bin = dir.Path() + "/bin";
     std::filesystem::create_directory(bin);
     for (const char* file : {"wmshost", "WmsLinkSF.so"})
