@@ -116,10 +116,19 @@ nanoseconds StampTime() {
     return Nanoseconds(now);
 }
 
-// How far before the stamp clock a write's timestamp may lie: nothing where the file system keeps the
-// clock's fraction, whole seconds (two on FAT) where it keeps none.
+// How far before the stamp clock a write's timestamp may lie. The kernel cuts the clock's time down to the
+// file system's granularity (100 ns on NTFS, 1 us on UDF, 10 ms on exFAT, whole seconds, two on FAT), which
+// the stamp itself shows: it is a multiple of its granularity, so the largest power of ten its fraction is a
+// multiple of is at least that granularity. A stamp without a fraction allows for two seconds.
 nanoseconds StampGranularity(const struct stat& st) {
-    return st.st_mtim.tv_nsec == 0 ? std::chrono::seconds(2) : nanoseconds(0);
+    long fraction = st.st_mtim.tv_nsec;
+    if (fraction == 0) return std::chrono::seconds(2);
+    long granularity = 1;
+    while (fraction % 10 == 0) {
+        fraction /= 10;
+        granularity *= 10;
+    }
+    return nanoseconds(granularity);
 }
 
 }  // namespace

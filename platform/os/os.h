@@ -71,9 +71,9 @@ int MakeFolders(const std::string& path);
 // for anything else (a pipe, a socket, a device). Neither the open nor a read waits. A source whose size,
 // modification time or inode differs after the copy from before it was written meanwhile: its copy would be
 // half old, half new, so it is dropped with EAGAIN. A file system may take its timestamps from a clock that
-// moves in ticks, so a rewrite within the tick of the last write leaves them as they were: the copy's start
-// is read from that clock, and a source whose time is not older than the start is copied again once the
-// clock has passed it.
+// moves in ticks and cut them to its granularity, so a rewrite within the tick of the last write leaves them
+// as they were: the copy's start is read from that clock, and a source whose time is not older than the start
+// less the granularity its stamp shows is copied again once the clock has passed it.
 // Returns 0 or the error code; on failure the target is as it was.
 int ReplaceFile(const std::string& source, const std::string& target);
 
