@@ -1,8 +1,11 @@
 #include "platform/ini/ini.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -99,18 +102,36 @@ std::string Utf8ToUtf16(std::string_view utf8, bool littleEndian) {
     return out;
 }
 
-// The file's lines as system texts and the form it is in; a line may end in CR LF, LF or CR alone. False
-// when the file cannot be read (missing, a folder, a read error), as if it were not there.
-bool ReadLines(const std::string& fileName, std::vector<std::string>& lines, EForm& form) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return false;
-    // Through read(), which turns a read error into the stream's bad bit; an iterator over the buffer lets it
-    // throw.
-    std::string bytes;
+// Closes a descriptor on every path out of a function.
+struct TFd {
+    int fd = -1;
+    ~TFd() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+// The whole content of a regular file; false for anything else (missing, a folder, a pipe, a device) and on a
+// read error. Neither the open nor a read waits: a pipe is opened without waiting for a writer and then
+// refused, and a device that never ends (/dev/zero) is never read.
+bool ReadRegularFile(const std::string& fileName, std::string& bytes) {
+    TFd in{open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    struct stat st;
+    if (in.fd < 0 || fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     char block[4096];
-    while (in.read(block, sizeof block) || in.gcount() > 0)
-        bytes.append(block, static_cast<size_t>(in.gcount()));
-    if (in.bad()) return false;
+    for (;;) {
+        const ssize_t n = read(in.fd, block, sizeof block);
+        if (n == 0) return true;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        bytes.append(block, static_cast<size_t>(n));
+    }
+}
+
+// The file's lines as system texts and the form it is in; a line may end in CR LF, LF or CR alone. False
+// when the file cannot be read, as if it were not there.
+bool ReadLines(const std::string& fileName, std::vector<std::string>& lines, EForm& form) {
+    std::string bytes;
+    if (!ReadRegularFile(fileName, bytes)) return false;
     std::string_view content = bytes;
     std::string decoded;
     form = EForm::Plain;
@@ -169,6 +190,39 @@ bool EntryOf(const std::string& line, std::string& name, std::string& value) {
     return true;
 }
 
+[[noreturn]] void ThrowCannotWrite(const std::string& fileName, const std::string& why) {
+    throw std::runtime_error("Cannot write " + fileName + ": " + why);
+}
+[[noreturn]] void ThrowCannotWrite(const std::string& fileName, int error) {
+    ThrowCannotWrite(fileName, std::strerror(error));
+}
+constexpr const char* kNotAFile = "not a regular file";
+
+// Writes the file whole, creating it when missing. Only a regular file is written: a folder, a pipe or a
+// device of its name is refused, without waiting for a reader or writing into a device.
+void WriteRegularFile(const std::string& fileName, const std::string& content) {
+    struct stat st;
+    if (stat(fileName.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) ThrowCannotWrite(fileName, EISDIR);
+        if (!S_ISREG(st.st_mode)) ThrowCannotWrite(fileName, kNotAFile);
+    }
+    TFd out{open(fileName.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666)};
+    if (out.fd < 0) ThrowCannotWrite(fileName, errno);
+    // The name may have been given to something else since it was looked at.
+    if (fstat(out.fd, &st) != 0) ThrowCannotWrite(fileName, errno);
+    if (!S_ISREG(st.st_mode)) ThrowCannotWrite(fileName, kNotAFile);
+    if (ftruncate(out.fd, 0) != 0) ThrowCannotWrite(fileName, errno);
+    for (size_t done = 0; done < content.size();) {
+        const ssize_t n = write(out.fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ThrowCannotWrite(fileName, errno);
+        done += static_cast<size_t>(n);
+    }
+    const int closed = close(out.fd);
+    out.fd = -1;
+    if (closed != 0) ThrowCannotWrite(fileName, errno);
+}
+
 }  // namespace
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& ident,
@@ -225,12 +279,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& ident,
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), entry);
         }
     }
-    const std::string out = FileText(lines, form);
-    std::ofstream file(fileName_, std::ios::binary | std::ios::trunc);
-    if (!file) throw std::runtime_error("Cannot write " + fileName_ + ": " + std::strerror(errno));
-    file << out;
-    file.close();
-    if (!file) throw std::runtime_error("Cannot write " + fileName_);
+    WriteRegularFile(fileName_, FileText(lines, form));
 }
 
 }  // namespace ini

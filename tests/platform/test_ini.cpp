@@ -1,6 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <stdexcept>
 #include <string>
 
@@ -100,20 +106,49 @@ TEST(Ini, ReadNeverCreatesTheFile) {
     EXPECT_FALSE(std::filesystem::exists(ini.FileName()));
 }
 
-// A folder where the file should be reads as a file without entries; a write to it says why it failed.
-TEST(Ini, AFolderReadsAsNoFileAndRefusesAWrite) {
+// A name that is no regular file reads at once as a file without entries, and a write to it says why it
+// failed and leaves it as it was: a folder, a pipe with no writer (whose open would wait for one), and links
+// to devices that never end or may not be read.
+TEST(Ini, ANameThatIsNoFileReadsAsNoFileAndRefusesAWrite) {
     support::TempDir dir;
-    const std::string folder = dir.Path() + "/a.ini";
-    std::filesystem::create_directory(folder);
-    ini::TIniFile ini(folder);
-    EXPECT_EQ(ini.ReadString("Default", "IsDebug", "0"), "0");
-    try {
-        ini.WriteString("Default", "IsDebug", "1");
-        ADD_FAILURE() << "the write to a folder passed";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot write " + folder + ": Is a directory");
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        std::string why;
+    } cases[] = {
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "Is a directory"},
+        {"a pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+        {"a link to /dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+        {"a link to /dev/null", [](const std::string& p) { std::filesystem::create_symlink("/dev/null", p); },
+         "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = dir.Path() + "/" + std::to_string(&c - cases) + ".ini";
+        c.make(name);
+        const auto type = std::filesystem::status(name).type();
+        ini::TIniFile ini(name);
+        // A pipe opened for reading and writing at once releases whatever waits on it, so a failing read or
+        // write ends the test instead of holding it.
+        const auto waits = [&](std::future_status status) {
+            if (status == std::future_status::ready) return false;
+            close(open(name.c_str(), O_RDWR | O_NONBLOCK));
+            return true;
+        };
+        auto read = std::async(std::launch::async, [&] { return ini.ReadString("Default", "IsDebug", "0"); });
+        ASSERT_FALSE(waits(read.wait_for(std::chrono::seconds(10)))) << "the read waits";
+        EXPECT_EQ(read.get(), "0");
+        auto write = std::async(std::launch::async, [&] { ini.WriteString("Default", "IsDebug", "1"); });
+        ASSERT_FALSE(waits(write.wait_for(std::chrono::seconds(10)))) << "the write waits";
+        try {
+            write.get();
+            ADD_FAILURE() << "the write passed";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot write " + name + ": " + c.why);
+        }
+        EXPECT_EQ(std::filesystem::status(name).type(), type);
     }
-    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 TEST(Ini, WriteKeepsOtherLinesAndReplacesTheEntry) {
