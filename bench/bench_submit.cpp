@@ -5,6 +5,7 @@
 // - the cost per line of SubmitTrade at 1, 100, 1,000 and 10,000 lines (SF and HT up to the largest order
 //   their encoder takes: an encoded document of at most 99,999 characters), as the total over the lines and
 //   as the marginal cost of a line;
+// - for EMS, a 5,000-line submit with the debug switch on, its key one character beside a long one;
 // - QueryTradeStatus of a batch of 10,000 orders, every order shipped, beside its floor, each twice, on a
 //   memory file system and on disk with the stand-in's journal and synchronous writes; for SF and TTX
 //   against a service that keeps its connections and one that closes each, for HT and EMS (no posts) beside
@@ -323,11 +324,15 @@ const TProvider kProviders[] = {
 // One plug-in and its floor on one client database holding 10,000 goods, against one service.
 class TBench {
 public:
-    explicit TBench(const TProvider& provider) : p_(provider), h_(provider.plugin) {
+    // `setup` changes the client's settings before the plug-in reads them.
+    explicit TBench(const TProvider& provider,
+                    const std::function<void(support::PluginHost&)>& setup = nullptr)
+        : p_(provider), h_(provider.plugin) {
         service_.SetDefault(fake::Answer(200, provider.accepted));
         p_.settings(h_, service_.Url());
         InTransaction(h_, [&] { p_.goods(h_, kMostLines); });
         SeedOrder(h_);
+        if (setup) setup(h_);
         h_.Init();
     }
 
@@ -471,6 +476,31 @@ void Submits(const TProvider& provider, bool ratioOnly) {
                 Grouped(sizes.back()).c_str(), Grouped(firstLines).c_str(), lastMarginal / firstMarginal);
 }
 
+// With the debug switch on, every line of the log is searched for the secret settings: a 5,000-line EMS
+// submit with a key of one character, which stands all over the logged request, against the same with a key
+// that stands nowhere in it. The masking costs one walk of a line per secret, however many matches it holds.
+void Masking(const TProvider& provider) {
+    constexpr int kLines = 5000;
+    constexpr int kRounds = 5;
+    double times[2] = {};
+    const char* const keys[2] = {"1", "k3y-7f1c9e"};
+    for (int k = 0; k < 2; ++k) {
+        TBench bench(provider, [&](support::PluginHost& h) {
+            h.SetCfg("WMSEMSkeyValue", keys[k]);
+            h.WriteIni("[Default]\r\nIsDebug=1\r\n");
+        });
+        bench.SetLines(kLines);
+        std::vector<double> rounds;
+        for (int i = 0; i < kRounds; ++i) rounds.push_back(bench.Plugin());
+        times[k] = Median(rounds);
+    }
+    std::printf(
+        "%s  %s lines, debug log on  key \"%s\" %.1f ms  key \"%s\" %.1f ms  ratio %.2f (aim: at most 3)\n",
+        provider.name, Grouped(kLines).c_str(), keys[0], times[0] * 1e3, keys[1], times[1] * 1e3,
+        times[0] / times[1]);
+    std::fflush(stdout);
+}
+
 // Where a batch's client database lives. The stand-in's own settings hold there (PluginHost turns synchronous
 // writes off for the tests; the batch rows turn them on again), so a write-back costs what it costs a shop.
 struct TStorage {
@@ -603,6 +633,7 @@ int main(int argc, char** argv) {
         for (const TProvider& provider : kProviders) {
             if (!only.empty() && std::find(only.begin(), only.end(), provider.name) == only.end()) continue;
             Submits(provider, ratioOnly);
+            if (!ratioOnly && std::string(provider.name) == "EMS") Masking(provider);
             if (!ratioOnly) Batches(provider);
             std::fflush(stdout);
         }

@@ -1,8 +1,10 @@
 #include "bench/floors.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <iconv.h>
 #include <openssl/evp.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -216,16 +218,18 @@ struct TByteClasses {
     }
 };
 
-// The log file of the day, opened once for the operation. A line is written in its parts, without joining
-// them (a part may be the whole document), and flushed.
+// The log file of the day, opened once for the operation, for appending. A line is gathered in its parts
+// (a part may be the whole document) and written with one write, so that no other writer of the file puts
+// its bytes inside it.
 class TLog {
 public:
     explicit TLog(const TFloor& floor) {
         std::filesystem::create_directories(floor.logFolder);
-        file_ = std::fopen((floor.logFolder + NowText("%Y-%m-%d") + ".Log").c_str(), "ab");
+        fd_ = open((floor.logFolder + NowText("%Y-%m-%d") + ".Log").c_str(),
+                   O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     }
     ~TLog() {
-        if (file_) std::fclose(file_);
+        if (fd_ >= 0) close(fd_);
     }
     TLog(const TLog&) = delete;
     TLog& operator=(const TLog&) = delete;
@@ -237,13 +241,16 @@ public:
     }
     // The time stamp that starts a line.
     void Begin() {
-        if (!file_) return;
+        line_.clear();
+        if (fd_ < 0) return;
         const auto now = std::chrono::system_clock::now();
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-        std::fprintf(file_, "%s:%03lld:", NowText("%H:%M:%S").c_str(), static_cast<long long>(ms % 1000));
+        char millis[8];
+        std::snprintf(millis, sizeof millis, ":%03lld:", static_cast<long long>(ms % 1000));
+        line_.append(NowText("%H:%M:%S")).append(millis);
     }
     void Put(std::string_view part) {
-        if (file_) std::fwrite(part.data(), 1, part.size(), file_);
+        if (fd_ >= 0) line_.append(part);
     }
     // A UTF-8 text of a form body as the body decoded shows it, in the system code page: every white space a
     // blank. The spans between white space and characters outside ASCII are written as they are; only the
@@ -269,13 +276,18 @@ public:
         }
     }
     void End() {
-        if (!file_) return;
-        std::fwrite("\r\n", 1, 2, file_);
-        std::fflush(file_);
+        if (fd_ < 0) return;
+        line_.append("\r\n");
+        for (size_t done = 0; done < line_.size();) {
+            const ssize_t n = write(fd_, line_.data() + done, line_.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
     }
 
 private:
-    FILE* file_ = nullptr;
+    int fd_ = -1;
+    std::string line_;
 };
 
 // A request document on pugixml: values are system texts, stored as UTF-8; an empty value is no text.

@@ -133,6 +133,30 @@ std::string Base64(const std::string& bytes) {
     return out;
 }
 
+// The text as a request document holds it: "&", "<" and ">" escaped, and '"' as well in an attribute.
+std::string XmlEscaped(const std::string& text, bool attribute) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += attribute ? "&quot;" : "\"";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
 // The address's user part becomes the log's secrets; the forms are worked out again only for another
 // address, not for every post of a batch.
 void SecretsOfAddress(const std::string& url) {
@@ -148,7 +172,16 @@ std::vector<std::string> SecretForms(const std::string& secret) {
     if (secret.empty()) return {};
     const std::string utf8 = text::ToUtf8(secret, text::Invalid::Keep);
     const TUrlEncoding encoding{.MaxEncoded = kNoLimit};
-    return {secret, utf8, UrlEncode(secret, encoding), UrlEncode(utf8, encoding)};
+    std::vector<std::string> forms = {secret, utf8, UrlEncode(secret, encoding), UrlEncode(utf8, encoding)};
+    // A request document escapes "&", "<" and ">" in a text and '"' too in an attribute; the log sees the
+    // escapes themselves wherever they stand unencoded, but a body carries them percent-encoded.
+    if (secret.find_first_of("&<>\"") != std::string::npos) {
+        for (const bool attribute : {false, true}) {
+            forms.push_back(UrlEncode(XmlEscaped(secret, attribute), encoding));
+            forms.push_back(UrlEncode(XmlEscaped(utf8, attribute), encoding));
+        }
+    }
+    return forms;
 }
 
 std::vector<std::string> UserPartForms(const std::string& url) {

@@ -118,7 +118,9 @@ std::string MaskUserPart(const std::string& url);
 std::string MaskUserPartIn(const std::string& message, const std::string& url);
 
 // The forms in which a secret setting may reach a line: the system text it is, its UTF-8, and either
-// percent-encoded as a form body carries it. None for an empty one.
+// percent-encoded as a form body carries it, also as a request document escapes it ("&" as "&amp;", and so
+// on) where it holds a character XML escapes. The log masks every reference XML has to such a character
+// itself. None for an empty one.
 std::vector<std::string> SecretForms(const std::string& secret);
 // The forms in which the user part of an address may reach a line: the user part as written and decoded, its
 // password as written and as SecretForms gives it decoded, and the Basic credentials the transport sends for

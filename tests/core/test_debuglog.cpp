@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/debuglog.h"
@@ -100,6 +105,106 @@ TEST_F(DebugLog, DebugLogMasksTheSecretsWhereverTheyStand) {
     core::WriteDebugLog("P@ss w 密码7");
     EXPECT_TRUE(Log().ends_with(":P@ss w ******\r\n")) << Log();
     core::SetLogSecrets(core::TLogSecrets::Settings, {});
+}
+
+// A secret holding a character XML escapes stands in a request or reply escaped: as a named entity, as a
+// decimal or hexadecimal character reference (any case, any leading zeros), with each such character
+// written its own way, and percent-encoded as a form body carries a request document. Each is masked; text
+// that only looks like one is left alone.
+TEST_F(DebugLog, DebugLogMasksASecretInTheFormsAnXmlDocumentHoldsItIn) {
+    std::vector<std::string> settings = core::SecretForms("Pw&9xK密"), other = core::SecretForms("&amp;1");
+    settings.insert(settings.end(), other.begin(), other.end());
+    core::SetLogSecrets(core::TLogSecrets::Settings, settings);
+    // The password q<'z>" of the address.
+    core::SetLogSecrets(core::TLogSecrets::Address,
+                        core::UserPartForms("http://shop:q%3C%27z%3E%22@host/wms"));
+    const struct {
+        const char* what;
+        std::string part, written;
+    } cases[] = {
+        {"as a named entity", "<p>Pw&amp;9xK密</p>", "<p>******</p>"},
+        {"in UTF-8", text::ToUtf8("<p>Pw&amp;9xK密</p>"), "<p>******</p>"},
+        {"as decimal and hexadecimal references", "Pw&#38;9xK密 Pw&#x26;9xK密 Pw&#X26;9xK密 Pw&#x0026;9xK密",
+         "****** ****** ****** ******"},
+        {"as itself", "Pw&9xK密", "******"},
+        {"every character escaped", "q&lt;&apos;z&gt;&quot;", "******"},
+        {"each character its own way", "q&#60;&#x27;z>&quot; q<'z&#62;\"", "****** ******"},
+        {"in an attribute", "<a v=\"q&lt;'z&gt;&quot;\"/>", "<a v=\"******\"/>"},
+        {"percent-encoded as a form body carries a document",
+         "x=Pw%26amp%3B9xK%C3%DC&y=Pw%26amp%3B9xK%E5%AF%86", "x=******&y=******"},
+        {"a secret holding an entity's letters, escaped and as itself", "&amp;amp;1 &amp;1", "****** ******"},
+        {"a reference without its semicolon", "Pw&amp9xK密", "Pw&amp9xK密"},
+        {"a reference to another character", "Pw&#39;9xK密 Pw&lt;9xK密", "Pw&#39;9xK密 Pw&lt;9xK密"},
+        {"a reference cut by the end of the line", "Pw&#3", "Pw&#3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = Log().size();
+        core::WriteDebugLog({"<<", c.part, ">>"});
+        const std::string line = Log().substr(before);
+        EXPECT_EQ(line.substr(std::min(line.size(), std::string("hh:nn:ss:zzz:").size())),
+                  "<<" + c.written + ">>\r\n");
+    }
+    core::SetLogSecrets(core::TLogSecrets::Address, {});
+    core::SetLogSecrets(core::TLogSecrets::Settings, {});
+}
+
+// Sixteen runs of a plug-in writing the day's log at once, with lines of every size from one byte to far
+// beyond any buffer: every line of the file is one run's line whole, its stamp, text and CR LF together.
+TEST_F(DebugLog, LinesOfRunsWritingOneLogAtOnceStayWhole) {
+    constexpr int kRuns = 16, kRounds = 3;
+    const size_t sizes[] = {1, 100, 4095, 4096, 4097, 8191, 8192, 8193, 65535, 65536, 65537, 300000};
+    std::vector<pid_t> runs;
+    for (int run = 0; run < kRuns; ++run) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int round = 0; round < kRounds; ++round)
+                for (const size_t size : sizes)
+                    core::WriteDebugLog(
+                        {"run ", std::to_string(run), " ", std::string(size, static_cast<char>('a' + run))});
+            _exit(0);
+        }
+        runs.push_back(pid);
+    }
+    for (const pid_t pid : runs) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    // Every file of the folder: the runs may have crossed midnight.
+    std::string log;
+    for (const auto& file : std::filesystem::directory_iterator(dir.Path() + "/WMSLog/SFLog"))
+        log += support::ReadFile(file.path().string());
+    std::map<std::pair<int, size_t>, int> seen;
+    // The stamp and the run's number; its letters are counted apart (a regular expression over 300,000 of
+    // them would recurse that deep).
+    const std::regex head("\\d\\d:\\d\\d:\\d\\d:\\d{3}:run (\\d+) ");
+    size_t broken = 0;
+    for (size_t from = 0; from < log.size();) {
+        const size_t end = log.find("\r\n", from);
+        ASSERT_NE(end, std::string::npos) << "the file ends inside a line";
+        const std::string_view line(log.data() + from, end - from);
+        from = end + 2;
+        const size_t number = line.find("run "), letters = line.find(' ', number + 4) + 1;
+        std::match_results<std::string_view::const_iterator> m;
+        if (number == std::string_view::npos || letters == 0 ||
+            !std::regex_match(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(letters), m, head)) {
+            ++broken;
+            continue;
+        }
+        const int run = std::stoi(m[1]);
+        const std::string_view text = line.substr(letters);
+        if (text.empty() || text.find_first_not_of(static_cast<char>('a' + run)) != std::string_view::npos) {
+            ++broken;
+            continue;
+        }
+        ++seen[{run, text.size()}];
+    }
+    EXPECT_EQ(broken, 0u) << "lines run into each other";
+    for (int run = 0; run < kRuns; ++run)
+        for (const size_t size : sizes)
+            EXPECT_EQ((seen[{run, size}]), kRounds) << "run " << run << ", " << size;
 }
 
 TEST_F(DebugLog, UnwritableLogFolderChangesNothing) {
