@@ -12,8 +12,9 @@ class Document;
 
 namespace core {
 
-// Appends "hh:nn:ss:zzz:" + text + CR LF to the day's file of the plug-in's log folder, the line written
-// whole and flushed. A log that cannot be written never changes what an operation does, so file errors stay
+// Appends "hh:nn:ss:zzz:" + text + CR LF to the day's file of the plug-in's log folder, the line with one
+// write to the file opened for appending: another process logging at the same time never puts its bytes
+// inside it. A log that cannot be written never changes what an operation does, so file errors stay
 // here.
 void WriteDebugLog(const std::string& text);
 // The same for a line made of these parts in this order, written without joining them first: a line that
@@ -26,8 +27,9 @@ inline constexpr std::string_view kMasked = "******";
 // The secrets no log line shows, in two lists: those of the plug-in's settings, set as the settings are read,
 // and the forms of the user part of the address the transport posts to, set at each post. Setting a list
 // replaces it whole. From then on every text of either list is written as kMasked wherever it stands in a
-// part of a line: a part that is UTF-8 (a reply as received) is searched byte by byte, any other as a system
-// text, on its characters.
+// part of a line, its "&", "<", ">", '"' and "'" also as XML writes them (a named entity or a decimal or
+// hexadecimal character reference, each its own way): a part that is UTF-8 (a reply as received) is searched
+// byte by byte, any other as a system text, on its characters. A line costs one walk a secret.
 enum class TLogSecrets { Settings, Address };
 void SetLogSecrets(TLogSecrets list, std::vector<std::string> secrets);
 
