@@ -64,8 +64,10 @@ size_t ReferenceLength(std::string_view part, size_t pos, char c) {
     const bool hex = at < part.size() && (part[at] == 'x' || part[at] == 'X');
     if (hex) ++at;
     const size_t digits = at;
+    while (at < part.size() && part[at] == '0') ++at;
+    const size_t significant = at;
     unsigned value = 0;
-    for (; at < part.size() && at - digits < 8; ++at) {
+    for (; at < part.size() && at - significant < 8; ++at) {
         const char d = part[at];
         const int v = d >= '0' && d <= '9'          ? d - '0'
                       : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10

@@ -124,8 +124,8 @@ TEST_F(DebugLog, DebugLogMasksASecretInTheFormsAnXmlDocumentHoldsItIn) {
     } cases[] = {
         {"as a named entity", "<p>Pw&amp;9xK密</p>", "<p>******</p>"},
         {"in UTF-8", text::ToUtf8("<p>Pw&amp;9xK密</p>"), "<p>******</p>"},
-        {"as decimal and hexadecimal references", "Pw&#38;9xK密 Pw&#x26;9xK密 Pw&#X26;9xK密 Pw&#x0026;9xK密",
-         "****** ****** ****** ******"},
+        {"as decimal and hexadecimal references",
+         "Pw&#38;9xK密 Pw&#x26;9xK密 Pw&#X26;9xK密 Pw&#x0000000026;9xK密", "****** ****** ****** ******"},
         {"as itself", "Pw&9xK密", "******"},
         {"every character escaped", "q&lt;&apos;z&gt;&quot;", "******"},
         {"each character its own way", "q&#60;&#x27;z>&quot; q<'z&#62;\"", "****** ******"},
