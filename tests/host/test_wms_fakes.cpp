@@ -133,12 +133,26 @@ TEST(WmsFakes, TakesItsDatabaseAfterAnEqualsSignAndTellsItsVersion) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("wms_fakes ", 0), 0u) << version.out;
     EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1) << version.out;
-    for (const char* args : {"--db", "--db=", "--db --version"}) {
-        SCOPED_TRACE(args);
+    // A usage error: what is wrong, then the usage, on standard error; nothing served.
+    const struct {
+        std::string args, line;
+    } mistakes[] = {
+        {"--db", "--db needs a file"},
+        {"--db=", "--db needs a file"},
+        {"--db --version", "--db needs a file"},
+        {"--version extra", "--version takes no other argument"},
+        {"--help extra", "--help takes no other argument"},
+        {"--db=" + db + " --version", "--version takes no other argument"},
+    };
+    for (const auto& m : mistakes) {
+        SCOPED_TRACE(m.args);
+        const std::string err = dir.Path() + "/err";
         const support::TCommandResult run =
-            support::RunCommand(support::BinPath("wms_fakes") + " " + args + " 2>&1 </dev/null");
+            support::RunCommand(support::BinPath("wms_fakes") + " " + m.args + " 2>" + err + " </dev/null");
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.out.rfind("wms_fakes: --db needs a file\n", 0), 0u) << run.out;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(support::ReadFile(err).rfind("wms_fakes: " + m.line + "\nusage: wms_fakes", 0), 0u)
+            << support::ReadFile(err);
     }
 }
 
