@@ -73,7 +73,7 @@ private:
     int status_ = 0;
 };
 
-// Every service answers over HTTP at its address.
+// Every service answers over HTTP at its address, and a path it does not serve as a service would: 404.
 void ExpectAnswers(const std::vector<std::string>& addresses) {
     for (const std::string& line : addresses) {
         SCOPED_TRACE(line);
@@ -83,7 +83,13 @@ void ExpectAnswers(const std::vector<std::string>& addresses) {
         const size_t path = url.find('/', 7);
         httplib::Client client(url.substr(0, path));
         auto answer = client.Post(url.substr(path), "<x/>", "text/xml");
-        EXPECT_TRUE(answer);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200);
+        for (const std::string& other : {std::string("/"), url.substr(path) + "/x"}) {
+            auto refused = client.Post(other, "<x/>", "text/xml");
+            ASSERT_TRUE(refused) << other;
+            EXPECT_EQ(refused->status, 404) << other;
+        }
     }
 }
 
