@@ -221,23 +221,21 @@ TDone ParseArguments(int argc, char** argv, TOptions& o) {
                 if (split == std::string::npos || split == 0) return Usage(name + " takes NAME=TEXT");
                 o.hostReplies.emplace_back(value.substr(0, split), value.substr(split + 1));
             }
-        } else if (name == "--create" || name == "--gui" || name == "--no-services" || name == "--help" ||
-                   name == "--version") {
+        } else if (name == "--help" || name == "--version" || a == "-h") {
+            // Each is a command of its own: whatever else the line holds is a mistake, not something to
+            // ignore.
             if (inlineValue) return Usage(name + " takes no value");
-            if (name == "--help") {
-                std::cout << kUsage;
-                return 0;
-            }
-            if (name == "--version") {
+            if (argc != 2) return Usage(name + " takes no other argument");
+            if (name == "--version")
                 std::cout << "wmshost " << WMS_VERSION << "\n";
-                return 0;
-            }
+            else
+                std::cout << kUsage;
+            return 0;
+        } else if (name == "--create" || name == "--gui" || name == "--no-services") {
+            if (inlineValue) return Usage(name + " takes no value");
             if (name == "--create") o.create = true;
             if (name == "--gui") o.gui = true;
             if (name == "--no-services") o.services = false;
-        } else if (a == "-h") {
-            std::cout << kUsage;
-            return 0;
         } else if (a.rfind("--", 0) == 0) {
             return Usage("unknown option " + name + " (wmshost --help lists the options)");
         } else if (o.plugin.empty()) {

@@ -291,16 +291,14 @@ int main(int argc, char** argv) {
     std::string dbFile;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (a == "--version") {
-            std::cout << "wms_fakes " << WMS_VERSION << "\n";
-            return 0;
-        }
         std::string problem;
-        if (a == "--db" || a.rfind("--db=", 0) == 0) {
+        if (a == "--help" || a == "-h" || a == "--version") {
+            if (argc == 2) {
+                std::cout << (a == "--version" ? "wms_fakes " WMS_VERSION "\n" : kUsage);
+                return 0;
+            }
+            problem = a + " takes no other argument";
+        } else if (a == "--db" || a.rfind("--db=", 0) == 0) {
             if (a != "--db") {
                 dbFile = a.substr(5);
             } else if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) {

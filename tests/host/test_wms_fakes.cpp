@@ -73,7 +73,7 @@ private:
     int status_ = 0;
 };
 
-// Every service answers over HTTP at its address.
+// Every service answers over HTTP at its address, and a path it does not serve as a service would: 404.
 void ExpectAnswers(const std::vector<std::string>& addresses) {
     for (const std::string& line : addresses) {
         SCOPED_TRACE(line);
@@ -83,7 +83,13 @@ void ExpectAnswers(const std::vector<std::string>& addresses) {
         const size_t path = url.find('/', 7);
         httplib::Client client(url.substr(0, path));
         auto answer = client.Post(url.substr(path), "<x/>", "text/xml");
-        EXPECT_TRUE(answer);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200);
+        for (const std::string& other : {std::string("/"), url.substr(path) + "/x"}) {
+            auto refused = client.Post(other, "<x/>", "text/xml");
+            ASSERT_TRUE(refused) << other;
+            EXPECT_EQ(refused->status, 404) << other;
+        }
     }
 }
 
@@ -133,12 +139,26 @@ TEST(WmsFakes, TakesItsDatabaseAfterAnEqualsSignAndTellsItsVersion) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("wms_fakes ", 0), 0u) << version.out;
     EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1) << version.out;
-    for (const char* args : {"--db", "--db=", "--db --version"}) {
-        SCOPED_TRACE(args);
+    // A usage error: what is wrong, then the usage, on standard error; nothing served.
+    const struct {
+        std::string args, line;
+    } mistakes[] = {
+        {"--db", "--db needs a file"},
+        {"--db=", "--db needs a file"},
+        {"--db --version", "--db needs a file"},
+        {"--version extra", "--version takes no other argument"},
+        {"--help extra", "--help takes no other argument"},
+        {"--db=" + db + " --version", "--version takes no other argument"},
+    };
+    for (const auto& m : mistakes) {
+        SCOPED_TRACE(m.args);
+        const std::string err = dir.Path() + "/err";
         const support::TCommandResult run =
-            support::RunCommand(support::BinPath("wms_fakes") + " " + args + " 2>&1 </dev/null");
+            support::RunCommand(support::BinPath("wms_fakes") + " " + m.args + " 2>" + err + " </dev/null");
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.out.rfind("wms_fakes: --db needs a file\n", 0), 0u) << run.out;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(support::ReadFile(err).rfind("wms_fakes: " + m.line + "\nusage: wms_fakes", 0), 0u)
+            << support::ReadFile(err);
     }
 }
 

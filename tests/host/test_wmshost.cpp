@@ -113,6 +113,13 @@ TEST(Wmshost, UsageErrorsSayWhatIsWrongInOneLineAndExitWithTwo) {
         {"--host-reply=X " + on + "WmsLinkSF GetInfoText", "", "--host-reply takes NAME=TEXT"},
         {"--gui=1 " + on + "WmsLinkSF GetInfoText", "", "--gui takes no value"},
         {"--bogus=1", "", "unknown option --bogus (wmshost --help lists the options)"},
+        // --help and --version are commands of their own.
+        {"--version extra", "", "--version takes no other argument"},
+        {"--help extra", "", "--help takes no other argument"},
+        {"-h extra", "", "-h takes no other argument"},
+        {"--version --help", "", "--version takes no other argument"},
+        {on + "WmsLinkSF GetInfoText --help", "", "--help takes no other argument"},
+        {"--version=1", "", "--version takes no value"},
         {"--gui " + on + "WmsLinkSF GetInfoText", "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM",
          "--gui shows windows and needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set"},
     };

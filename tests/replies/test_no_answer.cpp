@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/prompt.h"
@@ -149,6 +150,27 @@ TEST_F(NoAnswer, ARedirectIsAFailedExchangeWhateverItsBodySays) {
             p.push(support::Redirect(p.acceptance, r.status));
             const size_t sent = p.service->Requests().size();
             ExpectFailed(p, Submit(p), r.line);
+            EXPECT_EQ(p.service->Requests().size(), sent + 1);
+        }
+    }
+}
+
+// A fake service serves its provider's path alone: an address with another path (another provider's, the
+// bare host, one below the service's) is answered 404, a failed exchange, as a real service answers it.
+TEST_F(NoAnswer, AnAddressOnAPathTheServiceDoesNotServeIsAFailedExchange) {
+    auto split = [](const std::string& url) {
+        const size_t path = url.find('/', std::string("http://").size());
+        return std::make_pair(url.substr(0, path), url.substr(path));
+    };
+    for (const TProvider& p : providers_) {
+        const auto [origin, served] = split(p.url);
+        std::vector<std::string> paths = {"/", served + "/x"};
+        for (const TProvider& other : providers_)
+            if (&other != &p) paths.push_back(split(other.url).second);
+        for (const std::string& path : paths) {
+            SCOPED_TRACE(p.name + " at " + path);
+            const size_t sent = p.service->Requests().size();
+            ExpectFailed(p, Submit(p, origin + path), "HTTP/1.1 404 Not Found");
             EXPECT_EQ(p.service->Requests().size(), sent + 1);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The one fake provider service the per-provider fakes are made of: a recording HTTP service on one path that
-// takes each request apart the provider's way and answers from a queue, then a handler, then a default.
+// takes each request apart the provider's way and answers from a queue, then a handler, then a default. Any
+// other path is answered 404, as a real service answers an address it does not serve.
 
 #include <cstddef>
 #include <deque>
@@ -52,8 +53,8 @@ public:
 
     std::string Url() const { return http_.Url(path_); }
 
-    // Each request takes the next queued answer; when the queue is empty the handler answers, and without a
-    // handler the default answer.
+    // Each request on its path takes the next queued answer; when the queue is empty the handler answers, and
+    // without a handler the default answer.
     void Push(Answer answer) {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(answer));
@@ -85,6 +86,7 @@ public:
 
 private:
     Answer Serve(const Request& request) {
+        if (request.path != path_) return Answer(404, "<html><body>Not Found</body></html>", "text/html");
         std::optional<TRequest> read;
         if (screen_) {
             read = read_(request);
