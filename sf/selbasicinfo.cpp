@@ -43,9 +43,8 @@ void TfrmSelBasicInfo::showEvent(QShowEvent* event) {
                     ListView1->AddColumn(caption, width);
             LoadProviders();
         });
-        // As wide as the list's columns ask before the dialog is placed, so that it is centred as it shows.
-        layout()->activate();
     }
+    // Placed centred, then as wide as the list's columns ask.
     forms::TForm::showEvent(event);
 }
 

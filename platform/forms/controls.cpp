@@ -88,7 +88,7 @@ void TPageControl::SetActivePage(QWidget* page) {
 
 std::string TEdit::Text() const { return FromQString(text()); }
 
-void TEdit::SetText(const std::string& text) { setText(ToQString(text)); }
+void TEdit::SetText(const std::string& text) { SetEditText(this, text); }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
     if (OnKeyPress) {
@@ -143,6 +143,10 @@ std::string EditText(const QLineEdit* edit) { return FromQString(edit->text()); 
 
 std::string TrimmedText(const QLineEdit* edit) { return text::Trim(EditText(edit)); }
 
-void SetEditText(QLineEdit* edit, const std::string& text) { edit->setText(ToQString(text)); }
+void SetEditText(QLineEdit* edit, const std::string& text) {
+    edit->setText(ToQString(text));
+    // Qt leaves the cursor at the end, so a text longer than the edit shows its end.
+    edit->setCursorPosition(0);
+}
 
 }  // namespace forms

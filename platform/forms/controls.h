@@ -89,6 +89,7 @@ void SetPasswordChar(QLineEdit* edit, char mask);
 // The edit's text in the system code page, and with leading and trailing blanks removed.
 std::string EditText(const QLineEdit* edit);
 std::string TrimmedText(const QLineEdit* edit);
+// The program's text into an edit (TEdit::SetText too): shown from its start, the cursor before it.
 void SetEditText(QLineEdit* edit, const std::string& text);
 
 }  // namespace forms

@@ -10,11 +10,15 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QSpacerItem>
 #include <QTabWidget>
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <stdexcept>
@@ -76,6 +80,67 @@ std::string ExeFolder() {
 }
 
 TForm::TForm(QWidget* owner) : QDialog(CheckedOwner(owner)) {}
+
+namespace {
+
+// The extent a window may take along one axis of its screen's free area, from where it stands (start and
+// extent, frame included): up to the area's end, or, growing about its centre, twice the centre's distance
+// to the nearer end.
+int RoomAlong(int start, int extent, int freeStart, int freeExtent, bool aboutCentre) {
+    const int freeEnd = freeStart + freeExtent;
+    if (!aboutCentre) return freeEnd - start;
+    const int twiceCentre = 2 * start + extent;
+    return std::min(twiceCentre - 2 * freeStart, 2 * freeEnd - twiceCentre);
+}
+
+}  // namespace
+
+void TForm::setVisible(bool visible) {
+    // Qt would set the least size of the contents as the form's own while showing it, growing it to the
+    // right and down before it is placed; until showEvent places it, it keeps the size it has.
+    if (visible && !isVisible() && layout() && minimumSize() != maximumSize())
+        setMinimumSize(layout()->totalMinimumSize().boundedTo(size()));
+    QDialog::setVisible(visible);
+}
+
+void TForm::showEvent(QShowEvent* event) {
+    // QDialog centres a form that was not moved (on its owner, else on its screen) as it is shown.
+    const bool centring = !event->spontaneous() && !testAttribute(Qt::WA_Moved);
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    placedCentred_ = centring;
+    FitContents();
+}
+
+bool TForm::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::LayoutRequest && isVisible()) FitContents();
+    return handled;
+}
+
+void TForm::FitContents() {
+    QLayout* contents = layout();
+    if (!contents || minimumSize() == maximumSize()) return;
+    const QRect free = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QSize border = frame.size() - size();
+    const QSize room(
+        RoomAlong(frame.x(), frame.width(), free.x(), free.width(), placedCentred_) - border.width(),
+        RoomAlong(frame.y(), frame.height(), free.y(), free.height(), placedCentred_) - border.height());
+    // A form standing partly outside the free area keeps at least the size it has.
+    const QSize least = contents->totalMinimumSize().boundedTo(room.expandedTo(size()));
+    const QSize grown = size().expandedTo(least);
+    if (grown != size()) {
+        if (placedCentred_) {
+            move(frame.x() - (grown.width() - width()) / 2, frame.y() - (grown.height() - height()) / 2);
+            // Still where Qt put it, as QDialog leaves a form it has centred: shown again, it is centred
+            // again.
+            setAttribute(Qt::WA_Moved, false);
+        }
+        resize(grown);
+    }
+    setMinimumSize(least);
+}
 
 void TForm::SetModalResult(int result) {
     modalResult_ = result;

@@ -92,8 +92,24 @@ public:
     // Called by the application object while a modal run starts and ends.
     void BeginModal() { modalResult_ = mrNone; }
 
+    // A form being shown keeps its size until it is placed (showEvent).
+    void setVisible(bool visible) override;
+
+protected:
+    // As a form shows, once it is placed, and whenever its contents ask for more room, it grows to its
+    // contents' least size (FitContents).
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
 private:
+    // Grows the form to its contents' least size, never past the free area of its screen from where it
+    // stands: a form placed centred grows about its centre, any other to the right and down. It is never
+    // made smaller, and the least size it keeps for the user's resizing is what it could be given. A form
+    // of fixed size is left as it is.
+    void FitContents();
+
     int modalResult_ = mrNone;
+    bool placedCentred_ = false;
 };
 
 // A button that sets its form's modal result (see OnClick for one that also has a click handler).

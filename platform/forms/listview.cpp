@@ -3,7 +3,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -77,13 +76,25 @@ TListView::TListView(QWidget* parent) : QTreeWidget(parent) {
     connect(header(), &QHeaderView::sectionResized, this, [this] { updateGeometry(); });
 }
 
+int TListView::ColumnsWidth() const {
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < columnCount(); ++c)
+        if (!isColumnHidden(c)) width += columnWidth(c);
+    return width;
+}
+
 QSize TListView::minimumSizeHint() const {
     QSize hint = QTreeWidget::minimumSizeHint();
-    int columns = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < columnCount(); ++c)
-        if (!isColumnHidden(c)) columns += columnWidth(c);
-    hint.setWidth(std::max(hint.width(), std::min(columns, screen()->availableGeometry().width())));
+    hint.setWidth(std::max(hint.width(), keptWidth_ >= 0 ? keptWidth_ : ColumnsWidth()));
     return hint;
+}
+
+void TListView::Filled() {
+    if (filled_) return;
+    filled_ = true;
+    // The rest of the event may add rows or set texts that belong to the same fill.
+    QMetaObject::invokeMethod(
+        this, [this] { keptWidth_ = ColumnsWidth(); }, Qt::QueuedConnection);
 }
 
 void TListView::AddColumn(const std::string& caption, int width) {
@@ -171,6 +182,7 @@ void TListView::ShowItem(const TListItem& item) {
     addTopLevelItem(NewRow(item));
     const int row = topLevelItemCount() - 1;
     FitColumns(row, row + 1);
+    Filled();
 }
 
 void TListView::AddItems(std::vector<TListItem> items) {
@@ -184,6 +196,7 @@ void TListView::AddItems(std::vector<TListItem> items) {
     addTopLevelItems(rows);
     FitColumns(first, topLevelItemCount());
     setUpdatesEnabled(true);
+    Filled();
 }
 
 void TListView::Refresh() {

@@ -2,7 +2,7 @@
 // The list controls the forms lean on: a report-style list view whose items have a caption and sub-items
 // (sub-items beyond the columns are kept), and a key/value list. Both are read-only; a column is at least as
 // wide as its title and the texts of its first rows, and the report list asks its window for the room to
-// show every column whole.
+// show every column whole as it first fills.
 
 #include <QTreeWidget>
 #include <functional>
@@ -56,8 +56,10 @@ public:
     // A double click anywhere on the list, on a row or not.
     std::function<void()> OnDblClick;
 
-    // At least the room of every column whole beside a vertical scroll bar, which rows added later may bring,
-    // up to the width of the screen: a window laid out around the list opens, or grows, to show them all.
+    // At least the room of every column whole beside a vertical scroll bar, which rows added later may bring:
+    // a window laid out around the list opens, or grows as the list first fills, to show them all. Once the
+    // event that first filled it is over, the list asks for that room and no more: rows added or changed
+    // later that need more make it scroll sideways, and its window keeps its size.
     QSize minimumSizeHint() const override;
 
 protected:
@@ -68,10 +70,16 @@ private:
     // Widens each column to the cells of rows first to last (exclusive) that need more.
     void FitColumns(int first, int last);
     QTreeWidgetItem* NewRow(const TListItem& item) const;
+    // The width of every column whole beside a vertical scroll bar, frame included.
+    int ColumnsWidth() const;
+    // Rows were shown: the first time, the room asked for is kept once the current event is over.
+    void Filled();
 
     std::vector<std::string> columns_;
     std::vector<TListItem> items_;
     bool checkBoxes_ = false;
+    bool filled_ = false;
+    int keptWidth_ = -1;  // the width asked for since the first fill; -1 before
 };
 
 // Two columns, key and value, without a title row: row 0 is the first key. The key column keeps its width,

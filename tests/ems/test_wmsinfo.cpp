@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/screens.h"
 #include "tests/support/settings_fixture.h"
 #include "tests/support/shown_dialog.h"
 
@@ -239,5 +240,44 @@ TEST_F(EmsWmsInfo, ExportWithoutASupportLibraryOrServicesDoesNothing) {
     EXPECT_TRUE(h.Services().Support().Calls.empty());
     EXPECT_TRUE(h.App().boxes.empty());
 }
+
+class EmsWmsInfoScreens : public EmsWmsInfo, public ::testing::WithParamInterface<QSize> {
+protected:
+    // The selected row of a list mapped to the code through its page's button and dialog.
+    void Map(const char* list, const char* button, const char* edit, const std::string& code) {
+        OnDialog([&](forms::TForm& dialog) {
+            SetText(Child<QLineEdit>(dialog, edit), code);
+            Child<QPushButton>(dialog, "btnOk")->click();
+        });
+        Select(list, 0);
+        Click(button);
+    }
+};
+
+// Names of real length in both lists, which fill as the window opens: mapping a row to a long code widens
+// its list's code column, and the window keeps its size and place.
+TEST_P(EmsWmsInfoScreens, TheWindowStaysOnItsScreenAndKeepsItsPlaceWhenARowIsMapped) {
+    QScreen* screen = support::ScreenOfSize(GetParam());
+    ASSERT_NE(screen, nullptr);
+    h.Exec(
+        "insert into G_Cfg_LogisticList(LogisticID, name) values(1, '某某速运(集团)有限公司华南分公司');"
+        "insert into G_Cfg_WareHouseList(WarehouseID, WarehouseName, bBlockUp) values"
+        " (3, '某某速运(集团)有限公司华南分公司深圳仓', 0)");
+    support::GoThrough(*screen, QSize(644, 446), [this]() -> QWidget& { return Open(); },
+                       {{"the warehouse page chosen", [this] { ChoosePage(1); }},
+                        {"a warehouse mapped",
+                         [this] {
+                             Map("lvWareHouseList", "SpeedButton3", "edtWMSWareHouseListCode",
+                                 "EMS-GUANGDONG-SHENZHEN-BAOAN-XIXIANG-LOGISTICS-PARK-A01");
+                         }},
+                        {"the carrier page chosen", [this] { ChoosePage(2); }},
+                        {"a carrier mapped", [this] {
+                             Map("lvLogistic", "btnLogisAdd", "edtWMSlogisticsCode",
+                                 "ZTO-EXPRESS-GUANGDONG-SHENZHEN-BAOAN-XIXIANG-DEPOT-0001");
+                         }}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EmsWmsInfoScreens, ::testing::ValuesIn(support::kScreenSizes),
+                         support::ScreenName);
 
 }  // namespace

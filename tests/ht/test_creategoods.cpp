@@ -12,6 +12,7 @@
 #include "tests/ht/ht_goods_fixture.h"
 #include "tests/support/hostile_replies.h"
 #include "tests/support/test_document.h"
+#include "tests/support/text_fit.h"
 
 namespace {
 
@@ -19,6 +20,24 @@ using httest::HtGoods;
 using support::SetText;
 
 class HtCreateGoods : public HtGoods {};
+
+// A goods of real length looked up by its barcode: every edit the look-up fills shows the start of its text.
+TEST_F(HtCreateGoods, TheLookedUpGoodsShowsFromTheStartOfEachText) {
+    h.Exec(
+        "insert into V_WMS_HTGoodsBarCode(BarCode, GoodsID, SpecID, GoodsName, GoodsName2, ClassName, Unit,"
+        " GoodsLen, GoodsWidth, GoodsHeight, Volume) values('690199', 21, 0, '西湖龙井茶 明前特级 "
+        "250克礼盒装 杭州原产地直供 狮峰山茶园',"
+        " 'West Lake Longjing, Special Grade, Gift Box', '绿茶 明前特级 杭州原产地直供', '盒', 1, 1, 1, 1)");
+    OpenGoods();
+    EXPECT_EQ(GoodsDialog("btnAddGoods",
+                          [](forms::TForm& d) {
+                              Scan(d, "690199");
+                              EXPECT_EQ(Edit(d, "edtGoodsname"),
+                                        "西湖龙井茶 明前特级 250克礼盒装 杭州原产地直供 狮峰山茶园");
+                              EXPECT_EQ(support::EditsNotShowingTheirStart(d), std::vector<std::string>{});
+                          }),
+              forms::mrNone);
+}
 
 TEST_F(HtCreateGoods, AnAcceptedUploadIsStoredUnderTheBarcodeAndListed) {
     h.Exec(

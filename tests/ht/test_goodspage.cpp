@@ -12,6 +12,7 @@
 #include "platform/text/text.h"
 #include "tests/ht/ht_goods_fixture.h"
 #include "tests/support/hostile_replies.h"
+#include "tests/support/screens.h"
 #include "tests/support/test_document.h"
 #include "tests/support/text_fit.h"
 
@@ -346,5 +347,57 @@ TEST_F(HtGoodsPageStock, RefusalsAndTransportFailuresAreShownAndNoListOpens) {
     EXPECT_EQ(Boxes(), std::vector<std::string>{httest::Box("获取接口发生异常！")});
     EXPECT_TRUE(dialogs.empty());
 }
+
+class HtGoodsPageScreens : public HtGoods, public ::testing::WithParamInterface<QSize> {};
+
+// Names of real length in the lists: the window may grow as the goods page first fills, about its centre and
+// within the screen, and then keeps its size and place whatever the user does on it; the goods uploaded has
+// a longer name than any listed, and the count below the list stays as the page last read it.
+TEST_P(HtGoodsPageScreens, TheWindowStaysOnItsScreenAndKeepsItsPlaceOnceTheGoodsPageFilled) {
+    QScreen* screen = support::ScreenOfSize(GetParam());
+    ASSERT_NE(screen, nullptr);
+    h.Exec(
+        "insert into G_Cfg_LogisticList(LogisticID, name) values(1, '某某速运(集团)有限公司华南分公司'),"
+        " (2, '圆通速递(上海)有限公司');"
+        "insert into V_WMS_HTGoodsBarCode(BarCode, GoodsID, SpecID, GoodsName, GoodsName2, GoodsLen,"
+        " GoodsWidth, GoodsHeight, Volume) values('6901234567890', 21, 0,"
+        " '西湖龙井茶 明前特级 250克礼盒装 杭州原产地直供 狮峰山茶园', 'West Lake Longjing, Special Grade',"
+        " 1, 1, 1, 1)");
+    for (int i = 10; i < 30; ++i) {
+        const std::string n = std::to_string(i);
+        h.Exec(
+            "insert into G_Wms_HT_GoodsInfo(customerCode, skuCode, name, englishName, barCode) values"
+            " ('85000310', '20100000017" +
+            n + "', '西湖龙井茶 明前特级 250克礼盒装 杭州原产地直供', 'West Lake Longjing', '69012345678" +
+            n + "')");
+    }
+    support::GoThrough(*screen, QSize(644, 449), [this]() -> QWidget& { return Open(); },
+                       {{"the goods page chosen", [this] { ChoosePage(2); }, true},
+                        {"a goods uploaded",
+                         [this] {
+                             EXPECT_EQ(GoodsDialog("btnAddGoods",
+                                                   [](forms::TForm& d) {
+                                                       Scan(d, "6901234567890");
+                                                       Press(d, "btnSubmit");
+                                                   }),
+                                       forms::mrOk);
+                             EXPECT_EQ(Captions().size(), 21u);
+                             EXPECT_EQ(Status(), "总记录：20条");
+                         }},
+                        {"a search",
+                         [this] {
+                             Search(1, 2, "狮峰");
+                             EXPECT_EQ(Captions().size(), 1u);
+                         }},
+                        {"the goods page read again",
+                         [this] {
+                             ChoosePage(0);
+                             ChoosePage(2);
+                         }},
+                        {"the carrier page chosen", [this] { ChoosePage(1); }}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HtGoodsPageScreens, ::testing::ValuesIn(support::kScreenSizes),
+                         support::ScreenName);
 
 }  // namespace

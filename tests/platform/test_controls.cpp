@@ -8,9 +8,13 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/forms.h"
+#include "tests/support/text_fit.h"
 
 namespace {
 
@@ -104,6 +108,33 @@ TEST_F(Controls, EditEnterAndExit) {
         QApplication::sendEvent(edit, &out);
     }
     EXPECT_EQ(exits, 2);
+}
+
+// A text longer than its edit, filled in by the program, shows from its start with the cursor before it, as
+// the user's own edits show a text given them; over a text the edit showed from its end, too.
+TEST_F(Controls, AnEditTheProgramFillsShowsTheStartOfItsText) {
+    const std::string names[] = {"某某速运(集团)有限公司华南分公司", "圆通速递(上海)有限公司华东分公司"};
+    const struct {
+        const char* how;
+        std::function<void(forms::TEdit&, const std::string&)> fill;
+    } fills[] = {
+        {"SetEditText", [](forms::TEdit& edit, const std::string& text) { forms::SetEditText(&edit, text); }},
+        {"TEdit::SetText", [](forms::TEdit& edit, const std::string& text) { edit.SetText(text); }},
+    };
+    for (const auto& [how, fill] : fills) {
+        SCOPED_TRACE(how);
+        forms::TForm form;
+        auto* edit = new forms::TEdit(&form);
+        edit->setFixedWidth(80);
+        form.show();
+        for (const std::string& text : names) {
+            fill(*edit, text);
+            EXPECT_EQ(edit->cursorPosition(), 0);
+            EXPECT_EQ(support::EditsNotShowingTheirStart(form), std::vector<std::string>{});
+            edit->end(false);
+            form.grab();
+        }
+    }
 }
 
 }  // namespace

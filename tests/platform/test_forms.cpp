@@ -6,15 +6,19 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <stdexcept>
 
 #include "platform/forms/forms.h"
+#include "platform/forms/listview.h"
 #include "tests/support/plugin_host.h"
+#include "tests/support/screens.h"
 
 namespace {
 
@@ -113,6 +117,52 @@ TEST(Forms, ABoxIsWideEnoughForItsCaption) {
         QFont bold = box.font;
         bold.setBold(true);
         EXPECT_GE(box.width, QFontMetrics(bold).horizontalAdvance(box.title) + forms::kBoxTitleRoom);
+    }
+}
+
+// A list whose rows need more than the screen's width, filled once its form is shown: the form grows as far
+// as the screen's free area goes from where it stands, about its centre where Qt centred it, to the right
+// where the program placed it; a wider row added later leaves it as it stands.
+TEST(Forms, AFormGrowsForItsListNoFurtherThanTheScreensFreeArea) {
+    QScreen* screen = support::ScreenOfSize({1024, 768});
+    ASSERT_NE(screen, nullptr);
+    const QRect free = screen->availableGeometry();
+    const struct {
+        const char* how;
+        bool centred;
+        QPoint at;  // where the program puts the form when not centred
+    } cases[] = {{"centred", true, {}}, {"placed", false, free.topLeft() + QPoint(300, 100)}};
+    const std::string name = "华南茶业进出口贸易有限公司深圳南山分公司";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        support::PointerOn pointer(*screen);
+        forms::TForm form;
+        form.resize(640, 446);
+        auto* list = new forms::TListView(&form);
+        list->header()->setStretchLastSection(false);
+        (new QVBoxLayout(&form))->addWidget(list);
+        for (int column = 0; column < 6; ++column) list->AddColumn("列" + std::to_string(column), 60);
+        if (!c.centred) form.move(c.at);
+        form.show();
+        support::SettleLayouts(form);
+        const QRect opened = form.frameGeometry();
+        EXPECT_EQ(form.size(), QSize(640, 446));
+
+        list->AddItem(name, {name, name, name, name, name});
+        support::SettleLayouts(form);
+        const QRect filled = form.frameGeometry();
+        EXPECT_TRUE(free.contains(filled)) << support::Describe(filled);
+        EXPECT_EQ(filled.height(), opened.height());
+        if (c.centred) {
+            EXPECT_EQ(filled.width(), free.width());
+        } else {
+            EXPECT_EQ(filled.topLeft(), opened.topLeft());
+            EXPECT_EQ(filled.right(), free.right());
+        }
+
+        list->AddItem(name + name, {name + name});
+        support::SettleLayouts(form);
+        EXPECT_EQ(form.frameGeometry(), filled);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "sf_goods_fixture.h"
 #include "tests/support/hostile_replies.h"
+#include "tests/support/text_fit.h"
 
 namespace sftest {
 namespace {
@@ -12,6 +13,21 @@ namespace {
 using Names = std::vector<std::string>;
 
 class SfCreateGoods : public SfGoods {};
+
+// A goods of real length looked up by its barcode: every edit the look-up fills shows the start of its text.
+TEST_F(SfCreateGoods, TheLookedUpGoodsShowsFromTheStartOfEachText) {
+    h.Exec(
+        "insert into V_WMS_SFGoodsBarCode(BarCode, GoodsID, SpecID, GoodsName, GoodsName2, ClassName, Brand,"
+        " SpecName, GoodsLen, GoodsWidth, GoodsHeight, Volume, bGift) values('690199', 19, 0, '西湖龙井茶 "
+        "明前特级 250克礼盒装 杭州原产地直供 狮峰山茶园',"
+        " 'West Lake Longjing, Special Grade, Gift Box', '绿茶 明前特级 杭州原产地', '狮峰山茶园 西湖龙井茶',"
+        " '250克礼盒装 明前特级 杭州原产地直供', 1, 1, 1, 1, 0)");
+    Dialog("btnAddGoods", [](forms::TForm& d) {
+        Scan(d, "690199");
+        EXPECT_EQ(Text(Edit(d, "edtDescr_C")), "西湖龙井茶 明前特级 250克礼盒装 杭州原产地直供 狮峰山茶园");
+        EXPECT_EQ(support::EditsNotShowingTheirStart(d), std::vector<std::string>{});
+    });
+}
 
 TEST_F(SfCreateGoods, EveryFilledFieldGoesInItsPlace) {
     Dialog("btnAddGoods", [](forms::TForm& d) {

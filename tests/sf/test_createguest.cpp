@@ -3,6 +3,7 @@
 
 #include "sf_supplier_fixture.h"
 #include "tests/support/hostile_replies.h"
+#include "tests/support/text_fit.h"
 
 namespace sftest {
 namespace {
@@ -40,6 +41,23 @@ TEST_F(SfCreateGuest, ThePickOverwritesItsTenFieldsOnly) {
 }
 
 // The flat "..." beside the name is clicked, never tabbed to: Tab goes from the name to the short name.
+// A supplier of real length picked: every edit the pick fills shows the start of its text.
+TEST_F(SfCreateGuest, ThePickedSupplierShowsFromTheStartOfEachText) {
+    h.Exec(
+        "update G_Cfg_ProviderList set ProviderName = '华南茶业进出口贸易有限公司深圳南山分公司', "
+        "Adr = '广东省深圳市南山区科技园南区高新南一道1号', Email = "
+        "'purchasing.department@huanan-tea.example.com'"
+        " where ProviderID = 312");
+    pick = [](forms::TForm& p) { PickRow(p, 0); };
+    upload = [](forms::TForm& d) {
+        Press(d, "btnSelGuest");
+        EXPECT_EQ(Text(Edit(d, "edtCustomerName")), "华南茶业进出口贸易有限公司深圳南山分公司");
+        EXPECT_EQ(support::EditsNotShowingTheirStart(d), std::vector<std::string>{});
+    };
+    Click("btnAddProvider");
+    EXPECT_EQ(uploadResult, forms::mrNone);
+}
+
 TEST_F(SfCreateGuest, TheSpeedButtonIsNoTabStop) {
     Names order;
     upload = [&](forms::TForm& d) { order = support::TabOrderFrom(*Edit(d, "edtCustomerName"), 1); };

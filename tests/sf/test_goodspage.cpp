@@ -4,6 +4,7 @@
 #include <QComboBox>
 
 #include "sf_goods_fixture.h"
+#include "tests/support/screens.h"
 
 namespace sftest {
 namespace {
@@ -133,6 +134,61 @@ TEST_F(SfGoodsPage, SearchModes) {
     }
     EXPECT_EQ(TreeRows(List("lvGoods")).at(0).at(5), "同步成功");
 }
+
+class SfGoodsPageScreens : public SfGoods, public ::testing::WithParamInterface<QSize> {};
+
+// Names of real length on every page: the window may grow as the goods page first fills, about its centre
+// and within the screen, and then keeps its size and place whatever the user does on it; the goods uploaded
+// has a longer name than any listed.
+TEST_P(SfGoodsPageScreens, TheWindowStaysOnItsScreenAndKeepsItsPlaceOnceThePagesFilled) {
+    QScreen* screen = support::ScreenOfSize(GetParam());
+    ASSERT_NE(screen, nullptr);
+    h.Exec(
+        "insert into G_Cfg_LogisticList(LogisticID, name) values(1, '某某速运(集团)有限公司华南分公司'),"
+        " (2, '圆通速递(上海)有限公司')");
+    for (int i = 10; i < 30; ++i) {
+        const std::string n = std::to_string(i);
+        h.Exec(
+            "insert into G_Wms_SF_Bas_SKU(SKU, Descr_C, Descr_E, Alternate_SKU1, Alternate_SKU4, Status) "
+            "values('17" +
+            n +
+            "', '西湖龙井茶 明前特级 250克礼盒装 杭州原产地直供', 'West Lake Longjing, 250 g Gift Box', "
+            "'69012345678" +
+            n + "', '69098765432" + n + "', 1)");
+    }
+    h.Exec(
+        "insert into V_WMS_SFGoodsBarCode(BarCode, GoodsID, SpecID, GoodsName, GoodsName2, GoodsLen, "
+        "GoodsWidth,"
+        " GoodsHeight, Volume, bGift) values('6901234567890', 19, 0, "
+        "'西湖龙井茶 明前特级 250克礼盒装 杭州原产地直供 狮峰山茶园', 'West Lake Longjing, Special Grade, "
+        "Gift Box',"
+        " 1, 1, 1, 1, 0)");
+    support::GoThrough(*screen, QSize(640, 446), [this]() -> QWidget& { return Open(); },
+                       {{"the goods page chosen", [this] { ChoosePage(4); }, true},
+                        {"a goods uploaded",
+                         [this] {
+                             EXPECT_EQ(Dialog("btnAddGoods",
+                                              [](forms::TForm& d) {
+                                                  Scan(d, "6901234567890");
+                                                  Press(d, "btnSubmit");
+                                              }),
+                                       forms::mrOk);
+                             EXPECT_EQ(List("lvGoods").topLevelItemCount(), 21);
+                         }},
+                        {"a search",
+                         [this] {
+                             Find<QComboBox>("ComboBox1")->setCurrentIndex(1);
+                             SetText(Find("edtSkuCode"), "狮峰");
+                             Click("btnSearch");
+                             EXPECT_EQ(List("lvGoods").topLevelItemCount(), 1);
+                         }},
+                        {"the goods page read again", [this] { LoadSkuListByPage(); }},
+                        {"the carrier page read again", [this] { ChoosePage(1); }},
+                        {"the supplier page chosen", [this] { ChoosePage(3); }, true}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SfGoodsPageScreens, ::testing::ValuesIn(support::kScreenSizes),
+                         support::ScreenName);
 
 }  // namespace
 }  // namespace sftest

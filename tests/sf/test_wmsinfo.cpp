@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include "sf_settings_fixture.h"
+#include "tests/support/text_fit.h"
 
 namespace sftest {
 namespace {
@@ -229,6 +230,38 @@ TEST_F(SfWmsInfo, CarrierDialogInsertsThenUpdates) {
     EXPECT_EQ(TreeRows(List("lvLogistic"))[1], (std::vector<std::string>{"2", "圆通快递", "YT02"}));
     EXPECT_EQ(Served(), "5/1");
     EXPECT_TRUE(h.App().boxes.empty());
+}
+
+// A name longer than the dialog's name edit shows from its start, as the client's own edits show it.
+TEST_F(SfWmsInfo, TheMappingDialogsShowTheStartOfALongName) {
+    h.Exec("update G_Cfg_LogisticList set name = '某某速运(集团)有限公司华南分公司' where LogisticID = 1");
+    h.Exec(
+        "update G_Cfg_WareHouseList set WarehouseName = '某某速运(集团)有限公司华南分公司深圳仓' where "
+        "WarehouseID = 3");
+    Open();
+    const struct {
+        const char* list;
+        const char* button;
+        const char* edit;
+        const char* name;
+    } dialogs[] = {
+        {"lvLogistic", "btnLogisAdd", "edtLogistic", "某某速运(集团)有限公司华南分公司"},
+        {"lvWareHouseList", "SpeedButton3", "edtWareHouseID", "某某速运(集团)有限公司华南分公司深圳仓"},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.edit);
+        bool shown = false;
+        Select(d.list, 0);
+        support::RunShownDialog(h, *Find<QPushButton>(d.button), [&](forms::TForm& dialog) {
+            shown = true;
+            QLineEdit* name = Child<QLineEdit>(dialog, d.edit);
+            EXPECT_EQ(Text(name), d.name);
+            EXPECT_LT(name->width(), name->fontMetrics().horizontalAdvance(name->text()));
+            EXPECT_EQ(name->cursorPosition(), 0);
+            EXPECT_EQ(support::EditsNotShowingTheirStart(dialog), std::vector<std::string>{});
+        });
+        EXPECT_TRUE(shown);
+    }
 }
 
 TEST_F(SfWmsInfo, CarrierDialogRefusalsKeepItOpenAndWriteNothing) {

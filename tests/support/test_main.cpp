@@ -1,5 +1,6 @@
 // The tests' main: a Qt application on the offscreen platform, so forms can be created without a display. Its
-// screen is a desktop's of 1366 x 768 (offscreen_screen.json), where windows are placed as on a user's.
+// first screen is a desktop's of 1366 x 768 (offscreen_screen.json), where windows are placed as on a user's;
+// screens of other sizes stand beside it for the tests that open a window on each (tests/support/screens.h).
 
 #include <gtest/gtest.h>
 

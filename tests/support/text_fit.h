@@ -2,7 +2,7 @@
 // Texts a window cuts: every visible label, button, check box, list title and list cell whose text needs
 // more room than its widget or column gives it, measured with the widget's own font, style and margins; a
 // wrapped label whose wrap leaves a character on a line of its own; a list column the list does not show
-// whole.
+// whole; an edit that shows its text from elsewhere than its start.
 
 #include <QAbstractButton>
 #include <QAbstractItemDelegate>
@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -146,6 +147,18 @@ inline void CheckList(const QTreeWidget& list, std::vector<std::string>& cuts) {
 }
 
 }  // namespace textfit
+
+// The visible edits of the window that show their text from elsewhere than its start, as the window paints
+// them now: the character at an edit's left edge is not the text's first. Each as its name and text.
+inline std::vector<std::string> EditsNotShowingTheirStart(QWidget& window) {
+    window.grab();  // paints, which scrolls each edit to where it shows its text from
+    std::vector<std::string> scrolled;
+    for (QLineEdit* edit : window.findChildren<QLineEdit*>())
+        if (edit->isVisible() && !edit->text().isEmpty() &&
+            edit->cursorPositionAt(QPoint(0, edit->height() / 2)) != 0)
+            scrolled.push_back(textfit::Name(*edit) + " " + textfit::Quoted(edit->text()));
+    return scrolled;
+}
 
 // Handles the events a change left until none of them changes the window's size: a list whose columns grow
 // asks for room through one layout after another, each in an event of its own.

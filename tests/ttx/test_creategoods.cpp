@@ -14,6 +14,7 @@
 #include "tests/support/hostile_replies.h"
 #include "tests/support/settings_fixture.h"
 #include "tests/support/test_document.h"
+#include "tests/support/text_fit.h"
 #include "tests/ttx/ttx_fixture.h"
 #include "tests/ttx/ttx_goods_fixture.h"
 
@@ -26,6 +27,24 @@ using ttxtest::SetText;
 using ttxtest::TtxGoods;
 
 class TtxCreateGoods : public TtxGoods {};
+
+// A goods of real length looked up by its barcode: every edit the look-up fills shows the start of its text.
+TEST_F(TtxCreateGoods, TheLookedUpGoodsShowsFromTheStartOfEachText) {
+    h.Exec(
+        "insert into V_WMS_EMS_TTX_GoodsBarCode(GoodsID, SpecID, GoodsNo, BarCode, GoodsName, SpecName,"
+        " SpecName1, Brand, Unit, Weight, GoodsLen, GoodsWidth, GoodsHeight) values(21, 0,"
+        " 'LJ-2024-MQ-250-GIFT-BOX-HANGZHOU', '690199', '西湖龙井茶 明前特级 250克礼盒装 杭州原产地直供 "
+        "狮峰山茶园', '250克礼盒装 明前特级', '翠绿 嫩芽 一芽一叶',"
+        " '狮峰山茶园 西湖龙井茶', '盒', 300, 1, 1, 1)");
+    EXPECT_EQ(Dialog("btnAddGoods",
+                     [](forms::TForm& d) {
+                         Scan(d, "690199");
+                         EXPECT_EQ(forms::FromQString(Find(d, "edtItemName")->text()),
+                                   "西湖龙井茶 明前特级 250克礼盒装 杭州原产地直供 狮峰山茶园");
+                         EXPECT_EQ(support::EditsNotShowingTheirStart(d), std::vector<std::string>{});
+                     }),
+              forms::mrNone);
+}
 
 TEST_F(TtxCreateGoods, ARefusalKeepsTheDialogOpenAndStoresNothing) {
     service.Push(fake::TtxRefusal("E1", "货品已存在"));

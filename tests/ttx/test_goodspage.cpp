@@ -13,6 +13,7 @@
 
 #include "platform/forms/forms.h"
 #include "tests/support/fake_ttx.h"
+#include "tests/support/screens.h"
 #include "tests/support/shown_dialog.h"
 #include "tests/support/test_document.h"
 #include "tests/ttx/ttx_goods_fixture.h"
@@ -133,5 +134,70 @@ TEST_F(TtxGoodsPageSettings, TheGoodsPageSearches) {
         EXPECT_EQ(static_cast<size_t>(list->topLevelItemCount()), c.rows);
     }
 }
+
+class TtxGoodsPageScreens : public TtxGoods, public ::testing::WithParamInterface<QSize> {
+protected:
+    void ChoosePage(int index) {
+        Find<QTabWidget>(*window, "pgcMain")->setCurrentIndex(index);
+        QApplication::processEvents();
+    }
+    int Listed() { return Find<QTreeWidget>(*window, "lvGoods")->topLevelItemCount(); }
+};
+
+// Names of real length in the lists: the window may grow as the goods page first fills, about its centre and
+// within the screen, and then keeps its size and place whatever the user does on it; the goods uploaded has
+// a longer name than any listed.
+TEST_P(TtxGoodsPageScreens, TheWindowStaysOnItsScreenAndKeepsItsPlaceOnceTheGoodsPageFilled) {
+    QScreen* screen = support::ScreenOfSize(GetParam());
+    ASSERT_NE(screen, nullptr);
+    h.Exec(
+        "insert into G_Cfg_LogisticList(LogisticID, name) values(1, '某某速运(集团)有限公司华南分公司'),"
+        " (2, '圆通速递(上海)有限公司');"
+        "insert into V_WMS_EMS_TTX_GoodsBarCode(GoodsID, SpecID, GoodsNo, BarCode, GoodsName, Unit, Weight,"
+        " GoodsLen, GoodsWidth, GoodsHeight) values(21, 0, 'LJ-2024-MQ-250-GIFT', '6901234567890',"
+        " '西湖龙井茶 明前特级 250克礼盒装 杭州原产地直供 狮峰山茶园', '盒', 300, 1, 1, 1)");
+    for (int i = 10; i < 30; ++i) {
+        const std::string n = std::to_string(i);
+        h.Exec(
+            "insert into G_Wms_TTX_GoodsInfo(CompanyID, WareHouseID, ItemCode, ItemName, BarCode) values"
+            " ('ZMBN01', 'HZ01', 'LJ-2024-MQ-" +
+            n + "', '西湖龙井茶 明前特级 250克礼盒装 杭州原产地直供', '69012345678" + n + "')");
+    }
+    support::GoThrough(*screen, QSize(644, 446),
+                       [this]() -> QWidget& {
+                           window.reset(h->ShowSettings());
+                           window->show();
+                           QApplication::processEvents();
+                           return *window;
+                       },
+                       {{"the goods page chosen", [this] { ChoosePage(3); }, true},
+                        {"a goods uploaded",
+                         [this] {
+                             EXPECT_EQ(Dialog("btnAddGoods",
+                                              [](forms::TForm& d) {
+                                                  Scan(d, "6901234567890");
+                                                  Find<QComboBox>(d, "cbbControlId")->setCurrentIndex(0);
+                                                  Press(d, "btnSubmit");
+                                              }),
+                                       forms::mrOk);
+                             EXPECT_EQ(Listed(), 21);
+                         }},
+                        {"a search",
+                         [this] {
+                             Find<QComboBox>(*window, "ComboBox1")->setCurrentIndex(3);
+                             SetText(Find(*window, "edtSkuCode"), "狮峰");
+                             Find<QPushButton>(*window, "btnSearch")->click();
+                             EXPECT_EQ(Listed(), 1);
+                         }},
+                        {"the goods page read again",
+                         [this] {
+                             ChoosePage(0);
+                             ChoosePage(3);
+                         }},
+                        {"the carrier page chosen", [this] { ChoosePage(2); }}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TtxGoodsPageScreens, ::testing::ValuesIn(support::kScreenSizes),
+                         support::ScreenName);
 
 }  // namespace
