@@ -81,20 +81,28 @@ size_t ReferenceLength(std::string_view part, size_t pos, char c) {
 }
 
 // Where the secret standing at pos ends, its escapable characters as themselves or as references; npos when
-// it does not stand there. A "&" of the text may be the secret's own or start a reference, so both are tried.
-size_t MatchEnd(std::string_view part, size_t pos, std::string_view secret) {
-    for (size_t i = 0; i < secret.size(); ++i, ++pos) {
-        if (pos >= part.size()) return std::string_view::npos;
-        const char c = secret[i];
-        if (Escapable(c) && part[pos] == '&') {
-            if (const size_t length = ReferenceLength(part, pos, c)) {
-                const size_t end = MatchEnd(part, pos + length, secret.substr(i + 1));
-                if (end != std::string_view::npos || c != '&') return end;
-            }
+// it does not stand there. A "&" of the text may be the secret's own or start a reference, so every position
+// the secret's characters so far may have reached is followed at once (in `ends` and `next`, the caller's
+// buffers): the cost is the secret's length times those positions, never more, and no stack grows with it.
+// The longest match is masked.
+size_t MatchEnd(std::string_view part, size_t pos, std::string_view secret, std::vector<size_t>& ends,
+                std::vector<size_t>& next) {
+    ends.assign(1, pos);
+    for (const char c : secret) {
+        next.clear();
+        const auto reach = [&next](size_t at) {
+            if (std::find(next.begin(), next.end(), at) == next.end()) next.push_back(at);
+        };
+        for (const size_t at : ends) {
+            if (at >= part.size()) continue;
+            if (part[at] == c) reach(at + 1);
+            if (part[at] == '&' && Escapable(c))
+                if (const size_t length = ReferenceLength(part, at, c)) reach(at + length);
         }
-        if (part[pos] != c) return std::string_view::npos;
+        if (next.empty()) return std::string_view::npos;
+        ends.swap(next);
     }
-    return pos;
+    return *std::max_element(ends.begin(), ends.end());
 }
 
 // Writes the part with every occurrence of one secret as kMasked into out; false when none stands in it. A
@@ -110,6 +118,7 @@ bool MaskOne(std::string_view part, std::string_view secret, int& systemText, st
         if (!Escapable(secret[0])) return part.find(secret[0], from);
         return std::min(part.find(secret[0], from), part.find('&', from));
     };
+    std::vector<size_t> ends, next;  // MatchEnd's, kept for the whole part
     bool found = false;
     size_t from = 0, boundary = 0;
     for (size_t at = candidate(0); at != std::string_view::npos; at = candidate(at + 1)) {
@@ -120,7 +129,7 @@ bool MaskOne(std::string_view part, std::string_view secret, int& systemText, st
             while (boundary < at) boundary += text::CharLength(part, boundary);
             if (boundary != at) continue;
         }
-        const size_t end = escapable ? MatchEnd(part, at, secret) : at + secret.size();
+        const size_t end = escapable ? MatchEnd(part, at, secret, ends, next) : at + secret.size();
         if (end == std::string_view::npos) continue;
         if (!found) out.clear();
         found = true;
