@@ -117,18 +117,21 @@ nanoseconds StampTime() {
 }
 
 // How far before the stamp clock a write's timestamp may lie. The kernel cuts the clock's time down to the
-// file system's granularity (100 ns on NTFS, 1 us on UDF, 10 ms on exFAT, whole seconds, two on FAT), which
-// the stamp itself shows: it is a multiple of its granularity, so the largest power of ten its fraction is a
-// multiple of is at least that granularity. A stamp without a fraction allows for two seconds.
+// granularity the file system declares (100 ns on NTFS, 1 us on UDF, 10 ms on exFAT, whole seconds, two on
+// FAT; a FUSE file system may declare any from 1 ns to a second), so the stamp is a multiple of it. Its
+// digits tell a power of ten apart from a finer clock but not, say, 3 ms from 1 ms: every stamp allows for
+// 10 ms, one whose fraction is a multiple of a larger power of ten for that power, and one without a fraction
+// for two seconds.
 nanoseconds StampGranularity(const struct stat& st) {
     long fraction = st.st_mtim.tv_nsec;
     if (fraction == 0) return std::chrono::seconds(2);
+    constexpr long kLeast = 10'000'000;
     long granularity = 1;
     while (fraction % 10 == 0) {
         fraction /= 10;
         granularity *= 10;
     }
-    return nanoseconds(granularity);
+    return nanoseconds(std::max(granularity, kLeast));
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ int MakeFolders(const std::string& path);
 // half old, half new, so it is dropped with EAGAIN. A file system may take its timestamps from a clock that
 // moves in ticks and cut them to its granularity, so a rewrite within the tick of the last write leaves them
 // as they were: the copy's start is read from that clock, and a source whose time is not older than the start
-// less the granularity its stamp shows is copied again once the clock has passed it.
+// less the file system's granularity (as its stamp shows it, and at least 10 ms) is copied again once the
+// clock has passed it.
 // Returns 0 or the error code; on failure the target is as it was.
 int ReplaceFile(const std::string& source, const std::string& target);
 

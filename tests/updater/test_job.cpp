@@ -457,50 +457,55 @@ TEST_F(UpdaterJob, ARewriteOnACoarseClockBehindTheRealTimeIsNeverPublishedHalfOl
 }
 
 // A file system cuts the stamp clock's time down to its granularity, so a rewrite in the same tick as the
-// last write carries a stamp a little before the copy's start. Played at 100 ns (NTFS, CIFS), 1 us (UDF) and
-// 10 ms (exFAT): the clock stands at a time that is a multiple of none of them, and both versions are stamped
-// with it cut. A copy that mixes them is never put in place; a file last written well before the copy is
-// copied once, whatever its stamp's granularity.
+// last write carries a stamp a little before the copy's start. Played at 100 ns (NTFS, CIFS), 1 us (UDF),
+// 10 ms (exFAT) and granularities that are no power of ten (1024 ns, 3 ms, 5 ms, as a FUSE file system may
+// declare), the kernel cutting the stamp's fraction of a second down to it: the clock stands at eight times
+// of a second that are multiples of none of them, and both versions are stamped with it cut. A copy that
+// mixes them is never put in place; a file last written well before the copy is copied once, whatever its
+// stamp's granularity.
 TEST_F(UpdaterJob, ARewriteStampedWithAFileSystemsGranularityIsNeverPublishedHalfOldHalfNew) {
     constexpr auto kTick = 500ms;
     const std::string first(100000, 'a'), second(100000, 'b');  // two blocks of the copy each
-    const std::chrono::nanoseconds granularities[] = {100ns, 1us, 10ms};
-    for (const std::chrono::nanoseconds granularity : granularities) {
-        SCOPED_TRACE(std::to_string(granularity.count()) + " ns");
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
-        std::chrono::nanoseconds clock = std::chrono::floor<std::chrono::seconds>(now) - 2s + 123456789ns;
-        const auto cut = [&](std::chrono::nanoseconds t) { return t - t % granularity; };
-        os::StampClockForTest = [&] { return clock; };
+    const std::chrono::nanoseconds granularities[] = {100ns, 1us, 10ms, 1024ns, 3ms, 5ms};
+    for (const std::chrono::nanoseconds granularity : granularities)
+        for (int position = 0; position < 8; ++position) {
+            const std::chrono::nanoseconds fraction = (123456789ns + position * 98765432ns) % 1s;
+            SCOPED_TRACE(std::to_string(granularity.count()) + " ns, at " + std::to_string(fraction.count()));
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            std::chrono::nanoseconds clock = std::chrono::floor<std::chrono::seconds>(now) - 2s + fraction;
+            const auto cut = [&](std::chrono::nanoseconds t) { return t - t % 1s % granularity; };
+            os::StampClockForTest = [&] { return clock; };
 
-        Put(At("lib.so"), "old");
-        Put(Upd("lib.so"), first);
-        Stamp(Upd("lib.so"), cut(clock));
-        Put(Upd("old.so"), first);
-        Stamp(Upd("old.so"), cut(clock - 1h));
-        int oldCopied = 0;
-        bool rewritten = false;
-        os::AfterCopyForTest = [&](const std::string& source) {
-            if (source.ends_with("/old.so")) ++oldCopied;
-            if (!source.ends_with("/lib.so") || rewritten) return;
-            rewritten = true;
-            support::WriteFile(source, second);
-            Stamp(source, cut(clock));
-            clock += kTick;
-        };
-        Run();
-        os::AfterCopyForTest = nullptr;
-        os::StampClockForTest = nullptr;
+            Put(At("lib.so"), "old");
+            Put(Upd("lib.so"), first);
+            Stamp(Upd("lib.so"), cut(clock));
+            Put(Upd("old.so"), first);
+            Stamp(Upd("old.so"), cut(clock - 1h));
+            int oldCopied = 0;
+            bool rewritten = false;
+            os::AfterCopyForTest = [&](const std::string& source) {
+                if (source.ends_with("/old.so")) ++oldCopied;
+                if (!source.ends_with("/lib.so") || rewritten) return;
+                rewritten = true;
+                support::WriteFile(source, second);
+                Stamp(source, cut(clock));
+                clock += kTick;
+            };
+            Run();
+            os::AfterCopyForTest = nullptr;
+            os::StampClockForTest = nullptr;
 
-        const std::string target = support::ReadFile(At("lib.so"));
-        EXPECT_TRUE(target == second) << "published " << std::count(target.begin(), target.end(), 'a')
-                                      << " bytes of the first version and "
-                                      << std::count(target.begin(), target.end(), 'b') << " of the second";
-        EXPECT_EQ(support::ReadFile(At("old.so")), first);
-        EXPECT_EQ(oldCopied, 2) << "the old file's two blocks, read once";
-        EXPECT_TRUE(app.boxes.empty());
-        fs::remove(At("old.so"));
-        fs::remove(Upd("old.so"));
-    }
+            const std::string target = support::ReadFile(At("lib.so"));
+            EXPECT_TRUE(target == second)
+                << "published " << std::count(target.begin(), target.end(), 'a')
+                << " bytes of the first version and " << std::count(target.begin(), target.end(), 'b')
+                << " of the second";
+            EXPECT_EQ(support::ReadFile(At("old.so")), first);
+            EXPECT_EQ(oldCopied, 2) << "the old file's two blocks, read once";
+            EXPECT_TRUE(app.boxes.empty());
+            fs::remove(At("old.so"));
+            fs::remove(Upd("old.so"));
+        }
 }
 
 TEST_F(UpdaterJob, ACopyThatStopsReportsWhatItLeftUndone) {
