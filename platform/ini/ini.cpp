@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -198,29 +199,99 @@ bool EntryOf(const std::string& line, std::string& name, std::string& value) {
 }
 constexpr const char* kNotAFile = "not a regular file";
 
-// Writes the file whole, creating it when missing. Only a regular file is written: a folder, a pipe or a
-// device of its name is refused, without waiting for a reader or writing into a device.
-void WriteRegularFile(const std::string& fileName, const std::string& content) {
-    struct stat st;
-    if (stat(fileName.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) ThrowCannotWrite(fileName, EISDIR);
-        if (!S_ISREG(st.st_mode)) ThrowCannotWrite(fileName, kNotAFile);
+// The name a link leads to, link after link, whether or not a file stands there: writing through a link
+// writes the file it names and keeps the link.
+std::string LinkedName(const std::string& fileName) {
+    std::string name = fileName;
+    for (int hops = 0;; ++hops) {
+        struct stat st;
+        if (lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
+        if (hops == 40) ThrowCannotWrite(fileName, ELOOP);
+        char target[PATH_MAX];
+        const ssize_t n = readlink(name.c_str(), target, sizeof target);
+        if (n < 0) ThrowCannotWrite(fileName, errno);
+        if (static_cast<size_t>(n) == sizeof target) ThrowCannotWrite(fileName, ENAMETOOLONG);
+        const std::string linked(target, static_cast<size_t>(n));
+        const size_t slash = name.rfind('/');
+        name = linked.starts_with('/') || slash == std::string::npos ? linked
+                                                                     : name.substr(0, slash + 1) + linked;
     }
-    TFd out{open(fileName.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666)};
-    if (out.fd < 0) ThrowCannotWrite(fileName, errno);
-    // The name may have been given to something else since it was looked at.
-    if (fstat(out.fd, &st) != 0) ThrowCannotWrite(fileName, errno);
-    if (!S_ISREG(st.st_mode)) ThrowCannotWrite(fileName, kNotAFile);
-    if (ftruncate(out.fd, 0) != 0) ThrowCannotWrite(fileName, errno);
+}
+
+void WriteAll(int fd, const std::string& fileName, const std::string& content) {
     for (size_t done = 0; done < content.size();) {
-        const ssize_t n = write(out.fd, content.data() + done, content.size() - done);
+        const ssize_t n = pwrite(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ThrowCannotWrite(fileName, errno);
         done += static_cast<size_t>(n);
     }
-    const int closed = close(out.fd);
-    out.fd = -1;
+}
+
+void Close(TFd& file, const std::string& fileName) {
+    const int closed = close(file.fd);
+    file.fd = -1;
     if (closed != 0) ThrowCannotWrite(fileName, errno);
+}
+
+// Writes over the file in place, for a folder that takes no new file: the room for the new content is
+// taken first where the file system can, so a full disk refuses the write before the file is cut.
+void WriteInPlace(const std::string& fileName, const std::string& name, const std::string& content) {
+    TFd out{open(name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (out.fd < 0) ThrowCannotWrite(fileName, errno);
+    // The name may have been given to something else since it was looked at.
+    struct stat st;
+    if (fstat(out.fd, &st) != 0) ThrowCannotWrite(fileName, errno);
+    if (!S_ISREG(st.st_mode)) ThrowCannotWrite(fileName, kNotAFile);
+    if (!content.empty() &&
+        fallocate(out.fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS)
+        ThrowCannotWrite(fileName, errno);
+    WriteAll(out.fd, fileName, content);
+    if (ftruncate(out.fd, static_cast<off_t>(content.size())) != 0) ThrowCannotWrite(fileName, errno);
+    Close(out, fileName);
+}
+
+// Writes the file whole, creating it when missing. A file that stands there is written anew beside it, and
+// the new one takes its name only once it is whole and on disk: a write the disk refuses leaves the file as
+// it was. The file keeps its mode, and a link keeps leading to it. Only a regular file is written: a folder,
+// a pipe or a device of its name is refused without being opened.
+void WriteRegularFile(const std::string& fileName, const std::string& content) {
+    const std::string name = LinkedName(fileName);
+    struct stat st;
+    if (stat(name.c_str(), &st) != 0) {
+        // Nothing to lose: the file is made here, and taken away again when it cannot be written whole.
+        TFd out{open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666)};
+        if (out.fd < 0) ThrowCannotWrite(fileName, errno);
+        try {
+            WriteAll(out.fd, fileName, content);
+            Close(out, fileName);
+        } catch (...) {
+            unlink(name.c_str());
+            throw;
+        }
+        return;
+    }
+    if (S_ISDIR(st.st_mode)) ThrowCannotWrite(fileName, EISDIR);
+    if (!S_ISREG(st.st_mode)) ThrowCannotWrite(fileName, kNotAFile);
+    const size_t slash = name.rfind('/');
+    std::string temp = (slash == std::string::npos ? "" : name.substr(0, slash + 1)) + "." +
+                       name.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+    TFd out{mkostemp(temp.data(), O_CLOEXEC)};
+    if (out.fd < 0) {
+        // A folder that takes no new file may still hold a file that may be written.
+        if (errno == EACCES || errno == EPERM) return WriteInPlace(fileName, name, content);
+        ThrowCannotWrite(fileName, errno);
+    }
+    try {
+        if (fchmod(out.fd, st.st_mode & 07777) != 0) ThrowCannotWrite(fileName, errno);
+        WriteAll(out.fd, fileName, content);
+        if (fsync(out.fd) != 0) ThrowCannotWrite(fileName, errno);
+        Close(out, fileName);
+        if (rename(temp.c_str(), name.c_str()) != 0) ThrowCannotWrite(fileName, errno);
+    } catch (...) {
+        unlink(temp.c_str());
+        throw;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // Ini files with the semantics of the Windows profile functions: section and entry names ignore letter case,
 // values are read trimmed (and unquoted), a write keeps every other line, creates the file when it is
-// missing, and a read never creates anything. Only a regular file is read or written, and neither waits: any
+// missing and puts the new file in place only once it is whole (a write the disk refuses leaves the file as
+// it was), and a read never creates anything. Only a regular file is read or written, and neither waits: any
 // other name (missing, a folder, a pipe, a device) or a read error reads as a file without entries, and a
 // write to a folder, a pipe or a device is refused. A file is read in the form an editor saved it in: system
 // texts, or UTF-8 or UTF-16 (either byte order) behind their byte order mark, its lines ending in CR LF, LF
