@@ -24,6 +24,7 @@ struct TKeptLog {
     int scopes = 0;
     std::string path;  // of the open file
     int fd = -1;
+    std::string cutPath;  // the file whose last line a failed write cut short, whether kept or not
 };
 
 TKeptLog& KeptLog() {
@@ -80,98 +81,176 @@ size_t ReferenceLength(std::string_view part, size_t pos, char c) {
     return value == static_cast<unsigned char>(c) ? at + 1 - pos : 0;
 }
 
-// Where the secret standing at pos ends, its escapable characters as themselves or as references; npos when
-// it does not stand there. A "&" of the text may be the secret's own or start a reference, so every position
-// the secret's characters so far may have reached is followed at once (in `ends` and `next`, the caller's
-// buffers): the cost is the secret's length times those positions, never more, and no stack grows with it.
-// The longest match is masked.
-size_t MatchEnd(std::string_view part, size_t pos, std::string_view secret, std::vector<size_t>& ends,
-                std::vector<size_t>& next) {
-    ends.assign(1, pos);
-    for (const char c : secret) {
+// Where a part's characters start, judged once for the part as it was given: a part that is UTF-8 (a reply
+// as received) starts one at every byte but a continuation byte; any other is a system text, whose
+// characters are walked once from its start, and only when a secret's candidate first needs them.
+class TBoundaries {
+public:
+    explicit TBoundaries(std::string_view part) : part_(part) {}
+
+    // True at the start of a character and at either end of the part.
+    bool At(size_t pos) {
+        if (pos == 0 || pos >= part_.size()) return true;
+        if (form_ == EForm::Unknown) form_ = text::IsValidUtf8(part_) ? EForm::Utf8 : EForm::SystemText;
+        if (form_ == EForm::Utf8) return (static_cast<unsigned char>(part_[pos]) & 0xC0) != 0x80;
+        if (starts_.empty()) {
+            starts_.resize(part_.size());
+            for (size_t at = 0; at < part_.size(); at += text::CharLength(part_, at)) starts_[at] = true;
+        }
+        return starts_[pos];
+    }
+
+private:
+    enum class EForm { Unknown, Utf8, SystemText };
+    std::string_view part_;
+    EForm form_ = EForm::Unknown;
+    std::vector<bool> starts_;  // of a system text, once walked
+};
+
+// How long the secret's run of characters XML leaves alone is from pos on.
+size_t PlainRun(std::string_view secret, size_t pos) {
+    const size_t escapable = secret.find_first_of(kEscapable, pos);
+    return (escapable == std::string_view::npos ? secret.size() : escapable) - pos;
+}
+
+// Where a secret may start in a part, in order: where its leading run of characters XML leaves alone stands,
+// or, for a secret whose first character XML escapes, where that character or a "&" stands. Each of those
+// two searches keeps its next hit and runs again only once the candidates have passed it, so the part is
+// searched once for each however many candidates it holds.
+class TStarts {
+public:
+    TStarts(std::string_view part, std::string_view secret)
+        : part_(part), head_(secret.substr(0, PlainRun(secret, 0))), first_(secret[0]) {
+        if (!head_.empty()) return;
+        nextFirst_ = part_.find(first_);
+        nextReference_ = first_ == '&' ? std::string_view::npos : part_.find('&');
+    }
+
+    // The length of the secret's leading run, matched already where a candidate stands.
+    size_t Head() const { return head_.size(); }
+
+    size_t From(size_t from) {
+        if (!head_.empty()) return part_.find(head_, from);
+        if (nextFirst_ < from) nextFirst_ = part_.find(first_, from);
+        if (nextReference_ < from) nextReference_ = part_.find('&', from);
+        return std::min(nextFirst_, nextReference_);
+    }
+
+private:
+    std::string_view part_, head_;
+    char first_;
+    size_t nextFirst_ = std::string_view::npos, nextReference_ = std::string_view::npos;
+};
+
+// Where the secret standing at pos ends, its escapable characters as themselves or as references, on a
+// character boundary of the part; npos when it does not stand there. Its first `head` bytes are matched
+// already. A "&" of the text may be the secret's own or start a reference, so every position the secret's
+// characters so far may have reached is followed at once (in `ends` and `next`, the caller's buffers), a run
+// of characters XML leaves alone compared whole: the cost is the secret's length times those few positions,
+// and no stack grows with it. The longest match is masked.
+size_t MatchEnd(std::string_view part, size_t pos, std::string_view secret, size_t head,
+                TBoundaries& boundaries, std::vector<size_t>& ends, std::vector<size_t>& next) {
+    ends.assign(1, pos + head);
+    for (size_t i = head; i < secret.size();) {
         next.clear();
         const auto reach = [&next](size_t at) {
             if (std::find(next.begin(), next.end(), at) == next.end()) next.push_back(at);
         };
-        for (const size_t at : ends) {
-            if (at >= part.size()) continue;
-            if (part[at] == c) reach(at + 1);
-            if (part[at] == '&' && Escapable(c))
-                if (const size_t length = ReferenceLength(part, at, c)) reach(at + length);
+        const char c = secret[i];
+        if (Escapable(c)) {
+            for (const size_t at : ends) {
+                if (at >= part.size()) continue;
+                if (part[at] == c) reach(at + 1);
+                if (part[at] == '&')
+                    if (const size_t length = ReferenceLength(part, at, c)) reach(at + length);
+            }
+            ++i;
+        } else {
+            const std::string_view run = secret.substr(i, PlainRun(secret, i));
+            for (const size_t at : ends)
+                if (part.compare(at, run.size(), run) == 0) reach(at + run.size());
+            i += run.size();
         }
         if (next.empty()) return std::string_view::npos;
         ends.swap(next);
     }
-    return *std::max_element(ends.begin(), ends.end());
+    size_t end = std::string_view::npos;
+    for (const size_t at : ends)
+        if (boundaries.At(at) && (end == std::string_view::npos || at > end)) end = at;
+    return end;
 }
 
-// Writes the part with every occurrence of one secret as kMasked into out; false when none stands in it. A
-// part that is not UTF-8 (systemText 1, -1 until known) is a system text, where a secret starts only where a
-// character does: its boundaries are walked once, from one candidate to the next, so a line costs one walk
-// however many matches it holds.
-bool MaskOne(std::string_view part, std::string_view secret, int& systemText, std::string& out) {
+// Adds where one secret stands in the part to `spans`, in order, each occurrence as [start, end): one that
+// starts and ends on the part's own character boundaries, so that no character is cut and no secret is
+// taken from the bytes of two characters.
+void FindSecret(std::string_view part, std::string_view secret, TBoundaries& boundaries,
+                std::vector<size_t>& ends, std::vector<size_t>& next,
+                std::vector<std::pair<size_t, size_t>>& spans) {
     const bool escapable = secret.find_first_of(kEscapable) != std::string_view::npos;
-    // Where the secret may start: the secret itself, or where an escapable first character or a reference
-    // to it stands.
-    const auto candidate = [&](size_t from) {
-        if (!escapable) return part.find(secret, from);
-        if (!Escapable(secret[0])) return part.find(secret[0], from);
-        return std::min(part.find(secret[0], from), part.find('&', from));
-    };
-    std::vector<size_t> ends, next;  // MatchEnd's, kept for the whole part
-    bool found = false;
-    size_t from = 0, boundary = 0;
-    for (size_t at = candidate(0); at != std::string_view::npos; at = candidate(at + 1)) {
-        // In a system text a byte match may start inside a character; in UTF-8 none does, where the system
-        // text's rule would skip the bytes of a character it misreads.
-        if (systemText < 0) systemText = text::IsValidUtf8(part) ? 0 : 1;
-        if (systemText == 1) {
-            while (boundary < at) boundary += text::CharLength(part, boundary);
-            if (boundary != at) continue;
+    TStarts starts(part, secret);
+    for (size_t at = starts.From(0); at != std::string_view::npos; at = starts.From(at + 1)) {
+        if (!boundaries.At(at)) continue;
+        size_t end = at + secret.size();
+        if (escapable) {
+            end = MatchEnd(part, at, secret, starts.Head(), boundaries, ends, next);
+        } else if (!boundaries.At(end)) {
+            end = std::string_view::npos;
         }
-        const size_t end = escapable ? MatchEnd(part, at, secret, ends, next) : at + secret.size();
         if (end == std::string_view::npos) continue;
-        if (!found) out.clear();
-        found = true;
-        out.append(part.substr(from, at - from)).append(kMasked);
-        from = end;
+        spans.emplace_back(at, end);
         at = end - 1;
     }
-    if (!found) return false;
-    out.append(part.substr(from));
-    return true;
 }
 
-// The part with every secret written as kMasked; the part itself when none stands in it.
+// The part with every secret written as kMasked; the part itself when none stands in it. Every secret is
+// looked for in the part as given, so a mask never hides another secret, nor makes one out of the text around
+// it; where two occurrences overlap, one mask stands for both.
 std::string_view Masked(std::string_view part, std::string& masked) {
-    int systemText = -1;  // not yet known
-    std::string out;
-    for (const std::string& secret : SecretLists().all) {
-        if (!MaskOne(part, secret, systemText, out)) continue;
-        masked.swap(out);
-        part = masked;
-        systemText = -1;  // the asterisks may stand where a character's bytes stood
+    const std::vector<std::string>& secrets = SecretLists().all;
+    if (secrets.empty() || part.empty()) return part;
+    TBoundaries boundaries(part);
+    std::vector<size_t> ends, next;  // MatchEnd's, kept for the whole part
+    std::vector<std::pair<size_t, size_t>> spans;
+    for (const std::string& secret : secrets) {
+        const size_t sorted = spans.size();
+        FindSecret(part, secret, boundaries, ends, next, spans);
+        if (sorted > 0 && sorted < spans.size())
+            std::inplace_merge(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(sorted),
+                               spans.end());
     }
-    return part;
+    if (spans.empty()) return part;
+    masked.clear();
+    size_t from = 0;
+    for (size_t i = 0; i < spans.size();) {
+        const size_t start = spans[i].first;
+        size_t end = spans[i].second;
+        for (++i; i < spans.size() && spans[i].first < end; ++i) end = std::max(end, spans[i].second);
+        masked.append(part.substr(from, start - from)).append(kMasked);
+        from = end;
+    }
+    masked.append(part.substr(from));
+    return masked;
 }
 
 // Writes the pieces with one call, as the kernel takes them; only what a short write left (a full disk, a
-// signal) follows in further calls. False when the write failed.
-bool WriteWhole(int fd, std::vector<iovec>& pieces) {
-    size_t first = 0;
+// signal) follows in further calls. Gives how many bytes went out: fewer than the pieces hold when the
+// write failed.
+size_t WriteWhole(int fd, std::vector<iovec>& pieces) {
+    size_t first = 0, written = 0;
     while (first < pieces.size()) {
         const ssize_t n = writev(fd, pieces.data() + first,
                                  static_cast<int>(std::min<size_t>(pieces.size() - first, IOV_MAX)));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n <= 0) break;
         auto done = static_cast<size_t>(n);
+        written += done;
         for (; first < pieces.size() && done >= pieces[first].iov_len; ++first) done -= pieces[first].iov_len;
         if (done > 0) {
             pieces[first].iov_base = static_cast<char*>(pieces[first].iov_base) + done;
             pieces[first].iov_len -= done;
         }
     }
-    return true;
+    return written;
 }
 
 }  // namespace
@@ -218,18 +297,26 @@ void WriteDebugLog(std::initializer_list<std::string_view> parts) {
             }
         }
         // The line goes out in one write to the file opened for appending, so no other process writing the
-        // day's file puts its bytes inside it.
+        // day's file puts its bytes inside it. After a line a full disk cut short, the next starts on a line
+        // of its own.
         std::vector<std::string> masked(parts.size());
         std::vector<iovec> pieces;
-        pieces.reserve(parts.size() + 2);
+        pieces.reserve(parts.size() + 3);
         const auto piece = [&pieces](std::string_view bytes) {
             if (!bytes.empty()) pieces.push_back({const_cast<char*>(bytes.data()), bytes.size()});
         };
+        const bool cut = kept.cutPath == path;
+        if (cut) piece("\r\n");
         piece(stamp);
         size_t i = 0;
         for (std::string_view part : parts) piece(Masked(part, masked[i++]));
         piece("\r\n");
-        const bool written = WriteWhole(fd, pieces);
+        size_t length = 0;
+        for (const iovec& p : pieces) length += p.iov_len;
+        const size_t out = WriteWhole(fd, pieces);
+        const bool written = out == length;
+        if (written && cut) kept.cutPath.clear();
+        if (!written && out > 0) kept.cutPath = path;
         if (!keep) {
             close(fd);
         } else if (!written) {

@@ -15,7 +15,7 @@ namespace core {
 // Appends "hh:nn:ss:zzz:" + text + CR LF to the day's file of the plug-in's log folder, the line with one
 // write to the file opened for appending: another process logging at the same time never puts its bytes
 // inside it. A log that cannot be written never changes what an operation does, so file errors stay
-// here.
+// here; after a line a full disk cut short, the next starts on a line of its own.
 void WriteDebugLog(const std::string& text);
 // The same for a line made of these parts in this order, written without joining them first: a line that
 // holds a whole request or reply is not copied to put its caption in front.
@@ -28,8 +28,10 @@ inline constexpr std::string_view kMasked = "******";
 // and the forms of the user part of the address the transport posts to, set at each post. Setting a list
 // replaces it whole. From then on every text of either list is written as kMasked wherever it stands in a
 // part of a line, its "&", "<", ">", '"' and "'" also as XML writes them (a named entity or a decimal or
-// hexadecimal character reference, each its own way): a part that is UTF-8 (a reply as received) is searched
-// byte by byte, any other as a system text, on its characters. A line costs one walk a secret.
+// hexadecimal character reference, each its own way). Each part is searched as it was given, and a secret is
+// masked only where it starts and ends on the part's own characters: those of UTF-8 in a part that is UTF-8
+// (a reply as received), of the system text in any other; where two secrets overlap, one mask stands for
+// both. A line costs one walk a secret.
 enum class TLogSecrets { Settings, Address };
 void SetLogSecrets(TLogSecrets list, std::vector<std::string> secrets);
 

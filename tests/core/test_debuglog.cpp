@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -14,11 +16,21 @@
 #include "core/debuglog.h"
 #include "core/wmsapi.h"
 #include "tests/core/core_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/open_files.h"
 
 namespace {
 
-class DebugLog : public CoreFixture {};
+class DebugLog : public CoreFixture {
+protected:
+    // The line written of these parts, as the log holds it after its stamp.
+    std::string Written(std::initializer_list<std::string_view> parts) {
+        const size_t before = Log().size();
+        core::WriteDebugLog(parts);
+        const std::string line = Log().substr(before);
+        return line.substr(std::min(line.size(), std::string("hh:nn:ss:zzz:").size()));
+    }
+};
 
 TEST_F(DebugLog, DebugLogAppendsTimedLinesToTheDaysFile) {
     core::WriteDebugLog("第一行");
@@ -94,11 +106,7 @@ TEST_F(DebugLog, DebugLogMasksTheSecretsWhereverTheyStand) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const size_t before = Log().size();
-        core::WriteDebugLog({c.parts[0], c.parts[1], c.parts[2]});
-        const std::string line = Log().substr(before);
-        EXPECT_EQ(line.substr(std::min(line.size(), std::string("hh:nn:ss:zzz:").size())),
-                  c.written + "\r\n");
+        EXPECT_EQ(Written({c.parts[0], c.parts[1], c.parts[2]}), c.written + "\r\n");
     }
     // A new list replaces the last: the address without a user part masks nothing more.
     core::SetLogSecrets(core::TLogSecrets::Address, core::UserPartForms("http://host/wms"));
@@ -139,14 +147,118 @@ TEST_F(DebugLog, DebugLogMasksASecretInTheFormsAnXmlDocumentHoldsItIn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const size_t before = Log().size();
-        core::WriteDebugLog({"<<", c.part, ">>"});
-        const std::string line = Log().substr(before);
-        EXPECT_EQ(line.substr(std::min(line.size(), std::string("hh:nn:ss:zzz:").size())),
-                  "<<" + c.written + ">>\r\n");
+        EXPECT_EQ(Written({"<<", c.part, ">>"}), "<<" + c.written + ">>\r\n");
     }
     core::SetLogSecrets(core::TLogSecrets::Address, {});
     core::SetLogSecrets(core::TLogSecrets::Settings, {});
+}
+
+// Every secret is looked for in the part as it was given, its encoding judged once, and masked only where it
+// starts and ends on the part's own characters: what one secret's mask did never shows another, nor cuts a
+// character. The password 北2026 (whose code-page bytes B1 B1 end the UTF-8 of 山) beside the address's
+// password 密钥, and secrets that meet.
+TEST_F(DebugLog, NoSecretIsShownAndNoCharacterCutWhateverAnotherSecretsMaskDid) {
+    std::vector<std::string> settings = core::SecretForms("北2026");
+    for (const char* secret : {"abc1", "x丂"}) {
+        const std::vector<std::string> forms = core::SecretForms(secret);
+        settings.insert(settings.end(), forms.begin(), forms.end());
+    }
+    core::SetLogSecrets(core::TLogSecrets::Settings, settings);
+    std::vector<std::string> address = core::SecretForms("密钥");
+    const std::vector<std::string> overlapping = core::SecretForms("c1de");
+    address.insert(address.end(), overlapping.begin(), overlapping.end());
+    core::SetLogSecrets(core::TLogSecrets::Address, address);
+    const struct {
+        const char* what;
+        std::string part, written;
+    } cases[] = {
+        {"a reply in UTF-8: the code-page bytes inside a character, the other secret after it",
+         text::ToUtf8("<name>山2026</name><key>中密钥</key>"),
+         text::ToUtf8("<name>山2026</name><key>中") + "******</key>"},
+        {"a code-page line whose rest is UTF-8 once the first secret is masked: the other's UTF-8 bytes "
+         "across "
+         "two of its characters",
+         "北2026\xE4\xB8\xAD\xE5\xAF\x86\xE9\x92\xA5</k>", "******\xE4\xB8\xAD\xE5\xAF\x86\xE9\x92\xA5</k>"},
+        {"a code-page line: a secret's UTF-8 bytes ending inside a character", "中x\xE4\xB8\x82@ 密钥",
+         "中x\xE4\xB8\x82@ ******"},
+        {"two secrets that overlap: one mask for both", "<abc1de>", "<******>"},
+        {"two secrets side by side", "abc1密钥", "************"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Written({"<<", c.part, ">>"}), "<<" + c.written + ">>\r\n");
+    }
+    core::SetLogSecrets(core::TLogSecrets::Address, {});
+    core::SetLogSecrets(core::TLogSecrets::Settings, {});
+}
+
+// The least time of a few writes of one line, the secret set alone; the log is emptied after each.
+double LeastSeconds(const std::string& secret, const std::string& line, const std::string& log) {
+    core::SetLogSecrets(core::TLogSecrets::Settings, {secret});
+    double least = 1e9;
+    for (int round = 0; round < 7; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        core::WriteDebugLog(line);
+        least =
+            std::min(least, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        std::filesystem::remove(log);
+    }
+    core::SetLogSecrets(core::TLogSecrets::Settings, {});
+    return least;
+}
+
+// Masking a line costs in proportion to its length, whatever a secret starts with: a line four times as long
+// costs about four times as much, where a search run again to the line's end for every candidate would cost
+// sixteen. Each first character XML escapes, on a line full of it or of references to another character,
+// and a plain secret. A long secret holding such a character costs what its plain twin costs on a text its
+// first characters repeat all over: its plain stretches are compared whole.
+TEST_F(DebugLog, MaskingCostsInProportionToTheLineWhateverTheSecretStartsWith) {
+    const std::string log =
+        dir.Path() + "/WMSLog/SFLog/" + text::FormatDateTime("yyyy-mm-dd", text::Now()) + ".Log";
+    const struct {
+        const char* what;
+        std::string secret, unit;
+    } cases[] = {
+        {"'<' among elements", "<Pw0rd", "<item>1</item>"},
+        {"'>' among elements", ">Pw0rd", "<item>1</item>"},
+        {"'\"' among references", "\"Pw0rd", "<i>&amp;</i>"},
+        {"\"'\" among references", "'Pw0rd", "<i>&amp;</i>"},
+        {"'&' among references", "&Pw0rd", "<i>&amp;</i>"},
+        {"a plain secret", "Pw0rd", "<i>Pw0r</i>"},
+    };
+    constexpr int kUnits = 10000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string line, longer;
+        for (int i = 0; i < kUnits; ++i) line += c.unit;
+        for (int i = 0; i < 4; ++i) longer += line;
+        const double ratio = LeastSeconds(c.secret, longer, log) / LeastSeconds(c.secret, line, log);
+        EXPECT_LT(ratio, 8) << "four times the line costs " << ratio << " times as much";
+    }
+    const std::string text(100000, 'a'), head(999, 'a');
+    const double ratio = LeastSeconds(head + "&", text, log) / LeastSeconds(head + "b", text, log);
+    EXPECT_LT(ratio, 3) << "the secret holding '&' costs " << ratio << " times its plain twin";
+}
+
+// A line the disk cut short (no file may grow more than 20 bytes past the log's end: the write takes what
+// fits, then fails) stays as it was cut, and once there is room again the next line starts on a line of its
+// own, whether the file was kept open for the operation or opened for each line.
+TEST_F(DebugLog, ALineCutByAFullDiskLeavesTheNextOnALineOfItsOwn) {
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept open" : "opened for each line");
+        std::optional<core::TDebugLogScope> operation;
+        if (kept) operation.emplace();
+        core::WriteDebugLog("before");
+        {
+            support::TFileSizeLimit full(Log().size() + 20);
+            core::WriteDebugLog("cut " + std::string(100, 'c'));
+        }
+        core::WriteDebugLog("after");
+    }
+    const std::string stamp = "\\d\\d:\\d\\d:\\d\\d:\\d{3}:";
+    EXPECT_TRUE(std::regex_match(
+        Log(), std::regex("(" + stamp + "before\r\n" + stamp + "cut ccc\r\n" + stamp + "after\r\n){2}")))
+        << Log();
 }
 
 // Sixteen runs of a plug-in writing the day's log at once, with lines of every size from one byte to far
