@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/forms/forms.h"
+#include "platform/forms/qtmessages.h"
 #include "platform/text/text.h"
 #include "tests/support/plugin_host.h"
 
@@ -74,6 +75,7 @@ void FillFloor(host::TSqliteDatabase& db, QTreeWidget& list) {
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    forms::DropQtPlatformNoise();
     QApplication app(argc, argv);
     support::PluginHost h("WmsLinkSF");
     h.Init();

@@ -5,7 +5,8 @@
 // - the cost per line of SubmitTrade at 1, 100, 1,000 and 10,000 lines (SF and HT up to the largest order
 //   their encoder takes: an encoded document of at most 99,999 characters), as the total over the lines and
 //   as the marginal cost of a line;
-// - for EMS, a 5,000-line submit with the debug switch on, its key one character beside a long one;
+// - for EMS, a 5,000-line submit with the debug switch on, its key one character and one starting with "<"
+//   beside a long plain one;
 // - QueryTradeStatus of a batch of 10,000 orders, every order shipped, beside its floor, each twice, on a
 //   memory file system and on disk with the stand-in's journal and synchronous writes; for SF and TTX
 //   against a service that keeps its connections and one that closes each, for HT and EMS (no posts) beside
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "bench/floors.h"
+#include "platform/forms/qtmessages.h"
 #include "platform/text/text.h"
 #include "tests/support/fake_http.h"
 #include "tests/support/plugin_host.h"
@@ -477,14 +479,15 @@ void Submits(const TProvider& provider, bool ratioOnly) {
 }
 
 // With the debug switch on, every line of the log is searched for the secret settings: a 5,000-line EMS
-// submit with a key of one character, which stands all over the logged request, against the same with a key
-// that stands nowhere in it. The masking costs one walk of a line per secret, however many matches it holds.
+// submit with a key of one character, which stands all over the logged request, and with a key starting with
+// "<", which every element of the request starts with, against the same with a key that stands nowhere in
+// it. The masking costs one walk of a line per secret, however many candidates it holds.
 void Masking(const TProvider& provider) {
     constexpr int kLines = 5000;
     constexpr int kRounds = 5;
-    double times[2] = {};
-    const char* const keys[2] = {"1", "k3y-7f1c9e"};
-    for (int k = 0; k < 2; ++k) {
+    const char* const keys[] = {"1", "<k3y-7f1c9e", "k3y-7f1c9e"};
+    double times[std::size(keys)] = {};
+    for (size_t k = 0; k < std::size(keys); ++k) {
         TBench bench(provider, [&](support::PluginHost& h) {
             h.SetCfg("WMSEMSkeyValue", keys[k]);
             h.WriteIni("[Default]\r\nIsDebug=1\r\n");
@@ -495,9 +498,10 @@ void Masking(const TProvider& provider) {
         times[k] = Median(rounds);
     }
     std::printf(
-        "%s  %s lines, debug log on  key \"%s\" %.1f ms  key \"%s\" %.1f ms  ratio %.2f (aim: at most 3)\n",
-        provider.name, Grouped(kLines).c_str(), keys[0], times[0] * 1e3, keys[1], times[1] * 1e3,
-        times[0] / times[1]);
+        "%s  %s lines, debug log on  key \"%s\" %.1f ms  key \"%s\" %.1f ms  key \"%s\" %.1f ms  "
+        "ratios %.2f and %.2f (aim: at most 3 each)\n",
+        provider.name, Grouped(kLines).c_str(), keys[0], times[0] * 1e3, keys[1], times[1] * 1e3, keys[2],
+        times[2] * 1e3, times[0] / times[2], times[1] / times[2]);
     std::fflush(stdout);
 }
 
@@ -628,6 +632,7 @@ int main(int argc, char** argv) {
         }
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    forms::DropQtPlatformNoise();
     QApplication qt(argc, argv);
     try {
         for (const TProvider& provider : kProviders) {

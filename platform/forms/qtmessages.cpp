@@ -4,6 +4,15 @@
 #include <cstring>
 
 namespace forms {
+namespace {
+
+QtMessageHandler before = nullptr;
+
+void DropNoise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!IsQtPlatformNoise(type, context.category, message)) before(type, context, message);
+}
+
+}  // namespace
 
 bool IsQtPlatformNoise(QtMsgType type, const char* category, const QString& message) {
     if (type != QtDebugMsg && type != QtInfoMsg && type != QtWarningMsg) return false;
@@ -13,5 +22,7 @@ bool IsQtPlatformNoise(QtMsgType type, const char* category, const QString& mess
     return message.startsWith(QLatin1String("This plugin does not support ")) ||
            message.startsWith(QLatin1String("QStandardPaths: "));
 }
+
+void DropQtPlatformNoise() { before = qInstallMessageHandler(DropNoise); }
 
 }  // namespace forms

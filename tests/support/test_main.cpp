@@ -5,28 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QString>
 #include <cstdlib>
 
 #include "platform/forms/qtmessages.h"
 
-namespace {
-
-QtMessageHandler qtDefault = nullptr;
-
-// Qt's remarks on its platform are dropped as the programs drop them: the build lists every test program's
-// tests, and the remark of a runtime folder the machine never set would be printed once for each. Every
-// other message reaches Qt's own handler.
-void QtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (forms::IsQtPlatformNoise(type, context.category, message)) return;
-    qtDefault(type, context, message);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen:configfile=" WMS_OFFSCREEN_SCREEN, 1);
-    qtDefault = qInstallMessageHandler(QtMessage);
+    // Qt's remarks on its platform are dropped as the programs drop them: the build lists every test
+    // program's tests, and the remark of a runtime folder the machine never set would be printed once for
+    // each.
+    forms::DropQtPlatformNoise();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
