@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -192,18 +192,37 @@ TEST_F(DebugLog, NoSecretIsShownAndNoCharacterCutWhateverAnotherSecretsMaskDid) 
     core::SetLogSecrets(core::TLogSecrets::Settings, {});
 }
 
-// The least time of a few writes of one line, the secret set alone; the log is emptied after each.
-double LeastSeconds(const std::string& secret, const std::string& line, const std::string& log) {
-    core::SetLogSecrets(core::TLogSecrets::Settings, {secret});
+// A line to write, and the one secret set while it is written.
+struct TMasking {
+    std::string secret, line;
+};
+
+// The processor time this thread spends writing the line, the least of a few writes (the time it waits for
+// a processor does not count); the log is emptied after each.
+double LeastCost(const TMasking& masking, const std::string& log) {
+    core::SetLogSecrets(core::TLogSecrets::Settings, {masking.secret});
+    const auto now = [] {
+        struct timespec t {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
     double least = 1e9;
     for (int round = 0; round < 7; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        core::WriteDebugLog(line);
-        least =
-            std::min(least, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double start = now();
+        core::WriteDebugLog(masking.line);
+        least = std::min(least, now() - start);
         std::filesystem::remove(log);
     }
     core::SetLogSecrets(core::TLogSecrets::Settings, {});
+    return least;
+}
+
+// How many times the base's cost the costly write costs, the least of up to three tries, stopping at one
+// within the aim: a machine busy with other work may slow one side of a try, not the same side of every try.
+double CostRatio(const TMasking& costly, const TMasking& base, const std::string& log, double aim) {
+    double least = 1e9;
+    for (int attempt = 0; attempt < 3 && least >= aim; ++attempt)
+        least = std::min(least, LeastCost(costly, log) / LeastCost(base, log));
     return least;
 }
 
@@ -232,11 +251,11 @@ TEST_F(DebugLog, MaskingCostsInProportionToTheLineWhateverTheSecretStartsWith) {
         std::string line, longer;
         for (int i = 0; i < kUnits; ++i) line += c.unit;
         for (int i = 0; i < 4; ++i) longer += line;
-        const double ratio = LeastSeconds(c.secret, longer, log) / LeastSeconds(c.secret, line, log);
+        const double ratio = CostRatio({c.secret, longer}, {c.secret, line}, log, 8);
         EXPECT_LT(ratio, 8) << "four times the line costs " << ratio << " times as much";
     }
     const std::string text(100000, 'a'), head(999, 'a');
-    const double ratio = LeastSeconds(head + "&", text, log) / LeastSeconds(head + "b", text, log);
+    const double ratio = CostRatio({head + "&", text}, {head + "b", text}, log, 3);
     EXPECT_LT(ratio, 3) << "the secret holding '&' costs " << ratio << " times its plain twin";
 }
 
