@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <openssl/evp.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -218,9 +219,10 @@ struct TByteClasses {
     }
 };
 
-// The log file of the day, opened once for the operation, for appending. A line is gathered in its parts
-// (a part may be the whole document) and written with one write, so that no other writer of the file puts
-// its bytes inside it.
+// The log file of the day, opened once for the operation, for appending. A line's parts (a part may be the
+// whole document) are written as they stand with one write, as the plug-ins write theirs, so that no other
+// writer of the file puts its bytes inside it; only the sent line of a form body, which is converted as it
+// is decoded, is gathered first.
 class TLog {
 public:
     explicit TLog(const TFloor& floor) {
@@ -235,19 +237,22 @@ public:
     TLog& operator=(const TLog&) = delete;
 
     void Line(std::initializer_list<std::string_view> parts) {
-        Begin();
-        for (std::string_view part : parts) Put(part);
-        End();
+        if (fd_ < 0) return;
+        const std::string stamp = Stamp();
+        std::vector<iovec> pieces;
+        pieces.reserve(parts.size() + 2);
+        const auto piece = [&pieces](std::string_view bytes) {
+            if (!bytes.empty()) pieces.push_back({const_cast<char*>(bytes.data()), bytes.size()});
+        };
+        piece(stamp);
+        for (std::string_view part : parts) piece(part);
+        piece("\r\n");
+        Write(pieces);
     }
-    // The time stamp that starts a line.
+    // The time stamp that starts a gathered line.
     void Begin() {
         line_.clear();
-        if (fd_ < 0) return;
-        const auto now = std::chrono::system_clock::now();
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-        char millis[8];
-        std::snprintf(millis, sizeof millis, ":%03lld:", static_cast<long long>(ms % 1000));
-        line_.append(NowText("%H:%M:%S")).append(millis);
+        if (fd_ >= 0) line_ = Stamp();
     }
     void Put(std::string_view part) {
         if (fd_ >= 0) line_.append(part);
@@ -278,14 +283,33 @@ public:
     void End() {
         if (fd_ < 0) return;
         line_.append("\r\n");
-        for (size_t done = 0; done < line_.size();) {
-            const ssize_t n = write(fd_, line_.data() + done, line_.size() - done);
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
+        std::vector<iovec> pieces = {{line_.data(), line_.size()}};
+        Write(pieces);
     }
 
 private:
+    static std::string Stamp() {
+        const auto now = std::chrono::system_clock::now();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+        char millis[8];
+        std::snprintf(millis, sizeof millis, ":%03lld:", static_cast<long long>(ms % 1000));
+        return NowText("%H:%M:%S") + millis;
+    }
+    // One write of the pieces; what a short write left follows in further ones.
+    void Write(std::vector<iovec>& pieces) {
+        for (size_t first = 0; first < pieces.size();) {
+            const ssize_t n = writev(fd_, pieces.data() + first, static_cast<int>(pieces.size() - first));
+            if (n <= 0) return;
+            auto done = static_cast<size_t>(n);
+            for (; first < pieces.size() && done >= pieces[first].iov_len; ++first)
+                done -= pieces[first].iov_len;
+            if (done > 0) {
+                pieces[first].iov_base = static_cast<char*>(pieces[first].iov_base) + done;
+                pieces[first].iov_len -= done;
+            }
+        }
+    }
+
     int fd_ = -1;
     std::string line_;
 };
