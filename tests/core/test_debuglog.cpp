@@ -280,6 +280,40 @@ TEST_F(DebugLog, ALineCutByAFullDiskLeavesTheNextOnALineOfItsOwn) {
         << Log();
 }
 
+// A full disk may stop a line anywhere: before its first byte, in its stamp, in its text, before its CR LF
+// or between the two, for a short line and one far beyond any buffer. What went out is the line's start as it
+// was, and the next line stands on a line of its own right after it; where nothing went out, no empty line.
+TEST_F(DebugLog, ALineCutAnywhereByAFullDiskIsFollowedByWholeLines) {
+    const std::string stampLength = "hh:nn:ss:zzz:";
+    const std::regex after("\\d\\d:\\d\\d:\\d\\d:\\d{3}:after\r\n");
+    for (const size_t size : {100, 300000})
+        for (const bool kept : {false, true}) {
+            const size_t line = stampLength.size() + size + 2;
+            for (const size_t cut :
+                 {size_t{0}, size_t{5}, stampLength.size() + size / 2, line - 2, line - 1}) {
+                SCOPED_TRACE(std::to_string(size) + " bytes, cut after " + std::to_string(cut) +
+                             (kept ? ", kept open" : ", opened for each line"));
+                std::filesystem::remove_all(dir.Path() + "/WMSLog");
+                std::optional<core::TDebugLogScope> operation;
+                if (kept) operation.emplace();
+                const std::string text(size, 'c');
+                {
+                    support::TFileSizeLimit full(cut);
+                    core::WriteDebugLog(text);
+                }
+                const std::string written = Log();
+                ASSERT_EQ(written.size(), cut);
+                EXPECT_EQ(written.substr(std::min(cut, stampLength.size())),
+                          (text + "\r\n").substr(0, cut - std::min(cut, stampLength.size())));
+                core::WriteDebugLog("after");
+                // Nothing went out, or the cut line ends here.
+                const std::string next = Log().substr(cut), join = cut > 0 ? "\r\n" : "";
+                EXPECT_TRUE(next.starts_with(join) && std::regex_match(next.substr(join.size()), after))
+                    << next;
+            }
+        }
+}
+
 // Sixteen runs of a plug-in writing the day's log at once, with lines of every size from one byte to far
 // beyond any buffer: every line of the file is one run's line whole, its stamp, text and CR LF together.
 TEST_F(DebugLog, LinesOfRunsWritingOneLogAtOnceStayWhole) {
