@@ -192,15 +192,16 @@ TEST_F(DebugLog, NoSecretIsShownAndNoCharacterCutWhateverAnotherSecretsMaskDid) 
     core::SetLogSecrets(core::TLogSecrets::Settings, {});
 }
 
-// A line to write, and the one secret set while it is written.
+// A line to write, and the secrets set while it is written.
 struct TMasking {
-    std::string secret, line;
+    std::vector<std::string> secrets;
+    std::string line;
 };
 
 // The processor time this thread spends writing the line, the least of a few writes (the time it waits for
 // a processor does not count); the log is emptied after each.
 double LeastCost(const TMasking& masking, const std::string& log) {
-    core::SetLogSecrets(core::TLogSecrets::Settings, {masking.secret});
+    core::SetLogSecrets(core::TLogSecrets::Settings, masking.secrets);
     const auto now = [] {
         struct timespec t {};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -229,21 +230,24 @@ double CostRatio(const TMasking& costly, const TMasking& base, const std::string
 // Masking a line costs in proportion to its length, whatever a secret starts with: a line four times as long
 // costs about four times as much, where a search run again to the line's end for every candidate would cost
 // sixteen. Each first character XML escapes, on a line full of it or of references to another character,
-// and a plain secret. A long secret holding such a character costs what its plain twin costs on a text its
-// first characters repeat all over: its plain stretches are compared whole.
+// a plain secret, and two secrets whose masks stand all over the line. A long secret holding such a character
+// costs what its plain twin costs on a text its first characters repeat all over: its plain stretches are
+// compared whole.
 TEST_F(DebugLog, MaskingCostsInProportionToTheLineWhateverTheSecretStartsWith) {
     const std::string log =
         dir.Path() + "/WMSLog/SFLog/" + text::FormatDateTime("yyyy-mm-dd", text::Now()) + ".Log";
     const struct {
         const char* what;
-        std::string secret, unit;
+        std::vector<std::string> secrets;
+        std::string unit;
     } cases[] = {
-        {"'<' among elements", "<Pw0rd", "<item>1</item>"},
-        {"'>' among elements", ">Pw0rd", "<item>1</item>"},
-        {"'\"' among references", "\"Pw0rd", "<i>&amp;</i>"},
-        {"\"'\" among references", "'Pw0rd", "<i>&amp;</i>"},
-        {"'&' among references", "&Pw0rd", "<i>&amp;</i>"},
-        {"a plain secret", "Pw0rd", "<i>Pw0r</i>"},
+        {"'<' among elements", {"<Pw0rd"}, "<item>1</item>"},
+        {"'>' among elements", {">Pw0rd"}, "<item>1</item>"},
+        {"'\"' among references", {"\"Pw0rd"}, "<i>&amp;</i>"},
+        {"\"'\" among references", {"'Pw0rd"}, "<i>&amp;</i>"},
+        {"'&' among references", {"&Pw0rd"}, "<i>&amp;</i>"},
+        {"a plain secret", {"Pw0rd"}, "<i>Pw0r</i>"},
+        {"two secrets at once, each all over the line", {"1", "<item>"}, "<item>1</item>"},
     };
     constexpr int kUnits = 10000;
     for (const auto& c : cases) {
@@ -251,11 +255,11 @@ TEST_F(DebugLog, MaskingCostsInProportionToTheLineWhateverTheSecretStartsWith) {
         std::string line, longer;
         for (int i = 0; i < kUnits; ++i) line += c.unit;
         for (int i = 0; i < 4; ++i) longer += line;
-        const double ratio = CostRatio({c.secret, longer}, {c.secret, line}, log, 8);
+        const double ratio = CostRatio({c.secrets, longer}, {c.secrets, line}, log, 8);
         EXPECT_LT(ratio, 8) << "four times the line costs " << ratio << " times as much";
     }
     const std::string text(100000, 'a'), head(999, 'a');
-    const double ratio = CostRatio({head + "&", text}, {head + "b", text}, log, 3);
+    const double ratio = CostRatio({{head + "&"}, text}, {{head + "b"}, text}, log, 3);
     EXPECT_LT(ratio, 3) << "the secret holding '&' costs " << ratio << " times its plain twin";
 }
 
