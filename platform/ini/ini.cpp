@@ -1,12 +1,17 @@
 #include "platform/ini/ini.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -218,79 +223,189 @@ std::string LinkedName(const std::string& fileName) {
     }
 }
 
-void WriteAll(int fd, const std::string& fileName, const std::string& content) {
+// Writes the content from the file's start; gives 0, or the error that stopped it.
+int WriteAll(int fd, const std::string& content) {
     for (size_t done = 0; done < content.size();) {
         const ssize_t n = pwrite(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ThrowCannotWrite(fileName, errno);
+        if (n < 0) return errno;
         done += static_cast<size_t>(n);
     }
+    return 0;
 }
 
-void Close(TFd& file, const std::string& fileName) {
+// Closes the file; gives 0, or the error the close reported.
+int Close(TFd& file) {
     const int closed = close(file.fd);
     file.fd = -1;
-    if (closed != 0) ThrowCannotWrite(fileName, errno);
+    return closed == 0 ? 0 : errno;
 }
 
-// Writes over the file in place, for a folder that takes no new file: the room for the new content is
-// taken first where the file system can, so a full disk refuses the write before the file is cut.
-void WriteInPlace(const std::string& fileName, const std::string& name, const std::string& content) {
-    TFd out{open(name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-    if (out.fd < 0) ThrowCannotWrite(fileName, errno);
-    // The name may have been given to something else since it was looked at.
-    struct stat st;
-    if (fstat(out.fd, &st) != 0) ThrowCannotWrite(fileName, errno);
-    if (!S_ISREG(st.st_mode)) ThrowCannotWrite(fileName, kNotAFile);
+// The disk has no room for a new file: no block, no inode, or the user's quota spent.
+bool NoRoom(int error) { return error == ENOSPC || error == EDQUOT; }
+
+// A file's extended attributes by name, its ACL among them; false where they cannot be read. A file system
+// that keeps none gives none.
+bool ReadAttributes(int fd, std::map<std::string, std::string>& attributes) {
+    std::string names;
+    for (;;) {
+        const ssize_t size = flistxattr(fd, nullptr, 0);
+        if (size < 0) return errno == ENOTSUP;
+        names.resize(static_cast<size_t>(size));
+        const ssize_t n = flistxattr(fd, names.data(), names.size());
+        if (n >= 0) {
+            names.resize(static_cast<size_t>(n));
+            break;
+        }
+        if (errno != ERANGE) return false;
+    }
+    for (size_t at = 0; at < names.size();) {
+        const std::string name = names.c_str() + at;
+        at += name.size() + 1;
+        std::string value;
+        for (;;) {
+            const ssize_t size = fgetxattr(fd, name.c_str(), nullptr, 0);
+            if (size < 0) return false;
+            value.resize(static_cast<size_t>(size));
+            const ssize_t n = fgetxattr(fd, name.c_str(), value.data(), value.size());
+            if (n >= 0) {
+                value.resize(static_cast<size_t>(n));
+                break;
+            }
+            if (errno != ERANGE) return false;
+        }
+        attributes.emplace(name, std::move(value));
+    }
+    return true;
+}
+
+// Gives the file these extended attributes and no other (one the folder's default ACL gave it goes); false
+// where one cannot be set or taken away.
+bool TakeAttributes(int fd, const std::map<std::string, std::string>& wanted) {
+    std::map<std::string, std::string> has;
+    if (!ReadAttributes(fd, has)) return false;
+    for (const auto& [name, value] : has)
+        if (!wanted.contains(name) && fremovexattr(fd, name.c_str()) != 0) return false;
+    for (const auto& [name, value] : wanted) {
+        const auto now = has.find(name);
+        if (now != has.end() && now->second == value) continue;
+        if (fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0) return false;
+    }
+    return true;
+}
+
+// The attributes a user sets on a file (chattr: no dump, no access time, ...); 0 where the file system keeps
+// none.
+int UserFlags(int fd) {
+    int flags = 0;
+    return ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 ? flags & FS_FL_USER_MODIFIABLE : 0;
+}
+
+// The name of a new file beside the one it is to replace, taken away again unless it took the old one's name.
+struct TBeside {
+    std::string path;
+    bool made = false;
+    ~TBeside() {
+        if (made) unlink(path.c_str());
+    }
+};
+
+// Writes the file anew beside the old one and renames it over the old one once it is whole and on disk, so
+// that a reader, or a save the disk refuses, finds the file whole: where the new file takes the old one's
+// place whole (the old one's only name, its owner, group, mode, extended attributes, ACL and user attributes
+// as they were) and the folder lets it. Gives false, with nothing left beside, where the new file cannot or
+// the disk has no room for it, to write in place instead; throws where the save fails.
+bool WriteBeside(const std::string& fileName, const std::string& name, int old, const struct stat& st,
+                 const std::string& content) {
+    std::map<std::string, std::string> attributes;
+    if (st.st_nlink != 1 || !ReadAttributes(old, attributes)) return false;
+    const size_t slash = name.rfind('/');
+    TBeside beside;
+    beside.path = (slash == std::string::npos ? "" : name.substr(0, slash + 1)) + "." +
+                  name.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+    TFd out{mkostemp(beside.path.data(), O_CLOEXEC)};
+    beside.made = out.fd >= 0;
+    if (out.fd < 0) {
+        // A folder that takes no new file (read-only, or the file alone mounted writable) may still hold a
+        // file that may be written.
+        if (errno == EACCES || errno == EPERM || errno == EROFS || NoRoom(errno)) return false;
+        ThrowCannotWrite(fileName, errno);
+    }
+    const int fd = out.fd;
+    // The owner and group first, as a change of them clears the mode's set-id bits; an ACL sets the mode's
+    // group bits again, so the mode comes after the attributes.
+    struct stat made;
+    if (fstat(fd, &made) != 0) ThrowCannotWrite(fileName, errno);
+    if ((made.st_uid != st.st_uid || made.st_gid != st.st_gid) && fchown(fd, st.st_uid, st.st_gid) != 0)
+        return false;
+    if (!TakeAttributes(fd, attributes) || fchmod(fd, st.st_mode & 07777) != 0 || fstat(fd, &made) != 0 ||
+        made.st_uid != st.st_uid || made.st_gid != st.st_gid ||
+        (made.st_mode & 07777) != (st.st_mode & 07777) || UserFlags(fd) != UserFlags(old))
+        return false;
+    int error = WriteAll(fd, content);
+    if (error == 0 && fsync(fd) != 0) error = errno;
+    if (error == 0) error = Close(out);
+    if (NoRoom(error)) return false;
+    if (error != 0) ThrowCannotWrite(fileName, error);
+    if (rename(beside.path.c_str(), name.c_str()) == 0) {
+        beside.made = false;
+        return true;
+    }
+    // A file mounted over the name (EBUSY), another user's file in a sticky folder (EPERM), another file
+    // system (EXDEV): the file itself is written.
+    if (errno == EBUSY || errno == EPERM || errno == EACCES || errno == EXDEV) return false;
+    ThrowCannotWrite(fileName, errno);
+}
+
+// Writes over the file in place, for a file a new one cannot take the place of: the room for the new content
+// is taken first where the file system can reserve it, so a save that needs more room than a full disk has
+// is refused before the file is cut, and one that needs no more than the file holds is written.
+void WriteInPlace(const std::string& fileName, TFd& file, const std::string& content) {
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        content.size() > limit.rlim_cur)
+        ThrowCannotWrite(fileName, EFBIG);
     if (!content.empty() &&
-        fallocate(out.fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0 &&
+        fallocate(file.fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS)
         ThrowCannotWrite(fileName, errno);
-    WriteAll(out.fd, fileName, content);
-    if (ftruncate(out.fd, static_cast<off_t>(content.size())) != 0) ThrowCannotWrite(fileName, errno);
-    Close(out, fileName);
+    int error = WriteAll(file.fd, content);
+    if (error == 0 && ftruncate(file.fd, static_cast<off_t>(content.size())) != 0) error = errno;
+    if (error == 0) error = Close(file);
+    if (error != 0) ThrowCannotWrite(fileName, error);
 }
 
-// Writes the file whole, creating it when missing. A file that stands there is written anew beside it, and
-// the new one takes its name only once it is whole and on disk: a write the disk refuses leaves the file as
-// it was. The file keeps its mode, and a link keeps leading to it. Only a regular file is written: a folder,
-// a pipe or a device of its name is refused without being opened.
+// Writes the file whole, creating it when missing. Only a file this user may write is saved, whatever its
+// folder allows, and only a regular file: a folder, a pipe or a device of its name is refused without being
+// opened. A file that stands there is written anew beside it where the new one can take its place whole, and
+// in place elsewhere; a link keeps leading to it.
 void WriteRegularFile(const std::string& fileName, const std::string& content) {
     const std::string name = LinkedName(fileName);
-    struct stat st;
-    if (stat(name.c_str(), &st) != 0) {
+    for (int tries = 1;; ++tries) {
+        struct stat st;
+        if (stat(name.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) ThrowCannotWrite(fileName, EISDIR);
+            if (!S_ISREG(st.st_mode)) ThrowCannotWrite(fileName, kNotAFile);
+            // The kernel's own answer for the file itself: its mode, its ACL, a read-only mount.
+            TFd file{open(name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+            if (file.fd < 0) ThrowCannotWrite(fileName, errno);
+            // The name may have been given to something else since it was looked at.
+            if (fstat(file.fd, &st) != 0) ThrowCannotWrite(fileName, errno);
+            if (!S_ISREG(st.st_mode)) ThrowCannotWrite(fileName, kNotAFile);
+            if (!WriteBeside(fileName, name, file.fd, st, content)) WriteInPlace(fileName, file, content);
+            return;
+        }
         // Nothing to lose: the file is made here, and taken away again when it cannot be written whole.
         TFd out{open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666)};
-        if (out.fd < 0) ThrowCannotWrite(fileName, errno);
-        try {
-            WriteAll(out.fd, fileName, content);
-            Close(out, fileName);
-        } catch (...) {
+        if (out.fd >= 0) {
+            int error = WriteAll(out.fd, content);
+            if (error == 0) error = Close(out);
+            if (error == 0) return;
             unlink(name.c_str());
-            throw;
+            ThrowCannotWrite(fileName, error);
         }
-        return;
-    }
-    if (S_ISDIR(st.st_mode)) ThrowCannotWrite(fileName, EISDIR);
-    if (!S_ISREG(st.st_mode)) ThrowCannotWrite(fileName, kNotAFile);
-    const size_t slash = name.rfind('/');
-    std::string temp = (slash == std::string::npos ? "" : name.substr(0, slash + 1)) + "." +
-                       name.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
-    TFd out{mkostemp(temp.data(), O_CLOEXEC)};
-    if (out.fd < 0) {
-        // A folder that takes no new file may still hold a file that may be written.
-        if (errno == EACCES || errno == EPERM) return WriteInPlace(fileName, name, content);
-        ThrowCannotWrite(fileName, errno);
-    }
-    try {
-        if (fchmod(out.fd, st.st_mode & 07777) != 0) ThrowCannotWrite(fileName, errno);
-        WriteAll(out.fd, fileName, content);
-        if (fsync(out.fd) != 0) ThrowCannotWrite(fileName, errno);
-        Close(out, fileName);
-        if (rename(temp.c_str(), name.c_str()) != 0) ThrowCannotWrite(fileName, errno);
-    } catch (...) {
-        unlink(temp.c_str());
-        throw;
+        // Another client made it since it was looked for: it is saved into as a file that stands there.
+        if (errno != EEXIST || tries == 16) ThrowCannotWrite(fileName, errno);
     }
 }
 

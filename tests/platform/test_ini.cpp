@@ -1,18 +1,27 @@
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <barrier>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/ini/ini.h"
 #include "platform/text/text.h"
@@ -189,8 +198,9 @@ std::string Names(const std::string& folder) {
 }
 
 // A save the disk refuses halfway (a file may grow no further than 4,096 bytes) says why and leaves the file
-// as it was, its other entries kept, and nothing of its making beside it. One the disk takes keeps the file's
-// mode, and through a link writes the file the link names, the link kept; a link to no file yet makes it.
+// as it was, its other entries kept, and nothing of its making beside it, also where it is written in place.
+// One the disk takes keeps the file's mode, and through a link writes the file the link names, the link kept;
+// a link to no file yet makes it.
 TEST(Ini, ASaveTheDiskRefusesLeavesTheFileAsItWas) {
     support::TempDir dir;
     const std::string file = dir.Path() + "/WmsLinkSF.ini";
@@ -208,6 +218,15 @@ TEST(Ini, ASaveTheDiskRefusesLeavesTheFileAsItWas) {
     }
     EXPECT_EQ(support::ReadFile(file), FullFile());
     EXPECT_EQ(Names(dir.Path()), "WmsLinkSF.ini ");
+    // A file of two names is written in place, and so refused before it is cut.
+    const std::string second = dir.Path() + "/second.ini";
+    ASSERT_EQ(link(file.c_str(), second.c_str()), 0);
+    {
+        support::TFileSizeLimit full(4096);
+        EXPECT_THROW(ini.WriteString("Default", "IsDebug", "1"), std::runtime_error);
+    }
+    EXPECT_EQ(support::ReadFile(file), FullFile());
+    std::filesystem::remove(second);
 
     ini.WriteString("Default", "IsDebug", "1");
     EXPECT_EQ(ini.ReadString("Other", "Keep", ""), "yes");
@@ -228,37 +247,265 @@ TEST(Ini, ASaveTheDiskRefusesLeavesTheFileAsItWas) {
     EXPECT_EQ(Names(dir.Path()), "WmsLinkSF.ini dangling.ini link.ini made.ini ");
 }
 
-// On a disk that fills (a file system of 64 KB of its own), a save that needs more room than is left is
-// refused before anything is cut, the file left as it was and nothing beside it; one that fits is written.
-// Both where the folder takes a new file and where it takes none (the user may write the file, not the
-// folder: the save is written in place), played as the user nobody in a mount namespace of its own, for
-// which the test runs as root.
-TEST(Ini, ASaveOnAFullDiskIsRefusedWholeWhereverTheFileStands) {
-    if (geteuid() != 0) GTEST_SKIP() << "a file system of its own and another user need root";
-    support::TempDir dir;
+// What a child process reported, one line a failure, and whether it could not set up what its body needs.
+struct TPlayed {
+    bool skipped = false;
+    std::string failed;
+};
+using TFail = std::function<void(const std::string&)>;
+
+// Plays the body in a child process of its own, which starts as root and may change its users and mounts
+// freely; a body that cannot set up what it needs (a mount namespace, a file system) exits 77, for a skip.
+TPlayed PlayedInChild(const std::function<void(const TFail&)>& body) {
+    TPlayed played;
     int report[2];
-    ASSERT_EQ(pipe(report), 0);
+    if (pipe(report) != 0) return {false, "no pipe"};
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return {false, "no child"};
     if (child == 0) {
         close(report[0]);
-        const auto fail = [&](const std::string& what) {
+        const TFail fail = [&](const std::string& what) {
             const std::string line = what + "\n";
             (void)!write(report[1], line.data(), line.size());
         };
-        const std::string disk = dir.Path() + "/disk";
-        if (chmod(dir.Path().c_str(), 0755) != 0 || mkdir(disk.c_str(), 0755) != 0 ||
-            unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+        try {
+            body(fail);
+        } catch (const std::exception& e) {
+            fail(e.what());
+        }
+        _exit(0);
+    }
+    close(report[1]);
+    char block[512];
+    for (ssize_t n; (n = read(report[0], block, sizeof block)) > 0;)
+        played.failed.append(block, static_cast<size_t>(n));
+    close(report[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return {false, played.failed + "child died"};
+    played.skipped = WEXITSTATUS(status) == 77;
+    if (WEXITSTATUS(status) != 0 && !played.skipped)
+        played.failed += "child exit status " + std::to_string(WEXITSTATUS(status));
+    return played;
+}
+
+// The users a save is played as: the saver, a member of the shared group, and another user.
+constexpr uid_t kSaver = 65534, kOther = 65533;
+constexpr gid_t kShared = 65532;
+
+bool BecomeSaver() {
+    const gid_t groups[] = {kShared};
+    return setgroups(1, groups) == 0 && setegid(kSaver) == 0 && seteuid(kSaver) == 0;
+}
+bool BecomeRoot() { return seteuid(0) == 0 && setegid(0) == 0 && setgroups(0, nullptr) == 0; }
+
+// A file's extended attributes, its ACL among them, as "name=value " each in order.
+std::string Attributes(const std::string& file) {
+    std::string names(4096, '\0');
+    const ssize_t n = listxattr(file.c_str(), names.data(), names.size());
+    std::set<std::string> sorted;
+    for (size_t at = 0; n > 0 && at < static_cast<size_t>(n); at += std::strlen(names.c_str() + at) + 1)
+        sorted.insert(names.c_str() + at);
+    std::string attributes;
+    for (const std::string& name : sorted) {
+        std::string value(4096, '\0');
+        const ssize_t size = getxattr(file.c_str(), name.c_str(), value.data(), value.size());
+        attributes += name + "=" + value.substr(0, size < 0 ? 0 : static_cast<size_t>(size)) + " ";
+    }
+    return attributes;
+}
+
+// A file's user attributes (chattr), -1 where the file system keeps none.
+int Flags(const std::string& file) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = -1;
+    if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) flags = -1;
+    if (fd >= 0) close(fd);
+    return flags;
+}
+
+// All a file has beyond its bytes.
+std::string Described(const std::string& file) {
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0) return "missing";
+    return "owner " + std::to_string(st.st_uid) + ", group " + std::to_string(st.st_gid) + ", mode " +
+           std::to_string(st.st_mode & 07777) + ", links " + std::to_string(st.st_nlink) + ", attributes " +
+           Attributes(file) + ", flags " + std::to_string(Flags(file));
+}
+
+// An access ACL as the kernel keeps it: the owner may read and write, another user too, the group and the
+// mask read, others nothing; the mode that goes with it is 0640.
+std::string AclLettingReadWrite(uid_t user) {
+    std::string acl;
+    const auto put = [&acl](uint32_t value, size_t bytes) {
+        for (size_t i = 0; i < bytes; ++i) acl += static_cast<char>(value >> (8 * i) & 0xFF);
+    };
+    put(2, 4);  // version
+    const struct {
+        uint16_t tag, perm;
+        uint32_t id;
+    } entries[] = {{0x01, 6, ~0u}, {0x02, 6, user}, {0x04, 4, ~0u}, {0x10, 4, ~0u}, {0x20, 0, ~0u}};
+    for (const auto& e : entries) {
+        put(e.tag, 2);
+        put(e.perm, 2);
+        put(e.id, 4);
+    }
+    return acl;
+}
+
+const std::string kSwitchOn = "[Default]\r\nIsDebug=1\r\n[Other]\r\nKeep=yes\r\n",
+                  kSwitchOff = "[Default]\r\nIsDebug=0\r\n[Other]\r\nKeep=yes\r\n";
+
+// "保存" as a user who is not root: a file this user may not write is refused whatever its folder allows,
+// and one it may write keeps all it had beyond its bytes (its links, owner, group, mode, ACL, extended and
+// user attributes, a mount over its name), with nothing left beside it. Played in a mount namespace of its
+// own, the saver a member of a shared group.
+TEST(Ini, ASaveIsTheFilesOwnAndKeepsAllTheFileHad) {
+    if (geteuid() != 0) GTEST_SKIP() << "other users and mounts need root";
+    support::TempDir dir;
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    const struct {
+        const char* what;
+        uid_t folderOwner;
+        gid_t folderGroup;
+        mode_t folderMode;
+        uid_t fileOwner;
+        gid_t fileGroup;
+        mode_t fileMode;
+        std::string refused;  // why, or "" where the save is written
+        // More of the file, as root; "" or why it could not be made.
+        std::function<std::string(const std::string& folder, const std::string& file)> make;
+    } cases[] = {
+        {"the user's own file it may not write (0444)", kSaver, kSaver, 0755, kSaver, kSaver, 0444,
+         "Permission denied", nullptr},
+        {"another user's file in the saver's folder", kSaver, kSaver, 0755, kOther, kOther, 0644,
+         "Permission denied", nullptr},
+        {"another user's file in a shared program folder (0777)", 0, 0, 0777, kOther, kOther, 0644,
+         "Permission denied", nullptr},
+        {"a file on a read-only mount", kSaver, kSaver, 0755, kSaver, kSaver, 0644, "Read-only file system",
+         [](const std::string&, const std::string& file) -> std::string {
+             if (mount(file.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                 mount(nullptr, file.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+                 return "no read-only mount";
+             return "";
+         }},
+        {"a file of two names", kSaver, kSaver, 0755, kSaver, kSaver, 0644, "",
+         [](const std::string& folder, const std::string& file) -> std::string {
+             return link(file.c_str(), (folder + "/second.ini").c_str()) == 0 ? "" : "no second name";
+         }},
+        {"the saver's own file of a shared group (0664)", kSaver, kSaver, 0755, kSaver, kShared, 0664, "",
+         nullptr},
+        {"another user's file of a shared group in the group's folder", 0, kShared, 0775, kOther, kShared,
+         0664, "", nullptr},
+        {"an ACL entry for another user, an extended attribute and a user attribute", kSaver, kSaver, 0755,
+         kSaver, kSaver, 0640, "",
+         [](const std::string&, const std::string& file) -> std::string {
+             const std::string acl = AclLettingReadWrite(kOther);
+             if (setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0 ||
+                 setxattr(file.c_str(), "user.origin", "editor", 6, 0) != 0)
+                 return "no ACL or extended attribute here";
+             const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+             int flags = 0;
+             if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                 flags |= FS_NODUMP_FL;
+                 ioctl(fd, FS_IOC_SETFLAGS, &flags);
+             }
+             close(fd);
+             return "";
+         }},
+        {"a folder whose default ACL the file does not have", kSaver, kSaver, 0755, kSaver, kSaver, 0644, "",
+         [](const std::string& folder, const std::string&) -> std::string {
+             const std::string acl = AclLettingReadWrite(kOther);
+             return setxattr(folder.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) == 0
+                        ? ""
+                        : "no default ACL here";
+         }},
+        {"another user's 0666 file in a sticky folder (1777)", 0, 0, 01777, kOther, kOther, 0666, "",
+         nullptr},
+        {"a file mounted over the ini name", kSaver, kSaver, 0755, kSaver, kSaver, 0644, "",
+         [](const std::string& folder, const std::string& file) -> std::string {
+             const std::string volume = folder + ".volume";
+             support::WriteFile(volume, kSwitchOn);
+             if (chown(volume.c_str(), kSaver, kSaver) != 0 ||
+                 mount(volume.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                 return "no file mounted";
+             return "";
+         }},
+    };
+    const TPlayed played = PlayedInChild([&](const TFail& fail) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            _exit(77);
+        for (const auto& c : cases) {
+            const std::string in = std::string(c.what) + ": ",
+                              folder = dir.Path() + "/" + std::to_string(&c - cases),
+                              file = folder + "/WmsLinkSF.ini";
+            if (mkdir(folder.c_str(), 0700) != 0 ||
+                chown(folder.c_str(), c.folderOwner, c.folderGroup) != 0 ||
+                chmod(folder.c_str(), c.folderMode) != 0)
+                fail(in + "no folder");
+            support::WriteFile(file, kSwitchOn);
+            if (chown(file.c_str(), c.fileOwner, c.fileGroup) != 0 || chmod(file.c_str(), c.fileMode) != 0)
+                fail(in + "no file");
+            if (c.make) {
+                if (const std::string why = c.make(folder, file); !why.empty()) {
+                    fail(in + why);
+                    continue;
+                }
+            }
+            const std::string had = Described(file), names = Names(folder);
+            if (!BecomeSaver()) fail(in + "not the saver");
+            std::string refused;
+            try {
+                ini::TIniFile(file).WriteString("Default", "IsDebug", "0");
+            } catch (const std::exception& e) {
+                refused = e.what();
+            }
+            if (!BecomeRoot()) fail(in + "not root again");
+            if (refused != (c.refused.empty() ? "" : "Cannot write " + file + ": " + c.refused))
+                fail(in + "the save gave \"" + refused + "\"");
+            if (const std::string now = support::ReadFile(file);
+                now != (c.refused.empty() ? kSwitchOff : kSwitchOn))
+                fail(in + "the file now holds " + now);
+            if (const std::string now = Described(file); now != had) fail(in + had + " became " + now);
+            if (const std::string now = Names(folder); now != names) fail(in + "the folder now holds " + now);
+            // Every name of the file, and what is mounted over it, show the save.
+            for (const std::string& other : {folder + "/second.ini", folder + ".volume"})
+                if (std::filesystem::exists(other) && support::ReadFile(other) != kSwitchOff)
+                    fail(in + other + " holds the old file");
+        }
+    });
+    if (played.skipped) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_EQ(played.failed, "");
+}
+
+// On a disk that fills (a file system of 64 KB of its own), a save that needs more room than is left is
+// refused before anything is cut, the file left as it was and nothing beside it; one that fits is written,
+// and so is unticking the switch, which needs no more room than the file holds, also where no inode is left
+// for a new file. Both where the folder takes a new file and where it takes none (the user may write the
+// file, not the folder: the save is written in place), played as the user nobody in a mount namespace of its
+// own.
+TEST(Ini, ASaveOnAFullDiskIsRefusedWholeWhereverTheFileStands) {
+    if (geteuid() != 0) GTEST_SKIP() << "a file system of its own and another user need root";
+    support::TempDir dir;
+    const TPlayed played = PlayedInChild([&](const TFail& fail) {
+        if (chmod(dir.Path().c_str(), 0755) != 0 || unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             _exit(77);
         const struct {
             const char* what;
             uid_t writer;
-        } cases[] = {{"a folder that takes a new file", 0}, {"a folder that takes none", 65534}};
+            bool inodes;  // the disk has room but no inode left, else no room
+        } cases[] = {{"a folder that takes a new file", 0, false},
+                     {"a folder that takes none", kSaver, false},
+                     {"a folder that takes a new file, no inode left", 0, true}};
         for (const auto& c : cases) {
-            const std::string folder = disk + "/" + std::to_string(c.writer),
-                              file = folder + "/WmsLinkSF.ini", filler = disk + "/filler",
+            const std::string disk = dir.Path() + "/disk" + std::to_string(&c - cases),
+                              folder = disk + "/folder", file = folder + "/WmsLinkSF.ini",
                               in = std::string(c.what) + ": ";
+            if (mkdir(disk.c_str(), 0755) != 0 ||
+                mount("tmpfs", disk.c_str(), "tmpfs", 0,
+                      c.inodes ? "size=1m,nr_inodes=16,mode=0755" : "size=64k,mode=0755") != 0)
+                _exit(77);
             mkdir(folder.c_str(), 0755);
             support::WriteFile(file, FullFile());
             if (chown(file.c_str(), c.writer, c.writer) != 0 || setegid(c.writer) != 0 ||
@@ -276,36 +523,73 @@ TEST(Ini, ASaveOnAFullDiskIsRefusedWholeWhereverTheFileStands) {
             const std::string saved = support::ReadFile(file);
             // Root fills the disk.
             if (seteuid(0) != 0 || setegid(0) != 0) fail(in + "not root again");
-            support::WriteFile(filler, std::string(64 * 1024, 'f'));
-            if (setegid(c.writer) != 0 || seteuid(c.writer) != 0) fail(in + "not the writer");
-            try {
-                ini.WriteString("Default", "Note2", std::string(5000, 'y'));
-                fail(in + "a save on a full disk passed");
-            } catch (const std::exception& e) {
-                if (std::string(e.what()) != "Cannot write " + file + ": No space left on device")
-                    fail(in + e.what());
+            if (c.inodes) {
+                for (int i = 0; i < 64; ++i)
+                    close(open((disk + "/inode" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC,
+                               0644));
+            } else {
+                support::WriteFile(disk + "/filler", std::string(64 * 1024, 'f'));
             }
-            if (const std::string now = support::ReadFile(file); now != saved)
-                fail(in + "the file changed from " + std::to_string(saved.size()) + " bytes to " +
-                     std::to_string(now.size()));
+            if (setegid(c.writer) != 0 || seteuid(c.writer) != 0) fail(in + "not the writer");
+            if (!c.inodes) {
+                try {
+                    ini.WriteString("Default", "Note2", std::string(5000, 'y'));
+                    fail(in + "a save on a full disk passed");
+                } catch (const std::exception& e) {
+                    if (std::string(e.what()) != "Cannot write " + file + ": No space left on device")
+                        fail(in + e.what());
+                }
+                if (const std::string now = support::ReadFile(file); now != saved)
+                    fail(in + "the file changed from " + std::to_string(saved.size()) + " bytes to " +
+                         std::to_string(now.size()));
+            }
+            try {
+                ini.WriteString("Default", "IsDebug", "0");
+            } catch (const std::exception& e) {
+                fail(in + "unticking the switch: " + e.what());
+            }
+            if (ini.ReadString("Default", "IsDebug", "") != "0" ||
+                ini.ReadString("Other", "Keep", "") != "yes")
+                fail(in + "unticking the switch left it on or lost an entry");
             if (Names(folder) != "WmsLinkSF.ini ") fail(in + "beside the file: " + Names(folder));
             if (seteuid(0) != 0 || setegid(0) != 0) fail(in + "not root again");
-            std::filesystem::remove(filler);
         }
-        _exit(0);
+    });
+    if (played.skipped) GTEST_SKIP() << "no mount namespace or file system of its own here";
+    EXPECT_EQ(played.failed, "");
+}
+
+// Clients that save into a missing file at once: each save is written, whichever of them made the file, and
+// the file is one whole save.
+TEST(Ini, ClientsCreatingTheFileAtOnceAreAllSaved) {
+    support::TempDir dir;
+    const std::string file = dir.Path() + "/WmsLinkSF.ini";
+    constexpr int kClients = 6;
+    int refused = 0;
+    std::string why;
+    for (int round = 0; round < 60; ++round) {
+        std::filesystem::remove(file);
+        std::barrier start(kClients);
+        std::vector<std::thread> clients;
+        std::mutex lock;
+        for (int i = 0; i < kClients; ++i)
+            clients.emplace_back([&, i] {
+                start.arrive_and_wait();
+                try {
+                    ini::TIniFile(file).WriteString("Default", "Client", std::to_string(i));
+                } catch (const std::exception& e) {
+                    std::lock_guard<std::mutex> guard(lock);
+                    ++refused;
+                    why = e.what();
+                }
+            });
+        for (auto& client : clients) client.join();
+        const std::string written = support::ReadFile(file);
+        EXPECT_TRUE(written.size() == std::string("[Default]\r\nClient=0\r\n").size() &&
+                    written.starts_with("[Default]\r\nClient="))
+            << written;
     }
-    close(report[1]);
-    std::string reported;
-    char block[512];
-    for (ssize_t n; (n = read(report[0], block, sizeof block)) > 0;)
-        reported.append(block, static_cast<size_t>(n));
-    close(report[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace or file system of its own here";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(reported, "");
+    EXPECT_EQ(refused, 0) << why;
 }
 
 }  // namespace
