@@ -1,6 +1,7 @@
 #include "core/debuglog.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -81,23 +82,41 @@ size_t ReferenceLength(std::string_view part, size_t pos, char c) {
     return value == static_cast<unsigned char>(c) ? at + 1 - pos : 0;
 }
 
-// Where a part's characters start, judged once for the part as it was given: a part that is UTF-8 (a reply
-// as received) starts one at every byte but a continuation byte; any other is a system text, whose
-// characters are walked once from its start, and only when a secret's candidate first needs them.
+// Where a part's characters start, judged once for the part as it was given. A part that is UTF-8 (a reply
+// as received) starts one at every byte but a continuation byte, and its characters are sure: a secret's
+// bytes inside one are not the secret. Any other part is read as a system text, whose characters are walked
+// once from its start, and only when a secret's candidate first needs them; they are a guess (a reply in
+// UTF-8 but for one stray byte reads so, its characters pairing the bytes of two), so a secret that starts or
+// ends inside one is masked together with the characters it touches.
 class TBoundaries {
 public:
     explicit TBoundaries(std::string_view part) : part_(part) {}
 
+    // True where the part is UTF-8.
+    bool Sure() {
+        if (form_ == EForm::Unknown) form_ = text::IsValidUtf8(part_) ? EForm::Utf8 : EForm::SystemText;
+        return form_ == EForm::Utf8;
+    }
+
     // True at the start of a character and at either end of the part.
     bool At(size_t pos) {
         if (pos == 0 || pos >= part_.size()) return true;
-        if (form_ == EForm::Unknown) form_ = text::IsValidUtf8(part_) ? EForm::Utf8 : EForm::SystemText;
-        if (form_ == EForm::Utf8) return (static_cast<unsigned char>(part_[pos]) & 0xC0) != 0x80;
+        if (Sure()) return (static_cast<unsigned char>(part_[pos]) & 0xC0) != 0x80;
         if (starts_.empty()) {
             starts_.resize(part_.size());
             for (size_t at = 0; at < part_.size(); at += text::CharLength(part_, at)) starts_[at] = true;
         }
         return starts_[pos];
+    }
+
+    // The start of the character pos stands in, and the end of the one the byte before end stands in.
+    size_t Before(size_t pos) {
+        while (!At(pos)) --pos;
+        return pos;
+    }
+    size_t After(size_t end) {
+        while (!At(end)) ++end;
+        return end;
     }
 
 private:
@@ -143,11 +162,11 @@ private:
 };
 
 // Where the secret standing at pos ends, its escapable characters as themselves or as references, on a
-// character boundary of the part; npos when it does not stand there. Its first `head` bytes are matched
-// already. A "&" of the text may be the secret's own or start a reference, so every position the secret's
-// characters so far may have reached is followed at once (in `ends` and `next`, the caller's buffers), a run
-// of characters XML leaves alone compared whole: the cost is the secret's length times those few positions,
-// and no stack grows with it. The longest match is masked.
+// character boundary of a part that is UTF-8; npos when it does not stand there. Its first `head` bytes are
+// matched already. A "&" of the text may be the secret's own or start a reference, so every position the
+// secret's characters so far may have reached is followed at once (in `ends` and `next`, the caller's
+// buffers), a run of characters XML leaves alone compared whole: the cost is the secret's length times those
+// few positions, and no stack grows with it. The longest match is masked.
 size_t MatchEnd(std::string_view part, size_t pos, std::string_view secret, size_t head,
                 TBoundaries& boundaries, std::vector<size_t>& ends, std::vector<size_t>& next) {
     ends.assign(1, pos + head);
@@ -176,28 +195,31 @@ size_t MatchEnd(std::string_view part, size_t pos, std::string_view secret, size
     }
     size_t end = std::string_view::npos;
     for (const size_t at : ends)
-        if (boundaries.At(at) && (end == std::string_view::npos || at > end)) end = at;
+        if ((!boundaries.Sure() || boundaries.At(at)) && (end == std::string_view::npos || at > end))
+            end = at;
     return end;
 }
 
-// Adds where one secret stands in the part to `spans`, in order, each occurrence as [start, end): one that
-// starts and ends on the part's own character boundaries, so that no character is cut and no secret is
-// taken from the bytes of two characters.
+// Adds where one secret stands in the part to `spans`, in order, each occurrence as [start, end): in a part
+// that is UTF-8 one that starts and ends on its characters, so that no character is cut and no secret is
+// taken from the bytes of two; in any other, every one, widened to the characters it touches.
 void FindSecret(std::string_view part, std::string_view secret, TBoundaries& boundaries,
                 std::vector<size_t>& ends, std::vector<size_t>& next,
                 std::vector<std::pair<size_t, size_t>>& spans) {
     const bool escapable = secret.find_first_of(kEscapable) != std::string_view::npos;
     TStarts starts(part, secret);
     for (size_t at = starts.From(0); at != std::string_view::npos; at = starts.From(at + 1)) {
-        if (!boundaries.At(at)) continue;
+        const bool sure = boundaries.Sure();
+        if (sure && !boundaries.At(at)) continue;
         size_t end = at + secret.size();
         if (escapable) {
             end = MatchEnd(part, at, secret, starts.Head(), boundaries, ends, next);
-        } else if (!boundaries.At(end)) {
+        } else if (sure && !boundaries.At(end)) {
             end = std::string_view::npos;
         }
         if (end == std::string_view::npos) continue;
-        spans.emplace_back(at, end);
+        if (!sure) end = boundaries.After(end);
+        spans.emplace_back(sure ? at : boundaries.Before(at), end);
         at = end - 1;
     }
 }
@@ -305,7 +327,13 @@ void WriteDebugLog(std::initializer_list<std::string_view> parts) {
         const auto piece = [&pieces](std::string_view bytes) {
             if (!bytes.empty()) pieces.push_back({const_cast<char*>(bytes.data()), bytes.size()});
         };
-        const bool cut = kept.cutPath == path;
+        // A file the user emptied or took away to make room starts with the line itself.
+        bool cut = kept.cutPath == path;
+        if (cut) {
+            struct stat st;
+            cut = fstat(fd, &st) != 0 || st.st_size > 0;
+            if (!cut) kept.cutPath.clear();
+        }
         if (cut) piece("\r\n");
         piece(stamp);
         size_t i = 0;

@@ -101,7 +101,9 @@ TEST_F(DebugLog, DebugLogMasksTheSecretsWhereverTheyStand) {
         {"in UTF-8 after a character the system text would read with the secret's first byte",
          {text::ToUtf8("中") + "P@ss w"},
          text::ToUtf8("中") + "******"},
-        {"the bytes of a secret inside a system text's character", {"丂x9"}, "丂x9"},
+        {"the bytes of a secret starting inside a system text's character: masked with it",
+         {"丂x9 中"},
+         "****** 中"},
         {"no secret", {"http://host/wms"}, "http://host/wms"},
     };
     for (const auto& c : cases) {
@@ -159,7 +161,7 @@ TEST_F(DebugLog, DebugLogMasksASecretInTheFormsAnXmlDocumentHoldsItIn) {
 // password 密钥, and secrets that meet.
 TEST_F(DebugLog, NoSecretIsShownAndNoCharacterCutWhateverAnotherSecretsMaskDid) {
     std::vector<std::string> settings = core::SecretForms("北2026");
-    for (const char* secret : {"abc1", "x丂"}) {
+    for (const char* secret : {"abc1", "x丂", "k3y-7f1c9e"}) {
         const std::vector<std::string> forms = core::SecretForms(secret);
         settings.insert(settings.end(), forms.begin(), forms.end());
     }
@@ -175,12 +177,16 @@ TEST_F(DebugLog, NoSecretIsShownAndNoCharacterCutWhateverAnotherSecretsMaskDid) 
         {"a reply in UTF-8: the code-page bytes inside a character, the other secret after it",
          text::ToUtf8("<name>山2026</name><key>中密钥</key>"),
          text::ToUtf8("<name>山2026</name><key>中") + "******</key>"},
-        {"a code-page line whose rest is UTF-8 once the first secret is masked: the other's UTF-8 bytes "
-         "across "
-         "two of its characters",
-         "北2026\xE4\xB8\xAD\xE5\xAF\x86\xE9\x92\xA5</k>", "******\xE4\xB8\xAD\xE5\xAF\x86\xE9\x92\xA5</k>"},
-        {"a code-page line: a secret's UTF-8 bytes ending inside a character", "中x\xE4\xB8\x82@ 密钥",
-         "中x\xE4\xB8\x82@ ******"},
+        {"a code-page line whose rest is UTF-8 once the first secret is masked: the other's UTF-8 bytes, "
+         "starting inside one of its characters, masked with it",
+         "北2026\xE4\xB8\xAD\xE5\xAF\x86\xE9\x92\xA5</k>", "******\xE4\xB8******</k>"},
+        {"a code-page line: a secret's UTF-8 bytes ending inside a character, masked with it",
+         "中x\xE4\xB8\x82@ 密钥", "中****** ******"},
+        {"a reply in UTF-8 but for a stray last byte, read as code-page text: each secret after an odd "
+         "number "
+         "of Chinese characters starts inside a character, masked with it",
+         text::ToUtf8("<msg>签名错k3y-7f1c9e</msg><name>张k3y-7f1c9e</name>") + "\xE4",
+         "<msg>\xE7\xAD\xBE\xE5\x90\x8D\xE9\x94******</msg><name>\xE5\xBC******</name>\xE4"},
         {"two secrets that overlap: one mask for both", "<abc1de>", "<******>"},
         {"two secrets side by side", "abc1密钥", "************"},
     };
@@ -265,23 +271,31 @@ TEST_F(DebugLog, MaskingCostsInProportionToTheLineWhateverTheSecretStartsWith) {
 
 // A line the disk cut short (no file may grow more than 20 bytes past the log's end: the write takes what
 // fits, then fails) stays as it was cut, and once there is room again the next line starts on a line of its
-// own, whether the file was kept open for the operation or opened for each line.
+// own, whether the file was kept open for the operation or opened for each line; where the user took the
+// file away to make room, the new file starts with the line, no empty line before it.
 TEST_F(DebugLog, ALineCutByAFullDiskLeavesTheNextOnALineOfItsOwn) {
-    for (const bool kept : {false, true}) {
-        SCOPED_TRACE(kept ? "kept open" : "opened for each line");
-        std::optional<core::TDebugLogScope> operation;
-        if (kept) operation.emplace();
-        core::WriteDebugLog("before");
-        {
-            support::TFileSizeLimit full(Log().size() + 20);
-            core::WriteDebugLog("cut " + std::string(100, 'c'));
-        }
-        core::WriteDebugLog("after");
-    }
+    const std::string log =
+        dir.Path() + "/WMSLog/SFLog/" + text::FormatDateTime("yyyy-mm-dd", text::Now()) + ".Log";
     const std::string stamp = "\\d\\d:\\d\\d:\\d\\d:\\d{3}:";
-    EXPECT_TRUE(std::regex_match(
-        Log(), std::regex("(" + stamp + "before\r\n" + stamp + "cut ccc\r\n" + stamp + "after\r\n){2}")))
-        << Log();
+    for (const bool takenAway : {false, true})
+        for (const bool kept : {false, true}) {
+            SCOPED_TRACE(std::string(kept ? "kept open" : "opened for each line") +
+                         (takenAway ? ", the file taken away" : ""));
+            std::filesystem::remove(log);
+            std::optional<core::TDebugLogScope> operation;
+            if (kept) operation.emplace();
+            core::WriteDebugLog("before");
+            {
+                support::TFileSizeLimit full(Log().size() + 20);
+                core::WriteDebugLog("cut " + std::string(100, 'c'));
+            }
+            if (takenAway) std::filesystem::remove(log);
+            core::WriteDebugLog("after");
+            const std::string written =
+                takenAway ? stamp + "after\r\n"
+                          : stamp + "before\r\n" + stamp + "cut ccc\r\n" + stamp + "after\r\n";
+            EXPECT_TRUE(std::regex_match(Log(), std::regex(written))) << Log();
+        }
 }
 
 // A full disk may stop a line anywhere: before its first byte, in its stamp, in its text, before its CR LF
