@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <random>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -195,6 +196,46 @@ TEST_F(DebugLog, NoSecretIsShownAndNoCharacterCutWhateverAnotherSecretsMaskDid) 
         EXPECT_EQ(Written({"<<", c.part, ">>"}), "<<" + c.written + ">>\r\n");
     }
     core::SetLogSecrets(core::TLogSecrets::Address, {});
+    core::SetLogSecrets(core::TLogSecrets::Settings, {});
+}
+
+// Lines no encoding reads whole (UTF-8 and code-page characters at random, a stray byte, references and the
+// secrets' forms among them, ending in a byte neither encoding starts a character with): whatever the guess
+// at their characters pairs, no form of a secret is written.
+TEST_F(DebugLog, NoSecretsBytesAreWrittenWhereAPartsCharactersAreAGuess) {
+    std::vector<std::string> secrets;
+    for (const char* secret : {"k3y-7f1c9e", "密钥&9", "北2026"}) {
+        const std::vector<std::string> forms = core::SecretForms(secret);
+        secrets.insert(secrets.end(), forms.begin(), forms.end());
+    }
+    core::SetLogSecrets(core::TLogSecrets::Settings, secrets);
+    const std::vector<std::string> pieces = {text::ToUtf8("签"),
+                                             text::ToUtf8("张"),
+                                             text::ToUtf8("北"),
+                                             "签",
+                                             "张",
+                                             "北",
+                                             "\xE4",
+                                             "a",
+                                             "2",
+                                             "<m>",
+                                             "&amp;",
+                                             "&#x26;",
+                                             " "};
+    std::mt19937 random(52);
+    for (int round = 0; round < 300; ++round) {
+        std::string line;
+        for (int i = 0; i < 30; ++i)
+            line += random() % 4 == 0 ? secrets[random() % secrets.size()] : pieces[random() % pieces.size()];
+        line += "\xFF";
+        const std::string written = Written({line});
+        for (const std::string& form : secrets)
+            if (written.find(form) != std::string::npos) {
+                ADD_FAILURE() << "round " << round << ": " << ::testing::PrintToString(form) << " written in "
+                              << ::testing::PrintToString(written);
+                break;
+            }
+    }
     core::SetLogSecrets(core::TLogSecrets::Settings, {});
 }
 
