@@ -333,9 +333,10 @@ std::string Described(const std::string& file) {
            Attributes(file) + ", flags " + std::to_string(Flags(file));
 }
 
-// An access ACL as the kernel keeps it: the owner may read and write, another user too, the group and the
-// mask read, others nothing; the mode that goes with it is 0640.
-std::string AclLettingReadWrite(uid_t user) {
+// An access ACL as the kernel keeps it: the owner may read and write, another user too, the group read, the
+// mask as given (4 read, 6 read and write), others nothing; the mode that goes with it is 0600 with the
+// mask's bits for the group.
+std::string AclLettingReadWrite(uid_t user, uint16_t mask) {
     std::string acl;
     const auto put = [&acl](uint32_t value, size_t bytes) {
         for (size_t i = 0; i < bytes; ++i) acl += static_cast<char>(value >> (8 * i) & 0xFF);
@@ -344,7 +345,7 @@ std::string AclLettingReadWrite(uid_t user) {
     const struct {
         uint16_t tag, perm;
         uint32_t id;
-    } entries[] = {{0x01, 6, ~0u}, {0x02, 6, user}, {0x04, 4, ~0u}, {0x10, 4, ~0u}, {0x20, 0, ~0u}};
+    } entries[] = {{0x01, 6, ~0u}, {0x02, 6, user}, {0x04, 4, ~0u}, {0x10, mask, ~0u}, {0x20, 0, ~0u}};
     for (const auto& e : entries) {
         put(e.tag, 2);
         put(e.perm, 2);
@@ -400,7 +401,7 @@ TEST(Ini, ASaveIsTheFilesOwnAndKeepsAllTheFileHad) {
         {"an ACL entry for another user, an extended attribute and a user attribute", kSaver, kSaver, 0755,
          kSaver, kSaver, 0640, "",
          [](const std::string&, const std::string& file) -> std::string {
-             const std::string acl = AclLettingReadWrite(kOther);
+             const std::string acl = AclLettingReadWrite(kOther, 4);
              if (setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0 ||
                  setxattr(file.c_str(), "user.origin", "editor", 6, 0) != 0)
                  return "no ACL or extended attribute here";
@@ -415,10 +416,18 @@ TEST(Ini, ASaveIsTheFilesOwnAndKeepsAllTheFileHad) {
          }},
         {"a folder whose default ACL the file does not have", kSaver, kSaver, 0755, kSaver, kSaver, 0644, "",
          [](const std::string& folder, const std::string&) -> std::string {
-             const std::string acl = AclLettingReadWrite(kOther);
+             const std::string acl = AclLettingReadWrite(kOther, 4);
              return setxattr(folder.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) == 0
                         ? ""
                         : "no default ACL here";
+         }},
+        {"another user's file an ACL lets the saver write, in a shared program folder", 0, 0, 0777, kOther,
+         kOther, 0660, "",
+         [](const std::string&, const std::string& file) -> std::string {
+             const std::string acl = AclLettingReadWrite(kSaver, 6);
+             return setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0
+                        ? ""
+                        : "no ACL here";
          }},
         {"another user's 0666 file in a sticky folder (1777)", 0, 0, 01777, kOther, kOther, 0666, "",
          nullptr},
