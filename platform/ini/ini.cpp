@@ -244,36 +244,37 @@ int Close(TFd& file) {
 // The disk has no room for a new file: no block, no inode, or the user's quota spent.
 bool NoRoom(int error) { return error == ENOSPC || error == EDQUOT; }
 
+// What a call that fills a buffer gives, asked first with none for the size it needs and again while what
+// it gives grows in between; false on an error.
+template <typename TFill>
+bool ReadGrowing(const TFill& fill, std::string& bytes) {
+    for (;;) {
+        const ssize_t size = fill(nullptr, 0);
+        if (size < 0) return false;
+        bytes.resize(static_cast<size_t>(size));
+        const ssize_t n = fill(bytes.data(), bytes.size());
+        if (n >= 0 && n <= size) {
+            bytes.resize(static_cast<size_t>(n));
+            return true;
+        }
+        if (n < 0 && errno != ERANGE) return false;
+    }
+}
+
 // A file's extended attributes by name, its ACL among them; false where they cannot be read. A file system
 // that keeps none gives none.
 bool ReadAttributes(int fd, std::map<std::string, std::string>& attributes) {
     std::string names;
-    for (;;) {
-        const ssize_t size = flistxattr(fd, nullptr, 0);
-        if (size < 0) return errno == ENOTSUP;
-        names.resize(static_cast<size_t>(size));
-        const ssize_t n = flistxattr(fd, names.data(), names.size());
-        if (n >= 0) {
-            names.resize(static_cast<size_t>(n));
-            break;
-        }
-        if (errno != ERANGE) return false;
-    }
+    if (!ReadGrowing([fd](char* buffer, size_t size) { return flistxattr(fd, buffer, size); }, names))
+        return errno == ENOTSUP;
     for (size_t at = 0; at < names.size();) {
         const std::string name = names.c_str() + at;
         at += name.size() + 1;
         std::string value;
-        for (;;) {
-            const ssize_t size = fgetxattr(fd, name.c_str(), nullptr, 0);
-            if (size < 0) return false;
-            value.resize(static_cast<size_t>(size));
-            const ssize_t n = fgetxattr(fd, name.c_str(), value.data(), value.size());
-            if (n >= 0) {
-                value.resize(static_cast<size_t>(n));
-                break;
-            }
-            if (errno != ERANGE) return false;
-        }
+        if (!ReadGrowing(
+                [fd, &name](char* buffer, size_t size) { return fgetxattr(fd, name.c_str(), buffer, size); },
+                value))
+            return false;
         attributes.emplace(name, std::move(value));
     }
     return true;
