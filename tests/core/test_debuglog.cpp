@@ -22,6 +22,16 @@
 
 namespace {
 
+// Every form of each secret, as the plug-ins set them.
+std::vector<std::string> FormsOf(std::initializer_list<const char*> secrets) {
+    std::vector<std::string> forms;
+    for (const char* secret : secrets) {
+        const std::vector<std::string> some = core::SecretForms(secret);
+        forms.insert(forms.end(), some.begin(), some.end());
+    }
+    return forms;
+}
+
 class DebugLog : public CoreFixture {
 protected:
     // The line written of these parts, as the log holds it after its stamp.
@@ -80,9 +90,7 @@ TEST_F(DebugLog, DebugLogScopeKeepsOneFileOpenUntilItEnds) {
 // A setting's secret and the user part of the service address, in every form a line may hold them (a reply
 // that echoes its request holds them so): each is written as asterisks wherever it stands in a part.
 TEST_F(DebugLog, DebugLogMasksTheSecretsWhereverTheyStand) {
-    std::vector<std::string> settings = core::SecretForms("密码7"), other = core::SecretForms("@x9");
-    settings.insert(settings.end(), other.begin(), other.end());
-    core::SetLogSecrets(core::TLogSecrets::Settings, settings);
+    core::SetLogSecrets(core::TLogSecrets::Settings, FormsOf({"密码7", "@x9"}));
     core::SetLogSecrets(core::TLogSecrets::Address, core::UserPartForms("http://shop:P%40ss%20w@host/wms"));
     const struct {
         const char* what;
@@ -123,9 +131,7 @@ TEST_F(DebugLog, DebugLogMasksTheSecretsWhereverTheyStand) {
 // written its own way, and percent-encoded as a form body carries a request document. Each is masked; text
 // that only looks like one is left alone.
 TEST_F(DebugLog, DebugLogMasksASecretInTheFormsAnXmlDocumentHoldsItIn) {
-    std::vector<std::string> settings = core::SecretForms("Pw&9xK密"), other = core::SecretForms("&amp;1");
-    settings.insert(settings.end(), other.begin(), other.end());
-    core::SetLogSecrets(core::TLogSecrets::Settings, settings);
+    core::SetLogSecrets(core::TLogSecrets::Settings, FormsOf({"Pw&9xK密", "&amp;1"}));
     // The password q<'z>" of the address.
     core::SetLogSecrets(core::TLogSecrets::Address,
                         core::UserPartForms("http://shop:q%3C%27z%3E%22@host/wms"));
@@ -161,16 +167,8 @@ TEST_F(DebugLog, DebugLogMasksASecretInTheFormsAnXmlDocumentHoldsItIn) {
 // character. The password 北2026 (whose code-page bytes B1 B1 end the UTF-8 of 山) beside the address's
 // password 密钥, and secrets that meet.
 TEST_F(DebugLog, NoSecretIsShownAndNoCharacterCutWhateverAnotherSecretsMaskDid) {
-    std::vector<std::string> settings = core::SecretForms("北2026");
-    for (const char* secret : {"abc1", "x丂", "k3y-7f1c9e"}) {
-        const std::vector<std::string> forms = core::SecretForms(secret);
-        settings.insert(settings.end(), forms.begin(), forms.end());
-    }
-    core::SetLogSecrets(core::TLogSecrets::Settings, settings);
-    std::vector<std::string> address = core::SecretForms("密钥");
-    const std::vector<std::string> overlapping = core::SecretForms("c1de");
-    address.insert(address.end(), overlapping.begin(), overlapping.end());
-    core::SetLogSecrets(core::TLogSecrets::Address, address);
+    core::SetLogSecrets(core::TLogSecrets::Settings, FormsOf({"北2026", "abc1", "x丂", "k3y-7f1c9e"}));
+    core::SetLogSecrets(core::TLogSecrets::Address, FormsOf({"密钥", "c1de"}));
     const struct {
         const char* what;
         std::string part, written;
@@ -184,8 +182,8 @@ TEST_F(DebugLog, NoSecretIsShownAndNoCharacterCutWhateverAnotherSecretsMaskDid) 
         {"a code-page line: a secret's UTF-8 bytes ending inside a character, masked with it",
          "中x\xE4\xB8\x82@ 密钥", "中****** ******"},
         {"a reply in UTF-8 but for a stray last byte, read as code-page text: each secret after an odd "
-         "number "
-         "of Chinese characters starts inside a character, masked with it",
+         "number of "
+         "Chinese characters starts inside a character, masked with it",
          text::ToUtf8("<msg>签名错k3y-7f1c9e</msg><name>张k3y-7f1c9e</name>") + "\xE4",
          "<msg>\xE7\xAD\xBE\xE5\x90\x8D\xE9\x94******</msg><name>\xE5\xBC******</name>\xE4"},
         {"two secrets that overlap: one mask for both", "<abc1de>", "<******>"},
@@ -203,11 +201,7 @@ TEST_F(DebugLog, NoSecretIsShownAndNoCharacterCutWhateverAnotherSecretsMaskDid) 
 // secrets' forms among them, ending in a byte neither encoding starts a character with): whatever the guess
 // at their characters pairs, no form of a secret is written.
 TEST_F(DebugLog, NoSecretsBytesAreWrittenWhereAPartsCharactersAreAGuess) {
-    std::vector<std::string> secrets;
-    for (const char* secret : {"k3y-7f1c9e", "密钥&9", "北2026"}) {
-        const std::vector<std::string> forms = core::SecretForms(secret);
-        secrets.insert(secrets.end(), forms.begin(), forms.end());
-    }
+    const std::vector<std::string> secrets = FormsOf({"k3y-7f1c9e", "密钥&9", "北2026"});
     core::SetLogSecrets(core::TLogSecrets::Settings, secrets);
     const std::vector<std::string> pieces = {text::ToUtf8("签"),
                                              text::ToUtf8("张"),

@@ -197,6 +197,16 @@ std::string Names(const std::string& folder) {
     return names;
 }
 
+// Saves the entry: "" when the save is written, else why it was refused.
+std::string SaveRefused(const std::string& file, const std::string& ident, const std::string& value) {
+    try {
+        ini::TIniFile(file).WriteString("Default", ident, value);
+        return "";
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
 // A save the disk refuses halfway (a file may grow no further than 4,096 bytes) says why and leaves the file
 // as it was, its other entries kept, and nothing of its making beside it, also where it is written in place.
 // One the disk takes keeps the file's mode, and through a link writes the file the link names, the link kept;
@@ -209,12 +219,7 @@ TEST(Ini, ASaveTheDiskRefusesLeavesTheFileAsItWas) {
     ini::TIniFile ini(file);
     {
         support::TFileSizeLimit full(4096);
-        try {
-            ini.WriteString("Default", "IsDebug", "1");
-            ADD_FAILURE() << "the save passed";
-        } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot write " + file + ": File too large");
-        }
+        EXPECT_EQ(SaveRefused(file, "IsDebug", "1"), "Cannot write " + file + ": File too large");
     }
     EXPECT_EQ(support::ReadFile(file), FullFile());
     EXPECT_EQ(Names(dir.Path()), "WmsLinkSF.ini ");
@@ -463,12 +468,7 @@ TEST(Ini, ASaveIsTheFilesOwnAndKeepsAllTheFileHad) {
             }
             const std::string had = Described(file), names = Names(folder);
             if (!BecomeSaver()) fail(in + "not the saver");
-            std::string refused;
-            try {
-                ini::TIniFile(file).WriteString("Default", "IsDebug", "0");
-            } catch (const std::exception& e) {
-                refused = e.what();
-            }
+            const std::string refused = SaveRefused(file, "IsDebug", "0");
             if (!BecomeRoot()) fail(in + "not root again");
             if (refused != (c.refused.empty() ? "" : "Cannot write " + file + ": " + c.refused))
                 fail(in + "the save gave \"" + refused + "\"");
@@ -521,11 +521,8 @@ TEST(Ini, ASaveOnAFullDiskIsRefusedWholeWhereverTheFileStands) {
                 seteuid(c.writer) != 0)
                 fail(in + "not the writer");
             ini::TIniFile ini(file);
-            try {
-                ini.WriteString("Default", "IsDebug", "1");
-            } catch (const std::exception& e) {
-                fail(in + "a save that fits: " + e.what());
-            }
+            if (const std::string why = SaveRefused(file, "IsDebug", "1"); !why.empty())
+                fail(in + "a save that fits: " + why);
             if (ini.ReadString("Default", "IsDebug", "") != "1" ||
                 ini.ReadString("Other", "Keep", "") != "yes")
                 fail(in + "a save that fits lost an entry");
@@ -541,22 +538,15 @@ TEST(Ini, ASaveOnAFullDiskIsRefusedWholeWhereverTheFileStands) {
             }
             if (setegid(c.writer) != 0 || seteuid(c.writer) != 0) fail(in + "not the writer");
             if (!c.inodes) {
-                try {
-                    ini.WriteString("Default", "Note2", std::string(5000, 'y'));
-                    fail(in + "a save on a full disk passed");
-                } catch (const std::exception& e) {
-                    if (std::string(e.what()) != "Cannot write " + file + ": No space left on device")
-                        fail(in + e.what());
-                }
+                if (const std::string why = SaveRefused(file, "Note2", std::string(5000, 'y'));
+                    why != "Cannot write " + file + ": No space left on device")
+                    fail(in + "a save on a full disk gave \"" + why + "\"");
                 if (const std::string now = support::ReadFile(file); now != saved)
                     fail(in + "the file changed from " + std::to_string(saved.size()) + " bytes to " +
                          std::to_string(now.size()));
             }
-            try {
-                ini.WriteString("Default", "IsDebug", "0");
-            } catch (const std::exception& e) {
-                fail(in + "unticking the switch: " + e.what());
-            }
+            if (const std::string why = SaveRefused(file, "IsDebug", "0"); !why.empty())
+                fail(in + "unticking the switch: " + why);
             if (ini.ReadString("Default", "IsDebug", "") != "0" ||
                 ini.ReadString("Other", "Keep", "") != "yes")
                 fail(in + "unticking the switch left it on or lost an entry");
@@ -584,12 +574,11 @@ TEST(Ini, ClientsCreatingTheFileAtOnceAreAllSaved) {
         for (int i = 0; i < kClients; ++i)
             clients.emplace_back([&, i] {
                 start.arrive_and_wait();
-                try {
-                    ini::TIniFile(file).WriteString("Default", "Client", std::to_string(i));
-                } catch (const std::exception& e) {
+                if (const std::string refusal = SaveRefused(file, "Client", std::to_string(i));
+                    !refusal.empty()) {
                     std::lock_guard<std::mutex> guard(lock);
                     ++refused;
-                    why = e.what();
+                    why = refusal;
                 }
             });
         for (auto& client : clients) client.join();
