@@ -14,6 +14,8 @@ packages=(
   xvfb xdotool x11-apps
   # scripts/format.sh: the formatting the sources are kept in.
   clang-format
+  # The ini tests' disk whose file system reserves no room (mkfs.ext2).
+  e2fsprogs
   # scripts/read-log.py: the reader of the debug log that the demo and the README name.
   python3
 )

@@ -2,16 +2,22 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <linux/loop.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <barrier>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -181,10 +187,10 @@ TEST(Ini, WriteKeepsOtherLinesAndReplacesTheEntry) {
         "; keep me\r\n[Default]\r\nIsDebug=1\r\nOther=x\r\n\r\n[Next]\r\nA=1\r\nB=2\r\n[New]\r\nC=3\r\n");
 }
 
-// A file of 4,090 bytes whose last section follows the one a save changes.
-std::string FullFile() {
+// A file of this many bytes whose last section follows the one a save changes.
+std::string FullFile(size_t size = 4090) {
     const std::string head = "[Default]\r\nNote=", tail = "\r\n[Other]\r\nKeep=yes\r\n";
-    return head + std::string(4090 - head.size() - tail.size(), 'x') + tail;
+    return head + std::string(size - head.size() - tail.size(), 'x') + tail;
 }
 
 // The names in the folder, in order, each followed by a blank.
@@ -252,6 +258,14 @@ TEST(Ini, ASaveTheDiskRefusesLeavesTheFileAsItWas) {
     EXPECT_EQ(Names(dir.Path()), "WmsLinkSF.ini dangling.ini link.ini made.ini ");
 }
 
+// Closes a descriptor when it goes.
+struct TFd {
+    int fd = -1;
+    ~TFd() {
+        if (fd >= 0) close(fd);
+    }
+};
+
 // What a child process reported, one line a failure, and whether it could not set up what its body needs.
 struct TPlayed {
     bool skipped = false;
@@ -259,14 +273,23 @@ struct TPlayed {
 };
 using TFail = std::function<void(const std::string&)>;
 
-// Plays the body in a child process of its own, which starts as root and may change its users and mounts
+// A child process playing a body, and the pipe it reports on.
+struct TChild {
+    pid_t pid = -1;
+    int report = -1;
+};
+
+// Starts the body in a child process of its own, which starts as root and may change its users and mounts
 // freely; a body that cannot set up what it needs (a mount namespace, a file system) exits 77, for a skip.
-TPlayed PlayedInChild(const std::function<void(const TFail&)>& body) {
-    TPlayed played;
+TChild StartChild(const std::function<void(const TFail&)>& body) {
     int report[2];
-    if (pipe(report) != 0) return {false, "no pipe"};
+    if (pipe(report) != 0) return {};
     const pid_t child = fork();
-    if (child < 0) return {false, "no child"};
+    if (child < 0) {
+        close(report[0]);
+        close(report[1]);
+        return {};
+    }
     if (child == 0) {
         close(report[0]);
         const TFail fail = [&](const std::string& what) {
@@ -281,18 +304,27 @@ TPlayed PlayedInChild(const std::function<void(const TFail&)>& body) {
         _exit(0);
     }
     close(report[1]);
+    return {child, report[0]};
+}
+
+// What the child reported, once it ended.
+TPlayed Finished(const TChild& child) {
+    if (child.pid < 0) return {false, "no child"};
+    TPlayed played;
     char block[512];
-    for (ssize_t n; (n = read(report[0], block, sizeof block)) > 0;)
+    for (ssize_t n; (n = read(child.report, block, sizeof block)) > 0;)
         played.failed.append(block, static_cast<size_t>(n));
-    close(report[0]);
+    close(child.report);
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+    if (waitpid(child.pid, &status, 0) != child.pid || !WIFEXITED(status))
         return {false, played.failed + "child died"};
     played.skipped = WEXITSTATUS(status) == 77;
     if (WEXITSTATUS(status) != 0 && !played.skipped)
         played.failed += "child exit status " + std::to_string(WEXITSTATUS(status));
     return played;
 }
+
+TPlayed PlayedInChild(const std::function<void(const TFail&)>& body) { return Finished(StartChild(body)); }
 
 // The users a save is played as: the saver, a member of the shared group, and another user.
 constexpr uid_t kSaver = 65534, kOther = 65533;
@@ -338,10 +370,10 @@ std::string Described(const std::string& file) {
            Attributes(file) + ", flags " + std::to_string(Flags(file));
 }
 
-// An access ACL as the kernel keeps it: the owner may read and write, another user too, the group read, the
-// mask as given (4 read, 6 read and write), others nothing; the mode that goes with it is 0600 with the
-// mask's bits for the group.
-std::string AclLettingReadWrite(uid_t user, uint16_t mask) {
+// An access ACL as the kernel keeps it: the owner may read and write, another user as given, the group read,
+// the mask as given, others nothing (2 write, 4 read, 6 read and write); the mode that goes with it is 0600
+// with the mask's bits for the group.
+std::string AclLetting(uid_t user, uint16_t perm, uint16_t mask) {
     std::string acl;
     const auto put = [&acl](uint32_t value, size_t bytes) {
         for (size_t i = 0; i < bytes; ++i) acl += static_cast<char>(value >> (8 * i) & 0xFF);
@@ -350,7 +382,7 @@ std::string AclLettingReadWrite(uid_t user, uint16_t mask) {
     const struct {
         uint16_t tag, perm;
         uint32_t id;
-    } entries[] = {{0x01, 6, ~0u}, {0x02, 6, user}, {0x04, 4, ~0u}, {0x10, mask, ~0u}, {0x20, 0, ~0u}};
+    } entries[] = {{0x01, 6, ~0u}, {0x02, perm, user}, {0x04, 4, ~0u}, {0x10, mask, ~0u}, {0x20, 0, ~0u}};
     for (const auto& e : entries) {
         put(e.tag, 2);
         put(e.perm, 2);
@@ -362,10 +394,10 @@ std::string AclLettingReadWrite(uid_t user, uint16_t mask) {
 const std::string kSwitchOn = "[Default]\r\nIsDebug=1\r\n[Other]\r\nKeep=yes\r\n",
                   kSwitchOff = "[Default]\r\nIsDebug=0\r\n[Other]\r\nKeep=yes\r\n";
 
-// "保存" as a user who is not root: a file this user may not write is refused whatever its folder allows,
-// and one it may write keeps all it had beyond its bytes (its links, owner, group, mode, ACL, extended and
-// user attributes, a mount over its name), with nothing left beside it. Played in a mount namespace of its
-// own, the saver a member of a shared group.
+// "保存" as a user who is not root: a file this user may not read or may not write is refused whatever its
+// folder allows, and one it may read and write keeps all it had beyond its bytes (its links, owner, group,
+// mode, ACL, extended and user attributes, a mount over its name), with nothing left beside it. Played in a
+// mount namespace of its own, the saver a member of a shared group.
 TEST(Ini, ASaveIsTheFilesOwnAndKeepsAllTheFileHad) {
     if (geteuid() != 0) GTEST_SKIP() << "other users and mounts need root";
     support::TempDir dir;
@@ -384,6 +416,16 @@ TEST(Ini, ASaveIsTheFilesOwnAndKeepsAllTheFileHad) {
     } cases[] = {
         {"the user's own file it may not write (0444)", kSaver, kSaver, 0755, kSaver, kSaver, 0444,
          "Permission denied", nullptr},
+        {"the user's own file it may write but not read (0200)", kSaver, kSaver, 0755, kSaver, kSaver, 0200,
+         "Permission denied", nullptr},
+        {"another user's file an ACL lets the saver write but not read", kSaver, kSaver, 0755, kOther, kOther,
+         0600, "Permission denied",
+         [](const std::string&, const std::string& file) -> std::string {
+             const std::string acl = AclLetting(kSaver, 2, 2);
+             return setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0
+                        ? ""
+                        : "no ACL here";
+         }},
         {"another user's file in the saver's folder", kSaver, kSaver, 0755, kOther, kOther, 0644,
          "Permission denied", nullptr},
         {"another user's file in a shared program folder (0777)", 0, 0, 0777, kOther, kOther, 0644,
@@ -406,7 +448,7 @@ TEST(Ini, ASaveIsTheFilesOwnAndKeepsAllTheFileHad) {
         {"an ACL entry for another user, an extended attribute and a user attribute", kSaver, kSaver, 0755,
          kSaver, kSaver, 0640, "",
          [](const std::string&, const std::string& file) -> std::string {
-             const std::string acl = AclLettingReadWrite(kOther, 4);
+             const std::string acl = AclLetting(kOther, 6, 4);
              if (setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0 ||
                  setxattr(file.c_str(), "user.origin", "editor", 6, 0) != 0)
                  return "no ACL or extended attribute here";
@@ -421,7 +463,7 @@ TEST(Ini, ASaveIsTheFilesOwnAndKeepsAllTheFileHad) {
          }},
         {"a folder whose default ACL the file does not have", kSaver, kSaver, 0755, kSaver, kSaver, 0644, "",
          [](const std::string& folder, const std::string&) -> std::string {
-             const std::string acl = AclLettingReadWrite(kOther, 4);
+             const std::string acl = AclLetting(kOther, 6, 4);
              return setxattr(folder.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) == 0
                         ? ""
                         : "no default ACL here";
@@ -429,7 +471,7 @@ TEST(Ini, ASaveIsTheFilesOwnAndKeepsAllTheFileHad) {
         {"another user's file an ACL lets the saver write, in a shared program folder", 0, 0, 0777, kOther,
          kOther, 0660, "",
          [](const std::string&, const std::string& file) -> std::string {
-             const std::string acl = AclLettingReadWrite(kSaver, 6);
+             const std::string acl = AclLetting(kSaver, 6, 6);
              return setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0
                         ? ""
                         : "no ACL here";
@@ -558,8 +600,148 @@ TEST(Ini, ASaveOnAFullDiskIsRefusedWholeWhereverTheFileStands) {
     EXPECT_EQ(played.failed, "");
 }
 
-// Clients that save into a missing file at once: each save is written, whichever of them made the file, and
-// the file is one whole save.
+// The file a save of the entry makes of these bytes.
+std::string Saved(const std::string& before, const std::string& ident, const std::string& value) {
+    support::TempDir scratch;
+    const std::string file = scratch.Path() + "/a.ini";
+    if (!before.empty()) support::WriteFile(file, before);
+    ini::TIniFile(file).WriteString("Default", ident, value);
+    return support::ReadFile(file);
+}
+
+// The file's lines as a reader takes them (a UTF-16 file's of ASCII characters), without the blanks that end
+// a line and without lines that hold nothing else; "not UTF-16" where such a file holds another byte.
+std::string Visible(std::string_view bytes) {
+    std::string text;
+    if (bytes.starts_with("\xFF\xFE")) {
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+            if (bytes[i + 1] != '\0') return "not UTF-16";
+            text += bytes[i];
+        }
+        if (bytes.size() % 2 != 0) return "not UTF-16";
+    } else {
+        text = bytes;
+    }
+    std::string lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        line.erase(line.find_last_not_of(" \r") + 1);
+        if (!line.empty()) lines += line + "\n";
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Mounts on the folder a disk of the given size whose file system reserves no room (ext2 of 4 KB blocks,
+// none kept for root), from an image beside it on a loop device that goes once it is unmounted; "" or why
+// it could not.
+std::string MountDiskThatReservesNothing(const std::string& folder, size_t size) {
+    const std::string image = folder + ".img";
+    if (mkdir(folder.c_str(), 0755) != 0) return "no folder";
+    support::WriteFile(image, "");
+    if (truncate(image.c_str(), static_cast<off_t>(size)) != 0) return "no image";
+    const std::string mkfs =
+        "PATH=/usr/sbin:/sbin:$PATH mkfs.ext2 -q -F -m 0 -b 4096 '" + image + "' >/dev/null 2>&1";
+    if (std::system(mkfs.c_str()) != 0) return "no mkfs.ext2";
+    TFd control{open("/dev/loop-control", O_RDWR | O_CLOEXEC)},
+        backing{open(image.c_str(), O_RDWR | O_CLOEXEC)};
+    if (control.fd < 0 || backing.fd < 0) return "no loop devices";
+    // Another test may take the free device first.
+    for (int tries = 0; tries < 16; ++tries) {
+        const int number = ioctl(control.fd, LOOP_CTL_GET_FREE);
+        if (number < 0) return "no free loop device";
+        TFd device{open(("/dev/loop" + std::to_string(number)).c_str(), O_RDWR | O_CLOEXEC)};
+        if (device.fd < 0 || ioctl(device.fd, LOOP_SET_FD, backing.fd) != 0) continue;
+        struct loop_info64 info {};
+        info.lo_flags = LO_FLAGS_AUTOCLEAR;
+        if (ioctl(device.fd, LOOP_SET_STATUS64, &info) != 0 ||
+            mount(("/dev/loop" + std::to_string(number)).c_str(), folder.c_str(), "ext2", 0, nullptr) != 0) {
+            ioctl(device.fd, LOOP_CLR_FD, 0);
+            return "no ext2 mount";
+        }
+        return "";
+    }
+    return "no loop device free";
+}
+
+// On a disk whose file system reserves no room (ext2: the room for a save in place cannot be taken first),
+// a full disk never cuts the file: a save that grows it past its last block is refused with the file as it
+// was, one that grows it within its last block or shrinks it is written, whether the folder takes a copy (the
+// copy finds no room) or the file has two names. Played as the user nobody in a mount namespace of its own.
+TEST(Ini, ASaveWhereNoRoomCanBeReservedGrowsTheFileFirstOrLeavesItWhole) {
+    if (geteuid() != 0) GTEST_SKIP() << "a file system of its own and another user need root";
+    support::TempDir dir;
+    const TPlayed played = PlayedInChild([&](const TFail& fail) {
+        if (chmod(dir.Path().c_str(), 0755) != 0 || unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            _exit(77);
+        const std::string disk = dir.Path() + "/disk";
+        if (const std::string why = MountDiskThatReservesNothing(disk, 1024 * 1024); !why.empty()) {
+            fail(why);
+            _exit(77);
+        }
+        const struct {
+            const char* what;
+            bool secondName;
+        } cases[] = {{"a file of one name", false}, {"a file of two names", true}};
+        // The file ends 8 bytes before its block's end.
+        const std::string before = FullFile(4088);
+        const auto fileOf = [&](const auto& c) {
+            return disk + "/" + std::to_string(&c - cases) + "/WmsLinkSF.ini";
+        };
+        for (const auto& c : cases) {
+            const std::string file = fileOf(c), folder = file.substr(0, file.rfind('/'));
+            mkdir(folder.c_str(), 0755);
+            support::WriteFile(file, before);
+            if (c.secondName && link(file.c_str(), (folder + "/second.ini").c_str()) != 0)
+                fail("no second name");
+            if (chown(folder.c_str(), kSaver, kSaver) != 0 || chown(file.c_str(), kSaver, kSaver) != 0)
+                fail("no saver's file");
+        }
+        {
+            TFd probe{open(fileOf(cases[0]).c_str(), O_RDWR | O_CLOEXEC)};
+            if (fallocate(probe.fd, FALLOC_FL_KEEP_SIZE, 0, 8192) == 0 || errno != EOPNOTSUPP)
+                fail("the file system reserves room");
+            // Root fills the disk.
+            TFd filler{open((disk + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644)};
+            const std::string block(4096, 'f');
+            while (write(filler.fd, block.data(), block.size()) > 0) {
+            }
+        }
+        const struct {
+            const char* what;
+            std::string ident, value, refused;
+        } saves[] = {
+            {"past its last block", "IsDebug", "1", "No space left on device"},
+            {"within its last block", "A", "1", ""},
+            {"shorter", "Note", "short", ""},
+        };
+        for (const auto& c : cases) {
+            const std::string file = fileOf(c), in = std::string(c.what) + ": ";
+            if (!BecomeSaver()) fail(in + "not the saver");
+            std::string now = before;
+            for (const auto& save : saves) {
+                const std::string expected = save.refused.empty() ? Saved(now, save.ident, save.value) : now;
+                if (const std::string why = SaveRefused(file, save.ident, save.value);
+                    why != (save.refused.empty() ? "" : "Cannot write " + file + ": " + save.refused))
+                    fail(in + "a save " + save.what + " gave \"" + why + "\"");
+                now = support::ReadFile(file);
+                if (now != expected)
+                    fail(in + "after a save " + save.what + " the file holds " + std::to_string(now.size()) +
+                         " bytes ending " + now.substr(now.size() - std::min<size_t>(now.size(), 20)));
+            }
+            if (!BecomeRoot()) fail(in + "not root again");
+        }
+    });
+    if (played.skipped) GTEST_SKIP() << "no mount namespace or loop device here: " << played.failed;
+    EXPECT_EQ(played.failed, "");
+}
+
+// Clients (threads of one process, each with a file of its own open) that save into a missing file at once,
+// each its own entry: each save is written, whichever of them made the file, and reads the file as the
+// others' saves left it, so the file holds every entry.
 TEST(Ini, ClientsCreatingTheFileAtOnceAreAllSaved) {
     support::TempDir dir;
     const std::string file = dir.Path() + "/WmsLinkSF.ini";
@@ -574,7 +756,7 @@ TEST(Ini, ClientsCreatingTheFileAtOnceAreAllSaved) {
         for (int i = 0; i < kClients; ++i)
             clients.emplace_back([&, i] {
                 start.arrive_and_wait();
-                if (const std::string refusal = SaveRefused(file, "Client", std::to_string(i));
+                if (const std::string refusal = SaveRefused(file, "Client" + std::to_string(i), "1");
                     !refusal.empty()) {
                     std::lock_guard<std::mutex> guard(lock);
                     ++refused;
@@ -583,11 +765,213 @@ TEST(Ini, ClientsCreatingTheFileAtOnceAreAllSaved) {
             });
         for (auto& client : clients) client.join();
         const std::string written = support::ReadFile(file);
-        EXPECT_TRUE(written.size() == std::string("[Default]\r\nClient=0\r\n").size() &&
-                    written.starts_with("[Default]\r\nClient="))
+        EXPECT_EQ(written.size(),
+                  std::string("[Default]\r\n").size() + kClients * std::string("Client0=1\r\n").size())
             << written;
+        for (int i = 0; i < kClients; ++i)
+            EXPECT_NE(written.find("\r\nClient" + std::to_string(i) + "=1\r\n"), std::string::npos)
+                << written;
     }
     EXPECT_EQ(refused, 0) << why;
+}
+
+// A save that needs a larger file than the process may make (the limit a service manager or a shell sets) is
+// refused with its box before anything is written, wherever it would write: the client lives on (the kernel
+// ends a process at its first byte past the limit), the file as it was and nothing beside it.
+TEST(Ini, ASaveBeyondTheFileSizeLimitIsRefusedBeforeAnythingIsWritten) {
+    support::TempDir dir;
+    const struct {
+        const char* what;
+        bool exists, secondName;
+    } cases[] = {
+        {"a missing file, made", false, false},
+        {"a file of one name, written beside", true, false},
+        {"a file of two names, written in place", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = dir.Path() + "/" + std::to_string(&c - cases),
+                          file = folder + "/WmsLinkSF.ini";
+        std::filesystem::create_directory(folder);
+        if (c.exists) support::WriteFile(file, kSwitchOn);
+        if (c.secondName) {
+            ASSERT_EQ(link(file.c_str(), (folder + "/second.ini").c_str()), 0);
+        }
+        const std::string names = Names(folder);
+        const TPlayed played = PlayedInChild([&](const TFail& fail) {
+            signal(SIGXFSZ, SIG_DFL);
+            struct rlimit limit {};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 100;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) fail("no limit");
+            if (const std::string why = SaveRefused(file, "Note", std::string(200, 'y'));
+                why != "Cannot write " + file + ": File too large")
+                fail("the save gave \"" + why + "\"");
+        });
+        EXPECT_EQ(played.failed, "");
+        EXPECT_EQ(support::ReadFile(file), c.exists ? kSwitchOn : "");
+        EXPECT_EQ(Names(folder), names);
+    }
+}
+
+// Plays the body in a child process traced from its start and killed at its stop-th stop at a system call,
+// counting its stops at each call's entry (the call not yet made) and exit (made); false where the body
+// ended before that stop.
+bool KilledAtStop(const std::function<void()>& body, int stop) {
+    const pid_t child = fork();
+    if (child == 0) {
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        raise(SIGSTOP);
+        try {
+            body();
+        } catch (const std::exception&) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) return false;
+    ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    int pending = 0;  // a signal the child was stopped by, delivered as it goes on
+    for (int stops = 0;;) {
+        ptrace(PTRACE_SYSCALL, child, nullptr, pending);
+        if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) return false;
+        pending = 0;
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            pending = WSTOPSIG(status);
+        } else if (stops++ == stop) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return true;
+        }
+    }
+}
+
+// A save killed at any moment but during its one write leaves a file that reads as the old one or as the new
+// one, nothing of one behind the other, wherever it writes: the save is stopped at each of its system calls
+// in turn, before the call and after it, and killed there. In place, a shorter save leaves no tail of the
+// old file and a longer one no blanks before the new one.
+TEST(Ini, ASaveKilledBetweenItsStepsLeavesTheOldFileOrTheNew) {
+    const std::string longName = "[Default]\r\nName=" + std::string(40, 'x') + "\r\nOther=keep\r\n",
+                      shortName = "[Default]\r\nName=y\r\nOther=keep\r\n";
+    const struct {
+        const char* what;
+        std::string before;
+        bool secondName;
+        std::string value;
+    } cases[] = {
+        {"in place, shorter", longName, true, "y"},
+        {"in place, longer", shortName, true, std::string(40, 'x')},
+        {"in place, shorter, in UTF-16",
+         Utf16(u"[Default]\r\nName=xxxxxxxxxxxxxxxxxxxx\r\nOther=keep\r\n", true), true, "y"},
+        {"beside, shorter", longName, false, "y"},
+        {"a missing file, made", "", false, "y"},
+    };
+    support::TempDir dir;
+    const std::string file = dir.Path() + "/WmsLinkSF.ini", second = dir.Path() + "/second.ini";
+    for (const auto& c : cases) {
+        const std::string old = Visible(c.before), now = Visible(Saved(c.before, "Name", c.value));
+        ASSERT_NE(old, now) << c.what;
+        for (int stop = 0;; ++stop) {
+            std::filesystem::remove_all(dir.Path());
+            std::filesystem::create_directory(dir.Path());
+            if (!c.before.empty()) support::WriteFile(file, c.before);
+            if (c.secondName) {
+                ASSERT_EQ(link(file.c_str(), second.c_str()), 0);
+            }
+            const bool killed =
+                KilledAtStop([&] { ini::TIniFile(file).WriteString("Default", "Name", c.value); }, stop);
+            const std::string left = Visible(support::ReadFile(file));
+            if (left != old && left != now) {
+                ADD_FAILURE() << c.what << ", killed at its system call stop " << stop << ": the file reads\n"
+                              << left;
+                break;
+            }
+            if (!killed) {
+                EXPECT_EQ(left, now) << c.what << ": the save was not written";
+                break;
+            }
+        }
+    }
+}
+
+// Two clients that save the same file at once, each its own entry 200 times, long and short in turn: every
+// save reads the file as the other's last save left it, so after each one its own entry and every other
+// stand whole, no NUL byte among them, whether the file is written in place (a file of two names) or beside.
+TEST(Ini, TwoClientsSavingAtOnceNeverMixTheFile) {
+    support::TempDir dir;
+    const struct {
+        const char* what;
+        bool secondName;
+    } cases[] = {{"a file of two names, written in place", true},
+                 {"a file of one name, written beside", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = dir.Path() + "/" + std::to_string(&c - cases),
+                          file = folder + "/WmsLinkSF.ini";
+        std::filesystem::create_directory(folder);
+        support::WriteFile(file, kSwitchOn);
+        if (c.secondName) {
+            ASSERT_EQ(link(file.c_str(), (folder + "/second.ini").c_str()), 0);
+        }
+        const auto value = [](char client, int save) {
+            return std::string(save % 2 == 0 ? 200 : 3, client) + std::to_string(save);
+        };
+        std::vector<TChild> clients;
+        for (const char client : {'A', 'B'})
+            clients.push_back(StartChild([&, client](const TFail& fail) {
+                const ini::TIniFile ini(file);
+                const std::string ident(1, client);
+                for (int save = 0; save < 200; ++save) {
+                    if (const std::string why = SaveRefused(file, ident, value(client, save)); !why.empty())
+                        return fail(why);
+                    if (ini.ReadString("Default", ident, "") != value(client, save) ||
+                        ini.ReadString("Default", "IsDebug", "") != "1" ||
+                        ini.ReadString("Other", "Keep", "") != "yes")
+                        return fail("after save " + std::to_string(save) + " the file holds " +
+                                    support::ReadFile(file));
+                }
+            }));
+        for (const TChild& client : clients) EXPECT_EQ(Finished(client).failed, "");
+        const std::string a = "A=" + value('A', 199) + "\r\n", b = "B=" + value('B', 199) + "\r\n",
+                          head = "[Default]\r\nIsDebug=1\r\n", tail = "[Other]\r\nKeep=yes\r\n",
+                          saved = support::ReadFile(file);
+        EXPECT_TRUE(saved == head + a + b + tail || saved == head + b + a + tail) << saved;
+    }
+}
+
+// Another client's save holds the file: a read and a save wait for it to let go and find its save whole.
+// One that holds it longer than a few seconds gets the save refused with its box, the file untouched, and
+// the read reads the file as it stands.
+TEST(Ini, AReadAndASaveWaitForAnotherSaveToLetGo) {
+    support::TempDir dir;
+    const std::string file = dir.Path() + "/WmsLinkSF.ini";
+    support::WriteFile(file, kSwitchOn);
+    int held = open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    // Half of a save in place.
+    ASSERT_EQ(ftruncate(held, 0), 0);
+    ASSERT_EQ(pwrite(held, "[Default]\r\nIsDeb", 17, 0), 17);
+    const ini::TIniFile ini(file);
+    auto read = std::async(std::launch::async, [&] { return ini.ReadString("Default", "IsDebug", "none"); });
+    auto save = std::async(std::launch::async, [&] { return SaveRefused(file, "Name", "y"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(pwrite(held, kSwitchOff.data(), kSwitchOff.size(), 0), static_cast<ssize_t>(kSwitchOff.size()));
+    ASSERT_EQ(flock(held, LOCK_UN), 0);
+    EXPECT_EQ(read.get(), "0");
+    EXPECT_EQ(save.get(), "");
+    EXPECT_EQ(support::ReadFile(file), "[Default]\r\nIsDebug=0\r\nName=y\r\n[Other]\r\nKeep=yes\r\n");
+
+    // The save put a new file in the old one's place.
+    close(held);
+    held = open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const std::string before = support::ReadFile(file);
+    EXPECT_EQ(SaveRefused(file, "Name", "z"), "Cannot write " + file + ": another program is saving it");
+    EXPECT_EQ(support::ReadFile(file), before);
+    EXPECT_EQ(ini.ReadString("Default", "Name", ""), "y");
+    close(held);
 }
 
 }  // namespace
