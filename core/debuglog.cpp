@@ -258,6 +258,20 @@ size_t WriteWhole(int fd, std::vector<iovec>& pieces) {
     return written;
 }
 
+// True when the log file ends in a line end; `written` is the fstat of the descriptor the line goes to. That
+// one is open for writing only, so the path is opened again to read; where it names another file by now (the
+// user moved the day's file away), this tells nothing and gives false.
+bool EndsInLineEnd(const struct stat& written, const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    char last = 0;
+    const bool ends = fstat(fd, &st) == 0 && st.st_dev == written.st_dev && st.st_ino == written.st_ino &&
+                      st.st_size > 0 && pread(fd, &last, 1, st.st_size - 1) == 1 && last == '\n';
+    close(fd);
+    return ends;
+}
+
 }  // namespace
 
 void SetLogSecrets(TLogSecrets list, std::vector<std::string> secrets) {
@@ -310,11 +324,12 @@ void WriteDebugLog(std::initializer_list<std::string_view> parts) {
         const auto piece = [&pieces](std::string_view bytes) {
             if (!bytes.empty()) pieces.push_back({const_cast<char*>(bytes.data()), bytes.size()});
         };
-        // A file the user emptied or took away to make room starts with the line itself.
+        // A file the user emptied or took away to make room starts with the line itself, and so does one cut
+        // back to the end of a whole line: only the line after a cut looks at the file.
         bool cut = kept.cutPath == path;
         if (cut) {
             struct stat st;
-            cut = fstat(fd, &st) != 0 || st.st_size > 0;
+            cut = fstat(fd, &st) != 0 || (st.st_size > 0 && !EndsInLineEnd(st, path));
             if (!cut) kept.cutPath.clear();
         }
         if (cut) piece("\r\n");

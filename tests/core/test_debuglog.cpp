@@ -319,29 +319,40 @@ TEST_F(DebugLog, MaskingCostsInProportionToTheLineWhateverTheSecretStartsWith) {
 // A line the disk cut short (no file may grow more than 20 bytes past the log's end: the write takes what
 // fits, then fails) stays as it was cut, and once there is room again the next line starts on a line of its
 // own, whether the file was kept open for the operation or opened for each line; where the user took the
-// file away to make room, the new file starts with the line, no empty line before it.
+// file away to make room, the new file starts with the line, and where the user cut the file back to the end
+// of its last whole line, the line follows it: no empty line before it.
 TEST_F(DebugLog, ALineCutByAFullDiskLeavesTheNextOnALineOfItsOwn) {
     const std::string log =
         dir.Path() + "/WMSLog/SFLog/" + text::FormatDateTime("yyyy-mm-dd", text::Now()) + ".Log";
     const std::string stamp = "\\d\\d:\\d\\d:\\d\\d:\\d{3}:";
-    for (const bool takenAway : {false, true})
+    enum class EUser { LeftIt, TookItAway, CutItBack };
+    const struct {
+        const char* what;
+        EUser user;
+        std::string written;
+    } cases[] = {
+        {"the file left as cut", EUser::LeftIt,
+         stamp + "before\r\n" + stamp + "cut ccc\r\n" + stamp + "after\r\n"},
+        {"the file taken away", EUser::TookItAway, stamp + "after\r\n"},
+        {"the file cut back to its last whole line", EUser::CutItBack,
+         stamp + "before\r\n" + stamp + "after\r\n"},
+    };
+    for (const auto& c : cases)
         for (const bool kept : {false, true}) {
-            SCOPED_TRACE(std::string(kept ? "kept open" : "opened for each line") +
-                         (takenAway ? ", the file taken away" : ""));
+            SCOPED_TRACE(std::string(c.what) + (kept ? ", kept open" : ", opened for each line"));
             std::filesystem::remove(log);
             std::optional<core::TDebugLogScope> operation;
             if (kept) operation.emplace();
             core::WriteDebugLog("before");
+            const size_t whole = Log().size();
             {
-                support::TFileSizeLimit full(Log().size() + 20);
+                support::TFileSizeLimit full(whole + 20);
                 core::WriteDebugLog("cut " + std::string(100, 'c'));
             }
-            if (takenAway) std::filesystem::remove(log);
+            if (c.user == EUser::TookItAway) std::filesystem::remove(log);
+            if (c.user == EUser::CutItBack) std::filesystem::resize_file(log, whole);
             core::WriteDebugLog("after");
-            const std::string written =
-                takenAway ? stamp + "after\r\n"
-                          : stamp + "before\r\n" + stamp + "cut ccc\r\n" + stamp + "after\r\n";
-            EXPECT_TRUE(std::regex_match(Log(), std::regex(written))) << Log();
+            EXPECT_TRUE(std::regex_match(Log(), std::regex(c.written))) << Log();
         }
 }
 
