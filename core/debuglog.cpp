@@ -82,26 +82,20 @@ size_t ReferenceLength(std::string_view part, size_t pos, char c) {
     return value == static_cast<unsigned char>(c) ? at + 1 - pos : 0;
 }
 
-// Where a part's characters start, judged once for the part as it was given. A part that is UTF-8 (a reply
-// as received) starts one at every byte but a continuation byte, and its characters are sure: a secret's
-// bytes inside one are not the secret. Any other part is read as a system text, whose characters are walked
-// once from its start, and only when a secret's candidate first needs them; they are a guess (a reply in
-// UTF-8 but for one stray byte reads so, its characters pairing the bytes of two), so a secret that starts or
-// ends inside one is masked together with the characters it touches.
+// Where a part's characters start, the part read once as it was given: as UTF-8 where its bytes are
+// well-formed UTF-8, else as a system text. Either reading is a guess (a code-page text may be well-formed
+// UTF-8, a reply in UTF-8 but for one stray byte reads as a system text), so a secret is masked wherever its
+// bytes stand, together with the characters of this reading it touches. The part is judged, and a system
+// text's characters walked from its start, only when a secret first stands in it.
 class TBoundaries {
 public:
     explicit TBoundaries(std::string_view part) : part_(part) {}
 
-    // True where the part is UTF-8.
-    bool Sure() {
-        if (form_ == EForm::Unknown) form_ = text::IsValidUtf8(part_) ? EForm::Utf8 : EForm::SystemText;
-        return form_ == EForm::Utf8;
-    }
-
     // True at the start of a character and at either end of the part.
     bool At(size_t pos) {
         if (pos == 0 || pos >= part_.size()) return true;
-        if (Sure()) return (static_cast<unsigned char>(part_[pos]) & 0xC0) != 0x80;
+        if (form_ == EForm::Unknown) form_ = text::IsValidUtf8(part_) ? EForm::Utf8 : EForm::SystemText;
+        if (form_ == EForm::Utf8) return (static_cast<unsigned char>(part_[pos]) & 0xC0) != 0x80;
         if (starts_.empty()) {
             starts_.resize(part_.size());
             for (size_t at = 0; at < part_.size(); at += text::CharLength(part_, at)) starts_[at] = true;
@@ -161,14 +155,14 @@ private:
     size_t nextFirst_ = std::string_view::npos, nextReference_ = std::string_view::npos;
 };
 
-// Where the secret standing at pos ends, its escapable characters as themselves or as references, on a
-// character boundary of a part that is UTF-8; npos when it does not stand there. Its first `head` bytes are
-// matched already. A "&" of the text may be the secret's own or start a reference, so every position the
-// secret's characters so far may have reached is followed at once (in `ends` and `next`, the caller's
-// buffers), a run of characters XML leaves alone compared whole: the cost is the secret's length times those
-// few positions, and no stack grows with it. The longest match is masked.
+// Where the secret standing at pos ends, its escapable characters as themselves or as references; npos when
+// it does not stand there. Its first `head` bytes are matched already. A "&" of the text may be the secret's
+// own or start a reference, so every position the secret's characters so far may have reached is followed at
+// once (in `ends` and `next`, the caller's buffers), a run of characters XML leaves alone compared whole: the
+// cost is the secret's length times those few positions, and no stack grows with it. The longest match is
+// masked.
 size_t MatchEnd(std::string_view part, size_t pos, std::string_view secret, size_t head,
-                TBoundaries& boundaries, std::vector<size_t>& ends, std::vector<size_t>& next) {
+                std::vector<size_t>& ends, std::vector<size_t>& next) {
     ends.assign(1, pos + head);
     for (size_t i = head; i < secret.size();) {
         next.clear();
@@ -193,33 +187,22 @@ size_t MatchEnd(std::string_view part, size_t pos, std::string_view secret, size
         if (next.empty()) return std::string_view::npos;
         ends.swap(next);
     }
-    size_t end = std::string_view::npos;
-    for (const size_t at : ends)
-        if ((!boundaries.Sure() || boundaries.At(at)) && (end == std::string_view::npos || at > end))
-            end = at;
-    return end;
+    return *std::max_element(ends.begin(), ends.end());
 }
 
-// Adds where one secret stands in the part to `spans`, in order, each occurrence as [start, end): in a part
-// that is UTF-8 one that starts and ends on its characters, so that no character is cut and no secret is
-// taken from the bytes of two; in any other, every one, widened to the characters it touches.
+// Adds where one secret stands in the part to `spans`, in order, each occurrence as [start, end) widened to
+// the characters it touches, so that no character is cut and no secret's bytes are written whatever the
+// part's characters truly are.
 void FindSecret(std::string_view part, std::string_view secret, TBoundaries& boundaries,
                 std::vector<size_t>& ends, std::vector<size_t>& next,
                 std::vector<std::pair<size_t, size_t>>& spans) {
     const bool escapable = secret.find_first_of(kEscapable) != std::string_view::npos;
     TStarts starts(part, secret);
     for (size_t at = starts.From(0); at != std::string_view::npos; at = starts.From(at + 1)) {
-        const bool sure = boundaries.Sure();
-        if (sure && !boundaries.At(at)) continue;
-        size_t end = at + secret.size();
-        if (escapable) {
-            end = MatchEnd(part, at, secret, starts.Head(), boundaries, ends, next);
-        } else if (sure && !boundaries.At(end)) {
-            end = std::string_view::npos;
-        }
+        size_t end = escapable ? MatchEnd(part, at, secret, starts.Head(), ends, next) : at + secret.size();
         if (end == std::string_view::npos) continue;
-        if (!sure) end = boundaries.After(end);
-        spans.emplace_back(sure ? at : boundaries.Before(at), end);
+        end = boundaries.After(end);
+        spans.emplace_back(boundaries.Before(at), end);
         at = end - 1;
     }
 }
@@ -275,6 +258,20 @@ size_t WriteWhole(int fd, std::vector<iovec>& pieces) {
     return written;
 }
 
+// True when the log file ends in a line end; `written` is the fstat of the descriptor the line goes to. That
+// one is open for writing only, so the path is opened again to read; where it names another file by now (the
+// user moved the day's file away), this tells nothing and gives false.
+bool EndsInLineEnd(const struct stat& written, const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    char last = 0;
+    const bool ends = fstat(fd, &st) == 0 && st.st_dev == written.st_dev && st.st_ino == written.st_ino &&
+                      st.st_size > 0 && pread(fd, &last, 1, st.st_size - 1) == 1 && last == '\n';
+    close(fd);
+    return ends;
+}
+
 }  // namespace
 
 void SetLogSecrets(TLogSecrets list, std::vector<std::string> secrets) {
@@ -327,11 +324,12 @@ void WriteDebugLog(std::initializer_list<std::string_view> parts) {
         const auto piece = [&pieces](std::string_view bytes) {
             if (!bytes.empty()) pieces.push_back({const_cast<char*>(bytes.data()), bytes.size()});
         };
-        // A file the user emptied or took away to make room starts with the line itself.
+        // A file the user emptied or took away to make room starts with the line itself, and so does one cut
+        // back to the end of a whole line: only the line after a cut looks at the file.
         bool cut = kept.cutPath == path;
         if (cut) {
             struct stat st;
-            cut = fstat(fd, &st) != 0 || st.st_size > 0;
+            cut = fstat(fd, &st) != 0 || (st.st_size > 0 && !EndsInLineEnd(st, path));
             if (!cut) kept.cutPath.clear();
         }
         if (cut) piece("\r\n");

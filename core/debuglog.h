@@ -28,11 +28,12 @@ inline constexpr std::string_view kMasked = "******";
 // and the forms of the user part of the address the transport posts to, set at each post. Setting a list
 // replaces it whole. From then on every text of either list is written as kMasked wherever it stands in a
 // part of a line, its "&", "<", ">", '"' and "'" also as XML writes them (a named entity or a decimal or
-// hexadecimal character reference, each its own way). Each part is searched as it was given. In a part that
-// is UTF-8 (a reply as received) a secret is masked only where it starts and ends on its characters; any
-// other is read as a system text, whose characters are a guess (a reply with one stray byte reads so), and
-// a secret that starts or ends inside one of them is masked together with the characters it touches. Where
-// two secrets overlap, one mask stands for both. A line costs one walk a secret.
+// hexadecimal character reference, each its own way). Each part is searched as it was given, and a secret is
+// masked wherever its bytes stand, together with the characters it touches: UTF-8 characters in a part that
+// is well-formed UTF-8, system-text characters in any other. Either reading is a guess (a code-page text may
+// be well-formed UTF-8, a reply with one stray byte is not), so no secret's bytes are shown whichever holds,
+// and no character is cut. Where two secrets overlap, one mask stands for both. A line costs one walk a
+// secret.
 enum class TLogSecrets { Settings, Address };
 void SetLogSecrets(TLogSecrets list, std::vector<std::string> secrets);
 

@@ -162,10 +162,11 @@ TEST_F(DebugLog, DebugLogMasksASecretInTheFormsAnXmlDocumentHoldsItIn) {
     core::SetLogSecrets(core::TLogSecrets::Settings, {});
 }
 
-// Every secret is looked for in the part as it was given, its encoding judged once, and masked only where it
-// starts and ends on the part's own characters: what one secret's mask did never shows another, nor cuts a
-// character. The password 北2026 (whose code-page bytes B1 B1 end the UTF-8 of 山) beside the address's
-// password 密钥, and secrets that meet.
+// Every secret is looked for in the part as it was given, its encoding judged once, and masked wherever its
+// bytes stand, with the characters of that reading it touches: what one secret's mask did never shows
+// another, nor cuts a character. The password 北2026 (whose code-page bytes B1 B1 end the UTF-8 of 山, and
+// make one UTF-8 character with the code-page bytes F0 A9 of 皓) beside the address's password 密钥, and
+// secrets that meet.
 TEST_F(DebugLog, NoSecretIsShownAndNoCharacterCutWhateverAnotherSecretsMaskDid) {
     core::SetLogSecrets(core::TLogSecrets::Settings, FormsOf({"北2026", "abc1", "x丂", "k3y-7f1c9e"}));
     core::SetLogSecrets(core::TLogSecrets::Address, FormsOf({"密钥", "c1de"}));
@@ -173,9 +174,11 @@ TEST_F(DebugLog, NoSecretIsShownAndNoCharacterCutWhateverAnotherSecretsMaskDid) 
         const char* what;
         std::string part, written;
     } cases[] = {
-        {"a reply in UTF-8: the code-page bytes inside a character, the other secret after it",
+        {"a reply in UTF-8: the code-page bytes ending a character, masked with it, and the other secret",
          text::ToUtf8("<name>山2026</name><key>中密钥</key>"),
-         text::ToUtf8("<name>山2026</name><key>中") + "******</key>"},
+         text::ToUtf8("<name>******</name><key>中******</key>")},
+        {"a code-page line that is well-formed UTF-8: the secret starting inside one of its characters",
+         "<name>皓北2026</name>", "<name>******</name>"},
         {"a code-page line whose rest is UTF-8 once the first secret is masked: the other's UTF-8 bytes, "
          "starting inside one of its characters, masked with it",
          "北2026\xE4\xB8\xAD\xE5\xAF\x86\xE9\x92\xA5</k>", "******\xE4\xB8******</k>"},
@@ -197,9 +200,10 @@ TEST_F(DebugLog, NoSecretIsShownAndNoCharacterCutWhateverAnotherSecretsMaskDid) 
     core::SetLogSecrets(core::TLogSecrets::Settings, {});
 }
 
-// Lines no encoding reads whole (UTF-8 and code-page characters at random, a stray byte, references and the
-// secrets' forms among them, ending in a byte neither encoding starts a character with): whatever the guess
-// at their characters pairs, no form of a secret is written.
+// Lines of UTF-8 and code-page characters at random, a stray byte, references and the secrets' forms among
+// them, read as a system text (each ends in a byte neither encoding starts a character with) or, every other
+// round, well-formed UTF-8 (a piece that is not goes after the first bytes of a UTF-8 character it
+// completes, or is left out): whatever the guess at their characters pairs, no form of a secret is written.
 TEST_F(DebugLog, NoSecretsBytesAreWrittenWhereAPartsCharactersAreAGuess) {
     const std::vector<std::string> secrets = FormsOf({"k3y-7f1c9e", "密钥&9", "北2026"});
     core::SetLogSecrets(core::TLogSecrets::Settings, secrets);
@@ -216,12 +220,20 @@ TEST_F(DebugLog, NoSecretsBytesAreWrittenWhereAPartsCharactersAreAGuess) {
                                              "&amp;",
                                              "&#x26;",
                                              " "};
+    // The first bytes of a three-byte and of a four-byte UTF-8 character (皓 in the code page).
+    const std::string leads[] = {"\xE5", "皓"};
     std::mt19937 random(52);
     for (int round = 0; round < 300; ++round) {
+        const bool utf8 = round % 2 == 1;
         std::string line;
-        for (int i = 0; i < 30; ++i)
-            line += random() % 4 == 0 ? secrets[random() % secrets.size()] : pieces[random() % pieces.size()];
-        line += "\xFF";
+        for (int i = 0; i < 30; ++i) {
+            std::string piece =
+                random() % 4 == 0 ? secrets[random() % secrets.size()] : pieces[random() % pieces.size()];
+            if (utf8 && !text::IsValidUtf8(piece)) piece = leads[random() % 2] + piece;
+            if (!utf8 || text::IsValidUtf8(piece)) line += piece;
+        }
+        if (!utf8) line += "\xFF";
+        ASSERT_EQ(text::IsValidUtf8(line), utf8) << ::testing::PrintToString(line);
         const std::string written = Written({line});
         for (const std::string& form : secrets)
             if (written.find(form) != std::string::npos) {
@@ -307,29 +319,40 @@ TEST_F(DebugLog, MaskingCostsInProportionToTheLineWhateverTheSecretStartsWith) {
 // A line the disk cut short (no file may grow more than 20 bytes past the log's end: the write takes what
 // fits, then fails) stays as it was cut, and once there is room again the next line starts on a line of its
 // own, whether the file was kept open for the operation or opened for each line; where the user took the
-// file away to make room, the new file starts with the line, no empty line before it.
+// file away to make room, the new file starts with the line, and where the user cut the file back to the end
+// of its last whole line, the line follows it: no empty line before it.
 TEST_F(DebugLog, ALineCutByAFullDiskLeavesTheNextOnALineOfItsOwn) {
     const std::string log =
         dir.Path() + "/WMSLog/SFLog/" + text::FormatDateTime("yyyy-mm-dd", text::Now()) + ".Log";
     const std::string stamp = "\\d\\d:\\d\\d:\\d\\d:\\d{3}:";
-    for (const bool takenAway : {false, true})
+    enum class EUser { LeftIt, TookItAway, CutItBack };
+    const struct {
+        const char* what;
+        EUser user;
+        std::string written;
+    } cases[] = {
+        {"the file left as cut", EUser::LeftIt,
+         stamp + "before\r\n" + stamp + "cut ccc\r\n" + stamp + "after\r\n"},
+        {"the file taken away", EUser::TookItAway, stamp + "after\r\n"},
+        {"the file cut back to its last whole line", EUser::CutItBack,
+         stamp + "before\r\n" + stamp + "after\r\n"},
+    };
+    for (const auto& c : cases)
         for (const bool kept : {false, true}) {
-            SCOPED_TRACE(std::string(kept ? "kept open" : "opened for each line") +
-                         (takenAway ? ", the file taken away" : ""));
+            SCOPED_TRACE(std::string(c.what) + (kept ? ", kept open" : ", opened for each line"));
             std::filesystem::remove(log);
             std::optional<core::TDebugLogScope> operation;
             if (kept) operation.emplace();
             core::WriteDebugLog("before");
+            const size_t whole = Log().size();
             {
-                support::TFileSizeLimit full(Log().size() + 20);
+                support::TFileSizeLimit full(whole + 20);
                 core::WriteDebugLog("cut " + std::string(100, 'c'));
             }
-            if (takenAway) std::filesystem::remove(log);
+            if (c.user == EUser::TookItAway) std::filesystem::remove(log);
+            if (c.user == EUser::CutItBack) std::filesystem::resize_file(log, whole);
             core::WriteDebugLog("after");
-            const std::string written =
-                takenAway ? stamp + "after\r\n"
-                          : stamp + "before\r\n" + stamp + "cut ccc\r\n" + stamp + "after\r\n";
-            EXPECT_TRUE(std::regex_match(Log(), std::regex(written))) << Log();
+            EXPECT_TRUE(std::regex_match(Log(), std::regex(c.written))) << Log();
         }
 }
 
