@@ -847,11 +847,12 @@ bool KilledAtStop(const std::function<void()>& body, int stop) {
     }
 }
 
-// A save killed at any moment but during its one write leaves a file that reads as the old one or as the new
-// one, nothing of one behind the other, wherever it writes: the save is stopped at each of its system calls
-// in turn, before the call and after it, and killed there. In place, a shorter save leaves no tail of the
-// old file and a longer one no blanks before the new one.
-TEST(Ini, ASaveKilledBetweenItsStepsLeavesTheOldFileOrTheNew) {
+// Saves killed between their steps in a folder of their own below this one (made anew for each kill),
+// each stopped at one of its system calls (before the call or after it) and killed there, call after call
+// until one ends whole: what a kill left that reads as neither the old file nor the new one, "" where every
+// kill left one of them. In place (a file of two names) and beside, shorter and longer, in UTF-16, and a
+// missing file made.
+std::string MixedByAKill(const std::string& parent) {
     const std::string longName = "[Default]\r\nName=" + std::string(40, 'x') + "\r\nOther=keep\r\n",
                       shortName = "[Default]\r\nName=y\r\nOther=keep\r\n";
     const struct {
@@ -867,46 +868,71 @@ TEST(Ini, ASaveKilledBetweenItsStepsLeavesTheOldFileOrTheNew) {
         {"beside, shorter", longName, false, "y"},
         {"a missing file, made", "", false, "y"},
     };
-    support::TempDir dir;
-    const std::string file = dir.Path() + "/WmsLinkSF.ini", second = dir.Path() + "/second.ini";
+    const std::string folder = parent + "/killed", file = folder + "/WmsLinkSF.ini",
+                      second = folder + "/second.ini";
+    std::string mixed;
     for (const auto& c : cases) {
         const std::string old = Visible(c.before), now = Visible(Saved(c.before, "Name", c.value));
-        ASSERT_NE(old, now) << c.what;
         for (int stop = 0;; ++stop) {
-            std::filesystem::remove_all(dir.Path());
-            std::filesystem::create_directory(dir.Path());
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directory(folder);
             if (!c.before.empty()) support::WriteFile(file, c.before);
-            if (c.secondName) {
-                ASSERT_EQ(link(file.c_str(), second.c_str()), 0);
-            }
+            if (c.secondName && link(file.c_str(), second.c_str()) != 0) return "no second name";
             const bool killed =
                 KilledAtStop([&] { ini::TIniFile(file).WriteString("Default", "Name", c.value); }, stop);
             const std::string left = Visible(support::ReadFile(file));
             if (left != old && left != now) {
-                ADD_FAILURE() << c.what << ", killed at its system call stop " << stop << ": the file reads\n"
-                              << left;
+                mixed += std::string(c.what) + ", killed at its system call stop " + std::to_string(stop) +
+                         ": the file reads\n" + left;
                 break;
             }
             if (!killed) {
-                EXPECT_EQ(left, now) << c.what << ": the save was not written";
+                if (left != now) mixed += std::string(c.what) + ": the save was not written\n";
                 break;
             }
         }
     }
+    return mixed;
+}
+
+// A save killed at any moment but during its one write leaves a file that reads as the old one or as the new
+// one, nothing of one behind the other, wherever it writes: in place, a shorter save leaves no tail of the
+// old file and a longer one no blanks before the new one, also on a disk whose file system reserves no room
+// (ext2, where the file is grown with blanks first).
+TEST(Ini, ASaveKilledBetweenItsStepsLeavesTheOldFileOrTheNew) {
+    support::TempDir dir;
+    EXPECT_EQ(MixedByAKill(dir.Path()), "");
+    if (geteuid() != 0) GTEST_SKIP() << "a file system of its own needs root";
+    const TPlayed played = PlayedInChild([&](const TFail& fail) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            _exit(77);
+        const std::string disk = dir.Path() + "/disk";
+        if (const std::string why = MountDiskThatReservesNothing(disk, 1024 * 1024); !why.empty()) {
+            fail(why);
+            _exit(77);
+        }
+        if (const std::string mixed = MixedByAKill(disk); !mixed.empty()) fail(mixed);
+    });
+    if (played.skipped) GTEST_SKIP() << "no mount namespace or loop device here: " << played.failed;
+    EXPECT_EQ(played.failed, "");
 }
 
 // Two clients that save the same file at once, each its own entry 200 times, long and short in turn: every
 // save reads the file as the other's last save left it, so after each one its own entry and every other
-// stand whole, no NUL byte among them, whether the file is written in place (a file of two names) or beside.
+// stand whole, no NUL byte among them, whether the file is written in place (a file of two names, another
+// user's file the clients, as the user nobody, may write in a shared folder) or beside.
 TEST(Ini, TwoClientsSavingAtOnceNeverMixTheFile) {
     support::TempDir dir;
     const struct {
         const char* what;
-        bool secondName;
-    } cases[] = {{"a file of two names, written in place", true},
-                 {"a file of one name, written beside", false}};
+        bool secondName, anotherUsers;
+    } cases[] = {{"a file of two names, written in place", true, false},
+                 {"a file of one name, written beside", false, false},
+                 {"another user's 0666 file in a sticky folder, written in place", false, true}};
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.anotherUsers && geteuid() != 0) continue;
         const std::string folder = dir.Path() + "/" + std::to_string(&c - cases),
                           file = folder + "/WmsLinkSF.ini";
         std::filesystem::create_directory(folder);
@@ -914,12 +940,18 @@ TEST(Ini, TwoClientsSavingAtOnceNeverMixTheFile) {
         if (c.secondName) {
             ASSERT_EQ(link(file.c_str(), (folder + "/second.ini").c_str()), 0);
         }
+        if (c.anotherUsers) {
+            ASSERT_EQ(chmod(folder.c_str(), 01777), 0);
+            ASSERT_EQ(chown(file.c_str(), kOther, kOther), 0);
+            ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+        }
         const auto value = [](char client, int save) {
             return std::string(save % 2 == 0 ? 200 : 3, client) + std::to_string(save);
         };
         std::vector<TChild> clients;
         for (const char client : {'A', 'B'})
             clients.push_back(StartChild([&, client](const TFail& fail) {
+                if (c.anotherUsers && !BecomeSaver()) return fail("not the saver");
                 const ini::TIniFile ini(file);
                 const std::string ident(1, client);
                 for (int save = 0; save < 200; ++save) {
