@@ -326,6 +326,12 @@ TPlayed Finished(const TChild& child) {
 
 TPlayed PlayedInChild(const std::function<void(const TFail&)>& body) { return Finished(StartChild(body)); }
 
+// In a child of its own: gives it mounts of its own that nothing outside sees, or exits for a skip.
+void MountsOfItsOwnOrSkip() {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        _exit(77);
+}
+
 // The users a save is played as: the saver, a member of the shared group, and another user.
 constexpr uid_t kSaver = 65534, kOther = 65533;
 constexpr gid_t kShared = 65532;
@@ -489,8 +495,7 @@ TEST(Ini, ASaveIsTheFilesOwnAndKeepsAllTheFileHad) {
          }},
     };
     const TPlayed played = PlayedInChild([&](const TFail& fail) {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            _exit(77);
+        MountsOfItsOwnOrSkip();
         for (const auto& c : cases) {
             const std::string in = std::string(c.what) + ": ",
                               folder = dir.Path() + "/" + std::to_string(&c - cases),
@@ -539,9 +544,8 @@ TEST(Ini, ASaveOnAFullDiskIsRefusedWholeWhereverTheFileStands) {
     if (geteuid() != 0) GTEST_SKIP() << "a file system of its own and another user need root";
     support::TempDir dir;
     const TPlayed played = PlayedInChild([&](const TFail& fail) {
-        if (chmod(dir.Path().c_str(), 0755) != 0 || unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            _exit(77);
+        if (chmod(dir.Path().c_str(), 0755) != 0) fail("no shared folder");
+        MountsOfItsOwnOrSkip();
         const struct {
             const char* what;
             uid_t writer;
@@ -666,6 +670,18 @@ std::string MountDiskThatReservesNothing(const std::string& folder, size_t size)
     return "no loop device free";
 }
 
+// In a child of its own, with mounts of its own: the folder "disk" below this one, a disk of 1 MB whose file
+// system reserves no room; where none can be mounted, why is reported and the child exits for a skip.
+std::string DiskThatReservesNothingOrSkip(const std::string& parent, const TFail& fail) {
+    MountsOfItsOwnOrSkip();
+    const std::string disk = parent + "/disk";
+    if (const std::string why = MountDiskThatReservesNothing(disk, 1024 * 1024); !why.empty()) {
+        fail(why);
+        _exit(77);
+    }
+    return disk;
+}
+
 // On a disk whose file system reserves no room (ext2: the room for a save in place cannot be taken first),
 // a full disk never cuts the file: a save that grows it past its last block is refused with the file as it
 // was, one that grows it within its last block or shrinks it is written, whether the folder takes a copy (the
@@ -674,14 +690,8 @@ TEST(Ini, ASaveWhereNoRoomCanBeReservedGrowsTheFileFirstOrLeavesItWhole) {
     if (geteuid() != 0) GTEST_SKIP() << "a file system of its own and another user need root";
     support::TempDir dir;
     const TPlayed played = PlayedInChild([&](const TFail& fail) {
-        if (chmod(dir.Path().c_str(), 0755) != 0 || unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            _exit(77);
-        const std::string disk = dir.Path() + "/disk";
-        if (const std::string why = MountDiskThatReservesNothing(disk, 1024 * 1024); !why.empty()) {
-            fail(why);
-            _exit(77);
-        }
+        if (chmod(dir.Path().c_str(), 0755) != 0) fail("no shared folder");
+        const std::string disk = DiskThatReservesNothingOrSkip(dir.Path(), fail);
         const struct {
             const char* what;
             bool secondName;
@@ -904,13 +914,7 @@ TEST(Ini, ASaveKilledBetweenItsStepsLeavesTheOldFileOrTheNew) {
     EXPECT_EQ(MixedByAKill(dir.Path()), "");
     if (geteuid() != 0) GTEST_SKIP() << "a file system of its own needs root";
     const TPlayed played = PlayedInChild([&](const TFail& fail) {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            _exit(77);
-        const std::string disk = dir.Path() + "/disk";
-        if (const std::string why = MountDiskThatReservesNothing(disk, 1024 * 1024); !why.empty()) {
-            fail(why);
-            _exit(77);
-        }
+        const std::string disk = DiskThatReservesNothingOrSkip(dir.Path(), fail);
         if (const std::string mixed = MixedByAKill(disk); !mixed.empty()) fail(mixed);
     });
     if (played.skipped) GTEST_SKIP() << "no mount namespace or loop device here: " << played.failed;
