@@ -21,6 +21,8 @@ std::string TrimBlanks(const std::string& s) {
 enum class EForm { Plain, Utf8, Utf16Le, Utf16Be };
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF", kUtf16LeMark = "\xFF\xFE", kUtf16BeMark = "\xFE\xFF";
+// Each form's mark, in the order of EForm.
+constexpr std::string_view kMarks[] = {"", kUtf8Mark, kUtf16LeMark, kUtf16BeMark};
 
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -136,7 +138,6 @@ std::string Encoded(const std::string& plain, EForm form) {
 rewrite::TContent FileContent(const std::vector<std::string>& lines, EForm form) {
     std::string plain;
     for (const auto& line : lines) plain += line + "\r\n";
-    static constexpr std::string_view kMarks[] = {"", kUtf8Mark, kUtf16LeMark, kUtf16BeMark};
     return {std::string(kMarks[static_cast<int>(form)]) + Encoded(plain, form), Encoded(" ", form),
             Encoded("\r\n", form)};
 }
